@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Veltrano needs to build, run and test.
+# Safe to run again: only missing packages are installed.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config clang-format
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
+  libqt6svg6 qt6-qpa-plugins libgl-dev
+  libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libpulse-dev
+  # run
+  lame pulseaudio pulseaudio-utils fonts-dejavu-core fonts-liberation2
+  shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
+  # tests, screenshots and benchmarks
+  xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Run this script as root to install them." >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace veltrano {
+
+// The settings file; the program also spells it "veltrano.ini", which names
+// the same file.
+inline constexpr char SettingsFile[] = "Veltrano.ini";
+// Written with STATUS=0 at the end of every speech stream, for other programs.
+inline constexpr char StatusFile[] = "projectequelvo.ini";
+
+// Windows-style private profile strings over INI files in the user's
+// configuration folder ($XDG_CONFIG_HOME, default ~/.config).
+//
+// Semantics kept from the profile-string calls the settings were made for:
+// file, section and key names compare without letter case; a read returns at
+// most ReadLimit characters of the stored value, or the default when the file,
+// section or key is missing; values are stored as Windows-1252 bytes; a write
+// replaces one key and keeps every other line of the file as it was.
+class ProfileStrings
+{
+public:
+    static constexpr int ReadLimit = 49;
+
+    // The folder holding the INI files.
+    static QString configDir();
+    // Full path of an INI file; names differing only in letter case give the
+    // same path.
+    static QString filePath(const QString &fileName);
+
+    static QString read(const QString &fileName, const QString &section, const QString &key,
+                        const QString &defaultValue);
+    // Creates the folder, file, section and key when missing. Writes a
+    // temporary file beside the old one and renames it over, so the file is
+    // never left half-written. Returns false when the file could not be written.
+    static bool write(const QString &fileName, const QString &section, const QString &key,
+                      const QString &value);
+};
+
+} // namespace veltrano
