@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, checks formatting and runs every test
+# against a real PulseAudio daemon (null sink), eSpeak NG and lame.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/check-format.sh
+bash scripts/build.sh
+build=${BUILD_DIR:-build}
+source scripts/test-env.sh
+cd "$build"
+ctest --output-on-failure -j1 "$@"
