@@ -10,7 +10,7 @@ packages=(
   libqt6svg6 qt6-qpa-plugins libgl-dev
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libpulse-dev
   # run
-  lame pulseaudio pulseaudio-utils fonts-dejavu-core fonts-liberation2
+  lame pulseaudio pulseaudio-utils fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   # tests, screenshots and benchmarks
   xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time
