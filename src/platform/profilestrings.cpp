@@ -118,7 +118,8 @@ Lookup find(QByteArrayView data, const QString &section, const QString &key)
 {
     Lookup found;
     bool inSection = false;
-    qsizetype pos = 0;
+    // Editors on Windows may start the file with a UTF-8 byte-order mark.
+    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const qsizetype size = data.size();
     while (pos < size) {
         const char *nl =

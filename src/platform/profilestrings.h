@@ -18,6 +18,12 @@ inline constexpr char StatusFile[] = "projectequelvo.ini";
 // most ReadLimit characters of the stored value, or the default when the file,
 // section or key is missing; values are stored as Windows-1252 bytes; a write
 // replaces one key and keeps every other line of the file as it was.
+//
+// A value with characters that Windows-1252 lacks (a voice description in
+// Greek, say) is stored as UTF-8 so nothing is lost; on reading, a value whose
+// bytes are valid UTF-8 with some multi-byte sequence is taken as UTF-8, any
+// other as Windows-1252. Line breaks in a written value become blanks, so a
+// value can never add lines of its own to the file.
 class ProfileStrings
 {
 public:
