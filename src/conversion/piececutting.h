@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace veltrano {
+
+// Lengths and positions are counted in UTF-16 code units (QChar), as
+// QString::size() counts them; a cut never falls inside a surrogate pair.
+
+// A text longer than this is cut; a shorter or equal one is spoken whole.
+inline constexpr qsizetype PieceCutThreshold = 11000;
+// First and last position (counted from 1) searched for a full stop.
+inline constexpr qsizetype PieceSearchFirst = 9500;
+inline constexpr qsizetype PieceSearchLast = 10500;
+// Piece length when no full stop lies in the search window.
+inline constexpr qsizetype PieceDefaultLength = 10000;
+
+struct TextPiece
+{
+    qsizetype offset = 0;
+    qsizetype length = 0;
+    bool operator==(const TextPiece &other) const = default;
+};
+
+// Length of the piece taken from the front of what remains: all of it up to
+// 11000 characters; otherwise up to and including the first full stop at
+// positions 9500..10500, or 10000 characters when there is none.
+qsizetype nextPieceLength(QStringView remaining);
+
+// The whole text cut into pieces, in order; none for the empty text.
+QList<TextPiece> cutIntoPieces(QStringView text);
+
+// The piece number as written in file names: at least four digits, "0" put in
+// front ("0001", "0012", "10000").
+QString FileNumberText(int fileCounter);
+
+// Spoken before each piece: the name, ". ", the number without leading zeros,
+// ".", then a line feed and a carriage return.
+QString spokenHeader(const QString &voiceFileName, int fileCounter);
+
+// One output file of a conversion: its name without folder and extension,
+// the spoken header (empty in single-file mode) and the part of the text
+// spoken after it.
+struct PlannedFile
+{
+    QString baseName;
+    QString header;
+    qsizetype offset = 0;
+    qsizetype length = 0;
+};
+
+// Every file a conversion writes, in order. Single-file mode: one file named
+// after voiceFileName without a number or header, even for an empty text.
+QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName, bool singleFile);
+
+} // namespace veltrano

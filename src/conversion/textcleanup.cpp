@@ -1,0 +1,66 @@
+#include "textcleanup.h"
+
+#include <new>
+
+namespace veltrano {
+
+namespace {
+constexpr char16_t Hyphen = u'-';
+constexpr char16_t Cr = u'\r';
+constexpr char16_t Lf = u'\n';
+constexpr char16_t Blank = u' ';
+} // namespace
+
+QString JoinHyphenatedLines(const QString &text)
+{
+    const QStringView in(text);
+    const qsizetype n = in.size();
+    qsizetype i = 0;
+    QString out;
+    try {
+        out.reserve(n);
+        while (i < n) {
+            const qsizetype hyphen = in.indexOf(Hyphen, i);
+            if (hyphen < 0)
+                break;
+            if (hyphen + 1 >= n || in[hyphen + 1] != Cr) {
+                out.append(in.mid(i, hyphen + 1 - i));
+                i = hyphen + 1;
+                continue;
+            }
+            out.append(in.mid(i, hyphen - i));
+            qsizetype next = hyphen + 2;
+            if (next < n && in[next] == Lf)
+                ++next;
+            qsizetype blanks = 0;
+            while (next + blanks < n && in[next + blanks] == Blank)
+                ++blanks;
+            if (next + blanks == n) {
+                // The blanks run to the end of the text: the removal stops with
+                // one blank left, unless there was only one to begin with.
+                if (blanks >= 2)
+                    out.append(Blank);
+                i = n;
+                break;
+            }
+            // The character after the join is taken as it is, even a hyphen.
+            next += blanks;
+            out.append(in[next]);
+            i = next + 1;
+        }
+        if (i < n)
+            out.append(in.mid(i));
+        return out;
+    } catch (const std::bad_alloc &) {
+        // Out of memory: hand back what was cleaned so far and the rest as it
+        // was, or failing that the text untouched; never lose the text.
+        try {
+            out.append(in.mid(i));
+            return out;
+        } catch (const std::bad_alloc &) {
+            return text;
+        }
+    }
+}
+
+} // namespace veltrano

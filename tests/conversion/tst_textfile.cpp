@@ -1,0 +1,111 @@
+#include "textfile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace veltrano;
+
+class TstTextFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decodes_data();
+    void decodes();
+    void missingFileThrowsExactMessage_data();
+    void missingFileThrowsExactMessage();
+    void largeFileLoadsQuickly();
+
+private:
+    QString write(const QByteArray &bytes);
+    QTemporaryDir m_dir;
+    int m_count = 0;
+};
+
+QString TstTextFile::write(const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(QStringLiteral("text%1.txt").arg(++m_count));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture");
+    return path;
+}
+
+void TstTextFile::decodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("utf-8") << QByteArray("Vinc d'All\xc3\xa0, s\xc3\xad.")
+                           << QStringLiteral("Vinc d'Allà, sí.");
+    QTest::newRow("utf-8 bom dropped") << QByteArray("\xef\xbb\xbf\xc3\xa0") << QStringLiteral("à");
+    QTest::newRow("utf-8 outside the BMP")
+        << QByteArray("a\xf0\x9f\x98\x80z") << QStringLiteral("a\U0001F600z");
+    QTest::newRow("windows-1252") << QByteArray("S\xcd, \x80 \x93hola\x94 pa\xefs")
+                                  << QStringLiteral("SÍ, € “hola” païs");
+    QTest::newRow("one bad byte makes it 1252")
+        << QByteArray("\xc3\xa0 i \xe0") << QStringLiteral("Ã\u00a0 i à");
+    QTest::newRow("cut utf-8 sequence at the end") << QByteArray("ab\xc3") << QStringLiteral("abÃ");
+    QTest::newRow("unassigned 1252 bytes keep their code")
+        << QByteArray("\x81\x8d\x8f\x90\x9d\xff")
+        << QStringLiteral("\u0081\u008d\u008f\u0090\u009dÿ");
+    QTest::newRow("line breaks") << QByteArray("a\r\nb\rc\nd\n\re\r\r\nf\n")
+                                 << QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\nf\r\n");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\u0000b", 3);
+}
+
+void TstTextFile::decodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(loadTextFile(write(bytes)), expected);
+    QCOMPARE(decodeText(bytes), expected);
+}
+
+void TstTextFile::missingFileThrowsExactMessage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no such file.txt"));
+    QTest::newRow("folder") << m_dir.path();
+    QTest::newRow("unreadable") << QStringLiteral("unreadable");
+}
+
+void TstTextFile::missingFileThrowsExactMessage()
+{
+    QFETCH(QString, path);
+    if (path == QLatin1String("unreadable")) {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        path = write("secret");
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+    }
+    try {
+        loadTextFile(path);
+        QFAIL("no error raised");
+    } catch (const TextFileError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Cannot open file ") + path);
+        QCOMPARE(error.path(), path);
+    }
+}
+
+void TstTextFile::largeFileLoadsQuickly()
+{
+    QByteArray line("Una l\xc3\xadnia de prova amb salts de l\xc3\xadnia Unix.\n");
+    QByteArray bytes;
+    while (bytes.size() < 8'000'000)
+        bytes += line;
+    const QString path = write(bytes);
+    QElapsedTimer timer;
+    timer.start();
+    const QString text = loadTextFile(path);
+    qInfo("loaded %lld bytes in %lld ms", static_cast<long long>(bytes.size()),
+          static_cast<long long>(timer.elapsed()));
+    const qsizetype lines = bytes.size() / line.size();
+    QCOMPARE(text.size(), lines * (QString::fromUtf8(line).size() + 1));
+    QVERIFY(text.endsWith(QStringLiteral("Unix.\r\n")));
+}
+
+QTEST_GUILESS_MAIN(TstTextFile)
+#include "tst_textfile.moc"
