@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace veltrano {
+
+class ConversionHost;
+class Mp3Encoder;
+class SpFileStream;
+class SpVoice;
+
+// What one conversion is asked to do: the main window's text and options.
+struct ConversionRequest
+{
+    // The whole text, exactly as the text box holds it.
+    QString text;
+    // Names the output folder and every file in it.
+    QString voiceFileName;
+    bool toMp3 = false;
+    // One file for the whole text, without a number or spoken header.
+    bool singleFile = false;
+    // Started by a .veltrano file: the host is asked to end the program once
+    // the conversion is over.
+    bool automaticMode = false;
+    // The folder in which the voiceFileName folder is made; empty means the
+    // current directory.
+    QString baseFolder;
+};
+
+// A piece that stayed a WAV file because the encoder gave no MP3 for it.
+struct MissingMp3
+{
+    QString wavPath;
+    QString reason; // in the user's language
+};
+
+struct ConversionResult
+{
+    enum class Status {
+        Finished, // every file written (some may lack their MP3, see missingMp3)
+        Refused,  // bad input; nothing written
+        Failed,   // stopped by an error; the files finished before it are kept
+    };
+    Status status = Status::Finished;
+    // Finished: the completion message as stored in the settings ("Conversió
+    // de fitxers acabada. He trigat: N segons"). Otherwise the error shown.
+    QString message;
+    int seconds = 0;
+    // Final paths of the audio files written, in order.
+    QStringList files;
+    QList<MissingMp3> missingMp3;
+};
+
+// Turns a text into numbered WAV or MP3 files (or one file), as the "A wav"
+// and "A MP3" buttons, the automatic mode and veltrano-convert do. Runs on the
+// thread that owns the voice and keeps that thread's event loop turning while
+// it works; what it does to the window goes through the ConversionHost.
+class ConversionDriver : public QObject
+{
+    Q_OBJECT
+public:
+    // Exit code asked of the host in automatic mode when a conversion is
+    // refused or fails.
+    static constexpr int AutomaticModeFailureExitCode = 1;
+
+    // Neither is owned; both must outlive the driver.
+    ConversionDriver(SpVoice *voice, ConversionHost *host, QObject *parent = nullptr);
+    ~ConversionDriver() override;
+
+    // Runs the whole conversion and returns once the files, the settings
+    // ("TEMPS"), the completion box and, in automatic mode, the request to
+    // close are done. A refused or failed conversion is shown through
+    // ConversionHost::showConversionError; it does not throw.
+    ConversionResult ConvertToAudio(const ConversionRequest &request);
+
+    // At most this many encoders run at once (default: one per processor).
+    void setMaxParallelEncoders(int count);
+
+    // Rounded half to even: 500 ms gives 0 s, 1500 ms gives 2 s, 2500 ms 2 s.
+    static int roundedSeconds(quint32 elapsedMs);
+    static QString completionMessage(int seconds);
+    // The completion box's text: the message, and which pieces have no MP3.
+    static QString completionReport(const QString &message, const QList<MissingMp3> &missing);
+
+signals:
+    // Piece index counts from 0; count is the number of files of the
+    // conversion. characterOffset/characterCount place the piece in the text.
+    void pieceStarted(int index, int count, qsizetype characterOffset, qsizetype characterCount);
+    void pieceFinished(int index, int count);
+
+private:
+    void speakToFile(const QString &finalPath, const QString &text);
+    void waitUntilSpoken();
+
+    SpVoice *m_voice;
+    ConversionHost *m_host;
+    int m_maxParallelEncoders;
+};
+
+} // namespace veltrano
