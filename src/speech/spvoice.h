@@ -12,6 +12,8 @@ namespace veltrano {
 
 class SpFileStream;
 class SpeechEngine;
+struct SpeechClient;
+class PulseOutput;
 
 // Flags and constants named as the callers know them.
 enum SpeechVoiceSpeakFlags { SVSFDefault = 0, SVSFlagsAsync = 1 };
@@ -86,8 +88,15 @@ signals:
     void EndStream(int streamNumber, const QVariant &streamPosition);
 
 private:
+    void deliverEndStream(int streamNumber, qint64 bytes);
+
     std::shared_ptr<SpeechEngine> m_engine;
+    std::shared_ptr<SpeechClient> m_client;
+    std::shared_ptr<PulseOutput> m_speakers;
     SpFileStream *m_output = nullptr;
+    VoiceToken m_voice;
+    int m_rate = 0;
+    int m_lastStream = 0;
     int m_eventInterests = 0;
     bool m_allowFormatChanges = true;
     friend class SpeechEngine;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace veltrano {
+
+// Where the engine thread puts synthesised samples (16-bit mono at the
+// engine's sample rate). Speaker and file outputs implement it; a stream
+// holds its sink alive until it has ended.
+class AudioSink
+{
+public:
+    virtual ~AudioSink() = default;
+
+    // Engine thread, before the first samples of a stream.
+    virtual void begin() {}
+    // Engine thread. May block while the output is full; must return soon
+    // after `abort` is set and interrupt() called. false stops the stream.
+    virtual bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) = 0;
+    // Engine thread, once per stream: waits until the samples have reached
+    // the output (unless the stream was stopped early).
+    virtual void finish(const std::atomic<bool> &abort) = 0;
+    // Any thread: the current stream is being stopped; wake a blocked
+    // write() or finish() and drop what is buffered.
+    virtual void interrupt() {}
+};
+
+} // namespace veltrano

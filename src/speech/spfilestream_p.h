@@ -1,0 +1,18 @@
+#pragma once
+
+#include "speechengine.h"
+#include "spvoice.h"
+#include "wavfilesink.h"
+
+namespace veltrano {
+
+struct SpFileStream::Private
+{
+    // Held so the sample rate stays that of the engine that speaks.
+    std::shared_ptr<SpeechEngine> engine;
+    // Shared with the streams speaking into it, which may outlive Close.
+    std::shared_ptr<WavFileSink> sink;
+    QString path;
+};
+
+} // namespace veltrano

@@ -1,0 +1,150 @@
+#include "spvoice.h"
+
+#include "pulseoutput.h"
+#include "speechengine.h"
+#include "spfilestream_p.h"
+#include "statusflag.h"
+#include "wavfilesink.h"
+
+#include <QCoreApplication>
+
+namespace veltrano {
+
+namespace {
+
+// How long reading aloud may wait for the sound server before giving up.
+constexpr int ServerTimeoutMs = 2000;
+
+} // namespace
+
+SpVoice::SpVoice(QObject *parent)
+    : QObject(parent), m_engine(SpeechEngine::shared()), m_client(std::make_shared<SpeechClient>())
+{
+    m_client->voice = this;
+    m_voice = m_engine->voices().value(0);
+}
+
+SpVoice::~SpVoice()
+{
+    {
+        std::lock_guard lock(m_client->mutex);
+        m_client->voice = nullptr;
+    }
+    m_engine->skip(m_client);
+}
+
+void SpVoice::setEventInterests(int interests)
+{
+    m_eventInterests = interests;
+}
+
+int SpVoice::eventInterests() const
+{
+    return m_eventInterests;
+}
+
+QList<VoiceToken> SpVoice::GetVoices() const
+{
+    return m_engine->voices();
+}
+
+void SpVoice::setVoice(const VoiceToken &token)
+{
+    for (const VoiceToken &known : m_engine->voices()) {
+        if (known.id == token.id) {
+            m_voice = known;
+            return;
+        }
+    }
+    throw SpeechError(QCoreApplication::translate("veltrano::SpVoice", "Unknown voice \"%1\".")
+                          .arg(token.description.isEmpty() ? token.id : token.description)
+                          .toStdString());
+}
+
+VoiceToken SpVoice::voice() const
+{
+    return m_voice;
+}
+
+void SpVoice::setRate(int rate)
+{
+    m_rate = std::clamp(rate, -10, 10);
+}
+
+int SpVoice::rate() const
+{
+    return m_rate;
+}
+
+int SpVoice::Speak(const QString &text, int flags)
+{
+    SpeechEngine::Request request;
+    if (m_output) {
+        if (!m_output->d->sink || !m_output->d->sink->isOpen())
+            throw SpeechError(
+                QCoreApplication::translate("veltrano::SpVoice",
+                                            "Cannot speak into the sound file: it is not open.")
+                    .toStdString());
+        request.sink = m_output->d->sink;
+    } else {
+        // A new connection when there is none or the old one broke; a stream
+        // still speaking keeps the old one alive until it ends.
+        if (!m_speakers || !m_speakers->isConnected()) {
+            auto speakers = std::make_shared<PulseOutput>(m_engine->sampleRate());
+            speakers->connect(ServerTimeoutMs);
+            m_speakers = std::move(speakers);
+        }
+        request.sink = m_speakers;
+    }
+    request.client = m_client;
+    request.streamNumber = ++m_lastStream;
+    request.text = text;
+    request.voiceId = m_voice.id;
+    request.wordsPerMinute = SpeechEngine::wordsPerMinute(m_rate);
+    m_engine->speak(std::move(request));
+    if (!(flags & SVSFlagsAsync))
+        WaitUntilDone(-1);
+    return m_lastStream;
+}
+
+int SpVoice::Skip(const QString &itemType, int count)
+{
+    if (itemType.compare(QLatin1String("Sentence"), Qt::CaseInsensitive) != 0)
+        throw SpeechError(QCoreApplication::translate("veltrano::SpVoice",
+                                                      "Speech can only be skipped by sentence.")
+                              .toStdString());
+    if (count <= 0)
+        return 0;
+    m_engine->skip(m_client);
+    return count;
+}
+
+bool SpVoice::WaitUntilDone(int msTimeout)
+{
+    return m_engine->waitUntilDone(m_client, msTimeout);
+}
+
+void SpVoice::setAllowAudioOutputFormatChangesOnNextSet(bool allow)
+{
+    m_allowFormatChanges = allow;
+}
+
+void SpVoice::setAudioOutputStream(SpFileStream *stream)
+{
+    m_output = stream;
+}
+
+SpFileStream *SpVoice::audioOutputStream() const
+{
+    return m_output;
+}
+
+void SpVoice::deliverEndStream(int streamNumber, qint64 bytes)
+{
+    // Other programs watch this flag; it is written before anyone hears of
+    // the end, and whether the write worked is of no concern here.
+    writeEndOfStreamStatus();
+    emit EndStream(streamNumber, QVariant(bytes));
+}
+
+} // namespace veltrano

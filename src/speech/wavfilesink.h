@@ -1,0 +1,42 @@
+#pragma once
+
+#include "audiosink.h"
+
+#include <QString>
+
+#include <mutex>
+
+typedef struct sf_private_tag SNDFILE;
+
+namespace veltrano {
+
+// A WAV file (16-bit PCM mono) written through libsndfile. The samples go
+// to a temporary file beside the target, which replaces the target only
+// when the file is closed complete: an older file of the same name is kept
+// until then, and no half-written file ever carries the final name.
+class WavFileSink : public AudioSink
+{
+public:
+    // Throws SpeechError with the system's reason when the file cannot be
+    // created.
+    WavFileSink(const QString &path, int sampleRate);
+    ~WavFileSink() override;
+
+    bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) override;
+    void finish(const std::atomic<bool> &abort) override;
+
+    // Completes the header and moves the file to its name. Later writes are
+    // refused. Throws SpeechError when the file cannot be completed.
+    void close();
+    bool isOpen() const;
+
+private:
+    mutable std::mutex m_mutex;
+    SNDFILE *m_file = nullptr;
+    QString m_path;
+    QString m_tempPath;
+    bool m_failed = false;
+    int m_errno = 0;
+};
+
+} // namespace veltrano
