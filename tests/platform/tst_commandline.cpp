@@ -1,0 +1,50 @@
+#include "commandline.h"
+
+#include <QTest>
+
+using veltrano::buildCommandLineFile;
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void build_data();
+    void build();
+};
+
+void TestCommandLine::build_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no argument") << QStringList{} << QString();
+    QTest::newRow("one path") << QStringList{"/home/ana/llibre.veltrano"}
+                              << "/home/ana/llibre.veltrano";
+    // "a  b" unquoted arrives as two arguments: joined by a single blank.
+    QTest::newRow("two unquoted words")
+        << QStringList{"/tmp/el", "llibre.veltrano"} << "/tmp/el llibre.veltrano";
+    QTest::newRow("quoted path kept whole")
+        << QStringList{"/tmp/dos  espais/a b.veltrano"} << "/tmp/dos  espais/a b.veltrano";
+    QTest::newRow("quoted last argument loses its trailing blanks")
+        << QStringList{"/tmp/a", "b.veltrano   "} << "/tmp/a b.veltrano";
+    QTest::newRow("trailing control characters go")
+        << QStringList{"/tmp/x.veltrano\t\r\n\x01\x1f"} << "/tmp/x.veltrano";
+    QTest::newRow("inner control characters stay") << QStringList{"a\tb", "c"} << "a\tb c";
+    QTest::newRow("leading blanks stay") << QStringList{"  a"} << "  a";
+    QTest::newRow("empty arguments") << QStringList{"", ""} << QString();
+    QTest::newRow("empty argument in the middle") << QStringList{"a", "", "b"} << "a  b";
+    QTest::newRow("only blanks") << QStringList{"   ", " "} << QString();
+    QTest::newRow("non-breaking space stays") << QStringList{"a\u00a0"} << "a\u00a0";
+    QTest::newRow("DEL stays") << QStringList{"a\x7f"} << "a\x7f";
+}
+
+void TestCommandLine::build()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    QCOMPARE(buildCommandLineFile(args), expected);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
