@@ -92,12 +92,13 @@ signals:
     void pieceFinished(int index, int count);
 
 private:
-    void speakToFile(const QString &finalPath, const QString &text);
+    void speakToFile(SpFileStream &stream, const QString &finalPath, const QString &text);
     void waitUntilSpoken();
 
     SpVoice *m_voice;
     ConversionHost *m_host;
     int m_maxParallelEncoders;
+    bool m_busy = false;
 };
 
 } // namespace veltrano
