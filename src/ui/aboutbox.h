@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace Ui {
+class TAboutBox;
+}
+
+namespace veltrano {
+
+// The credits dialog. Created once at start-up and kept, so whatever the user
+// or the picture timer left on screen is still there at the next opening.
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TAboutBox(QWidget *parent = nullptr);
+    ~TAboutBox() override;
+
+    // Opens a web address; replaced by tests so nothing is launched.
+    static std::function<void(const QUrl &)> openUrl;
+
+    // The start-up splash: shows the dialog without its button strip and
+    // without the picture timer, and gives both back afterwards. Between the two
+    // calls the caller keeps the event loop turning.
+    void beginSplash();
+    void endSplash();
+
+    QPushButton *okButton() const;
+    QTimer *timer1() const { return m_timer1; }
+    bool isTimerActive() const;
+    // 3500 ms normally; tests shorten it.
+    void setTimerInterval(int milliseconds);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void done(int result) override;
+
+private slots:
+    void Timer1Timer();
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormClick();
+    void FormDestroy();
+    void Panel1Click();
+    void Panel2Click();
+    void ImageTitolClick();
+    void VersionClick();
+    void ImagePallassoTroviClick();
+    void ImageQuelvoClick();
+    void ImageZumbelClick();
+    void ImageInteligenciaClick();
+    void ImageLirenaClick();
+    void ProductNameClick();
+    void CopyrightClick();
+    void CommentsClick();
+
+    void setupArtwork();
+    void setupFonts();
+    void showClown();
+    void openAuthorSite();
+    void dispatchClick(QObject *target);
+    // Lower-panel pictures in the order the timer looks at them.
+    QLabel *successorOf(QLabel *picture) const;
+
+    std::unique_ptr<Ui::TAboutBox> ui;
+    QTimer *m_timer1 = nullptr;
+    // The control that took the last press; a click needs press and release on it.
+    QObject *m_pressed = nullptr;
+    int m_heightBeforeSplash = 0;
+};
+
+} // namespace veltrano
