@@ -99,6 +99,7 @@ private slots:
     void inteligenciaCoversLowerPanel();
     void fourClicksReturnToFirstPicture_data();
     void fourClicksReturnToFirstPicture();
+    void doubleClickStepsTwice();
     void timerStepsPictureAndBlinksIcon();
     void timerStepsUnderClownAndMemo();
     void clownReturnsPanelsAsTimerLeftThem();
@@ -347,6 +348,18 @@ void TestAboutBox::fourClicksReturnToFirstPicture()
         QCOMPARE(shownPicture(box), lowerPictures.at((startClicks + i) % 4));
     }
     QCOMPARE(shownPicture(box), before);
+}
+
+void TestAboutBox::doubleClickStepsTwice()
+{
+    // A quick second click is a click too, not lost to the panel beneath.
+    TAboutBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QPoint point = control(box, QStringLiteral("ImageQuelvo"))->mapTo(&box, QPoint(100, 60));
+    QTest::mouseDClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+    QCOMPARE(shownPicture(box), QStringLiteral("ImageInteligencia"));
+    QVERIFY(!shown(box, QStringLiteral("Memo1")));
 }
 
 void TestAboutBox::timerStepsPictureAndBlinksIcon()
