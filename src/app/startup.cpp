@@ -1,0 +1,114 @@
+#include "startup.h"
+
+#include "aboutbox.h"
+#include "commandline.h"
+#include "delay.h"
+#include "fileassociation.h"
+#include "forminformacio.h"
+#include "formprincipal.h"
+#include "registryerror.h"
+#include "singleinstance.h"
+#include "spvoice.h"
+#include "veltranoapplication.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <typeinfo>
+
+namespace veltrano {
+
+namespace {
+
+// The extension the desktop opens with this program, without its dot.
+const QString AssociationExtension = QStringLiteral("veltrano");
+
+const char *errorKind(const std::exception &error)
+{
+    if (const auto *registry = dynamic_cast<const RegistryError *>(&error))
+        return registry->kind();
+    if (dynamic_cast<const SpeechError *>(&error))
+        return "SpeechError";
+    return typeid(error).name();
+}
+
+// Last chance for an error that escapes start-up before the event loop runs:
+// the window cannot work, so say why and end with exit code 1.
+int reportStartupError(const std::exception &error, bool haveDisplay)
+{
+    const QString text =
+        QStringLiteral("Exception %1 in module veltrano.\n%2")
+            .arg(QString::fromLatin1(errorKind(error)), QString::fromUtf8(error.what()));
+    std::fprintf(stderr, "Application Error: %s\n", text.toLocal8Bit().constData());
+    if (haveDisplay) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
+                        QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+    return 1;
+}
+
+// Makes sure the desktop opens .veltrano files with this very program.
+void checkAssociation()
+{
+    const QString expected = expectedProgramPath();
+    const QString registered = ReadFileAssociation(AssociationExtension);
+    if (registered.isEmpty() || registered != expected)
+        WriteFileAssociation(AssociationExtension, expected);
+}
+
+// The credits dialog for two seconds while the program comes up.
+void showSplash(TAboutBox &aboutBox)
+{
+    aboutBox.beginSplash();
+    Delay(2000);
+    aboutBox.endSplash();
+}
+
+} // namespace
+
+int runVeltrano(int argc, char **argv)
+{
+    // Before anything else: a second copy leaves at once and shows nothing,
+    // so the first copy's work goes on undisturbed.
+    if (!SingleInstance::acquire())
+        return 0;
+
+    VeltranoApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Veltrano"));
+    QApplication::setDesktopFileName(QStringLiteral("veltrano"));
+    const bool haveDisplay = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                             QGuiApplication::platformName() != QLatin1String("minimal");
+
+    std::unique_ptr<TFormPrincipal> formPrincipal;
+    std::unique_ptr<TAboutBox> aboutBox;
+    std::unique_ptr<TFormInformacio> formInformacio;
+    try {
+        formPrincipal = std::make_unique<TFormPrincipal>();
+        aboutBox = std::make_unique<TAboutBox>();
+        formInformacio = std::make_unique<TFormInformacio>();
+        formPrincipal->setAboutBox(aboutBox.get());
+
+        QStringList arguments = QCoreApplication::arguments();
+        arguments.removeFirst();
+        const QString commandLineFile = buildCommandLineFile(arguments);
+        formPrincipal->setCommandLineFile(commandLineFile);
+
+        if (commandLineFile.isEmpty()) {
+            checkAssociation();
+            showSplash(*aboutBox);
+        }
+    } catch (const std::exception &error) {
+        return reportStartupError(error, haveDisplay);
+    }
+
+    formPrincipal->TimerInici()->start();
+    formPrincipal->show();
+    const int code = app.exec();
+    return code != 0 ? code : app.requestedExitCode();
+}
+
+} // namespace veltrano
