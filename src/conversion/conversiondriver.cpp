@@ -3,6 +3,7 @@
 #include "conversionhost.h"
 #include "delay.h"
 #include "mp3encoder.h"
+#include "partfile.h"
 #include "piececutting.h"
 #include "profilestrings.h"
 #include "spvoice.h"
@@ -12,13 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 #include <QThread>
 
-#include <filesystem>
 #include <limits>
 #include <stdexcept>
-#include <system_error>
 
 namespace veltrano {
 
@@ -47,19 +45,6 @@ QString refusalFor(const QString &voiceFileName)
                    "«.» o «..». No s'ha escrit cap fitxer.")
             .arg(voiceFileName);
     return QString();
-}
-
-// Puts a finished file under its final name in one step, replacing an older
-// file of that name.
-void replaceFile(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdString()),
-                            std::filesystem::path(to.toStdString()), error);
-    if (error)
-        throw ConversionError(
-            QCoreApplication::translate("ConversionDriver", "No s'ha pogut desar el fitxer %1: %2")
-                .arg(to, QString::fromStdString(error.message())));
 }
 
 } // namespace
@@ -117,16 +102,12 @@ void ConversionDriver::speakToFile(SpFileStream &stream, const QString &finalPat
 {
     // Spoken into a hidden name in the same folder and renamed when complete,
     // so the final name never holds half a file.
-    const QFileInfo final(finalPath);
-    QTemporaryFile part(final.dir().filePath(QStringLiteral(".") + final.fileName() +
-                                             QStringLiteral(".XXXXXX.part")));
-    part.setAutoRemove(false);
-    if (!part.open())
+    QString error;
+    const QString partPath = PartFile::create(finalPath, &error);
+    if (partPath.isEmpty())
         throw ConversionError(
             QCoreApplication::translate("ConversionDriver", "No s'ha pogut crear el fitxer %1: %2")
-                .arg(finalPath, part.errorString()));
-    const QString partPath = part.fileName();
-    part.close();
+                .arg(finalPath, error));
 
     try {
         stream.Open(partPath, SSFMCreateForWrite, false);
@@ -135,7 +116,10 @@ void ConversionDriver::speakToFile(SpFileStream &stream, const QString &finalPat
         m_voice->Speak(text, SVSFlagsAsync);
         waitUntilSpoken();
         stream.Close();
-        replaceFile(partPath, finalPath);
+        if (!PartFile::replace(partPath, finalPath, &error))
+            throw ConversionError(QCoreApplication::translate(
+                                      "ConversionDriver", "No s'ha pogut desar el fitxer %1: %2")
+                                      .arg(finalPath, error));
     } catch (...) {
         try {
             m_voice->Skip(QStringLiteral("Sentence"), std::numeric_limits<int>::max());

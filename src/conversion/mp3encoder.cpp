@@ -1,33 +1,18 @@
 #include "mp3encoder.h"
 
+#include "partfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QThread>
-
-#include <filesystem>
-#include <system_error>
 
 namespace veltrano {
 
-namespace {
-
-// Replaces `to` atomically, so a reader sees the old file or the new one.
-bool replaceFile(const QString &from, const QString &to, QString *reason)
-{
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdString()),
-                            std::filesystem::path(to.toStdString()), error);
-    if (error && reason)
-        *reason = QString::fromStdString(error.message());
-    return !error;
-}
-
-} // namespace
+namespace {} // namespace
 
 struct Mp3Encoder::Job
 {
@@ -123,20 +108,14 @@ void Mp3Encoder::startQueued()
                                                        "no s'ha trobat el programa lame"));
             continue;
         }
-        // A hidden name in the same folder, so the rename is atomic and no
-        // half MP3 ever carries the final name.
-        const QFileInfo mp3(job->mp3Path);
-        QTemporaryFile part(mp3.dir().filePath(QStringLiteral(".") + mp3.fileName() +
-                                               QStringLiteral(".XXXXXX.part")));
-        part.setAutoRemove(false);
-        if (!part.open()) {
+        QString error;
+        job->partPath = PartFile::create(job->mp3Path, &error);
+        if (job->partPath.isEmpty()) {
             finishJob(job, QCoreApplication::translate("ConversionDriver",
                                                        "no s'ha pogut crear el fitxer MP3: %1")
-                               .arg(part.errorString()));
+                               .arg(error));
             continue;
         }
-        job->partPath = part.fileName();
-        part.close();
 
         job->process = new QProcess(this);
         job->process->setProgram(m_program);
@@ -180,7 +159,7 @@ void Mp3Encoder::finishJob(Job *job, const QString &failure)
     QString reason = failure;
     if (reason.isEmpty()) {
         QString error;
-        if (replaceFile(job->partPath, job->mp3Path, &error)) {
+        if (PartFile::replace(job->partPath, job->mp3Path, &error)) {
             // The MP3 is complete under its final name: the WAV may go now.
             QFile::remove(job->wavPath);
             m_finished.append(job->mp3Path);

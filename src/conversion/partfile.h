@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace veltrano {
+
+// Files are written under a hidden temporary name in their final folder and
+// renamed when complete, so a final name only ever holds a whole file, even
+// when the program is killed halfway.
+class PartFile
+{
+public:
+    // Creates an empty, unused file "." + name + ".XXXXXX.part" beside
+    // finalPath, with the permissions of any new file (0666 less the umask).
+    // Returns its path, or an empty string with the reason in *error.
+    static QString create(const QString &finalPath, QString *error);
+    // Renames in one step, replacing an older file of the final name.
+    static bool replace(const QString &partPath, const QString &finalPath, QString *error);
+};
+
+} // namespace veltrano

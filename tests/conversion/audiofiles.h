@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QtEndian>
+
+// Checks on the audio files a conversion leaves, made without our own code.
+namespace audiofiles {
+
+// Seconds of sound in a complete 16-bit PCM WAV file; -1 when the file is not
+// one (missing, cut short, header sizes not matching the file).
+inline double wavSeconds(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+        return -1;
+    if (qFromLittleEndian<quint32>(bytes.constData() + 4) != quint32(bytes.size() - 8))
+        return -1;
+    qsizetype pos = 12;
+    quint32 rate = 0;
+    quint16 channels = 0, bits = 0;
+    while (pos + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
+        if (id == "fmt ") {
+            channels = qFromLittleEndian<quint16>(bytes.constData() + pos + 10);
+            rate = qFromLittleEndian<quint32>(bytes.constData() + pos + 12);
+            bits = qFromLittleEndian<quint16>(bytes.constData() + pos + 22);
+        } else if (id == "data") {
+            if (pos + 8 + qsizetype(size) != bytes.size() || !rate || !channels || !bits)
+                return -1;
+            return double(size) / (rate * channels * (bits / 8));
+        }
+        pos += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+// Seconds of sound in an MP3 file as mpg123 decodes it; -1 when mpg123
+// refuses it.
+inline double mp3Seconds(const QString &path, const QString &scratchWav)
+{
+    QProcess mpg123;
+    mpg123.start(QStringLiteral("mpg123"),
+                 {QStringLiteral("-q"), QStringLiteral("-w"), scratchWav, path});
+    if (!mpg123.waitForFinished(120000) || mpg123.exitStatus() != QProcess::NormalExit ||
+        mpg123.exitCode() != 0)
+        return -1;
+    const double seconds = wavSeconds(scratchWav);
+    QFile::remove(scratchWav);
+    return seconds;
+}
+
+} // namespace audiofiles

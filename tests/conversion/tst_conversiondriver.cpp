@@ -1,0 +1,442 @@
+#include "audiofiles.h"
+#include "conversiondriver.h"
+#include "profilestrings.h"
+#include "recordinghost.h"
+#include "spvoice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <sys/stat.h>
+
+using namespace veltrano;
+
+namespace {
+
+// Catalan sentences, cut or repeated to the length asked.
+QString catalanText(qsizetype length)
+{
+    const QString sentences = QStringLiteral(
+        "La plaça era plena de gent que esperava el tren de les set. "
+        "Ningú no sabia per què s'havia aturat al mig del pont, però tothom en parlava. "
+        "L'àvia deia que ja havia passat abans, l'any de la gran nevada. ");
+    QString text;
+    while (text.size() < length)
+        text += sentences;
+    text.truncate(length);
+    return text;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The raw settings file, as Windows-1252 bytes turned into text.
+QString settingsText()
+{
+    return QString::fromLatin1(
+        readAll(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
+}
+
+const QStringList Numbers = {"0001", "0002", "0003"};
+
+const QStringList FinishedCalls = {"beep", "disable", "hide",      "enable",
+                                   "show", "beep",    "completion"};
+
+} // namespace
+
+class TstConversionDriver : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void roundedSeconds_data();
+    void roundedSeconds();
+    void piecesToWav();
+    void singleFileToWav();
+    void emptyText_data();
+    void emptyText();
+    void emptyNameRefused_data();
+    void emptyNameRefused();
+    void errorRestoresHost_data();
+    void errorRestoresHost();
+    void piecesToMp3();
+    void encodersRunSideBySide_data();
+    void encodersRunSideBySide();
+    void encoderFailures_data();
+    void encoderFailures();
+
+private:
+    ConversionResult convert(const QString &text, bool toMp3, bool singleFile = false,
+                             const QString &name = QStringLiteral("sensenom"),
+                             bool automaticMode = false);
+    QStringList entries(const QString &folder) const;
+    QString writeScript(const QString &name, const QByteArray &body);
+
+    QTemporaryDir m_config;
+    std::unique_ptr<SpVoice> m_voice;
+    std::unique_ptr<QTemporaryDir> m_work;
+    RecordingHost m_host;
+    int m_maxEncoders = 0;
+};
+
+void TstConversionDriver::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    ::umask(022);
+    m_voice = std::make_unique<SpVoice>();
+}
+
+void TstConversionDriver::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+    m_host = RecordingHost();
+    m_maxEncoders = 0;
+    qunsetenv("VELTRANO_LAME");
+}
+
+void TstConversionDriver::cleanup()
+{
+    qunsetenv("VELTRANO_LAME");
+}
+
+ConversionResult TstConversionDriver::convert(const QString &text, bool toMp3, bool singleFile,
+                                              const QString &name, bool automaticMode)
+{
+    ConversionDriver driver(m_voice.get(), &m_host);
+    if (m_maxEncoders > 0)
+        driver.setMaxParallelEncoders(m_maxEncoders);
+    ConversionRequest request;
+    request.text = text;
+    request.voiceFileName = name;
+    request.toMp3 = toMp3;
+    request.singleFile = singleFile;
+    request.automaticMode = automaticMode;
+    request.baseFolder = m_work->path();
+    return driver.ConvertToAudio(request);
+}
+
+QStringList TstConversionDriver::entries(const QString &folder) const
+{
+    return QDir(m_work->filePath(folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString TstConversionDriver::writeScript(const QString &name, const QByteArray &body)
+{
+    const QString path = m_work->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + body + "\n") < 0)
+        qFatal("cannot write script");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+void TstConversionDriver::roundedSeconds_data()
+{
+    QTest::addColumn<quint32>("ms");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("0") << 0u << 0;
+    QTest::newRow("400") << 400u << 0;
+    QTest::newRow("500") << 500u << 0;
+    QTest::newRow("501") << 501u << 1;
+    QTest::newRow("1499") << 1499u << 1;
+    QTest::newRow("1500") << 1500u << 2;
+    QTest::newRow("2500") << 2500u << 2;
+    QTest::newRow("3500") << 3500u << 4;
+    QTest::newRow("largest") << 4294967295u << 4294967;
+}
+
+void TstConversionDriver::roundedSeconds()
+{
+    QFETCH(quint32, ms);
+    QFETCH(int, seconds);
+    QCOMPARE(ConversionDriver::roundedSeconds(ms), seconds);
+}
+
+void TstConversionDriver::piecesToWav()
+{
+    ProfileStrings::write(QString::fromLatin1(SettingsFile), "TEMPS", "MP3", "earlier MP3 report");
+    // Full stop at position 9580 of the first piece; 11001 characters in all.
+    const QString text = catalanText(11001);
+    const qsizetype firstLength = text.indexOf(u'.', 9499) + 1;
+    QVERIFY(firstLength >= 9500 && firstLength <= 10500);
+
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(5);
+
+    ConversionDriver driver(m_voice.get(), &m_host);
+    QSignalSpy started(&driver, &ConversionDriver::pieceStarted);
+    ConversionRequest request;
+    request.text = text;
+    request.voiceFileName = QStringLiteral("sensenom");
+    request.baseFolder = m_work->path();
+    const ConversionResult result = driver.ConvertToAudio(request);
+
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(m_host.calls, FinishedCalls);
+    QCOMPARE(m_host.completionCaption, QStringLiteral("Quelvo 2006 - Ondasal"));
+    QCOMPARE(
+        m_host.completionText,
+        QStringLiteral("Conversió de fitxers acabada. He trigat: %1 segons").arg(result.seconds));
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav", "sensenom0002.wav"}));
+    QCOMPARE(result.files, QStringList({m_work->filePath("sensenom/sensenom0001.wav"),
+                                        m_work->filePath("sensenom/sensenom0002.wav")}));
+    for (const QString &file : result.files) {
+        QVERIFY2(audiofiles::wavSeconds(file) > 1, qPrintable(file));
+        // Made like any new file, readable by others as the umask allows.
+        QVERIFY(QFileInfo(file).permissions().testFlag(QFileDevice::ReadOther));
+    }
+
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(started[0][2].value<qsizetype>(), qsizetype(0));
+    QCOMPARE(started[0][3].value<qsizetype>(), firstLength);
+    QCOMPARE(started[1][2].value<qsizetype>(), firstLength);
+    QCOMPARE(started[1][3].value<qsizetype>(), 11001 - firstLength);
+
+    const QString settings = settingsText();
+    QVERIFY2(settings.contains(QStringLiteral("Grandaria=11001")), qPrintable(settings));
+    QVERIFY(settings.contains(QStringLiteral("WAV=") + result.message + QStringLiteral("\n")) ||
+            settings.contains(QStringLiteral("WAV=") + result.message + QStringLiteral("\r")));
+    QVERIFY(settings.contains(QStringLiteral("MP3=earlier MP3 report")));
+    QVERIFY(settings.indexOf(QStringLiteral("Grandaria=")) <
+            settings.indexOf(QStringLiteral("WAV=")));
+
+    QVERIFY2(ticks > 0, "the event loop stood still during the conversion");
+    QCOMPARE(m_voice->audioOutputStream(), nullptr);
+}
+
+void TstConversionDriver::singleFileToWav()
+{
+    const ConversionResult result = convert(catalanText(11001), false, true);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom.wav"}));
+    QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom.wav")) > 60);
+}
+
+void TstConversionDriver::emptyText_data()
+{
+    QTest::addColumn<bool>("singleFile");
+    QTest::addColumn<bool>("toMp3");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("pieces, wav") << false << false << QStringList();
+    QTest::newRow("pieces, mp3") << false << true << QStringList();
+    QTest::newRow("single, wav") << true << false << QStringList({"sensenom.wav"});
+    QTest::newRow("single, mp3") << true << true << QStringList({"sensenom.mp3"});
+}
+
+void TstConversionDriver::emptyText()
+{
+    QFETCH(bool, singleFile);
+    QFETCH(bool, toMp3);
+    QFETCH(QStringList, files);
+    ProfileStrings::write(QString::fromLatin1(SettingsFile), "TEMPS", "Grandaria", "77");
+    const ConversionResult result = convert(QString(), toMp3, singleFile);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QVERIFY(QFileInfo(m_work->filePath("sensenom")).isDir());
+    QCOMPARE(entries("sensenom"), files);
+    QCOMPARE(m_host.calls, FinishedCalls);
+    QVERIFY(result.missingMp3.isEmpty());
+    QVERIFY(settingsText().contains(QStringLiteral("Grandaria=0")));
+}
+
+void TstConversionDriver::emptyNameRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("automaticMode");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("empty") << QString() << false << QStringList({"error"});
+    QTest::newRow("empty, automatic") << QString() << true << QStringList({"error", "close 1"});
+    QTest::newRow("parent folder") << QStringLiteral("..") << false << QStringList({"error"});
+    QTest::newRow("slash") << QStringLiteral("a/b") << false << QStringList({"error"});
+}
+
+void TstConversionDriver::emptyNameRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, automaticMode);
+    QFETCH(QStringList, calls);
+    QFile::remove(ProfileStrings::filePath(QString::fromLatin1(SettingsFile)));
+    const ConversionResult result = convert(catalanText(100), true, false, name, automaticMode);
+    QCOMPARE(result.status, ConversionResult::Status::Refused);
+    QCOMPARE(m_host.calls, calls);
+    QVERIFY(!m_host.errorText.isEmpty());
+    QCOMPARE(m_host.errorText, result.message);
+    QCOMPARE(entries(QString()), QStringList());
+    QVERIFY(!QFile::exists(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
+}
+
+void TstConversionDriver::errorRestoresHost_data()
+{
+    QTest::addColumn<QString>("obstacle"); // made a folder (ends with /) or a file
+    QTest::addColumn<bool>("automaticMode");
+    QTest::addColumn<QStringList>("kept");
+    const QStringList failed = {"beep", "disable", "hide", "enable", "show", "error"};
+    QTest::newRow("folder cannot be made") << QStringLiteral("sensenom") << false << QStringList();
+    QTest::newRow("folder cannot be made, automatic")
+        << QStringLiteral("sensenom") << true << QStringList();
+    QTest::newRow("second piece cannot be saved")
+        << QStringLiteral("sensenom/sensenom0002.wav/") << false
+        << QStringList({"sensenom0001.wav", "sensenom0002.wav"});
+}
+
+void TstConversionDriver::errorRestoresHost()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(bool, automaticMode);
+    QFETCH(QStringList, kept);
+    if (obstacle.endsWith(u'/')) {
+        QVERIFY(QDir(m_work->path()).mkpath(obstacle));
+    } else {
+        QFile file(m_work->filePath(obstacle));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QFile::remove(ProfileStrings::filePath(QString::fromLatin1(SettingsFile)));
+
+    const ConversionResult result =
+        convert(catalanText(11001), false, false, QStringLiteral("sensenom"), automaticMode);
+    QCOMPARE(result.status, ConversionResult::Status::Failed);
+    QStringList calls = {"beep", "disable", "hide", "enable", "show", "error"};
+    if (automaticMode)
+        calls << QStringLiteral("close 1");
+    QCOMPARE(m_host.calls, calls);
+    QVERIFY(m_host.errorText.contains(m_work->filePath("sensenom")));
+    // No statistics for a conversion that did not finish.
+    QVERIFY(!QFile::exists(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
+    QCOMPARE(m_voice->audioOutputStream(), nullptr);
+    if (!kept.isEmpty()) {
+        QCOMPARE(entries("sensenom"), kept);
+        QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0001.wav")) > 1);
+    }
+}
+
+void TstConversionDriver::piecesToMp3()
+{
+    const QString text = catalanText(25000); // three pieces
+    QVERIFY(convert(text, false, false, QStringLiteral("wav")).status ==
+            ConversionResult::Status::Finished);
+
+    // An MP3 of an earlier run is replaced by the new one.
+    QVERIFY(QDir(m_work->path()).mkdir("sensenom"));
+    QFile old(m_work->filePath("sensenom/sensenom0001.mp3"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("not an mp3") > 0);
+    old.close();
+
+    m_host = RecordingHost();
+    const ConversionResult result = convert(text, true);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(m_host.calls, FinishedCalls);
+    QVERIFY(result.missingMp3.isEmpty());
+    QCOMPARE(entries("sensenom"),
+             QStringList({"sensenom0001.mp3", "sensenom0002.mp3", "sensenom0003.mp3"}));
+    QVERIFY(settingsText().contains(QStringLiteral("MP3=") + result.message));
+    QVERIFY(QFileInfo(result.files.first()).permissions().testFlag(QFileDevice::ReadOther));
+
+    for (const QString &number : Numbers) {
+        const double wav = audiofiles::wavSeconds(m_work->filePath("wav/wav" + number + ".wav"));
+        const double mp3 =
+            audiofiles::mp3Seconds(m_work->filePath("sensenom/sensenom" + number + ".mp3"),
+                                   m_work->filePath("decoded.wav"));
+        // Same text but a different name in the header: a second at most.
+        QVERIFY2(
+            mp3 > 0 && qAbs(mp3 - wav) < 1.0,
+            qPrintable(QStringLiteral("%1: wav %2 s, mp3 %3 s").arg(number).arg(wav).arg(mp3)));
+    }
+}
+
+void TstConversionDriver::encodersRunSideBySide_data()
+{
+    QTest::addColumn<int>("maxEncoders");
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+}
+
+void TstConversionDriver::encodersRunSideBySide()
+{
+    QFETCH(int, maxEncoders);
+    // An encoder that takes its time and logs when it starts and ends.
+    const QString log = m_work->filePath("encoder.log");
+    const QString encoder = writeScript("slow-lame", "for last; do :; done\n"
+                                                     "echo start >> '" +
+                                                         log.toLocal8Bit() +
+                                                         "'\n"
+                                                         "sleep 3\n"
+                                                         "printf 'ID3' > \"$last\"\n"
+                                                         "echo end >> '" +
+                                                         log.toLocal8Bit() + "'");
+    qputenv("VELTRANO_LAME", encoder.toLocal8Bit());
+    m_maxEncoders = maxEncoders;
+
+    const ConversionResult result = convert(catalanText(25000), true);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    // The report comes once every encoder has ended.
+    QCOMPARE(entries("sensenom"),
+             QStringList({"sensenom0001.mp3", "sensenom0002.mp3", "sensenom0003.mp3"}));
+    const QStringList events = QString::fromLatin1(readAll(log)).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(events.size(), 6);
+    int running = 0, most = 0;
+    for (const QString &event : events) {
+        running += event == QLatin1String("start") ? 1 : -1;
+        most = qMax(most, running);
+    }
+    QCOMPARE(most, maxEncoders);
+}
+
+void TstConversionDriver::encoderFailures_data()
+{
+    QTest::addColumn<QByteArray>("script"); // empty: no encoder at that path
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("no s'ha trobat el programa lame");
+    QTest::newRow("fails") << QByteArray("echo broken >&2; exit 3")
+                           << QStringLiteral("lame ha acabat amb el codi 3");
+    QTest::newRow("killed") << QByteArray("kill -9 $$")
+                            << QStringLiteral("lame s'ha aturat abans d'acabar");
+    QTest::newRow("no output") << QByteArray("exit 0")
+                               << QStringLiteral("lame no ha escrit cap fitxer MP3");
+    QTest::newRow("half output, then fails")
+        << QByteArray("for last; do :; done; printf 'ID3' > \"$last\"; exit 1")
+        << QStringLiteral("lame ha acabat amb el codi 1");
+}
+
+void TstConversionDriver::encoderFailures()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, reason);
+    const QString encoder =
+        script.isEmpty() ? m_work->filePath("no-such-lame") : writeScript("fake-lame", script);
+    qputenv("VELTRANO_LAME", encoder.toLocal8Bit());
+
+    const ConversionResult result = convert(catalanText(11001), true);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(m_host.calls, FinishedCalls);
+    // The WAV files stay, nothing else is left behind.
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav", "sensenom0002.wav"}));
+    QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0002.wav")) > 1);
+    QCOMPARE(result.missingMp3.size(), 2);
+    QCOMPARE(result.missingMp3[0].reason, reason);
+    QCOMPARE(result.files.first(), m_work->filePath("sensenom/sensenom0001.wav"));
+    // The box says which pieces lack their MP3 and why; the stored report is
+    // the plain completion message.
+    QVERIFY(m_host.completionText.startsWith(result.message + QStringLiteral("\n\n")));
+    QVERIFY(m_host.completionText.contains(QStringLiteral("sensenom0001.wav: ") + reason));
+    QVERIFY(m_host.completionText.contains(QStringLiteral("sensenom0002.wav: ") + reason));
+    QVERIFY(settingsText().contains(QStringLiteral("MP3=") + result.message));
+}
+
+QTEST_GUILESS_MAIN(TstConversionDriver)
+#include "tst_conversiondriver.moc"
