@@ -21,6 +21,13 @@ constexpr int PartChars = 8192;
 std::mutex s_sharedMutex;
 std::weak_ptr<SpeechEngine> s_shared;
 
+// eSpeak NG is initialised once per process and never terminated: its
+// terminate call can hang in synchronous mode, and a later engine thread
+// simply goes on using it (never two threads at once).
+bool s_espeakReady = false;
+int s_sampleRate = 0;
+QList<VoiceToken> s_voices;
+
 // The stream the engine thread is speaking, for the synthesis callback.
 thread_local void *t_currentJob = nullptr;
 
@@ -72,6 +79,11 @@ SpeechEngine::~SpeechEngine()
 
 QString SpeechEngine::initialise()
 {
+    if (s_espeakReady) {
+        m_sampleRate = s_sampleRate;
+        m_voices = s_voices;
+        return QString();
+    }
     espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
@@ -126,11 +138,12 @@ QString SpeechEngine::initialise()
         }
     }
     m_voices = catalan + spanish + others;
-    if (m_voices.isEmpty()) {
-        espeak_ng_Terminate();
+    if (m_voices.isEmpty())
         return QCoreApplication::translate(
             "veltrano::SpVoice", "The speech engine (eSpeak NG) has no voices installed.");
-    }
+    s_espeakReady = true;
+    s_sampleRate = m_sampleRate;
+    s_voices = m_voices;
     return QString();
 }
 
@@ -164,7 +177,6 @@ void SpeechEngine::run(std::promise<QString> &started)
         // outside the lock.
         job.reset();
     }
-    espeak_ng_Terminate();
 }
 
 void SpeechEngine::speakJob(Job &job)

@@ -1,10 +1,16 @@
 #include "profilestrings.h"
+#include "speechengine.h"
 #include "spvoice.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <sndfile.h>
 
 using namespace veltrano;
@@ -13,6 +19,17 @@ namespace {
 
 const QString CatalanSentence =
     QStringLiteral("Bon dia. Avui llegirem un capítol del llibre, a poc a poc i amb calma.");
+
+const QString StatusSection = QStringLiteral("SAPI 5.1 MIRSOLA");
+const QString StatusKey = QStringLiteral("STATUS");
+
+QString repeated(int sentences)
+{
+    QStringList parts;
+    for (int i = 0; i < sentences; ++i)
+        parts << CatalanSentence;
+    return parts.join(QLatin1Char(' '));
+}
 
 struct WavInfo
 {
@@ -40,6 +57,100 @@ WavInfo readWav(const QString &path)
     return result;
 }
 
+QString readStatus()
+{
+    return ProfileStrings::read(QString::fromLatin1(StatusFile), StatusSection, StatusKey,
+                                QStringLiteral("<missing>"));
+}
+
+// Records every EndStream together with the status flag as the handler saw
+// it, and the thread it ran on.
+struct EndStreamLog
+{
+    QList<int> streams;
+    QStringList statusSeen;
+    QList<QThread *> threads;
+
+    void attach(SpVoice &voice)
+    {
+        QObject::connect(&voice, &SpVoice::EndStream, &voice, [this](int stream, const QVariant &) {
+            streams << stream;
+            statusSeen << readStatus();
+            threads << QThread::currentThread();
+        });
+    }
+};
+
+// The null sink's monitor, recorded by parec as raw 16-bit mono samples.
+class SinkRecorder
+{
+public:
+    explicit SinkRecorder(int rate) : m_rate(rate) {}
+    ~SinkRecorder() { stop(); }
+
+    bool start()
+    {
+        const QString sink =
+            qEnvironmentVariable("VELTRANO_TEST_SINK", QStringLiteral("veltrano_null"));
+        m_process.start(QStringLiteral("parec"),
+                        {QStringLiteral("-d"), sink + QStringLiteral(".monitor"),
+                         QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                         QStringLiteral("--rate=%1").arg(m_rate), QStringLiteral("--channels=1"),
+                         QStringLiteral("--latency-msec=20")});
+        if (!m_process.waitForStarted(5000))
+            return false;
+        // The monitor delivers silence while nothing plays: data means the
+        // recording runs.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            poll();
+            if (!m_data.isEmpty())
+                return true;
+            m_process.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    void poll() { m_data += m_process.readAllStandardOutput(); }
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(3000);
+        }
+    }
+    qsizetype samples() const { return m_data.size() / 2; }
+
+    // Loudest sample in [from, end).
+    int peak(qsizetype from = 0) const
+    {
+        const auto *s = reinterpret_cast<const int16_t *>(m_data.constData());
+        int peak = 0;
+        for (qsizetype i = from; i < samples(); ++i)
+            peak = std::max(peak, std::abs(int(s[i])));
+        return peak;
+    }
+    // Waits (running the event loop) until a loud sample arrives after `from`.
+    bool waitForSound(qsizetype from, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QTest::qWait(10);
+            poll();
+            if (peak(from) > 1000)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m_rate;
+    QProcess m_process;
+    QByteArray m_data;
+};
+
 } // namespace
 
 class TestSpVoice : public QObject
@@ -64,6 +175,22 @@ private:
         return path;
     }
 
+    // Speakers are needed for some tests; without a sound server they are
+    // skipped, but never under the test harness, which starts one.
+    bool speakersReachable()
+    {
+        SpVoice voice;
+        try {
+            voice.Speak(QString(), SVSFlagsAsync);
+            voice.WaitUntilDone(-1);
+            return true;
+        } catch (const SpeechError &e) {
+            if (qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
+                qFatal("The test sound server cannot be reached: %s", e.what());
+            return false;
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -71,12 +198,47 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
     }
 
+    void voicesCatalanAndSpanishFirst()
+    {
+        QList<VoiceToken> first;
+        {
+            SpVoice voice;
+            first = voice.GetVoices();
+        }
+        QVERIFY(first.size() > 10);
+        QCOMPARE(first.at(0).language, QStringLiteral("ca"));
+        QCOMPARE(first.at(0).description, QStringLiteral("Catalan (ca)"));
+        // Spanish voices follow Catalan ones, and no other language comes
+        // before the last of them.
+        qsizetype lastSpanish = -1;
+        qsizetype firstOther = -1;
+        QSet<QString> descriptions;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            const QString lang = first.at(i).language;
+            const bool ours = lang == QLatin1String("ca") || lang.startsWith(QLatin1String("es"));
+            if (lang.startsWith(QLatin1String("es")))
+                lastSpanish = i;
+            if (!ours && firstOther < 0)
+                firstOther = i;
+            QVERIFY2(!descriptions.contains(first.at(i).description),
+                     qPrintable(first.at(i).description));
+            descriptions.insert(first.at(i).description);
+            QVERIFY(!first.at(i).id.isEmpty());
+        }
+        QVERIFY(lastSpanish > 0);
+        QVERIFY(firstOther > lastSpanish);
+        // The engine was stopped with the last voice; a new start lists the
+        // same voices with the same descriptions.
+        SpVoice again;
+        QCOMPARE(again.GetVoices(), first);
+        QCOMPARE(again.voice(), first.at(0));
+    }
+
     void speaksCatalanIntoWav()
     {
         SpVoice voice;
         const QString shortPath = speakToFile(voice, QStringLiteral("short.wav"), CatalanSentence);
-        const QString longPath = speakToFile(voice, QStringLiteral("long.wav"),
-                                             CatalanSentence + QLatin1Char(' ') + CatalanSentence);
+        const QString longPath = speakToFile(voice, QStringLiteral("long.wav"), repeated(3));
         const WavInfo shortWav = readWav(shortPath);
         const WavInfo longWav = readWav(longPath);
         QVERIFY(shortWav.ok);
@@ -84,7 +246,366 @@ private slots:
         QCOMPARE(shortWav.channels, 1);
         QCOMPARE(shortWav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
         QVERIFY2(shortWav.seconds() > 2.0, qPrintable(QString::number(shortWav.seconds())));
-        QVERIFY(longWav.seconds() > shortWav.seconds() * 1.6);
+        QVERIFY(longWav.seconds() > shortWav.seconds() * 2.5);
+
+        // An independent reader agrees.
+        QProcess soxi;
+        soxi.start(QStringLiteral("soxi"), {QStringLiteral("-D"), longPath});
+        if (soxi.waitForStarted(3000)) {
+            QVERIFY(soxi.waitForFinished(10000));
+            QCOMPARE(soxi.exitCode(), 0);
+            QVERIFY(qAbs(soxi.readAllStandardOutput().trimmed().toDouble() - longWav.seconds()) <
+                    0.01);
+        }
+    }
+
+    void rateChangesDuration()
+    {
+        SpVoice voice;
+        voice.setRate(-10);
+        const WavInfo slow =
+            readWav(speakToFile(voice, QStringLiteral("slow.wav"), CatalanSentence));
+        voice.setRate(0);
+        const WavInfo normal =
+            readWav(speakToFile(voice, QStringLiteral("normal.wav"), CatalanSentence));
+        voice.setRate(10);
+        const WavInfo fast =
+            readWav(speakToFile(voice, QStringLiteral("fast.wav"), CatalanSentence));
+        QVERIFY(slow.ok && normal.ok && fast.ok);
+        QVERIFY2(slow.seconds() > normal.seconds() * 1.5,
+                 qPrintable(QStringLiteral("%1 %2").arg(slow.seconds()).arg(normal.seconds())));
+        QVERIFY2(normal.seconds() > fast.seconds() * 1.5,
+                 qPrintable(QStringLiteral("%1 %2").arg(normal.seconds()).arg(fast.seconds())));
+        // Out of range is held at the limit.
+        voice.setRate(25);
+        QCOMPARE(voice.rate(), 10);
+    }
+
+    void rateIsCapturedPerStream()
+    {
+        // The rate in force at Speak applies, even when changed before the
+        // engine gets to the stream.
+        SpVoice voice;
+        SpFileStream stream;
+        const QString path = m_dir.filePath(QStringLiteral("captured.wav"));
+        stream.Open(path);
+        voice.setAudioOutputStream(&stream);
+        voice.setRate(10);
+        voice.Speak(CatalanSentence, SVSFlagsAsync);
+        voice.setRate(-10);
+        QVERIFY(voice.WaitUntilDone(-1));
+        stream.Close();
+        voice.setRate(10);
+        const WavInfo fast =
+            readWav(speakToFile(voice, QStringLiteral("fast-again.wav"), CatalanSentence));
+        const WavInfo captured = readWav(path);
+        QVERIFY2(qAbs(captured.frames - fast.frames) < fast.frames / 50,
+                 qPrintable(QStringLiteral("%1 %2").arg(captured.frames).arg(fast.frames)));
+    }
+
+    void voiceIsUsed()
+    {
+        SpVoice voice;
+        const QString catalan = speakToFile(voice, QStringLiteral("ca.wav"), CatalanSentence);
+        VoiceToken english;
+        for (const VoiceToken &token : voice.GetVoices()) {
+            if (token.language == QLatin1String("en-us"))
+                english = token;
+        }
+        QVERIFY(!english.isNull());
+        voice.setVoice(english);
+        QCOMPARE(voice.voice(), english);
+        const QString other = speakToFile(voice, QStringLiteral("en.wav"), CatalanSentence);
+        QVERIFY(readWav(catalan).frames != readWav(other).frames);
+        QVERIFY_THROWS_EXCEPTION(SpeechError, voice.setVoice(VoiceToken{"none/such", "x", "xx"}));
+    }
+
+    void endStreamOncePerStream_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("skip");
+        QTest::newRow("spoken to the end") << CatalanSentence << false;
+        QTest::newRow("empty text") << QString() << false;
+        QTest::newRow("skipped in the middle") << repeated(300) << true;
+    }
+
+    void endStreamOncePerStream()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, skip);
+        QVERIFY(ProfileStrings::write(QString::fromLatin1(StatusFile), StatusSection, StatusKey,
+                                      QStringLiteral("1")));
+        SpVoice voice;
+        EndStreamLog log;
+        log.attach(voice);
+        SpFileStream stream;
+        const QString path = m_dir.filePath(QStringLiteral("endstream.wav"));
+        stream.Open(path);
+        voice.setAudioOutputStream(&stream);
+        const int number = voice.Speak(text, SVSFlagsAsync);
+        if (skip)
+            QCOMPARE(voice.Skip(QStringLiteral("Sentence"), 2147483647), 2147483647);
+        QVERIFY(voice.WaitUntilDone(-1));
+        stream.Close();
+        QVERIFY(log.streams.isEmpty()); // delivered through the event loop only
+        QTRY_COMPARE(log.streams.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(log.streams, QList<int>{number});
+        QCOMPARE(log.statusSeen, QStringList{QStringLiteral("0")});
+        QCOMPARE(log.threads.at(0), QThread::currentThread());
+        const WavInfo wav = readWav(path);
+        QVERIFY(wav.ok);
+        if (skip) // 300 sentences would take about fifteen minutes
+            QVERIFY2(wav.seconds() < 120, qPrintable(QString::number(wav.seconds())));
+    }
+
+    void skipDropsQueuedStreams()
+    {
+        SpVoice voice;
+        EndStreamLog log;
+        log.attach(voice);
+        SpFileStream stream;
+        stream.Open(m_dir.filePath(QStringLiteral("queued.wav")));
+        voice.setAudioOutputStream(&stream);
+        const QString longText = repeated(300);
+        QList<int> numbers;
+        for (int i = 0; i < 3; ++i)
+            numbers << voice.Speak(longText, SVSFlagsAsync);
+        QVERIFY(!voice.WaitUntilDone(0));
+        voice.Skip(QStringLiteral("Sentence"), 2147483647);
+        QVERIFY(voice.WaitUntilDone(10000));
+        stream.Close();
+        QTRY_COMPARE(log.streams.size(), 3);
+        QTest::qWait(100);
+        QCOMPARE(log.streams, numbers);
+        QCOMPARE(QSet<int>(numbers.begin(), numbers.end()).size(), 3);
+        QVERIFY(readWav(m_dir.filePath(QStringLiteral("queued.wav"))).seconds() < 120);
+    }
+
+    void skipOtherItemsRefused()
+    {
+        SpVoice voice;
+        QVERIFY_THROWS_EXCEPTION(SpeechError, voice.Skip(QStringLiteral("Word"), 1));
+    }
+
+    void speakWithoutAsyncWaits()
+    {
+        SpVoice voice;
+        SpFileStream stream;
+        stream.Open(m_dir.filePath(QStringLiteral("sync.wav")));
+        voice.setAudioOutputStream(&stream);
+        voice.Speak(repeated(5), SVSFDefault);
+        QVERIFY(voice.WaitUntilDone(0));
+        stream.Close();
+        QVERIFY(readWav(m_dir.filePath(QStringLiteral("sync.wav"))).seconds() > 10);
+    }
+
+    void openReplacesOnlyWhenComplete()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("replace.wav"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older file");
+        }
+        SpVoice voice;
+        SpFileStream stream;
+        stream.Open(path);
+        voice.setAudioOutputStream(&stream);
+        voice.Speak(CatalanSentence, SVSFlagsAsync);
+        QVERIFY(voice.WaitUntilDone(-1));
+        // Until Close the older file is untouched: a failure now loses nothing.
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("an older file"));
+        }
+        stream.Close();
+        QVERIFY(readWav(path).seconds() > 2);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("replace.wav*")}),
+                 QStringList{QStringLiteral("replace.wav")});
+    }
+
+    void closeWhileSpeaking()
+    {
+        SpVoice voice;
+        EndStreamLog log;
+        log.attach(voice);
+        const QString path = m_dir.filePath(QStringLiteral("closed-early.wav"));
+        auto stream = std::make_unique<SpFileStream>();
+        stream->Open(path);
+        voice.setAudioOutputStream(stream.get());
+        voice.Speak(repeated(300), SVSFlagsAsync);
+        stream->Close();
+        QVERIFY(!stream->isOpen());
+        voice.setAudioOutputStream(nullptr);
+        stream.reset();
+        QVERIFY(voice.WaitUntilDone(10000));
+        QTRY_COMPARE(log.streams.size(), 1);
+        QVERIFY(readWav(path).ok);
+    }
+
+    void speakIntoClosedStreamRefused()
+    {
+        SpVoice voice;
+        SpFileStream stream;
+        voice.setAudioOutputStream(&stream);
+        QVERIFY_THROWS_EXCEPTION(SpeechError, voice.Speak(CatalanSentence, SVSFlagsAsync));
+    }
+
+    void openImpossiblePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing folder") << QStringLiteral("no-such-folder/x.wav") << ENOENT;
+        QTest::newRow("inside a file") << QStringLiteral("plain.txt/x.wav") << ENOTDIR;
+        QTest::newRow("a folder") << QStringLiteral("a-folder") << EISDIR;
+    }
+
+    void openImpossiblePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, error);
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("a-folder")));
+        QFile plain(m_dir.filePath(QStringLiteral("plain.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+
+        SpFileStream stream;
+        try {
+            stream.Open(m_dir.filePath(path));
+            QFAIL("Open did not fail");
+        } catch (const SpeechError &e) {
+            const QString message = QString::fromStdString(e.what());
+            QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(error))),
+                     qPrintable(message));
+            QVERIFY2(message.contains(m_dir.filePath(path)), qPrintable(message));
+        }
+        QVERIFY(!stream.isOpen());
+    }
+
+    void bookDoesNotBlock()
+    {
+        // About 2 MB of text: Speak returns while it is still being spoken.
+        SpVoice voice;
+        EndStreamLog log;
+        log.attach(voice);
+        SpFileStream stream;
+        stream.Open(m_dir.filePath(QStringLiteral("book.wav")));
+        voice.setAudioOutputStream(&stream);
+        voice.Speak(repeated(30000), SVSFlagsAsync);
+        QVERIFY(!voice.WaitUntilDone(200));
+        voice.Skip(QStringLiteral("Sentence"), 1);
+        QVERIFY(voice.WaitUntilDone(10000));
+        stream.Close();
+        QTRY_COMPARE(log.streams.size(), 1);
+    }
+
+    void splitText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("short") << QStringLiteral("Hola.") << 10 << QStringList{"Hola."};
+        QTest::newRow("sentence end") << QStringLiteral("Un dos. Tres quatre cinc.") << 12
+                                      << QStringList{"Un dos. ", "Tres quatre ", "cinc."};
+        QTest::newRow("blank") << QStringLiteral("abcdef ghijk") << 10
+                               << QStringList{"abcdef ", "ghijk"};
+        QTest::newRow("no blank") << QStringLiteral("abcdefghijkl") << 5
+                                  << QStringList{"abcde", "fghij", "kl"};
+        // A character outside the basic plane is never cut in two.
+        QTest::newRow("surrogate pair")
+            << (QStringLiteral("abcd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef"))
+            << 5 << QStringList{"abcd", QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef")};
+    }
+
+    void splitText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxChars);
+        QFETCH(QStringList, parts);
+        QCOMPARE(SpeechEngine::splitText(text, maxChars), parts);
+    }
+
+    void readsAloudIntoSink()
+    {
+        if (!speakersReachable())
+            QSKIP("No sound server");
+        SpVoice voice;
+        EndStreamLog log;
+        log.attach(voice);
+        SinkRecorder recorder(22050);
+        QVERIFY(recorder.start());
+        const qsizetype before = recorder.samples();
+        voice.Speak(CatalanSentence, SVSFlagsAsync);
+        QVERIFY(recorder.waitForSound(before, 3000));
+        QVERIFY(voice.WaitUntilDone(15000));
+        QTRY_COMPARE(log.streams.size(), 1);
+        QCOMPARE(log.statusSeen, QStringList{QStringLiteral("0")});
+    }
+
+    void skipStopsReadingAloud()
+    {
+        if (!speakersReachable())
+            QSKIP("No sound server");
+        SpVoice voice;
+        EndStreamLog log;
+        log.attach(voice);
+        SinkRecorder recorder(22050);
+        QVERIFY(recorder.start());
+        voice.Speak(repeated(40), SVSFlagsAsync);
+        voice.Speak(repeated(40), SVSFlagsAsync);
+        QVERIFY(recorder.waitForSound(recorder.samples(), 3000));
+        QTest::qWait(300);
+        QElapsedTimer timer;
+        timer.start();
+        voice.Skip(QStringLiteral("Sentence"), 2147483647);
+        QTRY_COMPARE_WITH_TIMEOUT(log.streams.size(), 2, 1000);
+        qInfo("EndStream %lld ms after Skip", qint64(timer.elapsed()));
+        // Nothing more is heard once the stream has ended (allowing for the
+        // recorder's own delay).
+        QTest::qWait(200);
+        recorder.poll();
+        const qsizetype after = recorder.samples();
+        QTest::qWait(400);
+        recorder.poll();
+        QVERIFY(recorder.samples() > after);
+        QCOMPARE(recorder.peak(after), 0);
+    }
+
+    void noSoundServer()
+    {
+        const QByteArray saved = qgetenv("PULSE_SERVER");
+        const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") +
+                                                  m_dir.filePath(QStringLiteral("dead"))));
+        SpVoice voice;
+        EndStreamLog log;
+        log.attach(voice);
+        QElapsedTimer timer;
+        timer.start();
+        QString message;
+        try {
+            voice.Speak(CatalanSentence, SVSFlagsAsync);
+        } catch (const SpeechError &e) {
+            message = QString::fromStdString(e.what());
+        }
+        const qint64 took = timer.elapsed();
+        if (hadServer)
+            qputenv("PULSE_SERVER", saved);
+        else
+            qunsetenv("PULSE_SERVER");
+        QVERIFY2(message.contains(QLatin1String("PulseAudio")), qPrintable(message));
+        QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+        QVERIFY(voice.WaitUntilDone(0));
+        QTest::qWait(200);
+        QVERIFY(log.streams.isEmpty());
+
+        // The voice still speaks into files, and its next stream ends once.
+        const QString path =
+            speakToFile(voice, QStringLiteral("after-failure.wav"), CatalanSentence);
+        QVERIFY(readWav(path).ok);
+        QTRY_COMPARE(log.streams.size(), 1);
     }
 };
 
