@@ -1,0 +1,377 @@
+#include "../conversion/audiofiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+QString catalanText(qsizetype length)
+{
+    const QString sentences = QStringLiteral(
+        "La plaça era plena de gent que esperava el tren de les set. "
+        "Ningú no sabia per què s'havia aturat al mig del pont, però tot-\r\n  hom en parlava. "
+        "L'àvia deia que ja havia passat abans, l'any de la gran nevada.\r\n");
+    QString text;
+    while (text.size() < length)
+        text += sentences;
+    text.truncate(length);
+    return text;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TstCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void helpListsExitCodes();
+    void usageErrors_data();
+    void usageErrors();
+    void unreadableInput();
+    void plan_data();
+    void plan();
+    void planFromStandardInput();
+    void convertsToMp3();
+    void missingMp3ExitCode();
+    void outputErrorExitCode();
+    void storedSpeedIsUsed();
+    void progressOnlyOnTerminal();
+    void killedLeavesNoPartialFile_data();
+    void killedLeavesNoPartialFile();
+
+private:
+    Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
+            const QString &workingDir = QString());
+    QString writeText(const QString &name, const QString &text);
+    QStringList entries(const QString &folder) const;
+
+    QString m_program;
+    QTemporaryDir m_config;
+    std::unique_ptr<QTemporaryDir> m_work;
+};
+
+void TstCli::initTestCase()
+{
+    const QString binDir =
+        qEnvironmentVariable("VELTRANO_BIN_DIR", QCoreApplication::applicationDirPath());
+    m_program = QDir(binDir).filePath(QStringLiteral("veltrano-convert"));
+    QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+}
+
+void TstCli::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+    qunsetenv("VELTRANO_LAME");
+    // The settings file, however its name is spelt.
+    for (const QString &name : QDir(m_config.path()).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(m_config.filePath(name));
+}
+
+Run TstCli::run(const QStringList &arguments, const QByteArray &input, const QString &workingDir)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDir.isEmpty() ? m_work->path() : workingDir);
+    process.start(m_program, arguments);
+    if (!process.waitForStarted())
+        qFatal("cannot start veltrano-convert");
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(300000))
+        qFatal("veltrano-convert did not end");
+    Run result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+QString TstCli::writeText(const QString &name, const QString &text)
+{
+    const QString path = m_work->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write text");
+    return path;
+}
+
+QStringList TstCli::entries(const QString &folder) const
+{
+    return QDir(m_work->filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void TstCli::helpListsExitCodes()
+{
+    const Run result = run({QStringLiteral("--help")});
+    QCOMPARE(result.exitCode, 0);
+    for (const char *line : {"0  all files written", "1  usage error", "2  the input could not",
+                             "3  all files written, but some pieces have no MP3",
+                             "4  speech or output error", "--plan", "--list-voices"})
+        QVERIFY2(result.out.contains(QLatin1String(line)), line);
+}
+
+void TstCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no file") << QStringList();
+    QTest::newRow("two files") << QStringList({"a.txt", "b.txt"});
+    QTest::newRow("unknown option") << QStringList({"--bogus", "a.txt"});
+    QTest::newRow("rate too high") << QStringList({"--rate", "11", "a.txt"});
+    QTest::newRow("rate not a number") << QStringList({"--rate", "fast", "a.txt"});
+    QTest::newRow("unknown voice") << QStringList({"--voice", "no such voice", "a.txt"});
+    QTest::newRow("empty name") << QStringList({"--name", "", "a.txt"});
+    QTest::newRow("empty name, plan") << QStringList({"--plan", "--name", "", "a.txt"});
+}
+
+void TstCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    writeText(QStringLiteral("a.txt"), catalanText(300));
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(!result.err.isEmpty());
+    QCOMPARE(entries(QString()), QStringList({"a.txt"}));
+    QCOMPARE(QDir(m_work->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TstCli::unreadableInput()
+{
+    const QString missing = m_work->filePath(QStringLiteral("absent.txt"));
+    const Run result = run({missing});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err.trimmed(), QStringLiteral("veltrano-convert: Cannot open file ") + missing);
+}
+
+void TstCli::plan_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("single");
+    QTest::newRow("mp3") << QStringList() << QStringLiteral("llibre") << QStringLiteral(".mp3")
+                         << false;
+    QTest::newRow("wav, named") << QStringList({"--wav", "--name", "Nom"}) << QStringLiteral("Nom")
+                                << QStringLiteral(".wav") << false;
+    QTest::newRow("single") << QStringList({"--single"}) << QStringLiteral("llibre")
+                            << QStringLiteral(".mp3") << true;
+    QTest::newRow("output dir") << QStringList({"--output-dir", "out"})
+                                << QStringLiteral("out/llibre") << QStringLiteral(".mp3") << false;
+}
+
+void TstCli::plan()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, folder);
+    QFETCH(QString, extension);
+    QFETCH(bool, single);
+    // Hyphenated line ends are joined before cutting: the offsets are in the
+    // cleaned text.
+    const QString raw = catalanText(30000);
+    QString cleaned = raw;
+    cleaned.replace(QStringLiteral("-\r\n  "), QString());
+    const QString input = writeText(QStringLiteral("llibre.txt"), raw);
+    const Run result = run(options + QStringList({QStringLiteral("--plan"), input}));
+    QCOMPARE(result.exitCode, 0);
+
+    // The cutting rule, counted independently: each piece ends at the first
+    // full stop from its 9500th character.
+    QStringList expected;
+    const QString base = m_work->filePath(folder);
+    const QString name = QFileInfo(base).fileName();
+    if (single) {
+        expected << QStringLiteral("%1/%2%3\t0\t%4").arg(base, name, extension).arg(cleaned.size());
+    } else {
+        qsizetype offset = 0;
+        for (int number = 1; offset < cleaned.size(); ++number) {
+            qsizetype length = cleaned.size() - offset;
+            if (length > 11000)
+                length = cleaned.indexOf(u'.', offset + 9499) - offset + 1;
+            expected << QStringLiteral("%1/%2%3%4\t%5\t%6")
+                            .arg(base, name,
+                                 QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0')),
+                                 extension)
+                            .arg(offset)
+                            .arg(length);
+            offset += length;
+        }
+        QCOMPARE(expected.size(), 3);
+    }
+    QCOMPARE(result.out.split(u'\n', Qt::SkipEmptyParts), expected);
+    // Nothing is written.
+    QVERIFY(!QFileInfo::exists(base));
+}
+
+void TstCli::planFromStandardInput()
+{
+    const Run result = run({QStringLiteral("--plan"), QStringLiteral("-")},
+                           QByteArray("Hola, m\xe9s enll\xe0 del pont.\n"));
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out,
+             QStringLiteral("%1/sensenom/sensenom0001.mp3\t0\t27\n").arg(m_work->path()));
+}
+
+void TstCli::convertsToMp3()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(25000));
+    QVERIFY(QDir(m_work->path()).mkdir(QStringLiteral("wav")));
+    const Run wav =
+        run({QStringLiteral("--wav"), QStringLiteral("--name"), QStringLiteral("llibre"),
+             QStringLiteral("--output-dir"), QStringLiteral("wav"), input},
+            QByteArray(), QString());
+    QCOMPARE(wav.exitCode, 0);
+    const Run mp3 = run({input});
+    QCOMPARE(mp3.exitCode, 0);
+    QVERIFY(mp3.out.startsWith(QStringLiteral("Conversió de fitxers acabada. He trigat: ")));
+    const QStringList numbers = {"0001", "0002", "0003"};
+    QStringList expected;
+    for (const QString &number : numbers)
+        expected << QStringLiteral("llibre%1.mp3").arg(number);
+    QCOMPARE(entries(QStringLiteral("llibre")), expected);
+
+    // Each MP3 is exactly what lame makes of the same WAV on its own, and an
+    // independent decoder takes it, with the WAV's duration.
+    for (const QString &number : numbers) {
+        const QString wavFile =
+            m_work->filePath(QStringLiteral("wav/llibre/llibre%1.wav").arg(number));
+        const QString mp3File = m_work->filePath(QStringLiteral("llibre/llibre%1.mp3").arg(number));
+        const QString reference = m_work->filePath(QStringLiteral("reference.mp3"));
+        QCOMPARE(QProcess::execute(QStringLiteral("lame"),
+                                   {"--quiet", "-q", "7", "--noreplaygain", wavFile, reference}),
+                 0);
+        QVERIFY2(readAll(reference) == readAll(mp3File), qPrintable(number));
+        const double wavSeconds = audiofiles::wavSeconds(wavFile);
+        const double mp3Seconds = audiofiles::mp3Seconds(mp3File, m_work->filePath("decoded.wav"));
+        QVERIFY2(wavSeconds > 60 && qAbs(mp3Seconds - wavSeconds) < 0.2,
+                 qPrintable(QStringLiteral("%1 s against %2 s").arg(mp3Seconds).arg(wavSeconds)));
+    }
+}
+
+void TstCli::missingMp3ExitCode()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(500));
+    qputenv("VELTRANO_LAME", "/bin/false");
+    const Run result = run({input});
+    qunsetenv("VELTRANO_LAME");
+    QCOMPARE(result.exitCode, 3);
+    QVERIFY(result.out.contains(QStringLiteral("llibre0001.wav: lame ha acabat amb el codi 1")));
+    QCOMPARE(entries(QStringLiteral("llibre")), QStringList({"llibre0001.wav"}));
+}
+
+void TstCli::outputErrorExitCode()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(500));
+    // A file stands where the output folder should go.
+    writeText(QStringLiteral("llibre"), QStringLiteral("in the way"));
+    const Run result = run({input});
+    QCOMPARE(result.exitCode, 4);
+    QVERIFY(result.err.contains(m_work->filePath(QStringLiteral("llibre"))));
+}
+
+void TstCli::storedSpeedIsUsed()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(600));
+    QFile settings(m_config.filePath(QStringLiteral("veltrano.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Velocitat]\r\nvelocitat=10\r\n");
+    settings.close();
+    QCOMPARE(
+        run({QStringLiteral("--wav"), QStringLiteral("--name"), QStringLiteral("stored"), input})
+            .exitCode,
+        0);
+    QCOMPARE(run({QStringLiteral("--wav"), QStringLiteral("--rate"), QStringLiteral("0"),
+                  QStringLiteral("--name"), QStringLiteral("normal"), input})
+                 .exitCode,
+             0);
+    const double fast = audiofiles::wavSeconds(m_work->filePath("stored/stored0001.wav"));
+    const double normal = audiofiles::wavSeconds(m_work->filePath("normal/normal0001.wav"));
+    QVERIFY2(fast > 1 && fast < normal * 0.8,
+             qPrintable(QStringLiteral("%1 s against %2 s").arg(fast).arg(normal)));
+}
+
+void TstCli::progressOnlyOnTerminal()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(12000));
+    const Run piped = run({QStringLiteral("--wav"), input});
+    QCOMPARE(piped.exitCode, 0);
+    QVERIFY2(!piped.err.contains(QStringLiteral("piece")), qPrintable(piped.err));
+
+    // Under a pseudo-terminal the progress line shows.
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("script(1) is not installed");
+    const QString command = QStringLiteral("'%1' --wav --name tty '%2'").arg(m_program, input);
+    QProcess script;
+    script.setWorkingDirectory(m_work->path());
+    script.start(QStringLiteral("script"), {"-qec", command, "/dev/null"});
+    QVERIFY(script.waitForFinished(120000));
+    const QString shown = QString::fromLocal8Bit(script.readAllStandardOutput());
+    QCOMPARE(script.exitCode(), 0);
+    QVERIFY2(shown.contains(QStringLiteral("piece 1 of 2, 0%")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("piece 2 of 2, ")), qPrintable(shown));
+}
+
+void TstCli::killedLeavesNoPartialFile_data()
+{
+    QTest::addColumn<int>("delayMs");
+    for (int delay : {150, 400, 700, 1000, 1400, 1900, 2500})
+        QTest::newRow(qPrintable(QString::number(delay))) << delay;
+}
+
+void TstCli::killedLeavesNoPartialFile()
+{
+    QFETCH(int, delayMs);
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(60000));
+    QProcess process;
+    process.setWorkingDirectory(m_work->path());
+    process.start(m_program, {input});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(delayMs);
+    ::kill(pid_t(process.processId()), SIGKILL);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    // Encoders already started may still be finishing their temporary files.
+    QTest::qWait(1500);
+
+    int complete = 0;
+    for (const QString &name : entries(QStringLiteral("llibre"))) {
+        const QString path = m_work->filePath(QStringLiteral("llibre/") + name);
+        if (name.startsWith(u'.')) {
+            // A temporary file, never a final name.
+            QVERIFY2(name.contains(QStringLiteral(".part")), qPrintable(name));
+            continue;
+        }
+        if (name.endsWith(QStringLiteral(".wav")))
+            QVERIFY2(audiofiles::wavSeconds(path) > 1, qPrintable(name));
+        else
+            QVERIFY2(audiofiles::mp3Seconds(path, m_work->filePath("decoded.wav")) > 1,
+                     qPrintable(name));
+        ++complete;
+    }
+    qInfo("killed after %d ms: %d complete files", delayMs, complete);
+    if (delayMs >= 1900)
+        QVERIFY2(complete > 0, "killed too early to show anything");
+}
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
