@@ -1,0 +1,208 @@
+// Figures for the speech binding: synthesis time of a text into a WAV file,
+// and the time from Speak to the first sound heard at the speakers.
+//
+//   speech_bench text CHARS            prints a Catalan text of CHARS characters
+//   speech_bench file IN.txt OUT.wav   speaks IN into OUT, prints the time taken
+//   speech_bench latency RUNS          Speak -> first sound at the sink's monitor
+#include "spvoice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+using namespace veltrano;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char *const Sentences[] = {
+    "El tren de la tarda arribava sempre amb deu minuts de retard, i ningú al poble no se'n "
+    "queixava.",
+    "La mestra obria les finestres de l'escola abans que arribessin els nens, perquè deia que "
+    "l'aire fresc ajuda a pensar.",
+    "Al mercat de dissabte s'hi venien préssecs, cireres, formatge de cabra i pa de pagès acabat "
+    "de fer.",
+    "En Jordi havia escrit una carta llarguíssima a la seva germana, que vivia a l'altra banda del "
+    "mar.",
+    "Quan va començar a ploure, els pescadors van estirar les barques a la sorra i es van refugiar "
+    "a la taverna.",
+    "Cada hivern la muntanya es cobria de neu i els camins quedaven tancats durant setmanes.",
+    "L'àvia explicava contes antics mentre pelava castanyes al costat del foc.",
+    "La biblioteca municipal tenia més de vint mil llibres, però només un bibliotecari.",
+    "Van decidir sortir d'hora per veure com el sol s'aixecava darrere les illes.",
+    "Ningú no sabia qui havia plantat aquell ametller enmig de la plaça, però tothom l'estimava.",
+};
+
+QString catalanText(int chars)
+{
+    QString text;
+    for (int i = 0; text.size() < chars; ++i) {
+        if (!text.isEmpty())
+            text += (i % 5 == 0) ? QStringLiteral("\n") : QStringLiteral(" ");
+        text += QString::fromUtf8(Sentences[i % std::size(Sentences)]);
+    }
+    text.truncate(chars);
+    return text;
+}
+
+long maxRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int speakFile(const QString &in, const QString &out)
+{
+    QFile file(in);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(in));
+        return 1;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    QElapsedTimer timer;
+    timer.start();
+    SpVoice voice;
+    SpFileStream stream;
+    stream.Open(out);
+    voice.setAudioOutputStream(&stream);
+    voice.Speak(text, SVSFlagsAsync);
+    voice.WaitUntilDone(-1);
+    stream.Close();
+    std::printf("binding_ms %lld\nmax_rss_kb %ld\n", qint64(timer.elapsed()), maxRssKb());
+    return 0;
+}
+
+// Reads the null sink's monitor in small fragments and notes when the first
+// loud sample arrives.
+class MonitorWatch
+{
+public:
+    bool open(const char *monitor)
+    {
+        pa_sample_spec spec{PA_SAMPLE_S16NE, 22050, 1};
+        pa_buffer_attr attr{};
+        attr.maxlength = uint32_t(-1);
+        attr.fragsize = 2 * 22050 * 5 / 1000; // 5 ms
+        int error = 0;
+        m_pa = pa_simple_new(nullptr, "speech_bench", PA_STREAM_RECORD, monitor, "monitor", &spec,
+                             nullptr, &attr, &error);
+        if (!m_pa)
+            std::fprintf(stderr, "cannot record %s: %s\n", monitor, pa_strerror(error));
+        return m_pa;
+    }
+    ~MonitorWatch()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_pa)
+            pa_simple_free(m_pa);
+    }
+    void start()
+    {
+        m_thread = std::thread([this] {
+            std::vector<int16_t> buffer(2 * 22050 * 5 / 1000 / 2);
+            while (!m_stop) {
+                if (pa_simple_read(m_pa, buffer.data(), buffer.size() * 2, nullptr) < 0)
+                    return;
+                const auto now = Clock::now();
+                ++m_fragments;
+                const bool loud = std::any_of(buffer.begin(), buffer.end(),
+                                              [](int16_t s) { return std::abs(int(s)) > 300; });
+                if (loud && !m_heard.exchange(true))
+                    m_heardAt = now;
+            }
+        });
+    }
+    void arm() { m_heard = false; }
+    bool heard() const { return m_heard; }
+    int fragments() const { return m_fragments; }
+    Clock::time_point heardAt() const { return m_heardAt; }
+
+private:
+    pa_simple *m_pa = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_heard{false};
+    std::atomic<int> m_fragments{0};
+    Clock::time_point m_heardAt;
+};
+
+int latency(int runs)
+{
+    const QByteArray sink = qgetenv("VELTRANO_TEST_SINK").isEmpty() ? QByteArray("veltrano_null")
+                                                                    : qgetenv("VELTRANO_TEST_SINK");
+    MonitorWatch watch;
+    if (!watch.open((sink + ".monitor").constData()))
+        return 1;
+    watch.start();
+    // The monitor takes a while to deliver its first data; start timing only
+    // once it flows, or the recorder's start-up would be counted.
+    const auto waitStart = Clock::now();
+    while (watch.fragments() < 20 && Clock::now() - waitStart < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The first run includes starting the engine and connecting to the server.
+    SpVoice voice;
+    const QString text = QString::fromUtf8(Sentences[0]);
+    std::vector<double> results;
+    for (int i = 0; i < runs; ++i) {
+        watch.arm();
+        const auto start = Clock::now();
+        voice.Speak(text, SVSFlagsAsync);
+        const double speakMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        while (!watch.heard() && Clock::now() - start < std::chrono::seconds(3))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const double ms =
+            watch.heard()
+                ? std::chrono::duration<double, std::milli>(watch.heardAt() - start).count()
+                : -1;
+        voice.Skip(QStringLiteral("Sentence"), 1);
+        voice.WaitUntilDone(-1);
+        // Let the sink fall silent before the next run.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::printf("first_sound_ms run %d: %.1f (Speak returned after %.1f)\n", i + 1, ms,
+                    speakMs);
+        results.push_back(ms);
+    }
+    std::sort(results.begin(), results.end());
+    std::printf("first_sound_ms median %.1f max %.1f\n", results[results.size() / 2],
+                results.back());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    try {
+        if (args.size() == 3 && args[1] == QLatin1String("text")) {
+            QTextStream(stdout) << catalanText(args[2].toInt());
+            return 0;
+        }
+        if (args.size() == 4 && args[1] == QLatin1String("file"))
+            return speakFile(args[2], args[3]);
+        if (args.size() == 3 && args[1] == QLatin1String("latency"))
+            return latency(args[2].toInt());
+    } catch (const SpeechError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: speech_bench text CHARS | file IN OUT | latency RUNS\n");
+    return 2;
+}
