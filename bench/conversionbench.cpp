@@ -1,0 +1,75 @@
+// Helper of bench/conversion.sh: makes the benchmark's text and cuts it into
+// the very pieces (header included) that a conversion speaks, so the scripted
+// pipeline does the same work.
+
+#include "piececutting.h"
+#include "textcleanup.h"
+#include "textfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace veltrano;
+
+namespace {
+
+const char *const Words[] = {
+    "la",     "plaça",    "era", "plena", "de",     "gent",   "que",    "esperava", "el",
+    "tren",   "les",      "set", "ningú", "no",     "sabia",  "per",    "què",      "s'havia",
+    "aturat", "al",       "mig", "del",   "pont",   "però",   "tothom", "en",       "parlava",
+    "l'àvia", "deia",     "ja",  "havia", "passat", "abans",  "l'any",  "gran",     "nevada",
+    "i",      "muntanya", "riu", "camí",  "casa",   "llibre", "aigua",  "ciutat",   "temps"};
+
+QString makeText(qsizetype length)
+{
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    QString text;
+    while (text.size() < length) {
+        QString sentence;
+        const int words = 6 + int(next(14));
+        for (int i = 0; i < words; ++i) {
+            if (i)
+                sentence += u' ';
+            sentence += QString::fromUtf8(Words[next(std::size(Words))]);
+        }
+        sentence[0] = sentence[0].toUpper();
+        text += sentence + (next(5) == 0 ? QStringLiteral(".\r\n") : QStringLiteral(". "));
+    }
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("text")) {
+        std::fputs(makeText(args[2].toLongLong()).toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (args.size() == 5 && args[1] == QLatin1String("split")) {
+        const QString text = JoinHyphenatedLines(loadTextFile(args[2]));
+        const QDir out(args[4]);
+        int count = 0;
+        for (const PlannedFile &file : planConversion(text, args[3], false)) {
+            QFile piece(out.filePath(file.baseName + QStringLiteral(".txt")));
+            if (!piece.open(QIODevice::WriteOnly) ||
+                piece.write((file.header + text.mid(file.offset, file.length)).toUtf8()) < 0)
+                return 1;
+            ++count;
+        }
+        std::printf("%d\n", count);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: conversion_bench text LENGTH | split FILE NAME OUTDIR\n");
+    return 1;
+}
