@@ -104,8 +104,11 @@ QString SpeechEngine::initialise()
         if (!job || job->abort)
             return 1;
         if (wav && count > 0) {
-            if (!job->request.sink->write(wav, count, job->abort))
+            if (!job->request.sink->write(wav, count, job->abort)) {
+                // The output is gone (file closed, server lost): the stream ends.
+                job->abort = true;
                 return 1;
+            }
             job->bytesOut += qint64(count) * 2;
         }
         return 0;
@@ -193,7 +196,11 @@ void SpeechEngine::speakJob(Job &job)
     for (const QString &part : splitText(r.text, PartChars)) {
         if (job.abort)
             break;
-        const QByteArray utf8 = part.toUtf8();
+        // eSpeak reads up to a NUL; a stray one in the text must not silently
+        // end the reading there.
+        QString clean = part;
+        clean.replace(QChar(0), QLatin1Char(' '));
+        const QByteArray utf8 = clean.toUtf8();
         espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                      espeakCHARS_UTF8, nullptr, nullptr);
     }

@@ -501,6 +501,57 @@ private slots:
         QTRY_COMPARE(log.streams.size(), 1);
     }
 
+    void nulCharacterDoesNotEndText()
+    {
+        SpVoice voice;
+        const WavInfo plain = readWav(speakToFile(voice, QStringLiteral("plain.wav"), repeated(2)));
+        QString withNul = repeated(2);
+        withNul[CatalanSentence.size()] = QChar(0);
+        const WavInfo nul = readWav(speakToFile(voice, QStringLiteral("nul.wav"), withNul));
+        QVERIFY2(nul.seconds() > plain.seconds() * 0.9,
+                 qPrintable(QStringLiteral("%1 %2").arg(nul.seconds()).arg(plain.seconds())));
+    }
+
+    // A start of the engine that fails is reported, not fatal. Runs in a
+    // child process, since this one has its engine started already.
+    void engineStartFailure()
+    {
+        QTemporaryDir data;
+        QVERIFY(QDir(data.path()).mkpath(QStringLiteral("espeak-ng-data")));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ESPEAK_DATA_PATH"), data.path());
+        env.insert(QStringLiteral("VELTRANO_SPEECH_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("engineStartFailureChild")});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
+        QVERIFY2(child.exitCode() == 0, out.constData());
+        QVERIFY2(out.contains("PASS   : TestSpVoice::engineStartFailureChild()"), out.constData());
+    }
+
+    void engineStartFailureChild()
+    {
+        if (!qEnvironmentVariableIsSet("VELTRANO_SPEECH_CHILD"))
+            QSKIP("Run by engineStartFailure in a child process");
+        QString message;
+        try {
+            SpVoice voice;
+        } catch (const SpeechError &e) {
+            message = QString::fromStdString(e.what());
+        }
+        QVERIFY2(message.contains(QLatin1String("eSpeak NG")), qPrintable(message));
+        SpFileStream stream;
+        QVERIFY_THROWS_EXCEPTION(SpeechError,
+                                 stream.Open(m_dir.filePath(QStringLiteral("never.wav"))));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("never.wav"))));
+        // With the data back, the next voice starts.
+        qunsetenv("ESPEAK_DATA_PATH");
+        SpVoice voice;
+        QVERIFY(!voice.GetVoices().isEmpty());
+    }
+
     void splitText_data()
     {
         QTest::addColumn<QString>("text");
