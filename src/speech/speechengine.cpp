@@ -114,33 +114,20 @@ QString SpeechEngine::initialise()
         return 0;
     });
 
-    // Descriptions are the settings' key to a voice, so they must be unique
-    // and the same at every start: the voice's name and language, and its
-    // file for a name and language met before.
-    QList<VoiceToken> catalan, spanish, others;
-    QSet<QString> seen;
+    QList<VoiceToken> found;
     if (const espeak_VOICE **list = espeak_ListVoices(nullptr)) {
         for (; *list; ++list) {
             const espeak_VOICE *v = *list;
             VoiceToken token;
             token.id = QString::fromUtf8(v->identifier);
+            // A priority byte, then the main language.
             token.language =
                 v->languages && v->languages[0] ? QString::fromUtf8(v->languages + 1) : QString();
-            QString name = QString::fromUtf8(v->name).replace(QLatin1Char('_'), QLatin1Char(' '));
-            token.description = QStringLiteral("%1 (%2)").arg(name, token.language);
-            if (seen.contains(token.description))
-                token.description =
-                    QStringLiteral("%1 (%2, %3)").arg(name, token.language, token.id);
-            seen.insert(token.description);
-            if (isLanguage(token.language, "ca"))
-                catalan.append(token);
-            else if (isLanguage(token.language, "es"))
-                spanish.append(token);
-            else
-                others.append(token);
+            token.description = QString::fromUtf8(v->name);
+            found.append(token);
         }
     }
-    m_voices = catalan + spanish + others;
+    m_voices = voiceList(found);
     if (m_voices.isEmpty())
         return QCoreApplication::translate(
             "veltrano::SpVoice", "The speech engine (eSpeak NG) has no voices installed.");
@@ -266,6 +253,29 @@ bool SpeechEngine::waitUntilDone(const std::shared_ptr<Client> &client, int msTi
         return true;
     }
     return m_jobDone.wait_for(lock, std::chrono::milliseconds(msTimeout), done);
+}
+
+QList<VoiceToken> SpeechEngine::voiceList(const QList<VoiceToken> &engineVoices)
+{
+    // Descriptions are the settings' key to a voice, so they must be unique
+    // and the same at every start: the voice's name and language, and its
+    // file for a name and language met before.
+    QList<VoiceToken> catalan, spanish, others;
+    QSet<QString> seen;
+    for (VoiceToken token : engineVoices) {
+        const QString name = token.description.replace(QLatin1Char('_'), QLatin1Char(' '));
+        token.description = QStringLiteral("%1 (%2)").arg(name, token.language);
+        if (seen.contains(token.description))
+            token.description = QStringLiteral("%1 (%2, %3)").arg(name, token.language, token.id);
+        seen.insert(token.description);
+        if (isLanguage(token.language, "ca"))
+            catalan.append(token);
+        else if (isLanguage(token.language, "es"))
+            spanish.append(token);
+        else
+            others.append(token);
+    }
+    return catalan + spanish + others;
 }
 
 int SpeechEngine::wordsPerMinute(int rate)

@@ -59,6 +59,9 @@ public:
     // true when none of the client's streams is queued or speaking.
     bool waitUntilDone(const std::shared_ptr<Client> &client, int msTimeout);
 
+    // The voice list from the engine's voices (description = the engine's
+    // name): unique descriptions, Catalan and Spanish first.
+    static QList<VoiceToken> voiceList(const QList<VoiceToken> &engineVoices);
     // Maps a rate of -10..10 onto eSpeak's words per minute.
     static int wordsPerMinute(int rate);
     // Cuts a long text into parts eSpeak takes one call each (at sentence

@@ -227,11 +227,41 @@ private slots:
         }
         QVERIFY(lastSpanish > 0);
         QVERIFY(firstOther > lastSpanish);
-        // The engine was stopped with the last voice; a new start lists the
-        // same voices with the same descriptions.
-        SpVoice again;
-        QCOMPARE(again.GetVoices(), first);
-        QCOMPARE(again.voice(), first.at(0));
+    }
+
+    void voiceList_data()
+    {
+        QTest::addColumn<QStringList>("engine"); // name|language|id, in the engine's order
+        QTest::addColumn<QStringList>("listed"); // id = description
+        QTest::newRow("ours first, then engine order")
+            << QStringList{"German|de|gmw/de", "Spanish_(Latin_America)|es-419|roa/es-419",
+                           "Afrikaans|af|gmw/af", "Catalan|ca|roa/ca", "Spanish_(Spain)|es|roa/es"}
+            << QStringList{"roa/ca = Catalan (ca)", "roa/es-419 = Spanish (Latin America) (es-419)",
+                           "roa/es = Spanish (Spain) (es)", "gmw/de = German (de)",
+                           "gmw/af = Afrikaans (af)"};
+        QTest::newRow("same name and language")
+            << QStringList{"Catalan|ca|roa/ca", "Catalan|ca|mb/mb-ca1", "Catalan|ca|other/ca"}
+            << QStringList{"roa/ca = Catalan (ca)", "mb/mb-ca1 = Catalan (ca, mb/mb-ca1)",
+                           "other/ca = Catalan (ca, other/ca)"};
+        QTest::newRow("language prefix is not a language")
+            << QStringList{"Cantonese|yue|sit/yue", "Cebuano|ceb|x/ceb", "Basque|eu|eu"}
+            << QStringList{"sit/yue = Cantonese (yue)", "x/ceb = Cebuano (ceb)",
+                           "eu = Basque (eu)"};
+    }
+
+    void voiceList()
+    {
+        QFETCH(QStringList, engine);
+        QFETCH(QStringList, listed);
+        QList<VoiceToken> voices;
+        for (const QString &row : engine) {
+            const QStringList f = row.split(QLatin1Char('|'));
+            voices.append(VoiceToken{f[2], f[0], f[1]});
+        }
+        QStringList result;
+        for (const VoiceToken &token : SpeechEngine::voiceList(voices))
+            result << token.id + QStringLiteral(" = ") + token.description;
+        QCOMPARE(result, listed);
     }
 
     void speaksCatalanIntoWav()
