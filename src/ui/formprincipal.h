@@ -1,0 +1,162 @@
+#pragma once
+
+#include "conversionhost.h"
+#include "spvoice.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTranslator>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class QAction;
+class QPlainTextEdit;
+class QTimer;
+
+namespace Ui {
+class TFormPrincipal;
+}
+
+namespace veltrano {
+
+class ConversionDriver;
+class TAboutBox;
+
+// Raised for a voice entry that does not exist, with the list's own wording.
+class ListIndexError : public std::runtime_error
+{
+public:
+    explicit ListIndexError(int index);
+};
+
+// Raised when a stored number is not a whole number.
+class ConvertError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The main window: pick a voice and a speed, type or load a text, read it
+// aloud, convert it to WAV or MP3 files, switch the interface language. The
+// handlers carry the names the controls' events have always had
+// (ButtonSpeakClick, tbRateChange, ...).
+class TFormPrincipal : public QMainWindow, public ConversionHost
+{
+    Q_OBJECT
+
+public:
+    // Connects the voice (throws SpeechError when the speech engine cannot be
+    // reached: the window cannot work without it), then restores the settings.
+    // A failure while restoring is shown in the error box and the window is
+    // still created with what was done so far.
+    explicit TFormPrincipal(QWidget *parent = nullptr);
+    ~TFormPrincipal() override;
+
+    // What start-up hands over for the automatic conversion: the command line
+    // as one path, and the start timer (200 ms, off until start-up arms it).
+    void setCommandLineFile(const QString &commandLine);
+    QString commandLineFile() const { return m_commandLineFile; }
+    QTimer *TimerInici() const { return m_timerInici; }
+    // The credits dialog created at start-up; without one the window makes its
+    // own on first use.
+    void setAboutBox(TAboutBox *aboutBox);
+
+    QString voiceFileName() const { return m_voiceFileName; }
+    bool automaticMode() const { return m_automaticMode; }
+    bool toMp3() const { return m_toMp3; }
+    // Where a conversion puts its folder: beside the last opened file, else the
+    // current directory.
+    QString outputFolder() const;
+    // The exit code asked for by the end of an automatic conversion, -1 before.
+    int requestedExitCode() const { return m_requestedExitCode; }
+    SpVoice *spVoice() const { return m_voice; }
+    // The text box's whole text, line breaks as CR LF.
+    QString memText() const;
+
+    // Replaces the open-file dialog: returns the chosen path, empty when
+    // cancelled. An empty hook puts the real dialog back.
+    using OpenFileHook = std::function<QString(QWidget *parent)>;
+    static void setOpenFileHook(OpenFileHook hook);
+
+    // ConversionHost
+    void beep() override;
+    void setConversionControlsEnabled(bool enabled) override;
+    void setMainWindowVisible(bool visible) override;
+    void showCompletionMessage(const QString &caption, const QString &text) override;
+    void showConversionError(const QString &text) override;
+    void closeMainWindow(int exitCode) override;
+
+public slots:
+    void FormCreate();
+    void ButtonSpeakClick();
+    void SpVoiceEndStream();
+    void ButtonStopClick();
+    void ComboBoxMotorsDeVeuChange();
+    void ButtonObrirClick();
+    void ButtonDesarWavClick();
+    void ButtonDesarMP3Click();
+    void ButtonCreditsClick();
+    void ButtonSortirClick();
+    void tbRateChange();
+    void MenuMesVelocitatClick();
+    void MenuMenysVelocitatClick();
+    void EditNomFitxerVeuChange();
+    void MenuNomesUnUnicFitxerClick();
+    void MenuCatalaClick();
+    void MenuCastellanoClick();
+    void TimerIniciTimer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // One interface language: its translation file and help text carry its
+    // code (veltrano_<code>.qm, help_<code>.txt).
+    struct Language
+    {
+        QString code;
+        QString settingValue;
+        QAction *menuItem;
+        QPlainTextEdit *helpBox;
+    };
+
+    void FormClose();
+    void ConvertToAudio();
+    void switchLanguage(const Language &language);
+    void retranslate();
+    void rebuildSpeedHint();
+    void fitLabels();
+    void loadHelpTexts();
+    void setMemText(const QString &text);
+    int selectedVoiceIndex() const;
+    QString chooseFile();
+    void connectHandlers();
+
+    std::unique_ptr<Ui::TFormPrincipal> ui;
+    SpVoice *m_voice = nullptr;
+    ConversionDriver *m_driver = nullptr;
+    QList<VoiceToken> m_voiceTokens;
+    QTimer *m_timerInici = nullptr;
+    QPointer<TAboutBox> m_aboutBox;
+    QTranslator m_translator;
+    QList<Language> m_languages;
+
+    QString m_selectedVoiceName;
+    QString m_voiceFileName;
+    QString m_commandLineFile;
+    QString m_lastFileFolder;
+    QString m_openDialogFilter;
+    bool m_automaticMode = false;
+    bool m_toMp3 = false;
+    int m_requestedExitCode = -1;
+
+    static OpenFileHook &openFileHook();
+};
+
+} // namespace veltrano

@@ -1,0 +1,47 @@
+#include "messagebox.h"
+
+#include <QMessageBox>
+
+namespace veltrano {
+
+MessageBox::Hook &MessageBox::hook()
+{
+    static Hook instance;
+    return instance;
+}
+
+void MessageBox::setHook(Hook newHook)
+{
+    hook() = std::move(newHook);
+}
+
+bool MessageBox::hasHook()
+{
+    return static_cast<bool>(hook());
+}
+
+void MessageBox::show(QWidget *parent, Icon icon, const QString &caption, const QString &text)
+{
+    if (hook()) {
+        hook()(parent, icon, caption, text);
+        return;
+    }
+    QMessageBox box(parent);
+    switch (icon) {
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace veltrano

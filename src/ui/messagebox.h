@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace veltrano {
+
+// Every modal box the program shows goes through here, so that a test can
+// answer it at once instead of waiting for a person.
+class MessageBox
+{
+public:
+    enum class Icon { Information, Warning, Critical };
+
+    // Receives the box instead of the screen; returns when "closed".
+    using Hook = std::function<void(QWidget *parent, Icon icon, const QString &caption,
+                                    const QString &text)>;
+
+    // Shows a modal box with one OK button and waits until it is closed.
+    static void show(QWidget *parent, Icon icon, const QString &caption, const QString &text);
+
+    // An empty hook puts real boxes back.
+    static void setHook(Hook hook);
+    static bool hasHook();
+
+private:
+    static Hook &hook();
+};
+
+} // namespace veltrano

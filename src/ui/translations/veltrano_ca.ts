@@ -1,0 +1,202 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ca" sourcelanguage="ca">
+<context>
+    <name>TFormPrincipal</name>
+    <message>
+        <source>Tria el motor de veu:</source>
+        <translation>Tria el motor de veu:</translation>
+    </message>
+    <message>
+        <source>Motor de veu</source>
+        <translation>Motor de veu</translation>
+    </message>
+    <message>
+        <source>La veu que llegeix el text i el converteix en fitxers d&apos;àudio</source>
+        <translation>La veu que llegeix el text i el converteix en fitxers d&apos;àudio</translation>
+    </message>
+    <message>
+        <source>Velocitat de lectura:</source>
+        <translation>Velocitat de lectura:</translation>
+    </message>
+    <message>
+        <source>Velocitat de lectura</source>
+        <translation>Velocitat de lectura</translation>
+    </message>
+    <message>
+        <source>De -10, el més lent, a 10, el més ràpid</source>
+        <translation>De -10, el més lent, a 10, el més ràpid</translation>
+    </message>
+    <message>
+        <source>Velocitat actual</source>
+        <translation>Velocitat actual</translation>
+    </message>
+    <message>
+        <source>Nom dels fitxers de veu:</source>
+        <translation>Nom dels fitxers de veu:</translation>
+    </message>
+    <message>
+        <source>Nom dels fitxers de veu</source>
+        <translation>Nom dels fitxers de veu</translation>
+    </message>
+    <message>
+        <source>Nom de la carpeta i dels fitxers que fa la conversió</source>
+        <translation>Nom de la carpeta i dels fitxers que fa la conversió</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>El text que es llegeix o es converteix en fitxers d&apos;àudio</source>
+        <translation>El text que es llegeix o es converteix en fitxers d&apos;àudio</translation>
+    </message>
+    <message>
+        <source>O&amp;brir. Alt B</source>
+        <translation>O&amp;brir. Alt B</translation>
+    </message>
+    <message>
+        <source>Obrir</source>
+        <translation>Obrir</translation>
+    </message>
+    <message>
+        <source>Carrega un fitxer de text al quadre de text</source>
+        <translation>Carrega un fitxer de text al quadre de text</translation>
+    </message>
+    <message>
+        <source>&amp;Llegir. Alt L</source>
+        <translation>&amp;Llegir. Alt L</translation>
+    </message>
+    <message>
+        <source>Llegir</source>
+        <translation>Llegir</translation>
+    </message>
+    <message>
+        <source>Llegeix en veu alta el quadre de text</source>
+        <translation>Llegeix en veu alta el quadre de text</translation>
+    </message>
+    <message>
+        <source>&amp;Parar. Alt P</source>
+        <translation>&amp;Parar. Alt P</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Para la lectura</source>
+        <translation>Para la lectura</translation>
+    </message>
+    <message>
+        <source>A &amp;wav. Alt w</source>
+        <translation>A &amp;wav. Alt W</translation>
+    </message>
+    <message>
+        <source>A wav</source>
+        <translation>A wav</translation>
+    </message>
+    <message>
+        <source>Converteix el text en fitxers WAV</source>
+        <translation>Converteix el text en fitxers WAV</translation>
+    </message>
+    <message>
+        <source>A &amp;MP3. Alt 3</source>
+        <translation>A &amp;MP3. Alt M</translation>
+    </message>
+    <message>
+        <source>A MP3</source>
+        <translation>A MP3</translation>
+    </message>
+    <message>
+        <source>Converteix el text en fitxers MP3</source>
+        <translation>Converteix el text en fitxers MP3</translation>
+    </message>
+    <message>
+        <source>&amp;Crèdits. Alt C</source>
+        <translation>&amp;Crèdits. Alt C</translation>
+    </message>
+    <message>
+        <source>Crèdits</source>
+        <translation>Crèdits</translation>
+    </message>
+    <message>
+        <source>Mostra els crèdits del programa</source>
+        <translation>Mostra els crèdits del programa</translation>
+    </message>
+    <message>
+        <source>&amp;Sortir. Alt S</source>
+        <translation>&amp;Sortir. Alt S</translation>
+    </message>
+    <message>
+        <source>Sortir</source>
+        <translation>Sortir</translation>
+    </message>
+    <message>
+        <source>Surt del programa</source>
+        <translation>Surt del programa</translation>
+    </message>
+    <message>
+        <source>Ajuda en català</source>
+        <translation>Ajuda en català</translation>
+    </message>
+    <message>
+        <source>Ajuda en castellà</source>
+        <translation>Ajuda en castellà</translation>
+    </message>
+    <message>
+        <source>Llengua</source>
+        <translation>Llengua</translation>
+    </message>
+    <message>
+        <source>&amp;Velocitat de lectura</source>
+        <translation>&amp;Velocitat de lectura</translation>
+    </message>
+    <message>
+        <source>&amp;Opcions</source>
+        <translation>&amp;Opcions</translation>
+    </message>
+    <message>
+        <source>Més ràpid</source>
+        <translation>Més ràpid</translation>
+    </message>
+    <message>
+        <source>Més lent</source>
+        <translation>Més lent</translation>
+    </message>
+    <message>
+        <source>Només un únic fitxer wav o mp3</source>
+        <translation>Només un únic fitxer wav o mp3</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::Mp3Encoder</name>
+    <message>
+        <source>no s&apos;ha trobat el programa lame</source>
+        <translation>no s&apos;ha trobat el programa lame</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
+        <translation>no s&apos;ha pogut crear el fitxer MP3: %1</translation>
+    </message>
+    <message>
+        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
+        <translation>lame s&apos;ha aturat abans d&apos;acabar</translation>
+    </message>
+    <message>
+        <source>lame ha acabat amb el codi %1</source>
+        <translation>lame ha acabat amb el codi %1</translation>
+    </message>
+    <message>
+        <source>lame no ha escrit cap fitxer MP3</source>
+        <translation>lame no ha escrit cap fitxer MP3</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
+        <translation>no s&apos;ha pogut iniciar el programa lame: %1</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
+        <translation>no s&apos;ha pogut desar el fitxer MP3: %1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,202 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="ca">
+<context>
+    <name>TFormPrincipal</name>
+    <message>
+        <source>Tria el motor de veu:</source>
+        <translation>Escoge el motor de voz:</translation>
+    </message>
+    <message>
+        <source>Motor de veu</source>
+        <translation>Motor de voz</translation>
+    </message>
+    <message>
+        <source>La veu que llegeix el text i el converteix en fitxers d&apos;àudio</source>
+        <translation>La voz que lee el texto y lo convierte en ficheros de audio</translation>
+    </message>
+    <message>
+        <source>Velocitat de lectura:</source>
+        <translation>Velocidad de lectura:</translation>
+    </message>
+    <message>
+        <source>Velocitat de lectura</source>
+        <translation>Velocidad de lectura</translation>
+    </message>
+    <message>
+        <source>De -10, el més lent, a 10, el més ràpid</source>
+        <translation>De -10, lo más lento, a 10, lo más rápido</translation>
+    </message>
+    <message>
+        <source>Velocitat actual</source>
+        <translation>Velocidad actual</translation>
+    </message>
+    <message>
+        <source>Nom dels fitxers de veu:</source>
+        <translation>Nombre de los ficheros de voz:</translation>
+    </message>
+    <message>
+        <source>Nom dels fitxers de veu</source>
+        <translation>Nombre de los ficheros de voz</translation>
+    </message>
+    <message>
+        <source>Nom de la carpeta i dels fitxers que fa la conversió</source>
+        <translation>Nombre de la carpeta y de los ficheros que crea la conversión</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>El text que es llegeix o es converteix en fitxers d&apos;àudio</source>
+        <translation>El texto que se lee o se convierte en ficheros de audio</translation>
+    </message>
+    <message>
+        <source>O&amp;brir. Alt B</source>
+        <translation>A&amp;brir. Alt B</translation>
+    </message>
+    <message>
+        <source>Obrir</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Carrega un fitxer de text al quadre de text</source>
+        <translation>Carga un fichero de texto en el cuadro de texto</translation>
+    </message>
+    <message>
+        <source>&amp;Llegir. Alt L</source>
+        <translation>&amp;Leer. Alt L</translation>
+    </message>
+    <message>
+        <source>Llegir</source>
+        <translation>Leer</translation>
+    </message>
+    <message>
+        <source>Llegeix en veu alta el quadre de text</source>
+        <translation>Lee en voz alta el cuadro de texto</translation>
+    </message>
+    <message>
+        <source>&amp;Parar. Alt P</source>
+        <translation>&amp;Parar. Alt P</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Para la lectura</source>
+        <translation>Para la lectura</translation>
+    </message>
+    <message>
+        <source>A &amp;wav. Alt w</source>
+        <translation>A &amp;wav. Alt W</translation>
+    </message>
+    <message>
+        <source>A wav</source>
+        <translation>A wav</translation>
+    </message>
+    <message>
+        <source>Converteix el text en fitxers WAV</source>
+        <translation>Convierte el texto en ficheros WAV</translation>
+    </message>
+    <message>
+        <source>A &amp;MP3. Alt 3</source>
+        <translation>A &amp;MP3. Alt M</translation>
+    </message>
+    <message>
+        <source>A MP3</source>
+        <translation>A MP3</translation>
+    </message>
+    <message>
+        <source>Converteix el text en fitxers MP3</source>
+        <translation>Convierte el texto en ficheros MP3</translation>
+    </message>
+    <message>
+        <source>&amp;Crèdits. Alt C</source>
+        <translation>&amp;Créditos. Alt C</translation>
+    </message>
+    <message>
+        <source>Crèdits</source>
+        <translation>Créditos</translation>
+    </message>
+    <message>
+        <source>Mostra els crèdits del programa</source>
+        <translation>Muestra los créditos del programa</translation>
+    </message>
+    <message>
+        <source>&amp;Sortir. Alt S</source>
+        <translation>&amp;Salir. Alt S</translation>
+    </message>
+    <message>
+        <source>Sortir</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Surt del programa</source>
+        <translation>Sale del programa</translation>
+    </message>
+    <message>
+        <source>Ajuda en català</source>
+        <translation>Ayuda en catalán</translation>
+    </message>
+    <message>
+        <source>Ajuda en castellà</source>
+        <translation>Ayuda en castellano</translation>
+    </message>
+    <message>
+        <source>Llengua</source>
+        <translation>Lengua</translation>
+    </message>
+    <message>
+        <source>&amp;Velocitat de lectura</source>
+        <translation>&amp;Velocidat de lectura</translation>
+    </message>
+    <message>
+        <source>&amp;Opcions</source>
+        <translation>&amp;Opciones</translation>
+    </message>
+    <message>
+        <source>Més ràpid</source>
+        <translation>Más deprisa</translation>
+    </message>
+    <message>
+        <source>Més lent</source>
+        <translation>Más lento</translation>
+    </message>
+    <message>
+        <source>Només un únic fitxer wav o mp3</source>
+        <translation>Sólo un único fichero wav o mp3</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::Mp3Encoder</name>
+    <message>
+        <source>no s&apos;ha trobat el programa lame</source>
+        <translation>no se ha encontrado el programa lame</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
+        <translation>no se ha podido crear el fichero MP3: %1</translation>
+    </message>
+    <message>
+        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
+        <translation>lame se ha detenido antes de acabar</translation>
+    </message>
+    <message>
+        <source>lame ha acabat amb el codi %1</source>
+        <translation>lame ha terminado con el código %1</translation>
+    </message>
+    <message>
+        <source>lame no ha escrit cap fitxer MP3</source>
+        <translation>lame no ha escrito ningún fichero MP3</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
+        <translation>no se ha podido iniciar el programa lame: %1</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
+        <translation>no se ha podido guardar el fichero MP3: %1</translation>
+    </message>
+</context>
+</TS>

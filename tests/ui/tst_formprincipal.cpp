@@ -1,0 +1,834 @@
+// The main window as a user drives it: real voices, real PulseAudio (the null
+// sink of the test environment), real files in temporary folders. Modal boxes
+// and the open dialog are answered through their hooks.
+
+#include "formprincipal.h"
+#include "messagebox.h"
+#include "profilestrings.h"
+#include "spvoice.h"
+#include "veltranoapplication.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace veltrano;
+
+namespace {
+
+struct Box
+{
+    MessageBox::Icon icon;
+    QString caption;
+    QString text;
+};
+
+// Catalan and Spanish captions, in the order of the language table.
+struct Captions
+{
+    const char *name;
+    const char *catalan;
+    const char *spanish;
+};
+
+const Captions captionTable[] = {
+    {"LabelTriaVeu", "Tria el motor de veu:", "Escoge el motor de voz:"},
+    {"LabelNomFitxer", "Nom dels fitxers de veu:", "Nombre de los ficheros de voz:"},
+    {"ButtonObrir", "O&brir. Alt B", "A&brir. Alt B"},
+    {"ButtonSpeak", "&Llegir. Alt L", "&Leer. Alt L"},
+    {"ButtonStop", "&Parar. Alt P", "&Parar. Alt P"},
+    {"ButtonDesarWav", "A &wav. Alt W", "A &wav. Alt W"},
+    {"ButtonDesarMP3", "A &MP3. Alt M", "A &MP3. Alt M"},
+    {"ButtonCredits", "&Crèdits. Alt C", "&Créditos. Alt C"},
+    {"ButtonSortir", "&Sortir. Alt S", "&Salir. Alt S"},
+    {"LabelVelocitat", "Velocitat de lectura:", "Velocidad de lectura:"},
+    {"MenuLlengua", "Llengua", "Lengua"},
+    {"MenuVelocitatDeLectura", "&Velocitat de lectura", "&Velocidat de lectura"},
+    {"MenuMesVelocitat", "Més ràpid", "Más deprisa"},
+    {"MenuMenysVelocitat", "Més lent", "Más lento"},
+    {"MenuOpcions", "&Opcions", "&Opciones"},
+    {"MenuNomesUnUnicFitxer", "Només un únic fitxer wav o mp3", "Sólo un único fichero wav o mp3"},
+};
+
+const QString settingsFile = QStringLiteral("veltrano.ini");
+
+// Notes when the window it watches is hidden and shown.
+class VisibilityRecorder : public QObject
+{
+public:
+    QList<QEvent::Type> events;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Show)
+            events.append(event->type());
+        return false;
+    }
+};
+
+QString setting(const QString &section, const QString &key)
+{
+    return ProfileStrings::read(settingsFile, section, key, QStringLiteral("<none>"));
+}
+
+void store(const QString &section, const QString &key, const QString &value)
+{
+    QVERIFY(ProfileStrings::write(settingsFile, section, key, value));
+}
+
+// A text long enough that the reading is still going when the test stops it.
+QString longText()
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("Aquesta és una frase llarga que la veu llegeix en veu alta. ");
+    return text;
+}
+
+} // namespace
+
+class TestFormPrincipal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStartWithoutSettings();
+    void storedSpeed_data();
+    void storedSpeed();
+    void storedVoice();
+    void longStoredVoiceSelectsFirst();
+    void speedMenuStopsAtTheEnds();
+    void languageSwitch();
+    void languageShortcutsWinInTextBox();
+    void storedLanguageOtherThanCastellaIsCatalan();
+    void accessKeys();
+    void singleFileOptionToggles();
+    void typedVoiceName();
+    void readingAloudAndStopping();
+    void trackBarEndsReading();
+    void openFile_data();
+    void openFile();
+    void openFileFailures();
+    void wavConversionFromTheWindow();
+    void automaticMode_data();
+    void automaticMode();
+    void startTimerWithoutArgument();
+    void helpTexts_data();
+    void helpTexts();
+    void errorEscapingAnEventHandlerIsShown();
+
+private:
+    std::unique_ptr<TFormPrincipal> makeWindow();
+    template <typename T> T *find(TFormPrincipal &window, const char *name)
+    {
+        T *child = window.findChild<T *>(QLatin1String(name));
+        if (!child)
+            qFatal("no child %s", name);
+        return child;
+    }
+    QString captionOf(TFormPrincipal &window, const char *name);
+
+    QTemporaryDir m_config;
+    std::unique_ptr<QTemporaryDir> m_work;
+    QList<Box> m_boxes;
+    QString m_fileToOpen;
+    int m_openDialogCalls = 0;
+};
+
+void TestFormPrincipal::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    MessageBox::setHook(
+        [this](QWidget *, MessageBox::Icon icon, const QString &caption, const QString &text) {
+            m_boxes.append({icon, caption, text});
+        });
+    TFormPrincipal::setOpenFileHook([this](QWidget *) {
+        ++m_openDialogCalls;
+        return m_fileToOpen;
+    });
+}
+
+void TestFormPrincipal::init()
+{
+    QDir(m_config.path()).removeRecursively();
+    QDir().mkpath(m_config.path());
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+    QDir::setCurrent(m_work->path());
+    m_boxes.clear();
+    m_fileToOpen.clear();
+    m_openDialogCalls = 0;
+}
+
+void TestFormPrincipal::cleanup()
+{
+    QDir::setCurrent(QDir::tempPath());
+    m_work.reset();
+}
+
+std::unique_ptr<TFormPrincipal> TestFormPrincipal::makeWindow()
+{
+    return std::make_unique<TFormPrincipal>();
+}
+
+QString TestFormPrincipal::captionOf(TFormPrincipal &window, const char *name)
+{
+    const QString objectName = QLatin1String(name);
+    if (auto *label = window.findChild<QLabel *>(objectName))
+        return label->text();
+    if (auto *button = window.findChild<QPushButton *>(objectName))
+        return button->text();
+    if (auto *menu = window.findChild<QMenu *>(objectName))
+        return menu->title();
+    if (auto *action = window.findChild<QAction *>(objectName))
+        return action->text();
+    return QStringLiteral("<missing %1>").arg(objectName);
+}
+
+void TestFormPrincipal::firstStartWithoutSettings()
+{
+    auto window = makeWindow();
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
+
+    const QList<VoiceToken> voices = window->spVoice()->GetVoices();
+    QVERIFY(!voices.isEmpty());
+    auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");
+    QCOMPARE(voiceBox->count(), voices.size());
+    QCOMPARE(voiceBox->currentIndex(), 0);
+    QCOMPARE(window->spVoice()->voice(), voices.first());
+
+    QCOMPARE(window->windowTitle(),
+             QStringLiteral("Veltrano - Projecte Quelvo 2007 - https://veltrano.example.org"));
+    for (const Captions &row : captionTable)
+        QCOMPARE(captionOf(*window, row.name), QString::fromUtf8(row.catalan));
+    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
+    QVERIFY(!find<QAction>(*window, "MenuCastellano")->isChecked());
+    QCOMPARE(find<QPlainTextEdit>(*window, "MemText")->toPlainText(),
+             find<QPlainTextEdit>(*window, "RichEditCatala")->toPlainText());
+    QVERIFY(window->memText().startsWith(QStringLiteral("Veltrano.\r\n\r\n")));
+
+    QCOMPARE(find<QSlider>(*window, "tbRate")->value(), 0);
+    QCOMPARE(find<QLabel>(*window, "lblRate")->text(), QStringLiteral("0"));
+    QCOMPARE(find<QSlider>(*window, "tbRate")->toolTip(),
+             QStringLiteral("Velocitat de lectura: 0"));
+    QCOMPARE(window->spVoice()->rate(), 0);
+    QVERIFY(!find<QAction>(*window, "MenuNomesUnUnicFitxer")->isChecked());
+    QVERIFY(!find<QPushButton>(*window, "ButtonStop")->isEnabled());
+    QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
+    QVERIFY(!window->automaticMode());
+
+    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Catala"));
+    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("<none>"));
+    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), QStringLiteral("<none>"));
+
+    window->close();
+    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), voices.first().description);
+}
+
+void TestFormPrincipal::storedSpeed_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("25 clamps to 10") << "25" << 10 << "10"
+                                     << "";
+    QTest::newRow("-25 clamps to -10") << "-25" << -10 << "-10"
+                                       << "";
+    QTest::newRow("-3 written again") << "-3" << -3 << "-3"
+                                      << "";
+    QTest::newRow("007 is 7") << "007" << 7 << "7"
+                              << "";
+    // The position does not move, so nothing is written: "+0" stays as it was.
+    QTest::newRow("+0 writes nothing") << "+0" << 0 << "+0"
+                                       << "";
+    QTest::newRow("not a number") << "rapid" << 0 << "rapid"
+                                  << "'rapid' is not a valid integer value";
+    QTest::newRow("empty") << "" << 0 << ""
+                           << "'' is not a valid integer value";
+    QTest::newRow("decimal") << "2.5" << 0 << "2.5"
+                             << "'2.5' is not a valid integer value";
+    QTest::newRow("beyond 32 bits") << "99999999999" << 0 << "99999999999"
+                                    << "'99999999999' is not a valid integer value";
+}
+
+void TestFormPrincipal::storedSpeed()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, position);
+    QFETCH(QString, storedAfter);
+    QFETCH(QString, error);
+
+    store("Velocitat", "velocitat", stored);
+    store("Fitxers", "Un unic Fitxer", QStringLiteral("S\u00CD"));
+    store("Idioma", "Idioma", "Castella");
+    auto window = makeWindow();
+
+    auto *rate = find<QSlider>(*window, "tbRate");
+    QCOMPARE(rate->value(), position);
+    QCOMPARE(setting("Velocitat", "velocitat"), storedAfter);
+    // The language came before the speed and is in place either way.
+    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
+    if (error.isEmpty()) {
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(window->spVoice()->rate(), position);
+        QCOMPARE(find<QLabel>(*window, "lblRate")->text(), QString::number(position));
+        QCOMPARE(rate->toolTip(), QStringLiteral("Velocidad de lectura: %1").arg(position));
+        QVERIFY(find<QAction>(*window, "MenuNomesUnUnicFitxer")->isChecked());
+    } else {
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.first().text, error);
+        QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
+        QCOMPARE(window->spVoice()->rate(), 0);
+        // The steps after the speed were skipped.
+        QVERIFY(!find<QAction>(*window, "MenuNomesUnUnicFitxer")->isChecked());
+    }
+}
+
+void TestFormPrincipal::storedVoice()
+{
+    auto probe = makeWindow();
+    const QList<VoiceToken> voices = probe->spVoice()->GetVoices();
+    probe.reset();
+    if (voices.size() < 2)
+        QSKIP("needs two installed voices");
+
+    store("SINTETITZADOR", "Sintetitzador", voices.at(1).description);
+    auto window = makeWindow();
+    QCOMPARE(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->currentIndex(), 1);
+    QCOMPARE(window->spVoice()->voice(), voices.at(1));
+
+    // Another entry picked from the list is what closing stores.
+    auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");
+    voiceBox->setCurrentIndex(0);
+    emit voiceBox->activated(0);
+    QCOMPARE(window->spVoice()->voice(), voices.at(0));
+    window->close();
+    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), voices.at(0).description);
+}
+
+void TestFormPrincipal::longStoredVoiceSelectsFirst()
+{
+    auto probe = makeWindow();
+    const QList<VoiceToken> voices = probe->spVoice()->GetVoices();
+    probe.reset();
+    if (voices.size() < 2)
+        QSKIP("needs two installed voices");
+
+    // Only 49 characters come back, so the stored text equals no entry.
+    const QString longName = voices.at(1).description.leftJustified(60, QLatin1Char('x'));
+    store("SINTETITZADOR", "Sintetitzador", longName);
+    auto window = makeWindow();
+    QCOMPARE(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->currentIndex(), 0);
+    QCOMPARE(window->spVoice()->voice(), voices.at(0));
+}
+
+void TestFormPrincipal::speedMenuStopsAtTheEnds()
+{
+    store("Velocitat", "velocitat", "9");
+    auto window = makeWindow();
+    auto *rate = find<QSlider>(*window, "tbRate");
+    auto *faster = find<QAction>(*window, "MenuMesVelocitat");
+    auto *slower = find<QAction>(*window, "MenuMenysVelocitat");
+
+    faster->trigger();
+    QCOMPARE(rate->value(), 10);
+    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("10"));
+    // At the end nothing moves and nothing is written.
+    store("Velocitat", "velocitat", "marker");
+    faster->trigger();
+    QCOMPARE(rate->value(), 10);
+    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("marker"));
+
+    slower->trigger();
+    QCOMPARE(rate->value(), 9);
+    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("9"));
+    QCOMPARE(find<QLabel>(*window, "lblRate")->text(), QStringLiteral("9"));
+    QCOMPARE(window->spVoice()->rate(), 9);
+
+    rate->setValue(-10);
+    store("Velocitat", "velocitat", "marker");
+    slower->trigger();
+    QCOMPARE(rate->value(), -10);
+    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("marker"));
+}
+
+void TestFormPrincipal::languageSwitch()
+{
+    auto window = makeWindow();
+    auto *text = find<QPlainTextEdit>(*window, "MemText");
+    auto *rate = find<QSlider>(*window, "tbRate");
+    rate->setValue(-2);
+    text->setPlainText(QStringLiteral("El meu text"));
+
+    find<QAction>(*window, "MenuCastellano")->trigger();
+    for (const Captions &row : captionTable)
+        QCOMPARE(captionOf(*window, row.name), QString::fromUtf8(row.spanish));
+    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
+    QVERIFY(!find<QAction>(*window, "MenuCatala")->isChecked());
+    QCOMPARE(rate->toolTip(), QStringLiteral("Velocidad de lectura: -2"));
+    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Castella"));
+    QCOMPARE(text->toPlainText(), find<QPlainTextEdit>(*window, "RichEditCastella")->toPlainText());
+    QVERIFY(text->toPlainText().startsWith(QStringLiteral("VELTRANO\n")));
+    // Untouched by a switch.
+    QCOMPARE(find<QAction>(*window, "MenuCatala")->text(), QStringLiteral("Català"));
+    QCOMPARE(find<QAction>(*window, "MenuCastellano")->text(), QStringLiteral("Castellano"));
+    QCOMPARE(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->toolTip(),
+             QStringLiteral("Aquí es per triar el motor de veu"));
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Veltrano - Projecte Quelvo 2007 - ")));
+    QCOMPARE(find<QLineEdit>(*window, "EditNomFitxerVeu")->text(), QStringLiteral("sensenom"));
+    QCOMPARE(find<QPushButton>(*window, "ButtonObrir")->accessibleName(), QStringLiteral("Abrir"));
+
+    // The language in use chosen again still replaces the user's text.
+    text->setPlainText(QStringLiteral("Un altre text"));
+    find<QAction>(*window, "MenuCastellano")->trigger();
+    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
+    QVERIFY(text->toPlainText().startsWith(QStringLiteral("VELTRANO\n")));
+
+    find<QAction>(*window, "MenuCatala")->trigger();
+    for (const Captions &row : captionTable)
+        QCOMPARE(captionOf(*window, row.name), QString::fromUtf8(row.catalan));
+    QCOMPARE(rate->toolTip(), QStringLiteral("Velocitat de lectura: -2"));
+    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Catala"));
+    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
+    QVERIFY(!find<QAction>(*window, "MenuCastellano")->isChecked());
+    QCOMPARE(find<QPushButton>(*window, "ButtonObrir")->accessibleName(), QStringLiteral("Obrir"));
+}
+
+void TestFormPrincipal::languageShortcutsWinInTextBox()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *text = find<QPlainTextEdit>(*window, "MemText");
+    text->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return text->hasFocus(); }));
+
+    QTest::keyClick(text, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
+    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Castella"));
+
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
+    QCOMPARE(captionOf(*window, "ButtonObrir"), QStringLiteral("O&brir. Alt B"));
+    // The text box did not take Ctrl+A for itself.
+    QVERIFY(!text->textCursor().hasSelection());
+
+    QTest::keyClick(text, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(find<QSlider>(*window, "tbRate")->value(), 1);
+    QTest::keyClick(find<QLineEdit>(*window, "EditNomFitxerVeu"), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(find<QSlider>(*window, "tbRate")->value(), 0);
+}
+
+void TestFormPrincipal::storedLanguageOtherThanCastellaIsCatalan()
+{
+    store("Idioma", "Idioma", "castella");
+    auto window = makeWindow();
+    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
+    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Catala"));
+}
+
+void TestFormPrincipal::accessKeys()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *text = find<QPlainTextEdit>(*window, "MemText");
+    text->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return text->hasFocus(); }));
+
+    // Alt+B opens the (cancelled) open dialog from the text box; a button
+    // answers its access key with a short animated click.
+    QTest::keyClick(text, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(m_openDialogCalls, 1);
+
+    // A disabled button does not answer. Had it taken Alt+B, its click would
+    // come before the one Alt+S starts after it, which closes the window.
+    find<QPushButton>(*window, "ButtonObrir")->setEnabled(false);
+    QTest::keyClick(text, Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(text, Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(m_openDialogCalls, 1);
+}
+
+void TestFormPrincipal::singleFileOptionToggles()
+{
+    auto window = makeWindow();
+    auto *option = find<QAction>(*window, "MenuNomesUnUnicFitxer");
+
+    option->trigger();
+    QVERIFY(option->isChecked());
+    QCOMPARE(setting("Fitxers", "Un unic Fitxer"), QStringLiteral("S\u00CD"));
+    QFile file(ProfileStrings::filePath(settingsFile));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(QByteArray("Un unic Fitxer=S\xCD")));
+    file.close();
+
+    option->trigger();
+    QVERIFY(!option->isChecked());
+    QCOMPARE(setting("Fitxers", "Un unic Fitxer"), QStringLiteral("NO"));
+
+    // Only exactly "SÍ" turns it on at start.
+    store("Fitxers", "Un unic Fitxer", "s\u00ED");
+    auto second = makeWindow();
+    QVERIFY(!find<QAction>(*second, "MenuNomesUnUnicFitxer")->isChecked());
+}
+
+void TestFormPrincipal::typedVoiceName()
+{
+    auto window = makeWindow();
+    const QList<VoiceToken> voices = window->spVoice()->GetVoices();
+    if (voices.size() < 2)
+        QSKIP("needs two installed voices");
+    auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");
+    QLineEdit *field = voiceBox->lineEdit();
+
+    // Text that names no voice: the list's index error, the voice stays.
+    field->setText(QStringLiteral("cap veu"));
+    emit field->textEdited(field->text());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, QStringLiteral("List index out of bounds (-1)"));
+    QCOMPARE(window->spVoice()->voice(), voices.at(0));
+
+    // A voice's whole name typed selects it.
+    field->setText(voices.at(1).description);
+    emit field->textEdited(field->text());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(voiceBox->currentIndex(), 1);
+    QCOMPARE(window->spVoice()->voice(), voices.at(1));
+}
+
+void TestFormPrincipal::readingAloudAndStopping()
+{
+    auto window = makeWindow();
+    find<QPlainTextEdit>(*window, "MemText")->setPlainText(longText());
+    const char *readingOff[] = {"ButtonObrir", "ButtonSpeak", "ButtonDesarWav", "ButtonDesarMP3"};
+
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
+    for (const char *name : readingOff)
+        QVERIFY2(!find<QPushButton>(*window, name)->isEnabled(), name);
+    QVERIFY(!find<QPlainTextEdit>(*window, "MemText")->isEnabled());
+    QVERIFY(!find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->isEnabled());
+    QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
+    QVERIFY(find<QPushButton>(*window, "ButtonCredits")->isEnabled());
+    QVERIFY(find<QSlider>(*window, "tbRate")->isEnabled());
+
+    // A language switch during the reading puts the help into the disabled box.
+    find<QAction>(*window, "MenuCastellano")->trigger();
+    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->toPlainText().startsWith("VELTRANO"));
+    QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
+
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonStop"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "ButtonSpeak")->isEnabled(), 5000);
+    for (const char *name : readingOff)
+        QVERIFY2(find<QPushButton>(*window, name)->isEnabled(), name);
+    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
+    QVERIFY(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->isEnabled());
+    QVERIFY(!find<QPushButton>(*window, "ButtonStop")->isEnabled());
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void TestFormPrincipal::trackBarEndsReading()
+{
+    auto window = makeWindow();
+    find<QPlainTextEdit>(*window, "MemText")->setPlainText(longText());
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
+
+    auto *rate = find<QSlider>(*window, "tbRate");
+    rate->setFocus();
+    QTest::keyClick(rate, Qt::Key_PageUp);
+    QCOMPARE(rate->value(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!find<QPushButton>(*window, "ButtonStop")->isEnabled(), 5000);
+    QVERIFY(find<QPushButton>(*window, "ButtonSpeak")->isEnabled());
+    QCOMPARE(window->spVoice()->rate(), 2);
+}
+
+void TestFormPrincipal::openFile_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedName");
+
+    QTest::newRow("windows-1252, CR LF")
+        << "novel.la.txt"
+        << QByteArray("El ca\xE7"
+                      "ador va tro-\r\n   bar la pe\xE7"
+                      "a.\r\nFi-\r\n")
+        << QString::fromUtf8("El caçador va trobar la peça.\r\nFi") << "novel.la";
+    QTest::newRow("utf-8, lone LF")
+        << "capitol" << QByteArray("L\xC2\xB7lusi\xC3\xB3 exem-\n  ple.\nSegona l\xC3\xADnia")
+        << QString::fromUtf8("L·lusió exemple.\r\nSegona línia") << "capitol";
+    QTest::newRow("lone CR, hyphen not at a line end")
+        << "a b.veltrano" << QByteArray("mig-dia\rno- \rjunt")
+        << QString::fromUtf8("mig-dia\r\nno- \r\njunt") << "a b";
+}
+
+void TestFormPrincipal::openFile()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expectedText);
+    QFETCH(QString, expectedName);
+
+    QTemporaryDir books;
+    const QString path = books.filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    auto window = makeWindow();
+    m_fileToOpen = path;
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonObrir"), Qt::LeftButton);
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
+    QCOMPARE(window->memText(), expectedText);
+    QCOMPARE(window->voiceFileName(), expectedName);
+    QCOMPARE(find<QLineEdit>(*window, "EditNomFitxerVeu")->text(), expectedName);
+    QCOMPARE(window->outputFolder(), QFileInfo(path).absolutePath());
+}
+
+void TestFormPrincipal::openFileFailures()
+{
+    auto window = makeWindow();
+    auto *text = find<QPlainTextEdit>(*window, "MemText");
+    text->setPlainText(QStringLiteral("el meu text"));
+
+    // Cancelled: nothing changes.
+    m_fileToOpen.clear();
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonObrir"), Qt::LeftButton);
+    QCOMPARE(m_openDialogCalls, 1);
+    QCOMPARE(text->toPlainText(), QStringLiteral("el meu text"));
+    QVERIFY(m_boxes.isEmpty());
+
+    // A file that cannot be read: the error, and nothing changes.
+    m_fileToOpen = m_work->filePath(QStringLiteral("no hi és.txt"));
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonObrir"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, QStringLiteral("Cannot open file ") + m_fileToOpen);
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
+    QCOMPARE(text->toPlainText(), QStringLiteral("el meu text"));
+    QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
+    QCOMPARE(window->outputFolder(), QDir::currentPath());
+    // The window goes on working.
+    QVERIFY(find<QPushButton>(*window, "ButtonObrir")->isEnabled());
+}
+
+void TestFormPrincipal::wavConversionFromTheWindow()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    find<QPlainTextEdit>(*window, "MemText")
+        ->setPlainText(QStringLiteral("Bon dia. Això és una prova."));
+    find<QLineEdit>(*window, "EditNomFitxerVeu")->setText(QStringLiteral("prova"));
+    QCOMPARE(window->voiceFileName(), QStringLiteral("prova"));
+
+    VisibilityRecorder recorder;
+    window->installEventFilter(&recorder);
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonDesarWav"), Qt::LeftButton);
+    window->removeEventFilter(&recorder);
+
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().caption, QStringLiteral("Quelvo 2006 - Ondasal"));
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Warning);
+    QVERIFY(m_boxes.first().text.startsWith(
+        QString::fromUtf8("Conversió de fitxers acabada. He trigat: ")));
+    // Hidden while it worked, shown again before the report.
+    QCOMPARE(recorder.events, (QList<QEvent::Type>{QEvent::Hide, QEvent::Show}));
+    const QFileInfo wav(m_work->filePath("prova/prova0001.wav"));
+    QVERIFY(wav.exists());
+    QVERIFY(wav.size() > 10000);
+    QCOMPARE(QDir(m_work->filePath("prova")).entryList(QDir::Files),
+             QStringList{QStringLiteral("prova0001.wav")});
+    QVERIFY(!window->toMp3());
+    QVERIFY(window->isVisible());
+    QVERIFY(find<QPushButton>(*window, "ButtonDesarWav")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
+    QCOMPARE(ProfileStrings::read(settingsFile, "TEMPS", "WAV", QString()), m_boxes.first().text);
+    QCOMPARE(window->requestedExitCode(), -1);
+
+    // Reading aloud goes to the speakers again, not into the last file.
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    QCOMPARE(window->spVoice()->audioOutputStream(), nullptr);
+    QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "ButtonSpeak")->isEnabled(), 20000);
+    QCOMPARE(m_boxes.size(), 1);
+    window->close();
+}
+
+void TestFormPrincipal::automaticMode_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("converts") << "el meu llibre.v1.veltrano" << true << "el meu llibre.v1"
+                              << "";
+    QTest::newRow("other extension") << "llibre.txt" << true << ""
+                                     << "";
+    QTest::newRow("capitals") << "llibre.VELTRANO" << true << ""
+                              << "";
+    QTest::newRow("short name") << "eltrano" << true << ""
+                                << "";
+    QTest::newRow("cannot be opened") << "absent.veltrano" << false << ""
+                                      << "Cannot open file ";
+}
+
+void TestFormPrincipal::automaticMode()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, exists);
+    QFETCH(QString, folder);
+    QFETCH(QString, error);
+
+    // The book lies elsewhere than the current directory: its output goes beside it.
+    QTemporaryDir books;
+    const QString path = books.filePath(fileName);
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Hola. Aix\xC3\xB2 \xC3\xA9s una pro-\r\n  va.");
+        file.close();
+    }
+
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString helpText = window->memText();
+    window->setCommandLineFile(path);
+    // As start-up arms it; the whole conversion runs inside the timer's handler.
+    window->TimerInici()->start();
+    QTRY_VERIFY(!window->TimerInici()->isActive());
+
+    if (!folder.isEmpty()) {
+        QVERIFY(window->automaticMode());
+        QCOMPARE(window->voiceFileName(), folder);
+        QCOMPARE(window->commandLineFile(), fileName);
+        QVERIFY(window->toMp3());
+        QCOMPARE(window->memText(), QString::fromUtf8("Hola. Això és una prova."));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.first().caption, QStringLiteral("Quelvo 2006 - Ondasal"));
+        const QString mp3 = books.filePath(folder + "/" + folder + "0001.mp3");
+        QVERIFY2(QFileInfo::exists(mp3), qPrintable(m_boxes.first().text));
+        QVERIFY(!QFileInfo::exists(books.filePath(folder + "/" + folder + "0001.wav")));
+        QVERIFY(!QFileInfo::exists(m_work->filePath(folder)));
+        // The end of the conversion closes the window and asks for exit code 0.
+        QCOMPARE(window->requestedExitCode(), 0);
+        QVERIFY(!window->isVisible());
+        return;
+    }
+
+    QVERIFY(!window->automaticMode());
+    QCOMPARE(window->memText(), helpText);
+    QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->requestedExitCode(), -1);
+    if (error.isEmpty()) {
+        QVERIFY(m_boxes.isEmpty());
+    } else {
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.first().text, error + path);
+    }
+}
+
+void TestFormPrincipal::startTimerWithoutArgument()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString helpText = window->memText();
+    QCOMPARE(window->TimerInici()->interval(), 200);
+    QVERIFY(!window->TimerInici()->isActive());
+    window->TimerInici()->start();
+    QTRY_VERIFY(!window->TimerInici()->isActive());
+    QCOMPARE(window->memText(), helpText);
+    QVERIFY(!window->automaticMode());
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void TestFormPrincipal::helpTexts_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Catalan") << "RichEditCatala";
+    QTest::newRow("Spanish") << "RichEditCastella";
+}
+
+void TestFormPrincipal::helpTexts()
+{
+    QFETCH(QString, box);
+    auto window = makeWindow();
+    auto *help = window->findChild<QPlainTextEdit *>(box);
+    QVERIFY(help);
+    QVERIFY(!help->isVisibleTo(window.get()));
+    const QStringList lines = help->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 51);
+    QCOMPARE(lines.count(QString()), 19);
+    // Blocks are separated by single empty lines: none at the ends, none doubled.
+    QVERIFY(!lines.first().isEmpty());
+    QVERIFY(!lines.last().isEmpty());
+    for (int i = 1; i < lines.size(); ++i)
+        QVERIFY(!(lines.at(i).isEmpty() && lines.at(i - 1).isEmpty()));
+    // The signature carries the project's own details, no placeholders.
+    QVERIFY(lines.contains(QStringLiteral("Equip Veltrano")));
+    QVERIFY(lines.contains(QStringLiteral("https://veltrano.example.org")));
+    QVERIFY(!help->toPlainText().contains(QLatin1Char('{')));
+}
+
+namespace {
+class ThrowingObject : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            throw SpeechError("the engine went away");
+        return QObject::event(event);
+    }
+};
+} // namespace
+
+void TestFormPrincipal::errorEscapingAnEventHandlerIsShown()
+{
+    ThrowingObject object;
+    QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, QStringLiteral("the engine went away"));
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
+    QCOMPARE(m_boxes.first().caption, QStringLiteral("Veltrano"));
+    // The event loop goes on.
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    QTRY_VERIFY(ran);
+}
+
+int main(int argc, char **argv)
+{
+    VeltranoApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TestFormPrincipal test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_formprincipal.moc"
