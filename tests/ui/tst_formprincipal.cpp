@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -128,6 +130,9 @@ private slots:
     void automaticMode_data();
     void automaticMode();
     void startTimerWithoutArgument();
+    void captionsFit_data();
+    void captionsFit();
+    void conversionRefusedInTheUserLanguage();
     void helpTexts_data();
     void helpTexts();
     void errorEscapingAnEventHandlerIsShown();
@@ -765,6 +770,61 @@ void TestFormPrincipal::startTimerWithoutArgument()
     QCOMPARE(window->memText(), helpText);
     QVERIFY(!window->automaticMode());
     QVERIFY(m_boxes.isEmpty());
+}
+
+void TestFormPrincipal::captionsFit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Catalan") << "MenuCatala";
+    QTest::newRow("Spanish") << "MenuCastellano";
+}
+
+void TestFormPrincipal::captionsFit()
+{
+    QFETCH(QString, language);
+    auto window = makeWindow();
+    window->findChild<QAction *>(language)->trigger();
+    auto *rate = find<QSlider>(*window, "tbRate");
+    rate->setValue(-10);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect client = window->centralWidget()->rect();
+
+    for (QPushButton *button : window->centralWidget()->findChildren<QPushButton *>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int textWidth = button->fontMetrics().horizontalAdvance(
+            QString(button->text()).remove(QLatin1Char('&')));
+        QVERIFY2(textWidth <= contents.width(), qPrintable(button->text()));
+    }
+    for (QLabel *label : window->centralWidget()->findChildren<QLabel *>()) {
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        QVERIFY2(label->fontMetrics().height() <= label->height() + 2, qPrintable(label->text()));
+        QVERIFY2(client.contains(label->geometry()), qPrintable(label->text()));
+    }
+    // Labels on the top row do not run into the next control.
+    QVERIFY(find<QLabel>(*window, "LabelVelocitat")->geometry().right() <
+            find<QLabel>(*window, "LabelNomFitxer")->x());
+    QVERIFY(find<QLabel>(*window, "lblRate")->geometry().right() <
+            find<QLineEdit>(*window, "EditNomFitxerVeu")->x());
+}
+
+void TestFormPrincipal::conversionRefusedInTheUserLanguage()
+{
+    auto window = makeWindow();
+    find<QAction>(*window, "MenuCastellano")->trigger();
+    find<QLineEdit>(*window, "EditNomFitxerVeu")->clear();
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonDesarWav"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text,
+             QString::fromUtf8("Escriba un nombre para los ficheros de voz antes de convertir. No "
+                               "se ha escrito ningún fichero."));
+    QVERIFY(QDir(m_work->path()).isEmpty());
+    QVERIFY(find<QPushButton>(*window, "ButtonDesarWav")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
 }
 
 void TestFormPrincipal::helpTexts_data()

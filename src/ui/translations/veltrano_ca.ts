@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca" sourcelanguage="ca">
 <context>
+    <name>ConversionDriver</name>
+    <message>
+        <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
+        <translation>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</source>
+        <translation>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>Aquests fitxers no tenen MP3 i es conserven en WAV:</source>
+        <translation>Aquests fitxers no tenen MP3 i es conserven en WAV:</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear el fitxer %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut desar el fitxer %1: %2</source>
+        <translation>No s&apos;ha pogut desar el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>Ja hi ha una conversió en marxa.</source>
+        <translation>Ja hi ha una conversió en marxa.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear la carpeta %1</source>
+        <translation>No s&apos;ha pogut crear la carpeta %1</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha trobat el programa lame</source>
+        <translation>no s&apos;ha trobat el programa lame</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
+        <translation>no s&apos;ha pogut crear el fitxer MP3: %1</translation>
+    </message>
+    <message>
+        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
+        <translation>lame s&apos;ha aturat abans d&apos;acabar</translation>
+    </message>
+    <message>
+        <source>lame ha acabat amb el codi %1</source>
+        <translation>lame ha acabat amb el codi %1</translation>
+    </message>
+    <message>
+        <source>lame no ha escrit cap fitxer MP3</source>
+        <translation>lame no ha escrit cap fitxer MP3</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
+        <translation>no s&apos;ha pogut iniciar el programa lame: %1</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
+        <translation>no s&apos;ha pogut desar el fitxer MP3: %1</translation>
+    </message>
+</context>
+<context>
     <name>TFormPrincipal</name>
     <message>
         <source>Tria el motor de veu:</source>
@@ -166,37 +225,6 @@
     <message>
         <source>Només un únic fitxer wav o mp3</source>
         <translation>Només un únic fitxer wav o mp3</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::Mp3Encoder</name>
-    <message>
-        <source>no s&apos;ha trobat el programa lame</source>
-        <translation>no s&apos;ha trobat el programa lame</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
-        <translation>no s&apos;ha pogut crear el fitxer MP3: %1</translation>
-    </message>
-    <message>
-        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
-        <translation>lame s&apos;ha aturat abans d&apos;acabar</translation>
-    </message>
-    <message>
-        <source>lame ha acabat amb el codi %1</source>
-        <translation>lame ha acabat amb el codi %1</translation>
-    </message>
-    <message>
-        <source>lame no ha escrit cap fitxer MP3</source>
-        <translation>lame no ha escrit cap fitxer MP3</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
-        <translation>no s&apos;ha pogut iniciar el programa lame: %1</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
-        <translation>no s&apos;ha pogut desar el fitxer MP3: %1</translation>
     </message>
 </context>
 </TS>
