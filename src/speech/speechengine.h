@@ -2,8 +2,6 @@
 
 #include "spvoice.h"
 
-#include <QPointer>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -96,7 +94,6 @@ private:
 
     // Engine thread only.
     QString m_loadedVoice;
-    int m_loadedRate = -1;
 };
 
 } // namespace veltrano
