@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <climits>
@@ -596,11 +597,14 @@ void TFormPrincipal::showConversionError(const QString &text)
 void TFormPrincipal::closeMainWindow(int exitCode)
 {
     m_requestedExitCode = exitCode;
-    if (auto *app = qobject_cast<VeltranoApplication *>(QCoreApplication::instance()))
+    auto *app = qobject_cast<VeltranoApplication *>(QCoreApplication::instance());
+    if (app)
         app->setRequestedExitCode(exitCode);
     close();
-    // Closing the last window ends the event loop; say with which code.
-    if (qobject_cast<VeltranoApplication *>(QCoreApplication::instance()))
+    // Closing the last window ends the event loop with 0; the application
+    // keeps the code asked for, and the loop is told it here as well. Without
+    // a running loop there is nothing to end.
+    if (app && QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(exitCode);
 }
 

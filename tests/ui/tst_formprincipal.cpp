@@ -130,6 +130,8 @@ private slots:
     void automaticMode_data();
     void automaticMode();
     void startTimerWithoutArgument();
+    void automaticModeExitCode_data();
+    void automaticModeExitCode();
     void captionsFit_data();
     void captionsFit();
     void conversionRefusedInTheUserLanguage();
@@ -825,6 +827,54 @@ void TestFormPrincipal::conversionRefusedInTheUserLanguage()
     QVERIFY(QDir(m_work->path()).isEmpty());
     QVERIFY(find<QPushButton>(*window, "ButtonDesarWav")->isEnabled());
     QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
+}
+
+void TestFormPrincipal::automaticModeExitCode_data()
+{
+    QTest::addColumn<bool>("blockOutputFolder");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("converted") << false << 0;
+    QTest::newRow("conversion failed") << true << 1;
+}
+
+void TestFormPrincipal::automaticModeExitCode()
+{
+    QFETCH(bool, blockOutputFolder);
+    QFETCH(int, exitCode);
+
+    QTemporaryDir books;
+    QFile book(books.filePath(QStringLiteral("conte.veltrano")));
+    QVERIFY(book.open(QIODevice::WriteOnly));
+    book.write("Hi havia una vegada.");
+    book.close();
+    if (blockOutputFolder) {
+        // A file where the output folder should go.
+        QFile blocker(books.filePath(QStringLiteral("conte")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    auto window = makeWindow();
+    window->setCommandLineFile(book.fileName());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // As the program runs: the start timer fires inside the event loop, and
+    // closing the main window ends it.
+    qApp->setQuitOnLastWindowClosed(true);
+    window->TimerInici()->start();
+    QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(99); });
+    const int code = QApplication::exec();
+    qApp->setQuitOnLastWindowClosed(false);
+    static_cast<VeltranoApplication *>(qApp)->setRequestedExitCode(0);
+
+    QCOMPARE(code, exitCode);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(m_boxes.size(), 1);
+    if (exitCode == 0) {
+        QCOMPARE(m_boxes.first().caption, QStringLiteral("Quelvo 2006 - Ondasal"));
+        QVERIFY(QFileInfo::exists(books.filePath(QStringLiteral("conte/conte0001.mp3"))));
+    } else {
+        QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
+    }
 }
 
 void TestFormPrincipal::helpTexts_data()
