@@ -457,8 +457,10 @@ void TFormPrincipal::MenuNomesUnUnicFitxerClick()
 
 void TFormPrincipal::ButtonCreditsClick()
 {
-    if (!m_aboutBox)
-        m_aboutBox = new TAboutBox(this);
+    if (!m_aboutBox) {
+        m_ownAboutBox = std::make_unique<TAboutBox>();
+        m_aboutBox = m_ownAboutBox.get();
+    }
     m_aboutBox->exec();
 }
 

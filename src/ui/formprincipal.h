@@ -144,6 +144,9 @@ private:
     QList<VoiceToken> m_voiceTokens;
     QTimer *m_timerInici = nullptr;
     QPointer<TAboutBox> m_aboutBox;
+    // Made here only when start-up handed none over; like start-up's, it is
+    // a window of its own, not a child that would take this window's font.
+    std::unique_ptr<TAboutBox> m_ownAboutBox;
     QTranslator m_translator;
     QList<Language> m_languages;
 

@@ -9,9 +9,11 @@
 #include "veltranoapplication.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,6 +128,8 @@ private slots:
     void openFile_data();
     void openFile();
     void openFileFailures();
+    void realOpenDialog();
+    void creditsDuringReading();
     void wavConversionFromTheWindow();
     void automaticMode_data();
     void automaticMode();
@@ -466,6 +470,13 @@ void TestFormPrincipal::accessKeys()
     QTest::keyClick(text, Qt::Key_B, Qt::AltModifier);
     QTRY_COMPARE(m_openDialogCalls, 1);
 
+    // Alt+O opens the options menu.
+    QTest::keyClick(text, Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(find<QMenu>(*window, "MenuOpcions")->isVisible());
+    find<QMenu>(*window, "MenuOpcions")->close();
+    QTRY_VERIFY(!find<QMenu>(*window, "MenuOpcions")->isVisible());
+    text->setFocus();
+
     // A disabled button does not answer. Had it taken Alt+B, its click would
     // come before the one Alt+S starts after it, which closes the window.
     find<QPushButton>(*window, "ButtonObrir")->setEnabled(false);
@@ -638,6 +649,67 @@ void TestFormPrincipal::openFileFailures()
     QCOMPARE(window->outputFolder(), QDir::currentPath());
     // The window goes on working.
     QVERIFY(find<QPushButton>(*window, "ButtonObrir")->isEnabled());
+}
+
+void TestFormPrincipal::realOpenDialog()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TFormPrincipal::setOpenFileHook({});
+    QString title;
+    QStringList filters;
+    QString selectedFilter;
+    QString suffix;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        suffix = dialog->defaultSuffix();
+        dialog->reject();
+    });
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonObrir"), Qt::LeftButton);
+    TFormPrincipal::setOpenFileHook([this](QWidget *) {
+        ++m_openDialogCalls;
+        return m_fileToOpen;
+    });
+
+    QCOMPARE(title, QStringLiteral("Obrir - Ondasal"));
+    QCOMPARE(filters, (QStringList{"*.txt", "*.veltrano", "*.*"}));
+    QCOMPARE(selectedFilter, QStringLiteral("*.txt"));
+    QCOMPARE(suffix, QStringLiteral("txt"));
+    // Cancelled: the help text is still there.
+    QVERIFY(window->memText().startsWith(QStringLiteral("Veltrano.")));
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void TestFormPrincipal::creditsDuringReading()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    find<QPlainTextEdit>(*window, "MemText")->setPlainText(longText());
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+
+    QString dialogName;
+    bool stillReading = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        dialogName = dialog->objectName();
+        stillReading = find<QPushButton>(*window, "ButtonStop")->isEnabled();
+        dialog->close();
+    });
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonCredits"), Qt::LeftButton);
+    QCOMPARE(dialogName, QStringLiteral("AboutBox"));
+    QVERIFY(stillReading);
+
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonStop"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "ButtonSpeak")->isEnabled(), 5000);
 }
 
 void TestFormPrincipal::wavConversionFromTheWindow()
