@@ -13,7 +13,10 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset PULSE_SERVER
 
 veltrano_env_cleanup() {
-    pactl exit >/dev/null 2>&1 || true
+    # The daemon refuses "pactl exit" (--disallow-exit), so end it by its pid.
+    if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
+        kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null || true
+    fi
     [ -n "${veltrano_xvfb_pid:-}" ] && kill "$veltrano_xvfb_pid" 2>/dev/null || true
     sleep 0.2
     rm -rf "$veltrano_env_root"
