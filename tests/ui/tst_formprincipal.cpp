@@ -102,6 +102,14 @@ QString longText()
 
 } // namespace
 
+// Reading aloud needs the sound server of the test environment; run alone
+// without one, those tests have nothing to check.
+#define SKIP_WITHOUT_SOUND_SERVER()                                                                \
+    do {                                                                                           \
+        if (!m_boxes.isEmpty() && qEnvironmentVariableIsEmpty("VELTRANO_TEST_SINK"))               \
+            QSKIP("no sound server: run under scripts/test-env.sh");                               \
+    } while (false)
+
 class TestFormPrincipal : public QObject
 {
     Q_OBJECT
@@ -125,6 +133,7 @@ private slots:
     void typedVoiceName();
     void readingAloudAndStopping();
     void trackBarEndsReading();
+    void speakWithoutSoundServer();
     void openFile_data();
     void openFile();
     void openFileFailures();
@@ -540,6 +549,7 @@ void TestFormPrincipal::readingAloudAndStopping()
     const char *readingOff[] = {"ButtonObrir", "ButtonSpeak", "ButtonDesarWav", "ButtonDesarMP3"};
 
     QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    SKIP_WITHOUT_SOUND_SERVER();
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
     for (const char *name : readingOff)
         QVERIFY2(!find<QPushButton>(*window, name)->isEnabled(), name);
@@ -569,6 +579,7 @@ void TestFormPrincipal::trackBarEndsReading()
     auto window = makeWindow();
     find<QPlainTextEdit>(*window, "MemText")->setPlainText(longText());
     QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    SKIP_WITHOUT_SOUND_SERVER();
     QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
 
     auto *rate = find<QSlider>(*window, "tbRate");
@@ -578,6 +589,27 @@ void TestFormPrincipal::trackBarEndsReading()
     QTRY_VERIFY_WITH_TIMEOUT(!find<QPushButton>(*window, "ButtonStop")->isEnabled(), 5000);
     QVERIFY(find<QPushButton>(*window, "ButtonSpeak")->isEnabled());
     QCOMPARE(window->spVoice()->rate(), 2);
+}
+
+void TestFormPrincipal::speakWithoutSoundServer()
+{
+    auto window = makeWindow();
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QFile::encodeName("unix:" + m_work->filePath("no-server")));
+    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    if (hadServer)
+        qputenv("PULSE_SERVER", saved);
+    else
+        qunsetenv("PULSE_SERVER");
+
+    // The error is shown and the controls were never taken away.
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().text.contains(QStringLiteral("PulseAudio")),
+             qPrintable(m_boxes.first().text));
+    QVERIFY(find<QPushButton>(*window, "ButtonSpeak")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
+    QVERIFY(!find<QPushButton>(*window, "ButtonStop")->isEnabled());
 }
 
 void TestFormPrincipal::openFile_data()
@@ -693,6 +725,7 @@ void TestFormPrincipal::creditsDuringReading()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     find<QPlainTextEdit>(*window, "MemText")->setPlainText(longText());
     QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    SKIP_WITHOUT_SOUND_SERVER();
 
     QString dialogName;
     bool stillReading = false;
@@ -749,6 +782,8 @@ void TestFormPrincipal::wavConversionFromTheWindow()
     // Reading aloud goes to the speakers again, not into the last file.
     QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
     QCOMPARE(window->spVoice()->audioOutputStream(), nullptr);
+    if (m_boxes.size() > 1 && qEnvironmentVariableIsEmpty("VELTRANO_TEST_SINK"))
+        QSKIP("no sound server: run under scripts/test-env.sh");
     QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "ButtonSpeak")->isEnabled(), 20000);
     QCOMPARE(m_boxes.size(), 1);
