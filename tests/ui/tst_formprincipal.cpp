@@ -142,6 +142,7 @@ private slots:
     void wavConversionFromTheWindow();
     void automaticMode_data();
     void automaticMode();
+    void automaticModeWithoutName();
     void startTimerWithoutArgument();
     void automaticModeExitCode_data();
     void automaticModeExitCode();
@@ -864,6 +865,32 @@ void TestFormPrincipal::automaticMode()
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes.first().text, error + path);
     }
+}
+
+void TestFormPrincipal::automaticModeWithoutName()
+{
+    // A file called only ".veltrano" passes the test and names nothing: the
+    // conversion is refused, nothing is written, and the program is to end
+    // with a failure.
+    QTemporaryDir books;
+    QFile file(books.filePath(QStringLiteral(".veltrano")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Text sense nom.");
+    file.close();
+
+    auto window = makeWindow();
+    window->setCommandLineFile(file.fileName());
+    window->TimerInici()->start();
+    QTRY_VERIFY(!window->TimerInici()->isActive());
+
+    QVERIFY(window->automaticMode());
+    QCOMPARE(window->voiceFileName(), QString());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
+    QCOMPARE(QDir(books.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral(".veltrano")});
+    QCOMPARE(window->requestedExitCode(), 1);
+    QVERIFY(!window->isVisible());
 }
 
 void TestFormPrincipal::startTimerWithoutArgument()
