@@ -186,9 +186,9 @@ int main(int argc, char *argv[])
     const bool singleFile = parser.isSet(singleOption);
 
     if (parser.isSet(planOption)) {
-        if (name.isEmpty())
-            return fail(ExitUsage,
-                        QStringLiteral("the output name is empty: give one with --name."));
+        const QString problem = ConversionDriver::nameProblem(name);
+        if (!problem.isEmpty())
+            return fail(ExitUsage, problem);
         const QDir folder(QDir(baseFolder).filePath(name));
         const QString extension = toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav");
         for (const PlannedFile &file : planConversion(text, name, singleFile))

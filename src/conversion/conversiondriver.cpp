@@ -29,7 +29,9 @@ public:
     explicit ConversionError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
-QString refusalFor(const QString &voiceFileName)
+} // namespace
+
+QString ConversionDriver::nameProblem(const QString &voiceFileName)
 {
     // An empty name would put the files at the root of the filesystem, and a
     // name with a "/" or "." / ".." would not name a folder in the base folder.
@@ -46,8 +48,6 @@ QString refusalFor(const QString &voiceFileName)
             .arg(voiceFileName);
     return QString();
 }
-
-} // namespace
 
 ConversionDriver::ConversionDriver(SpVoice *voice, ConversionHost *host, QObject *parent)
     : QObject(parent), m_voice(voice), m_host(host),
@@ -79,12 +79,24 @@ QString ConversionDriver::completionReport(const QString &message, const QList<M
 {
     if (missing.isEmpty())
         return message;
+    // One line per reason, so a missing encoder gives one line, not one per piece.
+    QStringList reasons;
+    QList<QStringList> files;
+    for (const MissingMp3 &piece : missing) {
+        qsizetype index = reasons.indexOf(piece.reason);
+        if (index < 0) {
+            index = reasons.size();
+            reasons.append(piece.reason);
+            files.append(QStringList());
+        }
+        files[index].append(QFileInfo(piece.wavPath).fileName());
+    }
     QString report = message + QStringLiteral("\n\n") +
                      QCoreApplication::translate(
                          "ConversionDriver", "Aquests fitxers no tenen MP3 i es conserven en WAV:");
-    for (const MissingMp3 &piece : missing)
-        report += QStringLiteral("\n") + QFileInfo(piece.wavPath).fileName() +
-                  QStringLiteral(": ") + piece.reason;
+    for (qsizetype i = 0; i < reasons.size(); ++i)
+        report += QStringLiteral("\n") + reasons[i] + QStringLiteral(": ") +
+                  files[i].join(QStringLiteral(", "));
     return report;
 }
 
@@ -137,7 +149,7 @@ void ConversionDriver::speakToFile(SpFileStream &stream, const QString &finalPat
 ConversionResult ConversionDriver::ConvertToAudio(const ConversionRequest &request)
 {
     ConversionResult result;
-    QString refusal = refusalFor(request.voiceFileName);
+    QString refusal = nameProblem(request.voiceFileName);
     if (refusal.isEmpty() && m_busy)
         refusal =
             QCoreApplication::translate("ConversionDriver", "Ja hi ha una conversió en marxa.");

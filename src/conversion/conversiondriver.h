@@ -79,6 +79,10 @@ public:
     // At most this many encoders run at once (default: one per processor).
     void setMaxParallelEncoders(int count);
 
+    // Why voiceFileName cannot name the output (empty, "/", "." or ".."), in
+    // the user's language; empty when it can.
+    static QString nameProblem(const QString &voiceFileName);
+
     // Rounded half to even: 500 ms gives 0 s, 1500 ms gives 2 s, 2500 ms 2 s.
     static int roundedSeconds(quint32 elapsedMs);
     static QString completionMessage(int seconds);

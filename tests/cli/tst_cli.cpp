@@ -143,6 +143,7 @@ void TstCli::usageErrors_data()
     QTest::newRow("unknown voice") << QStringList({"--voice", "no such voice", "a.txt"});
     QTest::newRow("empty name") << QStringList({"--name", "", "a.txt"});
     QTest::newRow("empty name, plan") << QStringList({"--plan", "--name", "", "a.txt"});
+    QTest::newRow("name with a slash, plan") << QStringList({"--plan", "--name", "x/y", "a.txt"});
 }
 
 void TstCli::usageErrors()
@@ -275,7 +276,7 @@ void TstCli::missingMp3ExitCode()
     const Run result = run({input});
     qunsetenv("VELTRANO_LAME");
     QCOMPARE(result.exitCode, 3);
-    QVERIFY(result.out.contains(QStringLiteral("llibre0001.wav: lame ha acabat amb el codi 1")));
+    QVERIFY(result.out.contains(QStringLiteral("lame ha acabat amb el codi 1: llibre0001.wav")));
     QCOMPARE(entries(QStringLiteral("llibre")), QStringList({"llibre0001.wav"}));
 }
 

@@ -433,8 +433,8 @@ void TstConversionDriver::encoderFailures()
     // The box says which pieces lack their MP3 and why; the stored report is
     // the plain completion message.
     QVERIFY(m_host.completionText.startsWith(result.message + QStringLiteral("\n\n")));
-    QVERIFY(m_host.completionText.contains(QStringLiteral("sensenom0001.wav: ") + reason));
-    QVERIFY(m_host.completionText.contains(QStringLiteral("sensenom0002.wav: ") + reason));
+    QVERIFY(m_host.completionText.endsWith(QStringLiteral("\n") + reason +
+                                           QStringLiteral(": sensenom0001.wav, sensenom0002.wav")));
     QVERIFY(settingsText().contains(QStringLiteral("MP3=") + result.message));
 }
 
