@@ -129,9 +129,12 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
     }
 
     ui->ComboBoxMotorsDeVeu->setEditText(QStringLiteral("ComboBoxMotorsDeVeu"));
-    for (QWidget *input : {static_cast<QWidget *>(ui->MemText),
-                           static_cast<QWidget *>(ui->ComboBoxMotorsDeVeu->lineEdit()),
-                           static_cast<QWidget *>(ui->EditNomFitxerVeu)})
+    // Every text field, and the voice box, which hands its keys to its field
+    // directly.
+    for (QWidget *input :
+         {static_cast<QWidget *>(ui->MemText), static_cast<QWidget *>(ui->ComboBoxMotorsDeVeu),
+          static_cast<QWidget *>(ui->ComboBoxMotorsDeVeu->lineEdit()),
+          static_cast<QWidget *>(ui->EditNomFitxerVeu)})
         input->installEventFilter(this);
 
     m_timerInici = new QTimer(this);

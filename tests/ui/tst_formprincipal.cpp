@@ -452,6 +452,15 @@ void TestFormPrincipal::languageShortcutsWinInTextBox()
     // The text box did not take Ctrl+A for itself.
     QVERIFY(!text->textCursor().hasSelection());
 
+    // The same in the voice box's text field.
+    auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");
+    voiceBox->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return voiceBox->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
+
     QTest::keyClick(text, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(find<QSlider>(*window, "tbRate")->value(), 1);
     QTest::keyClick(find<QLineEdit>(*window, "EditNomFitxerVeu"), Qt::Key_L, Qt::ControlModifier);
