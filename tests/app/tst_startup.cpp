@@ -1,0 +1,241 @@
+// The program as a user starts it: a real process, real XDG folders in a
+// temporary directory, the real speech engine and encoder, and for the
+// end-to-end case a real X server (Xvfb) and the desktop's own opener.
+#include "singleinstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+using namespace veltrano;
+
+namespace {
+
+QString programPath()
+{
+    return QDir(qEnvironmentVariable("VELTRANO_BIN_DIR")).filePath(QStringLiteral("veltrano"));
+}
+
+// A text of a bit more than one piece, so the conversion makes two files.
+QByteArray bookText()
+{
+    const QStringList words =
+        QStringLiteral("el la de que i a en un una per amb no és als dels com més però "
+                       "llibre casa temps vida món home dona ciutat carrer aigua")
+            .split(QLatin1Char(' '));
+    QString text;
+    int n = 0;
+    while (text.size() < 12000) {
+        QString sentence;
+        for (int i = 0; i < 10; ++i)
+            sentence += words[(n++ * 7) % words.size()] + QLatin1Char(' ');
+        sentence[0] = sentence[0].toUpper();
+        text += sentence.trimmed() + QStringLiteral(". ");
+    }
+    return text.toUtf8();
+}
+
+QString xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The first window whose title contains `title`, waiting up to `ms`.
+QString waitForWindow(const QString &title, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--name"), title});
+        if (!ids.isEmpty())
+            return ids.split(QLatin1Char('\n')).first();
+        QThread::msleep(200);
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startupErrorEndsWithExitCode1();
+    void secondCopyExitsAtOnce();
+    void openingAVeltranoFileConvertsIt();
+
+private:
+    QProcessEnvironment environment() const;
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void TestStartup::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    for (const char *dir : {"config", "data", "runtime", "home"})
+        QVERIFY(QDir(m_root->path()).mkpath(QString::fromLatin1(dir)));
+    QFile::setPermissions(m_root->filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QProcessEnvironment TestStartup::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The sound server of the test set-up stays reachable from the new runtime folder.
+    const QString runtime = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && !env.contains(QStringLiteral("PULSE_SERVER")))
+        env.insert(QStringLiteral("PULSE_SERVER"),
+                   QStringLiteral("unix:%1/pulse/native").arg(runtime));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_root->filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root->filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("HOME"), m_root->filePath(QStringLiteral("home")));
+    return env;
+}
+
+void TestStartup::startupErrorEndsWithExitCode1()
+{
+    // No voice data: the speech engine cannot start, so the window cannot be
+    // built. Without a display the error goes to standard error.
+    QTemporaryDir noVoices;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("ESPEAK_DATA_PATH"), noVoices.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(programPath(), {});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(errors.contains(QLatin1String("Application Error")), qPrintable(errors));
+    QVERIFY2(errors.contains(QLatin1String("SpeechError")), qPrintable(errors));
+    // Start-up ended before the association was checked.
+    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("data/applications/veltrano.desktop"))));
+}
+
+void TestStartup::secondCopyExitsAtOnce()
+{
+    // This test process holds the per-user lock, as a first copy would.
+    const QProcessEnvironment env = environment();
+    qputenv("XDG_RUNTIME_DIR", env.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
+    QVERIFY(SingleInstance::acquire());
+
+    QProcess program;
+    QProcessEnvironment childEnv = env;
+    childEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(childEnv);
+    program.start(programPath(), {QStringLiteral("/nowhere/llibre.veltrano")});
+    QVERIFY2(program.waitForFinished(15000), "the second copy did not end by itself");
+    QCOMPARE(program.exitCode(), 0);
+    // It showed nothing and wrote nothing.
+    QVERIFY(program.readAllStandardError().isEmpty());
+    QVERIFY(QDir(m_root->filePath(QStringLiteral("config"))).isEmpty());
+    QVERIFY(QDir(m_root->filePath(QStringLiteral("data"))).isEmpty());
+}
+
+void TestStartup::openingAVeltranoFileConvertsIt()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server (the test set-up starts Xvfb)");
+    for (const char *tool : {"xdotool", "gio"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QFAIL(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    }
+    // The program is started by the desktop, not by us: become the reaper of
+    // orphaned descendants so its exit code still reaches this test.
+    QCOMPARE(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // a real window on the X server
+    // Make the desktop's opener (gio) see the private folders.
+    for (const QString &name : {QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_DATA_HOME"),
+                                QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("HOME"),
+                                QStringLiteral("PULSE_SERVER")})
+        qputenv(name.toLocal8Bit().constData(), env.value(name).toLocal8Bit());
+    qunsetenv("QT_QPA_PLATFORM");
+
+    // 1. Started once without arguments, the program registers itself.
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(programPath(), {});
+    const QString mainWindow = waitForWindow(QStringLiteral("Veltrano - Projecte"), 60000);
+    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow,
+             QStringLiteral("key"), QStringLiteral("alt+s")});
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(QFile::exists(m_root->filePath(QStringLiteral("data/applications/veltrano.desktop"))));
+
+    // 2. A book whose path holds blanks, opened through the desktop.
+    const QString folder = m_root->filePath(QStringLiteral("Els meus llibres"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString book = folder + QStringLiteral("/el meu llibre.veltrano");
+    {
+        QFile file(book);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bookText());
+    }
+    QProcess opener;
+    opener.setProcessEnvironment(env);
+    opener.start(QStringLiteral("gio"), {QStringLiteral("open"), book});
+    QVERIFY(opener.waitForFinished(30000));
+    QVERIFY2(opener.exitCode() == 0, opener.readAllStandardError().constData());
+
+    // 3. A second copy started during the conversion ends at once with 0.
+    const QString outputFolder = folder + QStringLiteral("/el meu llibre");
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(outputFolder) && clock.elapsed() < 60000)
+        QThread::msleep(50);
+    QVERIFY2(QFileInfo::exists(outputFolder), "the conversion did not start");
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(programPath(), {});
+    QVERIFY2(second.waitForFinished(15000), "the second copy did not end by itself");
+    QCOMPARE(second.exitCode(), 0);
+
+    // 4. The completion box; the user closes it with a key.
+    const QString box = waitForWindow(QStringLiteral("Quelvo 2006 - Ondasal"), 180000);
+    QVERIFY2(!box.isEmpty(), "the completion box did not appear");
+    const QStringList files = QDir(outputFolder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files, QStringList({QStringLiteral("el meu llibre0001.mp3"),
+                                 QStringLiteral("el meu llibre0002.mp3")}));
+    for (const QString &name : files)
+        QVERIFY(QFileInfo(outputFolder + QLatin1Char('/') + name).size() > 10000);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box, QStringLiteral("key"),
+             QStringLiteral("Return")});
+
+    // 5. The program ends by itself, with exit code 0.
+    int status = -1;
+    pid_t pid = 0;
+    clock.restart();
+    while (clock.elapsed() < 30000) {
+        pid = waitpid(-1, &status, WNOHANG);
+        if (pid > 0)
+            break;
+        QThread::msleep(50);
+    }
+    QVERIFY2(pid > 0, "the program did not end after its box was closed");
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
