@@ -251,19 +251,19 @@ void TFormPrincipal::setMemText(const QString &text)
 
 void TFormPrincipal::FormCreate()
 {
-    // 1-2: the installed voices, in the engine's order.
+    // The installed voices, in the engine's order.
     m_voice->setEventInterests(SVEAllEvents);
     m_voiceTokens = m_voice->GetVoices();
     for (const VoiceToken &token : std::as_const(m_voiceTokens))
         ui->ComboBoxMotorsDeVeu->addItem(token.description);
 
-    // 3: the first voice speaks unless a stored one is found.
+    // The first voice speaks unless the stored one is found.
     if (!m_voiceTokens.isEmpty()) {
         ui->ComboBoxMotorsDeVeu->setCurrentIndex(0);
         ComboBoxMotorsDeVeuChange();
     }
 
-    // 4: the stored voice, compared exactly; the first equal entry wins.
+    // The stored voice, compared exactly; the first equal entry wins.
     m_selectedVoiceName = ProfileStrings::read(voiceFile, QStringLiteral("SINTETITZADOR"),
                                                QStringLiteral("Sintetitzador"), QString());
     for (int i = 0; i < ui->ComboBoxMotorsDeVeu->count(); ++i) {
@@ -274,11 +274,10 @@ void TFormPrincipal::FormCreate()
         }
     }
 
-    // 5-6
     m_automaticMode = false;
     m_voiceFileName = ui->EditNomFitxerVeu->text();
 
-    // 7: the language, which also puts its help text into the text box.
+    // The language, which also puts its help text into the text box.
     const QString language = ProfileStrings::read(
         settingsFile, QStringLiteral("Idioma"), QStringLiteral("Idioma"), QStringLiteral("Catala"));
     if (language == QLatin1String("Castella"))
@@ -286,7 +285,8 @@ void TFormPrincipal::FormCreate()
     else
         MenuCatalaClick();
 
-    // 8: the speed; moving the track bar stores a clamped value back.
+    // The speed; a value the track bar clamps is stored back by its change
+    // handler. A stored text that is no number stops the restoring here.
     const QString speed = ProfileStrings::read(settingsFile, QStringLiteral("Velocitat"),
                                                QStringLiteral("velocitat"), QStringLiteral("0"));
     ui->tbRate->setValue(toInteger(speed));
@@ -295,7 +295,7 @@ void TFormPrincipal::FormCreate()
     fitLabels();
     rebuildSpeedHint();
 
-    // 9: the single-file option.
+    // The single-file option: only exactly "SÍ" turns it on.
     const QString singleFile = ProfileStrings::read(
         settingsFile, QStringLiteral("Fitxers"), QStringLiteral("Un unic Fitxer"), singleFileOff);
     if (singleFile == singleFileOn)
