@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <QThread>
 
 #include <limits>
@@ -211,16 +211,21 @@ ConversionResult ConversionDriver::ConvertToAudio(const ConversionRequest &reque
     // Reading aloud goes to the speakers again.
     m_voice->setAudioOutputStream(nullptr);
 
-    QSet<QString> missingWav;
-    for (const Mp3Encoder::Failure &failure : encoder.failures()) {
-        result.missingMp3.append({failure.wavPath, failure.reason});
-        missingWav.insert(failure.wavPath);
-    }
+    // Encoders end in any order; the report follows the pieces' order.
+    QHash<QString, QString> failureFor;
+    for (const Mp3Encoder::Failure &failure : encoder.failures())
+        failureFor.insert(failure.wavPath, failure.reason);
     for (const PlannedFile &file : plan) {
         const QString basePath = out.filePath(file.baseName);
         const QString wav = basePath + QStringLiteral(".wav");
-        result.files.append(
-            request.toMp3 && !missingWav.contains(wav) ? basePath + QStringLiteral(".mp3") : wav);
+        if (!request.toMp3) {
+            result.files.append(wav);
+        } else if (failureFor.contains(wav)) {
+            result.files.append(wav);
+            result.missingMp3.append({wav, failureFor.value(wav)});
+        } else {
+            result.files.append(basePath + QStringLiteral(".mp3"));
+        }
     }
 
     m_host->setConversionControlsEnabled(true);

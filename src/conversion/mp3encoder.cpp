@@ -12,7 +12,17 @@
 
 namespace veltrano {
 
-namespace {} // namespace
+namespace {
+
+// The encoder's own last words, when it said any, tell the user what went wrong.
+QString withEncoderMessage(const QString &reason, QProcess *process)
+{
+    const QList<QByteArray> lines = process->readAllStandardError().trimmed().split('\n');
+    const QString last = QString::fromLocal8Bit(lines.last()).trimmed().left(200);
+    return last.isEmpty() ? reason : reason + QStringLiteral(" (") + last + u')';
+}
+
+} // namespace
 
 struct Mp3Encoder::Job
 {
@@ -131,9 +141,11 @@ void Mp3Encoder::startQueued()
                         finishJob(job, QCoreApplication::translate(
                                            "ConversionDriver", "lame s'ha aturat abans d'acabar"));
                     else if (exitCode != 0)
-                        finishJob(job, QCoreApplication::translate("ConversionDriver",
-                                                                   "lame ha acabat amb el codi %1")
-                                           .arg(exitCode));
+                        finishJob(job, withEncoderMessage(
+                                           QCoreApplication::translate(
+                                               "ConversionDriver", "lame ha acabat amb el codi %1")
+                                               .arg(exitCode),
+                                           job->process));
                     else if (QFileInfo(job->partPath).size() <= 0)
                         finishJob(job, QCoreApplication::translate(
                                            "ConversionDriver", "lame no ha escrit cap fitxer MP3"));

@@ -403,7 +403,7 @@ void TstConversionDriver::encoderFailures_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << QByteArray() << QStringLiteral("no s'ha trobat el programa lame");
     QTest::newRow("fails") << QByteArray("echo broken >&2; exit 3")
-                           << QStringLiteral("lame ha acabat amb el codi 3");
+                           << QStringLiteral("lame ha acabat amb el codi 3 (broken)");
     QTest::newRow("killed") << QByteArray("kill -9 $$")
                             << QStringLiteral("lame s'ha aturat abans d'acabar");
     QTest::newRow("no output") << QByteArray("exit 0")
