@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -337,6 +338,9 @@ void TstCli::killedLeavesNoPartialFile_data()
     QTest::addColumn<int>("delayMs");
     for (int delay : {150, 400, 700, 1000, 1400, 1900, 2500})
         QTest::newRow(qPrintable(QString::number(delay))) << delay;
+    // Killed just as the first piece took its final name, while the next is
+    // spoken and the first encoded.
+    QTest::newRow("at the first file") << -1;
 }
 
 void TstCli::killedLeavesNoPartialFile()
@@ -347,7 +351,12 @@ void TstCli::killedLeavesNoPartialFile()
     process.setWorkingDirectory(m_work->path());
     process.start(m_program, {input});
     QVERIFY(process.waitForStarted());
-    QTest::qWait(delayMs);
+    if (delayMs >= 0)
+        QTest::qWait(delayMs);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !entries(QStringLiteral("llibre")).filter(QRegularExpression("^[^.]")).isEmpty(),
+            60000);
     ::kill(pid_t(process.processId()), SIGKILL);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
@@ -370,8 +379,8 @@ void TstCli::killedLeavesNoPartialFile()
         ++complete;
     }
     qInfo("killed after %d ms: %d complete files", delayMs, complete);
-    if (delayMs >= 1900)
-        QVERIFY2(complete > 0, "killed too early to show anything");
+    if (delayMs < 0)
+        QVERIFY(complete > 0);
 }
 
 QTEST_GUILESS_MAIN(TstCli)
