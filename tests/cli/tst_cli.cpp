@@ -47,6 +47,7 @@ private slots:
     void initTestCase();
     void init();
     void helpListsExitCodes();
+    void listsVoices();
     void usageErrors_data();
     void usageErrors();
     void unreadableInput();
@@ -131,6 +132,20 @@ void TstCli::helpListsExitCodes()
                              "3  all files written, but some pieces have no MP3",
                              "4  speech or output error", "--plan", "--list-voices"})
         QVERIFY2(result.out.contains(QLatin1String(line)), line);
+}
+
+void TstCli::listsVoices()
+{
+    const Run result = run({QStringLiteral("--list-voices")});
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("^[^\t]+\tca\t[^\t]+$"))).isEmpty());
+    // A voice is taken by its description as well as by its id.
+    const QStringList catalan = lines.filter(QStringLiteral("\tca\t")).first().split(u'\t');
+    const QString input = writeText(QStringLiteral("a.txt"), QStringLiteral("Bon dia."));
+    for (const QString &voice : {catalan[0], catalan[2]})
+        QCOMPARE(run({QStringLiteral("--wav"), QStringLiteral("--voice"), voice, input}).exitCode,
+                 0);
 }
 
 void TstCli::usageErrors_data()
