@@ -6,7 +6,7 @@
 # Runs inside the test environment (private XDG folders and PulseAudio).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build-conversion}
+build=${BUILD_DIR:-build}
 length=${BENCH_CHARACTERS:-400000}
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j2 --target veltrano-convert conversion_bench >/dev/null

@@ -5,7 +5,7 @@
 # PulseAudio daemon).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build-speech}
+build=${BUILD_DIR:-build}
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j2 --target speech_bench >/dev/null
 bench="$build/bin/speech_bench"
