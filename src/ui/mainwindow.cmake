@@ -15,6 +15,7 @@ target_link_libraries(veltrano_ui PUBLIC
 # a new language is one more .ts file here and a help/help_<code>.txt.
 # The conversion's messages are translated in the same files.
 file(GLOB veltrano_conversion_sources ${CMAKE_CURRENT_LIST_DIR}/../conversion/*.cpp)
+file(GLOB veltrano_speech_sources ${CMAKE_CURRENT_LIST_DIR}/../speech/*.cpp)
 qt_add_translations(veltrano_ui
   TS_FILES
     ${CMAKE_CURRENT_LIST_DIR}/translations/veltrano_ca.ts
@@ -23,5 +24,6 @@ qt_add_translations(veltrano_ui
     ${CMAKE_CURRENT_LIST_DIR}/formprincipal.ui
     ${CMAKE_CURRENT_LIST_DIR}/formprincipal.cpp
     ${veltrano_conversion_sources}
+    ${veltrano_speech_sources}
   RESOURCE_PREFIX /i18n
   LUPDATE_OPTIONS -no-obsolete -locations none)

@@ -227,4 +227,38 @@
         <translation>Només un únic fitxer wav o mp3</translation>
     </message>
 </context>
+<context>
+    <name>veltrano::SpFileStream</name>
+    <message>
+        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
+        <translation>No es pot crear el fitxer de so &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::SpVoice</name>
+    <message>
+        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
+        <translation>No es pot llegir en veu alta: no s'arriba al servidor de so (PulseAudio) (%1).</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
+        <translation>No es pot engegar el motor de veu (eSpeak NG): %1</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) has no voices installed.</source>
+        <translation>El motor de veu (eSpeak NG) no té cap veu instal·lada.</translation>
+    </message>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Veu desconeguda: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Cannot speak into the sound file: it is not open.</source>
+        <translation>No es pot parlar dins del fitxer de so: no està obert.</translation>
+    </message>
+    <message>
+        <source>Speech can only be skipped by sentence.</source>
+        <translation>La lectura només es pot saltar per frases.</translation>
+    </message>
+</context>
 </TS>

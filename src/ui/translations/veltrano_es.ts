@@ -227,4 +227,38 @@
         <translation>Sólo un único fichero wav o mp3</translation>
     </message>
 </context>
+<context>
+    <name>veltrano::SpFileStream</name>
+    <message>
+        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
+        <translation>No se puede crear el fichero de sonido &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::SpVoice</name>
+    <message>
+        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
+        <translation>No se puede leer en voz alta: no se llega al servidor de sonido (PulseAudio) (%1).</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
+        <translation>No se puede poner en marcha el motor de voz (eSpeak NG): %1</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) has no voices installed.</source>
+        <translation>El motor de voz (eSpeak NG) no tiene ninguna voz instalada.</translation>
+    </message>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Voz desconocida: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Cannot speak into the sound file: it is not open.</source>
+        <translation>No se puede hablar dentro del fichero de sonido: no está abierto.</translation>
+    </message>
+    <message>
+        <source>Speech can only be skipped by sentence.</source>
+        <translation>La lectura solo se puede saltar por frases.</translation>
+    </message>
+</context>
 </TS>
