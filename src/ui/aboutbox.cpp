@@ -246,6 +246,10 @@ void TAboutBox::endSplash()
 void TAboutBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Shown again over the main window even where no window manager raises
+    // newly mapped windows (the dialog was first mapped before it).
+    raise();
+    activateWindow();
     if (!event->spontaneous())
         FormShow();
 }
