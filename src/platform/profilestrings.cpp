@@ -1,5 +1,7 @@
 #include "profilestrings.h"
 
+#include "windows1252.h"
+
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
@@ -16,13 +18,6 @@
 namespace veltrano {
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves
-// undefined map to the control character of the same number, as Windows does.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The blanks the profile-string calls trim around names and values (0x1A is
 // the old end-of-file mark some editors leave behind).
@@ -60,32 +55,16 @@ QString decode(QByteArrayView bytes)
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    text.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        text[i] = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
+    return fromWindows1252(bytes);
 }
 
 // Windows-1252 when every character has a byte there; otherwise the whole
 // text as UTF-8, so nothing is lost (decode() reads it back).
 QByteArray encode(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        const char16_t *hit = std::find(std::begin(Cp1252High), std::end(Cp1252High), u);
-        if (hit == std::end(Cp1252High))
-            return text.toUtf8();
-        out.append(static_cast<char>(0x80 + (hit - std::begin(Cp1252High))));
-    }
-    return out;
+    bool ok = false;
+    const QByteArray bytes = toWindows1252(text, &ok);
+    return ok ? bytes : text.toUtf8();
 }
 
 // At most `limit` characters; a surrogate pair counts as one and is never split.
