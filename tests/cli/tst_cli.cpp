@@ -25,12 +25,6 @@ QString catalanText(qsizetype length)
     return text;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct Run
 {
     int exitCode = -1;
@@ -277,7 +271,8 @@ void TstCli::convertsToMp3()
         QCOMPARE(QProcess::execute(QStringLiteral("lame"),
                                    {"--quiet", "-q", "7", "--noreplaygain", wavFile, reference}),
                  0);
-        QVERIFY2(readAll(reference) == readAll(mp3File), qPrintable(number));
+        QVERIFY2(audiofiles::readAll(reference) == audiofiles::readAll(mp3File),
+                 qPrintable(number));
         const double wavSeconds = audiofiles::wavSeconds(wavFile);
         const double mp3Seconds = audiofiles::mp3Seconds(mp3File, m_work->filePath("decoded.wav"));
         QVERIFY2(wavSeconds > 60 && qAbs(mp3Seconds - wavSeconds) < 0.2,

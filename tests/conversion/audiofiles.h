@@ -9,6 +9,13 @@
 // Checks on the audio files a conversion leaves, made without our own code.
 namespace audiofiles {
 
+// A file's bytes; empty when it cannot be read.
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Seconds of sound in a complete 16-bit PCM WAV file; -1 when the file is not
 // one (missing, cut short, header sizes not matching the file).
 inline double wavSeconds(const QString &path)

@@ -32,17 +32,11 @@ QString catalanText(qsizetype length)
     return text;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The raw settings file, as Windows-1252 bytes turned into text.
 QString settingsText()
 {
     return QString::fromLatin1(
-        readAll(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
+        audiofiles::readAll(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
 }
 
 const QStringList Numbers = {"0001", "0002", "0003"};
@@ -387,7 +381,8 @@ void TstConversionDriver::encodersRunSideBySide()
     // The report comes once every encoder has ended.
     QCOMPARE(entries("sensenom"),
              QStringList({"sensenom0001.mp3", "sensenom0002.mp3", "sensenom0003.mp3"}));
-    const QStringList events = QString::fromLatin1(readAll(log)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList events =
+        QString::fromLatin1(audiofiles::readAll(log)).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(events.size(), 6);
     int running = 0, most = 0;
     for (const QString &event : events) {
