@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# `cpack -G DEB` in the build folder makes veltrano_<version>-1_<arch>.deb
+# from the install rules (scripts/package.sh does the whole run). Library
+# dependencies come from dpkg-shlibdeps; the programs and data run at run
+# time are declared by hand below.
+
+set(CPACK_PACKAGE_NAME veltrano)
+set(CPACK_PACKAGE_VENDOR "Equip Veltrano")
+set(CPACK_PACKAGE_CONTACT "Equip Veltrano <equip@veltrano.example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The long description: one paragraph, each line indented by one blank.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_DESCRIPTION}
+ Veltrano speaks a text with an eSpeak NG voice into WAV or MP3 files, cut
+ after full stops into numbered pieces of about 10,000 characters, each
+ opening with a spoken header, so that a whole book plays in order on a
+ portable player. It also reads text aloud at a chosen speed. The window
+ speaks Catalan and Spanish; veltrano-convert does the same conversion from
+ the command line, without a display.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Run at run time rather than linked: the voices, the MP3 encoder and the
+# Qt plugin that draws the SVG artwork.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, lame, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "pulseaudio | pipewire-pulse, fonts-liberation2, fonts-dejavu-core, fonts-comic-neue, shared-mime-info, desktop-file-utils, qt6-wayland")
+
+include(CPack)
