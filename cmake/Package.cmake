@@ -20,18 +20,18 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The long description: one paragraph, each line indented by one blank.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_DESCRIPTION}
- Veltrano speaks a text with an eSpeak NG voice into WAV or MP3 files, cut
- after full stops into numbered pieces of about 10,000 characters, each
- opening with a spoken header, so that a whole book plays in order on a
- portable player. It also reads text aloud at a chosen speed. The window
- speaks Catalan and Spanish; veltrano-convert does the same conversion from
- the command line, without a display.")
+# The long description; CPack puts the summary line above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Veltrano speaks a text with an eSpeak NG voice into WAV or MP3 files, cut
+after full stops into numbered pieces of about 10,000 characters, each
+opening with a spoken header, so that a whole book plays in order on a
+portable player. It also reads text aloud at a chosen speed. The window
+speaks Catalan and Spanish; veltrano-convert does the same conversion from
+the command line, without a display.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Run at run time rather than linked: the voices, the MP3 encoder and the
-# Qt plugin that draws the SVG artwork.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, lame, libqt6svg6")
+# SVG plugins (libqt6svg6 also comes in through dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, lame")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "pulseaudio | pipewire-pulse, fonts-liberation2, fonts-dejavu-core, fonts-comic-neue, shared-mime-info, desktop-file-utils, qt6-wayland")
 
