@@ -6,7 +6,6 @@
 #include "fileassociation.h"
 #include "forminformacio.h"
 #include "formprincipal.h"
-#include "registryerror.h"
 #include "singleinstance.h"
 #include "spvoice.h"
 #include "veltranoapplication.h"
@@ -27,20 +26,17 @@ const QString AssociationExtension = QStringLiteral("veltrano");
 
 const char *errorKind(const std::exception &error)
 {
-    if (const auto *registry = dynamic_cast<const RegistryError *>(&error))
-        return registry->kind();
     if (dynamic_cast<const SpeechError *>(&error))
         return "SpeechError";
     return typeid(error).name();
 }
 
-// Last chance for an error that escapes start-up before the event loop runs:
+// Last chance for an error that stops start-up before the event loop runs:
 // the window cannot work, so say why and end with exit code 1.
-int reportStartupError(const std::exception &error, bool haveDisplay)
+int reportStartupError(const char *kind, const QString &message, bool haveDisplay)
 {
-    const QString text =
-        QStringLiteral("Exception %1 in module veltrano.\n%2")
-            .arg(QString::fromLatin1(errorKind(error)), QString::fromUtf8(error.what()));
+    const QString text = QStringLiteral("Exception %1 in module veltrano.\n%2")
+                             .arg(QString::fromLatin1(kind), message);
     std::fprintf(stderr, "Application Error: %s\n", text.toLocal8Bit().constData());
     if (haveDisplay) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
@@ -52,12 +48,13 @@ int reportStartupError(const std::exception &error, bool haveDisplay)
 }
 
 // Makes sure the desktop opens .veltrano files with this very program.
-void checkAssociation()
+Result<void> checkAssociation()
 {
     const QString expected = expectedProgramPath();
     const QString registered = ReadFileAssociation(AssociationExtension);
     if (registered.isEmpty() || registered != expected)
-        WriteFileAssociation(AssociationExtension, expected);
+        return WriteFileAssociation(AssociationExtension, expected);
+    return {};
 }
 
 // The credits dialog for two seconds while the program comes up.
@@ -98,11 +95,14 @@ int runVeltrano(int argc, char **argv)
         formPrincipal->setCommandLineFile(commandLineFile);
 
         if (commandLineFile.isEmpty()) {
-            checkAssociation();
+            const Result<void> associated = checkAssociation();
+            if (!associated)
+                return reportStartupError(AssociationErrorKind, associated.error(), haveDisplay);
             showSplash(*aboutBox);
         }
     } catch (const std::exception &error) {
-        return reportStartupError(error, haveDisplay);
+        // The speech engine's SpeechError, or anything else that escaped.
+        return reportStartupError(errorKind(error), QString::fromUtf8(error.what()), haveDisplay);
     }
 
     formPrincipal->TimerInici()->start();

@@ -118,14 +118,14 @@ void Mp3Encoder::startQueued()
                                                        "no s'ha trobat el programa lame"));
             continue;
         }
-        QString error;
-        job->partPath = PartFile::create(job->mp3Path, &error);
-        if (job->partPath.isEmpty()) {
+        const Result<QString> part = PartFile::create(job->mp3Path);
+        if (!part) {
             finishJob(job, QCoreApplication::translate("ConversionDriver",
                                                        "no s'ha pogut crear el fitxer MP3: %1")
-                               .arg(error));
+                               .arg(part.error()));
             continue;
         }
+        job->partPath = *part;
 
         job->process = new QProcess(this);
         job->process->setProgram(m_program);
@@ -170,15 +170,15 @@ void Mp3Encoder::finishJob(Job *job, const QString &failure)
     job->done = true;
     QString reason = failure;
     if (reason.isEmpty()) {
-        QString error;
-        if (PartFile::replace(job->partPath, job->mp3Path, &error)) {
+        const Result<void> replaced = PartFile::replace(job->partPath, job->mp3Path);
+        if (replaced) {
             // The MP3 is complete under its final name: the WAV may go now.
             QFile::remove(job->wavPath);
             m_finished.append(job->mp3Path);
         } else {
             reason = QCoreApplication::translate("ConversionDriver",
                                                  "no s'ha pogut desar el fitxer MP3: %1")
-                         .arg(error);
+                         .arg(replaced.error());
         }
     }
     if (!reason.isEmpty()) {

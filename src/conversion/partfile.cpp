@@ -13,7 +13,7 @@
 
 namespace veltrano {
 
-QString PartFile::create(const QString &finalPath, QString *error)
+Result<QString> PartFile::create(const QString &finalPath)
 {
     const QFileInfo final(finalPath);
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -34,19 +34,15 @@ QString PartFile::create(const QString &finalPath, QString *error)
         if (lastErrno != EEXIST)
             break;
     }
-    if (error)
-        *error = QString::fromLocal8Bit(std::strerror(lastErrno));
-    return QString();
+    return Error{QString::fromLocal8Bit(std::strerror(lastErrno))};
 }
 
-bool PartFile::replace(const QString &partPath, const QString &finalPath, QString *error)
+Result<void> PartFile::replace(const QString &partPath, const QString &finalPath)
 {
     if (std::rename(QFile::encodeName(partPath).constData(),
                     QFile::encodeName(finalPath).constData()) == 0)
-        return true;
-    if (error)
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
+        return {};
+    return Error{QString::fromLocal8Bit(std::strerror(errno))};
 }
 
 } // namespace veltrano

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 
 namespace veltrano {
@@ -12,10 +14,10 @@ class PartFile
 public:
     // Creates an empty, unused file "." + name + ".XXXXXX.part" beside
     // finalPath, with the permissions of any new file (0666 less the umask).
-    // Returns its path, or an empty string with the reason in *error.
-    static QString create(const QString &finalPath, QString *error);
+    // Returns its path, or the system's reason.
+    static Result<QString> create(const QString &finalPath);
     // Renames in one step, replacing an older file of the final name.
-    static bool replace(const QString &partPath, const QString &finalPath, QString *error);
+    static Result<void> replace(const QString &partPath, const QString &finalPath);
 };
 
 } // namespace veltrano

@@ -346,22 +346,23 @@ std::optional<DesktopEntry> defaultEntryFor(const QString &mimeType)
     return std::nullopt;
 }
 
-[[noreturn]] void failWrite()
+// What the user is told for any file that cannot be written, in the words
+// the association has always used.
+Error writeFailure()
 {
-    throw RegistryError("Failed to set data for ''");
+    return Error{QStringLiteral("Failed to set data for ''")};
 }
 
-void saveFile(const QString &path, const QByteArray &data)
+bool saveFile(const QString &path, const QByteArray &data)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        failWrite();
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
         file.cancelWriting();
-        failWrite();
+        return false;
     }
-    if (!file.commit())
-        failWrite();
+    return file.commit();
 }
 
 QByteArray mimePackage(const QString &extension, const QString &mimeType)
@@ -400,11 +401,11 @@ QByteArray desktopEntry(const QString &programPath, const QString &mimeType)
         .toUtf8();
 }
 
-QByteArray iconData()
+std::optional<QByteArray> iconData()
 {
     QFile icon(QStringLiteral(":/veltrano/platform/veltrano.svg"));
     if (!icon.open(QIODevice::ReadOnly))
-        failWrite();
+        return std::nullopt;
     return icon.readAll();
 }
 
@@ -487,29 +488,34 @@ QString ReadFileAssociation(const QString &extension)
     return cleanAssociationCommand(result);
 }
 
-void WriteFileAssociation(const QString &extension, const QString &programPath)
+Result<void> WriteFileAssociation(const QString &extension, const QString &programPath)
 {
     const QString ext = extension.toLower();
     if (ext.isEmpty() || ext.contains(QLatin1Char('/')) || ext.contains(QLatin1Char('\n')))
-        failWrite();
+        return writeFailure();
     const QString mimeType = QStringLiteral("application/x-") + ext;
     const QString data = dataHome();
+    const std::optional<QByteArray> icon = iconData();
+    if (!icon)
+        return writeFailure();
 
-    saveFile(data + QStringLiteral("/mime/packages/") + ext + QStringLiteral(".xml"),
-             mimePackage(ext, mimeType));
-    saveFile(data + QStringLiteral("/icons/hicolor/scalable/apps/") + IconName +
-                 QStringLiteral(".svg"),
-             iconData());
-    saveFile(data + QStringLiteral("/applications/") + DesktopFileName,
-             desktopEntry(programPath, mimeType));
+    if (!saveFile(data + QStringLiteral("/mime/packages/") + ext + QStringLiteral(".xml"),
+                  mimePackage(ext, mimeType)) ||
+        !saveFile(data + QStringLiteral("/icons/hicolor/scalable/apps/") + IconName +
+                      QStringLiteral(".svg"),
+                  *icon) ||
+        !saveFile(data + QStringLiteral("/applications/") + DesktopFileName,
+                  desktopEntry(programPath, mimeType)))
+        return writeFailure();
     // mimeapps.list is an INI file in the config folder: one key replaced,
     // every other line kept, written through a temporary file.
     if (!ProfileStrings::write(QStringLiteral("mimeapps.list"),
                                QStringLiteral("Default Applications"), mimeType, DesktopFileName))
-        failWrite();
+        return writeFailure();
 
     runTool(QStringLiteral("update-mime-database"), data + QStringLiteral("/mime"));
     runTool(QStringLiteral("update-desktop-database"), data + QStringLiteral("/applications"));
+    return {};
 }
 
 QString expectedProgramPath()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registryerror.h"
+#include "result.h"
 
 #include <QString>
 
@@ -38,9 +38,11 @@ QString ReadFileAssociation(const QString &extension);
 // veltrano.desktop (Exec = the quoted path and %f), the program's icon, and
 // the default in $XDG_CONFIG_HOME/mimeapps.list; then refreshes the MIME and
 // desktop databases when their tools are installed. Each file is written to a
-// temporary file, synced and renamed over. Throws RegistryError("Failed to set
-// data for ''") when a file cannot be written.
-void WriteFileAssociation(const QString &extension, const QString &programPath);
+// temporary file, synced and renamed over. When a file cannot be written the
+// error is "Failed to set data for ''", and start-up names it with
+// AssociationErrorKind.
+Result<void> WriteFileAssociation(const QString &extension, const QString &programPath);
+inline constexpr char AssociationErrorKind[] = "RegistryError";
 
 // The path start-up compares with and registers: the running program's file.
 QString expectedProgramPath();

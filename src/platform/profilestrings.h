@@ -4,12 +4,6 @@
 
 namespace veltrano {
 
-// The settings file; the program also spells it "veltrano.ini", which names
-// the same file.
-inline constexpr char SettingsFile[] = "Veltrano.ini";
-// Written with STATUS=0 at the end of every speech stream, for other programs.
-inline constexpr char StatusFile[] = "projectequelvo.ini";
-
 // Windows-style private profile strings over INI files in the user's
 // configuration folder ($XDG_CONFIG_HOME, default ~/.config).
 //

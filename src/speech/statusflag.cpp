@@ -1,13 +1,16 @@
 #include "statusflag.h"
 
-#include "profilestrings.h"
+#include "settings.h"
+
+#include <QtDebug>
 
 namespace veltrano {
 
 void writeEndOfStreamStatus()
 {
-    ProfileStrings::write(QString::fromLatin1(StatusFile), QStringLiteral("SAPI 5.1 MIRSOLA"),
-                          QStringLiteral("STATUS"), QStringLiteral("0"));
+    const Result<void> written = Settings::write(settings::StreamStatus, 0);
+    if (!written)
+        qWarning("%s", qPrintable(written.error()));
 }
 
 } // namespace veltrano

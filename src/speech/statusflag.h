@@ -3,7 +3,7 @@
 namespace veltrano {
 
 // Marks the end of a speech stream for other programs: STATUS=0 in the
-// project status file. Failures are ignored on purpose.
+// project status file. A failure is only logged: the speech itself went well.
 void writeEndOfStreamStatus();
 
 } // namespace veltrano

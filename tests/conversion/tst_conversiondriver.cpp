@@ -1,6 +1,7 @@
 #include "audiofiles.h"
 #include "conversiondriver.h"
 #include "profilestrings.h"
+#include "settings.h"
 #include "recordinghost.h"
 #include "spvoice.h"
 

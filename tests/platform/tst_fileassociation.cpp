@@ -60,8 +60,8 @@ private slots:
     void writeThenRead_data();
     void writeThenRead();
     void writeKeepsOtherDefaultsAndRepeats();
-    void writeIntoReadOnlyFolderThrows_data();
-    void writeIntoReadOnlyFolderThrows();
+    void writeIntoReadOnlyFolderFails_data();
+    void writeIntoReadOnlyFolderFails();
     void desktopToolsSeeTheAssociation();
     void expectedPathIsTheRunningProgram();
 
@@ -272,7 +272,7 @@ void TestFileAssociation::writeThenRead()
     QFETCH(QString, expected);
     QFETCH(QByteArray, execLine);
 
-    WriteFileAssociation(QStringLiteral("veltrano"), program);
+    QVERIFY(WriteFileAssociation(QStringLiteral("veltrano"), program).ok());
     QCOMPARE(ReadFileAssociation(QStringLiteral("veltrano")), expected);
     QCOMPARE(cleanAssociationCommand(commandFromExecValue(execValueForProgram(program))), expected);
 
@@ -304,7 +304,7 @@ void TestFileAssociation::writeKeepsOtherDefaultsAndRepeats()
     putFile(config("mimeapps.list"), before);
 
     const QString program = QStringLiteral("/opt/v/veltrano");
-    WriteFileAssociation(QStringLiteral("veltrano"), program);
+    QVERIFY(WriteFileAssociation(QStringLiteral("veltrano"), program).ok());
     QByteArray expected = before;
     expected.replace("=other.desktop", "=veltrano.desktop");
     QCOMPARE(fileData(config("mimeapps.list")), expected);
@@ -323,24 +323,24 @@ void TestFileAssociation::writeKeepsOtherDefaultsAndRepeats()
     // A second write changes nothing and leaves no temporary files behind.
     const QStringList files = filesBelow(m_tmp->path());
     const QByteArray desktop = fileData(data("applications/veltrano.desktop"));
-    WriteFileAssociation(QStringLiteral("veltrano"), program);
+    QVERIFY(WriteFileAssociation(QStringLiteral("veltrano"), program).ok());
     QCOMPARE(filesBelow(m_tmp->path()), files);
     QCOMPARE(fileData(config("mimeapps.list")), expected);
     QCOMPARE(fileData(data("applications/veltrano.desktop")), desktop);
 }
 
-void TestFileAssociation::writeIntoReadOnlyFolderThrows_data()
+void TestFileAssociation::writeIntoReadOnlyFolderFails_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::newRow("data folder") << "data";
     QTest::newRow("config folder") << "config";
 }
 
-void TestFileAssociation::writeIntoReadOnlyFolderThrows()
+void TestFileAssociation::writeIntoReadOnlyFolderFails()
 {
     QFETCH(QString, folder);
     // An association of an older place, to be kept when the new one fails.
-    WriteFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/old/veltrano"));
+    QVERIFY(WriteFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/old/veltrano")).ok());
     const QStringList files = filesBelow(m_tmp->path());
     const QByteArray mimeapps = fileData(config("mimeapps.list"));
 
@@ -349,13 +349,10 @@ void TestFileAssociation::writeIntoReadOnlyFolderThrows()
     ReadOnlyFolder readOnly(lockedFolder);
     if (!readOnly.ok())
         QSKIP("this file system lets the test user write into any folder");
-    try {
+    const Result<void> written =
         WriteFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/new/veltrano"));
-        QFAIL("no error raised");
-    } catch (const RegistryError &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Failed to set data for ''"));
-        QCOMPARE(QString::fromLatin1(error.kind()), QStringLiteral("RegistryError"));
-    }
+    QVERIFY(!written.ok());
+    QCOMPARE(written.error(), QStringLiteral("Failed to set data for ''"));
     QCOMPARE(filesBelow(m_tmp->path()), files);
     QCOMPARE(fileData(config("mimeapps.list")), mimeapps);
 }
@@ -377,7 +374,8 @@ void TestFileAssociation::desktopToolsSeeTheAssociation()
     const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
     if (xdgMime.isEmpty())
         QSKIP("xdg-mime is not installed");
-    WriteFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/opt/v/veltrano"));
+    QVERIFY(
+        WriteFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/opt/v/veltrano")).ok());
 
     QProcess query;
     query.setProcessEnvironment(toolEnvironment());

@@ -1,4 +1,5 @@
 #include "profilestrings.h"
+#include "settings.h"
 #include "speechengine.h"
 #include "spvoice.h"
 

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "result.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <limits>
+
+namespace veltrano {
+
+// The settings files, in the user's configuration folder (see ProfileStrings;
+// file names compare without letter case, so "Veltrano.ini" and
+// "veltrano.ini" are one file).
+inline constexpr char SettingsFile[] = "Veltrano.ini";
+// Written with STATUS=0 at the end of every speech stream, for other programs.
+inline constexpr char StatusFile[] = "projectequelvo.ini";
+
+enum class InterfaceLanguage { Catalan, Spanish };
+
+// What a read makes of a stored text that is no value of the setting's type.
+enum class BadValue {
+    Default, // it reads as the default value
+    Error,   // it reads as an error ("'x' is not a valid integer value")
+};
+
+// One stored value: where it lives, its type, its default, for whole numbers
+// its range (a number outside it reads as the nearest end), and what becomes
+// of a text that is no value. A missing file, section or key reads as the
+// default. Read and written only through Settings.
+template <typename T> struct Setting
+{
+    const char *file;
+    const char *section;
+    const char *key;
+    T defaultValue;
+    T minimum = {};
+    T maximum = {};
+    BadValue badValue = BadValue::Default;
+};
+
+// Every stored value of the program. The keys and values are the ones the
+// settings files have always held, in Catalan.
+namespace settings {
+
+// The voice chosen last in the main window, by its description; compared
+// exactly. Read at the window's start and by veltrano-convert, written when
+// the window closes.
+inline const Setting<QString> Voice{SettingsFile, "SINTETITZADOR", "Sintetitzador", QString()};
+
+// The interface language: "Catala" or "Castella"; any other text is Catalan.
+inline const Setting<InterfaceLanguage> Language{"veltrano.ini", "Idioma", "Idioma",
+                                                 InterfaceLanguage::Catalan};
+
+// The reading speed, -10..10, written as a plain number. Read as the runtime
+// library's StrToInt reads: optional sign, decimal digits, within 32 bits
+// ("007" is 7); any other text is an error, which stops the window's
+// restoring and makes veltrano-convert keep the engine's normal speed.
+inline const Setting<int> Speed{"veltrano.ini", "Velocitat", "velocitat", 0, -10, 10,
+                                BadValue::Error};
+
+// One file for the whole text: "SÍ" or "NO"; only exactly "SÍ" is on.
+inline const Setting<bool> SingleFile{"veltrano.ini", "Fitxers", "Un unic Fitxer", false};
+
+// The last conversion, written when it finishes: the length of the converted
+// text in characters, then the completion message under "WAV" or "MP3".
+inline const Setting<qint64> ConvertedLength{
+    SettingsFile,     "TEMPS", "Grandaria", 0, 0, std::numeric_limits<qint64>::max(),
+    BadValue::Default};
+inline const Setting<QString> WavReport{SettingsFile, "TEMPS", "WAV", QString()};
+inline const Setting<QString> Mp3Report{SettingsFile, "TEMPS", "MP3", QString()};
+
+// 0 after the end of every speech stream, for other programs that watch it.
+inline const Setting<int> StreamStatus{StatusFile, "SAPI 5.1 MIRSOLA", "STATUS", 0, 0, 0};
+
+} // namespace settings
+
+// The one accessor for stored values, over ProfileStrings.
+class Settings
+{
+public:
+    template <typename T> static Result<T> read(const Setting<T> &setting)
+    {
+        return fromText(setting, readText(setting.file, setting.section, setting.key,
+                                          toText(setting.defaultValue)));
+    }
+    // Replaces the one key and keeps the rest of the file.
+    template <typename T> static Result<void> write(const Setting<T> &setting, const T &value)
+    {
+        return writeText(setting.file, setting.section, setting.key, toText(value));
+    }
+
+    // A whole number as StrToInt reads it (optional sign, decimal digits,
+    // within 32 bits), or the error "'text' is not a valid integer value".
+    static Result<int> parseInteger(const QString &text);
+
+    // The stored text of a value, and the value of a stored text.
+    static QString toText(const QString &value) { return value; }
+    static QString toText(int value) { return QString::number(value); }
+    static QString toText(qint64 value) { return QString::number(value); }
+    static QString toText(bool value);
+    static QString toText(InterfaceLanguage value);
+    static Result<QString> fromText(const Setting<QString> &setting, const QString &text);
+    static Result<int> fromText(const Setting<int> &setting, const QString &text);
+    static Result<qint64> fromText(const Setting<qint64> &setting, const QString &text);
+    static Result<bool> fromText(const Setting<bool> &setting, const QString &text);
+    static Result<InterfaceLanguage> fromText(const Setting<InterfaceLanguage> &setting,
+                                              const QString &text);
+
+private:
+    static QString readText(const char *file, const char *section, const char *key,
+                            const QString &defaultText);
+    static Result<void> writeText(const char *file, const char *section, const char *key,
+                                  const QString &text);
+};
+
+} // namespace veltrano
