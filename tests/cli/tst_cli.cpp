@@ -1,4 +1,4 @@
-#include "../conversion/audiofiles.h"
+#include "support/audiofiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "audiofiles.h"
 #include "conversiondriver.h"
 #include "profilestrings.h"
 #include "settings.h"
 #include "recordinghost.h"
 #include "spvoice.h"
+#include "support/audiofiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "fileassociation.h"
-#include "readonlyfolder.h"
+#include "support/readonlyfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "profilestrings.h"
-#include "readonlyfolder.h"
+#include "support/readonlyfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,14 @@
-#pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audiofiles.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QProcess>
-#include <QString>
 #include <QtEndian>
 
-// Checks on the audio files a conversion leaves, made without our own code.
 namespace audiofiles {
 
 // A file's bytes; empty when it cannot be read.
-inline QByteArray readAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -18,7 +16,7 @@ inline QByteArray readAll(const QString &path)
 
 // Seconds of sound in a complete 16-bit PCM WAV file; -1 when the file is not
 // one (missing, cut short, header sizes not matching the file).
-inline double wavSeconds(const QString &path)
+double wavSeconds(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -50,7 +48,7 @@ inline double wavSeconds(const QString &path)
 
 // Seconds of sound in an MP3 file as mpg123 decodes it; -1 when mpg123
 // refuses it.
-inline double mp3Seconds(const QString &path, const QString &scratchWav)
+double mp3Seconds(const QString &path, const QString &scratchWav)
 {
     QProcess mpg123;
     mpg123.start(QStringLiteral("mpg123"),
