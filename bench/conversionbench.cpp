@@ -57,7 +57,12 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (args.size() == 5 && args[1] == QLatin1String("split")) {
-        const QString text = JoinHyphenatedLines(loadTextFile(args[2]));
+        const Result<QString> loaded = loadTextFile(args[2]);
+        if (!loaded) {
+            std::fprintf(stderr, "%s\n", qPrintable(loaded.error()));
+            return 1;
+        }
+        const QString text = JoinHyphenatedLines(*loaded);
         const QDir out(args[4]);
         int count = 0;
         for (const PlannedFile &file : planConversion(text, args[3], false)) {

@@ -1,42 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-convert: the conversion of the "A MP3" button, for scripts and
 // servers. No window and no display needed.
 
-#include "consolehost.h"
 #include "conversiondriver.h"
+#include "messagelanguage.h"
+#include "options.h"
 #include "piececutting.h"
-#include "profilestrings.h"
 #include "progressline.h"
+#include "settings.h"
 #include "spvoice.h"
 #include "textcleanup.h"
 #include "textfile.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 using namespace veltrano;
 
 namespace {
-
-enum ExitCode {
-    ExitDone = 0,
-    ExitUsage = 1,
-    ExitInput = 2,
-    ExitMissingMp3 = 3,
-    ExitSpeechOrOutput = 4,
-};
-
-const char ExitCodeHelp[] = "Exit codes:\n"
-                            "  0  all files written\n"
-                            "  1  usage error (unknown option, bad value, bad name)\n"
-                            "  2  the input could not be read\n"
-                            "  3  all files written, but some pieces have no MP3 (their WAV kept)\n"
-                            "  4  speech or output error (files finished before it are kept)\n";
 
 int fail(int code, const QString &message)
 {
@@ -59,6 +45,151 @@ std::optional<VoiceToken> findVoice(const QList<VoiceToken> &voices, const QStri
     return std::nullopt;
 }
 
+Result<QString> readInput(const Options &options)
+{
+    QString text;
+    if (options.fromStdin) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            return Error{QCoreApplication::translate("VeltranoConvert", "Cannot open file -")};
+        const QByteArray bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return Error{QCoreApplication::translate("VeltranoConvert", "Cannot open file -")};
+        text = decodeText(bytes);
+    } else {
+        Result<QString> loaded = loadTextFile(options.input);
+        if (!loaded)
+            return loaded;
+        text = std::move(loaded).value();
+    }
+    return JoinHyphenatedLines(text);
+}
+
+int printPlan(const Options &options, const QString &text)
+{
+    const QString problem = ConversionDriver::nameProblem(options.name);
+    if (!problem.isEmpty())
+        return fail(ExitUsage, problem);
+    const QDir folder(QDir(options.baseFolder).filePath(options.name));
+    const QString extension = options.toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav");
+    for (const PlannedFile &file : planConversion(text, options.name, options.singleFile))
+        print(folder.filePath(file.baseName + extension) + u'\t' + QString::number(file.offset) +
+              u'\t' + QString::number(file.length));
+    return ExitDone;
+}
+
+// The voice and speed asked for, else the ones the main window stored last.
+// Returns an exit code when the run cannot go on.
+std::optional<int> chooseVoice(SpVoice &voice, const Options &options)
+{
+    const QList<VoiceToken> voices = voice.GetVoices();
+    if (options.voice) {
+        const std::optional<VoiceToken> token = findVoice(voices, *options.voice);
+        if (!token)
+            return fail(ExitUsage, QCoreApplication::translate(
+                                       "VeltranoConvert", "no voice \"%1\" (see --list-voices).")
+                                       .arg(*options.voice));
+        voice.setVoice(*token);
+    }
+    if (options.rate)
+        voice.setRate(*options.rate);
+    if (options.useStoredVoice()) {
+        const QString stored = Settings::read(settings::Voice).valueOr(QString());
+        for (const VoiceToken &token : voices) {
+            if (token.description == stored) {
+                voice.setVoice(token);
+                break;
+            }
+        }
+        const Result<int> speed = Settings::read(settings::Speed);
+        if (speed)
+            voice.setRate(*speed);
+        else
+            fail(ExitDone,
+                 QCoreApplication::translate("VeltranoConvert", "ignoring the stored speed: %1")
+                     .arg(speed.error()));
+    }
+    return std::nullopt;
+}
+
+int convert(SpVoice &voice, const Options &options, const QString &text)
+{
+    ConversionDriver driver(&voice);
+    std::optional<ProgressLine> progress;
+    if (ProgressLine::wanted()) {
+        progress.emplace(text.size());
+        QObject::connect(&driver, &ConversionDriver::pieceStarted, &driver,
+                         [&progress](int index, int count, qsizetype offset, qsizetype) {
+                             progress->pieceStarted(index, count, offset);
+                         });
+    }
+    ConversionRequest request;
+    request.text = text;
+    request.voiceFileName = options.name;
+    request.toMp3 = options.toMp3;
+    request.singleFile = options.singleFile;
+    request.baseFolder = options.baseFolder;
+    const ConversionResult result = driver.convert(request);
+    if (progress)
+        progress->finish();
+
+    switch (result.status) {
+    case ConversionResult::Status::Refused:
+        return fail(ExitUsage, result.message);
+    case ConversionResult::Status::Failed:
+        return fail(ExitSpeechOrOutput, result.message);
+    case ConversionResult::Status::Finished:
+        break;
+    }
+    // The stored message stays as the settings have always held it; the
+    // terminal gets it in the run's language.
+    print(ConversionDriver::completionReport(
+        QCoreApplication::translate("VeltranoConvert", "Files converted. It took %1 seconds.")
+            .arg(result.seconds),
+        result.missingMp3));
+    return result.missingMp3.isEmpty() ? ExitDone : ExitMissingMp3;
+}
+
+int run(const Options &options)
+{
+    switch (options.action) {
+    case Options::Action::ShowHelp:
+        print(options.helpText);
+        return ExitDone;
+    case Options::Action::ShowVersion:
+        print(QStringLiteral("veltrano-convert ") + QCoreApplication::applicationVersion());
+        return ExitDone;
+    default:
+        break;
+    }
+
+    QString text;
+    if (options.action != Options::Action::ListVoices) {
+        const Result<QString> input = readInput(options);
+        if (!input)
+            return fail(ExitInput, input.error());
+        text = *input;
+        if (options.action == Options::Action::Plan)
+            return printPlan(options, text);
+    }
+
+    // The speech binding reports its failures by SpeechError.
+    std::unique_ptr<SpVoice> voice;
+    try {
+        voice = std::make_unique<SpVoice>();
+        if (options.action == Options::Action::ListVoices) {
+            for (const VoiceToken &token : voice->GetVoices())
+                print(token.id + u'\t' + token.language + u'\t' + token.description);
+            return ExitDone;
+        }
+        if (const std::optional<int> code = chooseVoice(*voice, options))
+            return *code;
+    } catch (const std::exception &error) {
+        return fail(ExitSpeechOrOutput, QString::fromUtf8(error.what()));
+    }
+    return convert(*voice, options, text);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -66,202 +197,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("veltrano-convert"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
+    installMessageTranslators(messageLanguage());
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Converts a text file to spoken MP3 (or WAV) files of about 10,000 "
-                       "characters each, in a folder named after the book.\n\n") +
-        QString::fromLatin1(ExitCodeHelp));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption nameOption(
-        QStringLiteral("name"),
-        QStringLiteral("Name of the output folder and files (default: the file's name without "
-                       "extension; \"sensenom\" for standard input)."),
-        QStringLiteral("NAME"));
-    const QCommandLineOption wavOption(QStringLiteral("wav"),
-                                       QStringLiteral("Write WAV files instead of MP3."));
-    const QCommandLineOption singleOption(
-        QStringLiteral("single"), QStringLiteral("One file for the whole text, without numbers."));
-    const QCommandLineOption outputOption(
-        QStringLiteral("output-dir"),
-        QStringLiteral("Folder in which the output folder is made (default: the file's folder; "
-                       "the current folder for standard input)."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption voiceOption(
-        QStringLiteral("voice"),
-        QStringLiteral("Voice, by description or id as --list-voices shows them."),
-        QStringLiteral("VOICE"));
-    const QCommandLineOption rateOption(QStringLiteral("rate"),
-                                        QStringLiteral("Speed from -10 to 10 (0 is normal)."),
-                                        QStringLiteral("N"));
-    const QCommandLineOption listOption(QStringLiteral("list-voices"),
-                                        QStringLiteral("List the voices (id, language, "
-                                                       "description; tab-separated) and exit."));
-    const QCommandLineOption planOption(
-        QStringLiteral("plan"),
-        QStringLiteral("Speak nothing; print one line per output file: its path, the offset of "
-                       "its first character in the cleaned text and its length in characters "
-                       "(tab-separated)."));
-    parser.addOptions({nameOption, wavOption, singleOption, outputOption, voiceOption, rateOption,
-                       listOption, planOption});
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("Text file to convert, or - for standard input."));
-
-    if (!parser.parse(QCoreApplication::arguments()))
-        return fail(ExitUsage, parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        print(parser.helpText());
-        return ExitDone;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        print(QStringLiteral("veltrano-convert ") + QCoreApplication::applicationVersion());
-        return ExitDone;
-    }
-
-    std::optional<int> rate;
-    if (parser.isSet(rateOption)) {
-        bool ok = false;
-        const int value = parser.value(rateOption).toInt(&ok);
-        if (!ok || value < -10 || value > 10)
-            return fail(ExitUsage, QStringLiteral("--rate takes a whole number from -10 to 10, "
-                                                  "not \"%1\".")
-                                       .arg(parser.value(rateOption)));
-        rate = value;
-    }
-
-    std::unique_ptr<SpVoice> voice;
-    auto connectVoice = [&voice]() -> bool {
-        try {
-            voice = std::make_unique<SpVoice>();
-            return true;
-        } catch (const std::exception &error) {
-            fail(ExitSpeechOrOutput, QString::fromUtf8(error.what()));
-            return false;
-        }
-    };
-
-    if (parser.isSet(listOption)) {
-        if (!connectVoice())
-            return ExitSpeechOrOutput;
-        for (const VoiceToken &token : voice->GetVoices())
-            print(token.id + u'\t' + token.language + u'\t' + token.description);
-        return ExitDone;
-    }
-
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1)
-        return fail(ExitUsage, positional.isEmpty()
-                                   ? QStringLiteral("no input file given (see --help).")
-                                   : QStringLiteral("one input file at a time (see --help)."));
-    const QString input = positional.first();
-    const bool fromStdin = input == QLatin1String("-");
-
-    QString text;
-    if (fromStdin) {
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
-            return fail(ExitInput, QStringLiteral("Cannot open file -"));
-        const QByteArray bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            return fail(ExitInput, QStringLiteral("Cannot open file -"));
-        text = decodeText(bytes);
-    } else {
-        try {
-            text = loadTextFile(input);
-        } catch (const TextFileError &error) {
-            return fail(ExitInput, QString::fromUtf8(error.what()));
-        }
-    }
-    text = JoinHyphenatedLines(text);
-
-    const QFileInfo inputInfo(input);
-    const QString name = parser.isSet(nameOption) ? parser.value(nameOption)
-                         : fromStdin              ? QStringLiteral("sensenom")
-                                                  : inputInfo.completeBaseName();
-    const QString baseFolder = parser.isSet(outputOption)
-                                   ? QFileInfo(parser.value(outputOption)).absoluteFilePath()
-                                   : (fromStdin ? QDir::currentPath() : inputInfo.absolutePath());
-    const bool toMp3 = !parser.isSet(wavOption);
-    const bool singleFile = parser.isSet(singleOption);
-
-    if (parser.isSet(planOption)) {
-        const QString problem = ConversionDriver::nameProblem(name);
-        if (!problem.isEmpty())
-            return fail(ExitUsage, problem);
-        const QDir folder(QDir(baseFolder).filePath(name));
-        const QString extension = toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav");
-        for (const PlannedFile &file : planConversion(text, name, singleFile))
-            print(folder.filePath(file.baseName + extension) + u'\t' +
-                  QString::number(file.offset) + u'\t' + QString::number(file.length));
-        return ExitDone;
-    }
-
-    if (!connectVoice())
-        return ExitSpeechOrOutput;
-    try {
-        const QList<VoiceToken> voices = voice->GetVoices();
-        if (parser.isSet(voiceOption)) {
-            const std::optional<VoiceToken> token = findVoice(voices, parser.value(voiceOption));
-            if (!token)
-                return fail(ExitUsage, QStringLiteral("no voice \"%1\" (see --list-voices).")
-                                           .arg(parser.value(voiceOption)));
-            voice->setVoice(*token);
-        }
-        if (rate)
-            voice->setRate(*rate);
-        if (!parser.isSet(voiceOption) && !rate) {
-            // The voice and speed the main window stored last.
-            const QString stored = ProfileStrings::read(QString::fromLatin1(SettingsFile),
-                                                        QStringLiteral("SINTETITZADOR"),
-                                                        QStringLiteral("Sintetitzador"), QString());
-            for (const VoiceToken &token : voices) {
-                if (token.description == stored) {
-                    voice->setVoice(token);
-                    break;
-                }
-            }
-            const QString storedRate =
-                ProfileStrings::read(QString::fromLatin1(SettingsFile), QStringLiteral("Velocitat"),
-                                     QStringLiteral("velocitat"), QStringLiteral("0"));
-            bool ok = false;
-            const int value = storedRate.toInt(&ok);
-            if (ok)
-                voice->setRate(value);
-            else
-                fail(ExitDone, QStringLiteral("ignoring the stored speed \"%1\".").arg(storedRate));
-        }
-    } catch (const std::exception &error) {
-        return fail(ExitSpeechOrOutput, QString::fromUtf8(error.what()));
-    }
-
-    ConsoleHost host;
-    ConversionDriver driver(voice.get(), &host);
-    std::optional<ProgressLine> progress;
-    if (ProgressLine::wanted()) {
-        progress.emplace(text.size());
-        QObject::connect(&driver, &ConversionDriver::pieceStarted, &app,
-                         [&progress](int index, int count, qsizetype offset, qsizetype) {
-                             progress->pieceStarted(index, count, offset);
-                         });
-    }
-    ConversionRequest request;
-    request.text = text;
-    request.voiceFileName = name;
-    request.toMp3 = toMp3;
-    request.singleFile = singleFile;
-    request.baseFolder = baseFolder;
-    const ConversionResult result = driver.ConvertToAudio(request);
-    if (progress)
-        progress->finish();
-
-    switch (result.status) {
-    case ConversionResult::Status::Refused:
-        return ExitUsage;
-    case ConversionResult::Status::Failed:
-        return ExitSpeechOrOutput;
-    case ConversionResult::Status::Finished:
-        break;
-    }
-    return result.missingMp3.isEmpty() ? ExitDone : ExitMissingMp3;
+    const Result<Options> options = parseOptions(QCoreApplication::arguments());
+    if (!options)
+        return fail(ExitUsage, options.error());
+    return run(*options);
 }

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "progressline.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <unistd.h>
@@ -18,14 +21,18 @@ bool ProgressLine::wanted()
 void ProgressLine::pieceStarted(int index, int count, qsizetype characterOffset)
 {
     const int percent = m_total > 0 ? int(characterOffset * 100 / m_total) : 0;
-    char left[64] = "";
+    QString line = QCoreApplication::translate("VeltranoConvert", "piece %1 of %2, %3%")
+                       .arg(index + 1)
+                       .arg(count)
+                       .arg(percent);
     if (characterOffset > 0) {
         const qint64 seconds =
             m_clock.elapsed() * (m_total - characterOffset) / characterOffset / 1000;
-        std::snprintf(left, sizeof left, ", about %lld:%02lld left",
-                      static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+        line += QCoreApplication::translate("VeltranoConvert", ", about %1:%2 left")
+                    .arg(seconds / 60)
+                    .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     }
-    std::fprintf(stderr, "\rpiece %d of %d, %d%%%s\033[K", index + 1, count, percent, left);
+    std::fprintf(stderr, "\r%s\033[K", line.toLocal8Bit().constData());
     std::fflush(stderr);
     m_shown = true;
 }

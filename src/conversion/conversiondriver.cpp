@@ -1,35 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversiondriver.h"
 
-#include "conversionhost.h"
 #include "delay.h"
 #include "mp3encoder.h"
 #include "partfile.h"
 #include "piececutting.h"
-#include "profilestrings.h"
+#include "settings.h"
 #include "spvoice.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QThread>
+#include <QtDebug>
 
+#include <exception>
 #include <limits>
-#include <stdexcept>
 
 namespace veltrano {
-
-namespace {
-
-// An error of the driver's own, raised with the text shown to the user.
-class ConversionError : public std::runtime_error
-{
-public:
-    explicit ConversionError(const QString &message) : std::runtime_error(message.toStdString()) {}
-};
-
-} // namespace
 
 QString ConversionDriver::nameProblem(const QString &voiceFileName)
 {
@@ -49,9 +40,8 @@ QString ConversionDriver::nameProblem(const QString &voiceFileName)
     return QString();
 }
 
-ConversionDriver::ConversionDriver(SpVoice *voice, ConversionHost *host, QObject *parent)
-    : QObject(parent), m_voice(voice), m_host(host),
-      m_maxParallelEncoders(qMax(1, QThread::idealThreadCount()))
+ConversionDriver::ConversionDriver(SpVoice *voice, QObject *parent)
+    : QObject(parent), m_voice(voice), m_maxParallelEncoders(qMax(1, QThread::idealThreadCount()))
 {}
 
 ConversionDriver::~ConversionDriver() = default;
@@ -100,53 +90,74 @@ QString ConversionDriver::completionReport(const QString &message, const QList<M
     return report;
 }
 
-void ConversionDriver::waitUntilSpoken()
+void ConversionDriver::speakAndWait(const QString &text)
 {
-    // The voice's wait does not run the event loop: wait in small steps and
-    // let encoders, timers and the voice's events be handled in between.
-    while (!m_voice->WaitUntilDone(20))
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The end of the stream arrives through this thread's event loop, which
+    // keeps turning meanwhile for encoders, timers and the window.
+    QEventLoop loop;
+    int stream = -1;
+    bool ended = false;
+    connect(m_voice, &SpVoice::EndStream, &loop, [&](int number, const QVariant &) {
+        if (number != stream)
+            return;
+        ended = true;
+        loop.quit();
+    });
+    stream = m_voice->Speak(text, SVSFlagsAsync);
+    if (!ended)
+        loop.exec();
 }
 
-void ConversionDriver::speakToFile(SpFileStream &stream, const QString &finalPath,
-                                   const QString &text)
+void ConversionDriver::abandon(SpFileStream &stream)
+{
+    try {
+        m_voice->Skip(QStringLiteral("Sentence"), std::numeric_limits<int>::max());
+        m_voice->WaitUntilDone(-1);
+        if (stream.isOpen())
+            stream.Close();
+    } catch (const std::exception &error) {
+        // The error that stopped the piece is the one the user is told; this
+        // later one only goes to the log.
+        qWarning("while abandoning a piece: %s", error.what());
+    }
+}
+
+Result<void> ConversionDriver::speakToFile(SpFileStream &stream, const QString &finalPath,
+                                           const QString &text)
 {
     // Spoken into a hidden name in the same folder and renamed when complete,
     // so the final name never holds half a file.
-    QString error;
-    const QString partPath = PartFile::create(finalPath, &error);
-    if (partPath.isEmpty())
-        throw ConversionError(
+    const Result<QString> part = PartFile::create(finalPath);
+    if (!part)
+        return Error{
             QCoreApplication::translate("ConversionDriver", "No s'ha pogut crear el fitxer %1: %2")
-                .arg(finalPath, error));
+                .arg(finalPath, part.error())};
+    const QString partPath = *part;
 
     try {
         stream.Open(partPath, SSFMCreateForWrite, false);
         m_voice->setAllowAudioOutputFormatChangesOnNextSet(false);
         m_voice->setAudioOutputStream(&stream);
-        m_voice->Speak(text, SVSFlagsAsync);
-        waitUntilSpoken();
+        speakAndWait(text);
         stream.Close();
-        if (!PartFile::replace(partPath, finalPath, &error))
-            throw ConversionError(QCoreApplication::translate(
-                                      "ConversionDriver", "No s'ha pogut desar el fitxer %1: %2")
-                                      .arg(finalPath, error));
-    } catch (...) {
-        try {
-            m_voice->Skip(QStringLiteral("Sentence"), std::numeric_limits<int>::max());
-            m_voice->WaitUntilDone(-1);
-            if (stream.isOpen())
-                stream.Close();
-        } catch (...) {
-            // The first error is the one to report.
-        }
+    } catch (const std::exception &error) {
+        // The speech binding reports its failures as SpeechError, whose text
+        // is already in the user's language.
+        abandon(stream);
         QFile::remove(partPath);
-        throw;
+        return Error{QString::fromUtf8(error.what())};
     }
+    const Result<void> saved = PartFile::replace(partPath, finalPath);
+    if (!saved) {
+        QFile::remove(partPath);
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "No s'ha pogut desar el fitxer %1: %2")
+                .arg(finalPath, saved.error())};
+    }
+    return {};
 }
 
-ConversionResult ConversionDriver::ConvertToAudio(const ConversionRequest &request)
+ConversionResult ConversionDriver::convert(const ConversionRequest &request)
 {
     ConversionResult result;
     QString refusal = nameProblem(request.voiceFileName);
@@ -156,60 +167,51 @@ ConversionResult ConversionDriver::ConvertToAudio(const ConversionRequest &reque
     if (!refusal.isEmpty()) {
         result.status = ConversionResult::Status::Refused;
         result.message = refusal;
-        m_host->showConversionError(refusal);
-        if (request.automaticMode)
-            m_host->closeMainWindow(AutomaticModeFailureExitCode);
         return result;
     }
     m_busy = true;
+    emit started();
 
-    m_host->beep();
     const quint32 startTicks = tickCount();
-    m_host->setConversionControlsEnabled(false);
     const QString text = request.text;
     const qsizetype convertedLength = text.size();
     const QDir base(request.baseFolder.isEmpty() ? QDir::currentPath() : request.baseFolder);
     const QString folder = base.filePath(request.voiceFileName);
     base.mkdir(request.voiceFileName); // an existing folder is simply used
-    m_host->setMainWindowVisible(false);
 
     Mp3Encoder encoder;
     encoder.setMaxRunning(m_maxParallelEncoders);
     const QList<PlannedFile> plan = planConversion(text, request.voiceFileName, request.singleFile);
     const QDir out(folder);
-    try {
-        if (!QFileInfo(folder).isDir())
-            throw ConversionError(
-                QCoreApplication::translate("ConversionDriver", "No s'ha pogut crear la carpeta %1")
-                    .arg(folder));
-        SpFileStream stream;
-        for (qsizetype i = 0; i < plan.size(); ++i) {
-            const PlannedFile &file = plan[i];
-            emit pieceStarted(int(i), int(plan.size()), file.offset, file.length);
-            const QString basePath = out.filePath(file.baseName);
-            speakToFile(stream, basePath + QStringLiteral(".wav"),
-                        file.header + text.mid(file.offset, file.length));
-            if (request.toMp3)
-                encoder.encode(basePath);
-            emit pieceFinished(int(i), int(plan.size()));
-        }
-        encoder.waitForAll();
-    } catch (const std::exception &error) {
-        // Pieces already spoken still get their MP3; then the window comes back.
-        encoder.waitForAll();
-        m_voice->setAudioOutputStream(nullptr);
-        m_host->setConversionControlsEnabled(true);
-        m_host->setMainWindowVisible(true);
-        result.status = ConversionResult::Status::Failed;
-        result.message = QString::fromUtf8(error.what());
-        m_busy = false;
-        m_host->showConversionError(result.message);
-        if (request.automaticMode)
-            m_host->closeMainWindow(AutomaticModeFailureExitCode);
-        return result;
+    Result<void> spoken;
+    if (!QFileInfo(folder).isDir())
+        spoken = Error{
+            QCoreApplication::translate("ConversionDriver", "No s'ha pogut crear la carpeta %1")
+                .arg(folder)};
+    SpFileStream stream;
+    for (qsizetype i = 0; spoken && i < plan.size(); ++i) {
+        const PlannedFile &file = plan[i];
+        emit pieceStarted(int(i), int(plan.size()), file.offset, file.length);
+        const QString basePath = out.filePath(file.baseName);
+        spoken = speakToFile(stream, basePath + QStringLiteral(".wav"),
+                             file.header + text.mid(file.offset, file.length));
+        if (!spoken)
+            break;
+        if (request.toMp3)
+            encoder.encode(basePath);
+        emit pieceFinished(int(i), int(plan.size()), file.offset, file.length);
+        emit charactersDone(file.offset + file.length, convertedLength);
     }
+    // Pieces already spoken get their MP3 even when a later one failed.
+    encoder.waitForAll();
     // Reading aloud goes to the speakers again.
     m_voice->setAudioOutputStream(nullptr);
+    if (!spoken) {
+        result.status = ConversionResult::Status::Failed;
+        result.message = spoken.error();
+        m_busy = false;
+        return result;
+    }
 
     // Encoders end in any order; the report follows the pieces' order.
     QHash<QString, QString> failureFor;
@@ -228,22 +230,20 @@ ConversionResult ConversionDriver::ConvertToAudio(const ConversionRequest &reque
         }
     }
 
-    m_host->setConversionControlsEnabled(true);
-    m_host->setMainWindowVisible(true);
-    m_host->beep();
     const quint32 elapsed = tickCount() - startTicks;
     result.seconds = roundedSeconds(elapsed);
     result.message = completionMessage(result.seconds);
-    ProfileStrings::write(QString::fromLatin1(SettingsFile), QStringLiteral("TEMPS"),
-                          QStringLiteral("Grandaria"), QString::number(convertedLength));
-    ProfileStrings::write(QString::fromLatin1(SettingsFile), QStringLiteral("TEMPS"),
-                          request.toMp3 ? QStringLiteral("MP3") : QStringLiteral("WAV"),
-                          result.message);
+    // The files are all there: statistics that cannot be kept are only logged,
+    // not a reason to report a failed conversion.
+    const Result<void> lengthWritten =
+        Settings::write(settings::ConvertedLength, qint64(convertedLength));
+    if (!lengthWritten)
+        qWarning("%s", qPrintable(lengthWritten.error()));
+    const Result<void> reportWritten =
+        Settings::write(request.toMp3 ? settings::Mp3Report : settings::WavReport, result.message);
+    if (!reportWritten)
+        qWarning("%s", qPrintable(reportWritten.error()));
     m_busy = false;
-    m_host->showCompletionMessage(QStringLiteral("Quelvo 2006 - Ondasal"),
-                                  completionReport(result.message, result.missingMp3));
-    if (request.automaticMode)
-        m_host->closeMainWindow(0);
     return result;
 }
 

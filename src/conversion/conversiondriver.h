@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "result.h"
 
 #include <QList>
 #include <QObject>
@@ -7,8 +10,6 @@
 
 namespace veltrano {
 
-class ConversionHost;
-class Mp3Encoder;
 class SpFileStream;
 class SpVoice;
 
@@ -22,9 +23,6 @@ struct ConversionRequest
     bool toMp3 = false;
     // One file for the whole text, without a number or spoken header.
     bool singleFile = false;
-    // Started by a .veltrano file: the host is asked to end the program once
-    // the conversion is over.
-    bool automaticMode = false;
     // The folder in which the voiceFileName folder is made; empty means the
     // current directory.
     QString baseFolder;
@@ -46,7 +44,8 @@ struct ConversionResult
     };
     Status status = Status::Finished;
     // Finished: the completion message as stored in the settings ("Conversió
-    // de fitxers acabada. He trigat: N segons"). Otherwise the error shown.
+    // de fitxers acabada. He trigat: N segons"). Otherwise the error, in the
+    // user's language.
     QString message;
     int seconds = 0;
     // Final paths of the audio files written, in order.
@@ -54,27 +53,26 @@ struct ConversionResult
     QList<MissingMp3> missingMp3;
 };
 
-// Turns a text into numbered WAV or MP3 files (or one file), as the "A wav"
-// and "A MP3" buttons, the automatic mode and veltrano-convert do. Runs on the
-// thread that owns the voice and keeps that thread's event loop turning while
-// it works; what it does to the window goes through the ConversionHost.
+// Turns a text into numbered WAV or MP3 files (or one file), for the "A wav"
+// and "A MP3" buttons, the automatic mode and veltrano-convert alike. Runs on
+// the thread that owns the voice and keeps that thread's event loop turning
+// while it works. It decides nothing about windows: it reports its progress
+// through signals and returns what came of it; the caller decides what the
+// user sees and hears.
 class ConversionDriver : public QObject
 {
     Q_OBJECT
 public:
-    // Exit code asked of the host in automatic mode when a conversion is
-    // refused or fails.
-    static constexpr int AutomaticModeFailureExitCode = 1;
-
-    // Neither is owned; both must outlive the driver.
-    ConversionDriver(SpVoice *voice, ConversionHost *host, QObject *parent = nullptr);
+    // The voice is not owned and must outlive the driver.
+    explicit ConversionDriver(SpVoice *voice, QObject *parent = nullptr);
     ~ConversionDriver() override;
 
-    // Runs the whole conversion and returns once the files, the settings
-    // ("TEMPS"), the completion box and, in automatic mode, the request to
-    // close are done. A refused or failed conversion is shown through
-    // ConversionHost::showConversionError; it does not throw.
-    ConversionResult ConvertToAudio(const ConversionRequest &request);
+    // Runs the whole conversion and returns once every file is written and,
+    // for a finished one, the statistics are stored ([TEMPS] Grandaria, then
+    // WAV or MP3 = the completion message). Does not throw: a refused or
+    // failed conversion comes back with its message. started() comes first
+    // unless the request is refused.
+    ConversionResult convert(const ConversionRequest &request);
 
     // At most this many encoders run at once (default: one per processor).
     void setMaxParallelEncoders(int count);
@@ -86,21 +84,25 @@ public:
     // Rounded half to even: 500 ms gives 0 s, 1500 ms gives 2 s, 2500 ms 2 s.
     static int roundedSeconds(quint32 elapsedMs);
     static QString completionMessage(int seconds);
-    // The completion box's text: the message, and which pieces have no MP3.
+    // The completion report's text: the message, and which pieces have no MP3.
     static QString completionReport(const QString &message, const QList<MissingMp3> &missing);
 
 signals:
+    // The request was taken; nothing is written yet.
+    void started();
     // Piece index counts from 0; count is the number of files of the
     // conversion. characterOffset/characterCount place the piece in the text.
     void pieceStarted(int index, int count, qsizetype characterOffset, qsizetype characterCount);
-    void pieceFinished(int index, int count);
+    void pieceFinished(int index, int count, qsizetype characterOffset, qsizetype characterCount);
+    // After each piece: characters of the text spoken so far, and in all.
+    void charactersDone(qsizetype done, qsizetype total);
 
 private:
-    void speakToFile(SpFileStream &stream, const QString &finalPath, const QString &text);
-    void waitUntilSpoken();
+    Result<void> speakToFile(SpFileStream &stream, const QString &finalPath, const QString &text);
+    void speakAndWait(const QString &text);
+    void abandon(SpFileStream &stream);
 
     SpVoice *m_voice;
-    ConversionHost *m_host;
     int m_maxParallelEncoders;
     bool m_busy = false;
 };

@@ -2,6 +2,7 @@
 
 #include "windows1252.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -38,12 +39,12 @@ QString withCrLfBreaks(const QString &text)
     return result;
 }
 
-} // namespace
+Error cannotOpen(const QString &path)
+{
+    return Error{QCoreApplication::translate("TextFile", "Cannot open file %1").arg(path)};
+}
 
-TextFileError::TextFileError(const QString &path)
-    : std::runtime_error(QStringLiteral("Cannot open file %1").arg(path).toStdString()),
-      m_path(path)
-{}
+} // namespace
 
 QString decodeText(const QByteArray &bytes)
 {
@@ -54,14 +55,14 @@ QString decodeText(const QByteArray &bytes)
     return withCrLfBreaks(text);
 }
 
-QString loadTextFile(const QString &path)
+Result<QString> loadTextFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw TextFileError(path);
+        return cannotOpen(path);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw TextFileError(path);
+        return cannotOpen(path);
     file.close();
     return decodeText(bytes);
 }

@@ -4,7 +4,6 @@
 #include "aboutbox.h"
 #include "conversiondriver.h"
 #include "messagebox.h"
-#include "profilestrings.h"
 #include "projectinfo.h"
 #include "textcleanup.h"
 #include "textfile.h"
@@ -38,32 +37,17 @@ namespace veltrano {
 
 namespace {
 
-// The voice lives in "Veltrano.ini", everything else in "veltrano.ini": the
-// same file, as the settings have always been spelled.
-const QString voiceFile = QStringLiteral("Veltrano.ini");
-const QString settingsFile = QStringLiteral("veltrano.ini");
-
-const QString singleFileOn = QStringLiteral("S\u00CD");
-const QString singleFileOff = QStringLiteral("NO");
-
 // What the old window's font measured; captions are laid out for it.
 constexpr int windowFontPixels = 11;
 // The client area under the menu bar that every control was placed in.
 constexpr int clientWidth = 634;
 constexpr int clientHeight = 419;
 
-// StrToInt: optional sign, decimal digits, within 32 bits.
-int toInteger(const QString &text)
+// A setting that cannot be stored is no reason to stop what the user did.
+void keep(const Result<void> &written)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-    bool ok = false;
-    int value = 0;
-    if (number.match(text).hasMatch())
-        value = text.toInt(&ok);
-    if (!ok)
-        throw ConvertError(
-            QStringLiteral("'%1' is not a valid integer value").arg(text).toUtf8().toStdString());
-    return value;
+    if (!written)
+        qWarning("%s", qPrintable(written.error()));
 }
 
 // The file's name without folder and extension: "novel.la.txt" gives
@@ -75,6 +59,20 @@ QString nameWithoutExtension(const QString &path)
     if (dot >= 0)
         name.truncate(dot);
     return name;
+}
+
+// A loaded text with its hyphenated line ends joined, as the box would report
+// it: a whole book is laid out once, not twice. The clean-up never stops a
+// load: should it fail (out of memory for a huge text), the text goes in as
+// it was read and the failure is logged.
+QString cleanedForTextBox(const QString &text)
+{
+    try {
+        return JoinHyphenatedLines(text);
+    } catch (const std::exception &error) {
+        qWarning("the text is loaded without joining its hyphenated lines: %s", error.what());
+        return text;
+    }
 }
 
 // The name under which the desktop shows a file: its name within its folder.
@@ -110,7 +108,8 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
 {
     initMainWindowResources();
     m_voice = new SpVoice(this);
-    m_driver = new ConversionDriver(m_voice, this, this);
+    m_driver = new ConversionDriver(m_voice, this);
+    connect(m_driver, &ConversionDriver::started, this, &TFormPrincipal::conversionStarted);
 
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Veltrano - Projecte Quelvo 2007 - ") +
@@ -142,8 +141,8 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
     m_timerInici->setInterval(200);
 
     m_languages = {
-        {QStringLiteral("ca"), QStringLiteral("Catala"), ui->MenuCatala, ui->RichEditCatala},
-        {QStringLiteral("es"), QStringLiteral("Castella"), ui->MenuCastellano,
+        {QStringLiteral("ca"), InterfaceLanguage::Catalan, ui->MenuCatala, ui->RichEditCatala},
+        {QStringLiteral("es"), InterfaceLanguage::Spanish, ui->MenuCastellano,
          ui->RichEditCastella},
     };
     loadHelpTexts();
@@ -264,8 +263,7 @@ void TFormPrincipal::FormCreate()
     }
 
     // The stored voice, compared exactly; the first equal entry wins.
-    m_selectedVoiceName = ProfileStrings::read(voiceFile, QStringLiteral("SINTETITZADOR"),
-                                               QStringLiteral("Sintetitzador"), QString());
+    m_selectedVoiceName = Settings::read(settings::Voice).value();
     for (int i = 0; i < ui->ComboBoxMotorsDeVeu->count(); ++i) {
         if (ui->ComboBoxMotorsDeVeu->itemText(i) == m_selectedVoiceName) {
             ui->ComboBoxMotorsDeVeu->setCurrentIndex(i);
@@ -278,27 +276,26 @@ void TFormPrincipal::FormCreate()
     m_voiceFileName = ui->EditNomFitxerVeu->text();
 
     // The language, which also puts its help text into the text box.
-    const QString language = ProfileStrings::read(
-        settingsFile, QStringLiteral("Idioma"), QStringLiteral("Idioma"), QStringLiteral("Catala"));
-    if (language == QLatin1String("Castella"))
+    if (Settings::read(settings::Language).value() == InterfaceLanguage::Spanish)
         MenuCastellanoClick();
     else
         MenuCatalaClick();
 
-    // The speed; a value the track bar clamps is stored back by its change
-    // handler. A stored text that is no number stops the restoring here.
-    const QString speed = ProfileStrings::read(settingsFile, QStringLiteral("Velocitat"),
-                                               QStringLiteral("velocitat"), QStringLiteral("0"));
-    ui->tbRate->setValue(toInteger(speed));
+    // The speed; a value brought into range is stored back by the track
+    // bar's change handler. A stored text that is no number stops the
+    // restoring here, with its error in the box.
+    const Result<int> speed = Settings::read(settings::Speed);
+    if (!speed) {
+        VeltranoApplication::showError(speed.error());
+        return;
+    }
+    ui->tbRate->setValue(*speed);
     m_voice->setRate(ui->tbRate->value());
     ui->lblRate->setText(QString::number(ui->tbRate->value()));
     fitLabels();
     rebuildSpeedHint();
 
-    // The single-file option: only exactly "SÍ" turns it on.
-    const QString singleFile = ProfileStrings::read(
-        settingsFile, QStringLiteral("Fitxers"), QStringLiteral("Un unic Fitxer"), singleFileOff);
-    if (singleFile == singleFileOn)
+    if (Settings::read(settings::SingleFile).value())
         ui->MenuNomesUnUnicFitxer->setChecked(true);
 }
 
@@ -312,8 +309,7 @@ void TFormPrincipal::FormClose()
 {
     const int index = selectedVoiceIndex();
     m_selectedVoiceName = index >= 0 ? ui->ComboBoxMotorsDeVeu->itemText(index) : QString();
-    ProfileStrings::write(voiceFile, QStringLiteral("SINTETITZADOR"),
-                          QStringLiteral("Sintetitzador"), m_selectedVoiceName);
+    keep(Settings::write(settings::Voice, m_selectedVoiceName));
 }
 
 // --- reading aloud ------------------------------------------------------------
@@ -381,8 +377,7 @@ void TFormPrincipal::tbRateChange()
     m_voice->setRate(ui->tbRate->value());
     ui->lblRate->setText(QString::number(ui->tbRate->value()));
     fitLabels();
-    ProfileStrings::write(settingsFile, QStringLiteral("Velocitat"), QStringLiteral("velocitat"),
-                          ui->lblRate->text());
+    keep(Settings::write(settings::Speed, ui->tbRate->value()));
     rebuildSpeedHint();
 }
 
@@ -428,20 +423,19 @@ void TFormPrincipal::ButtonObrirClick()
     const QString path = chooseFile();
     if (path.isEmpty())
         return;
-    // Throws "Cannot open file <path>" before anything has changed.
-    const QString text = loadTextFile(path);
+    // "Cannot open file <path>", before anything has changed.
+    const Result<QString> loaded = loadTextFile(path);
+    if (!loaded) {
+        VeltranoApplication::showError(loaded.error());
+        return;
+    }
+    const QString &text = *loaded;
     m_lastFileFolder = QFileInfo(path).absolutePath();
     m_voiceFileName = nameWithoutExtension(path);
     ui->EditNomFitxerVeu->setText(m_voiceFileName);
     // The loaded text is what the box would report, so clean it before it goes
     // in: a whole book is laid out once, not twice.
-    QString cleaned = text;
-    try {
-        cleaned = JoinHyphenatedLines(text);
-    } catch (...) {
-        // The clean-up never stops a load.
-    }
-    setMemText(cleaned);
+    setMemText(cleanedForTextBox(text));
 }
 
 void TFormPrincipal::EditNomFitxerVeuChange()
@@ -452,8 +446,7 @@ void TFormPrincipal::EditNomFitxerVeuChange()
 void TFormPrincipal::MenuNomesUnUnicFitxerClick()
 {
     ui->MenuNomesUnUnicFitxer->setChecked(!ui->MenuNomesUnUnicFitxer->isChecked());
-    ProfileStrings::write(settingsFile, QStringLiteral("Fitxers"), QStringLiteral("Un unic Fitxer"),
-                          ui->MenuNomesUnUnicFitxer->isChecked() ? singleFileOn : singleFileOff);
+    keep(Settings::write(settings::SingleFile, ui->MenuNomesUnUnicFitxer->isChecked()));
 }
 
 // --- other buttons ------------------------------------------------------------
@@ -496,8 +489,7 @@ void TFormPrincipal::switchLanguage(const Language &language)
     // place before the hint is built from them.
     retranslate();
 
-    ProfileStrings::write(settingsFile, QStringLiteral("Idioma"), QStringLiteral("Idioma"),
-                          language.settingValue);
+    keep(Settings::write(settings::Language, language.setting));
     setMemText(language.helpBox->toPlainText());
 }
 
@@ -563,15 +555,40 @@ void TFormPrincipal::ConvertToAudio()
     request.voiceFileName = m_voiceFileName;
     request.toMp3 = m_toMp3;
     request.singleFile = ui->MenuNomesUnUnicFitxer->isChecked();
-    request.automaticMode = m_automaticMode;
     request.baseFolder = outputFolder();
-    // Refusals and failures reach the user through showConversionError.
-    m_driver->ConvertToAudio(request);
+    showConversionResult(m_driver->convert(request));
 }
 
-void TFormPrincipal::beep()
+void TFormPrincipal::conversionStarted()
 {
-    QApplication::beep();
+    MessageBox::beep();
+    setConversionControlsEnabled(false);
+    setVisible(false);
+}
+
+void TFormPrincipal::showConversionResult(const ConversionResult &result)
+{
+    switch (result.status) {
+    case ConversionResult::Status::Refused:
+        VeltranoApplication::showError(result.message);
+        break;
+    case ConversionResult::Status::Failed:
+        // The window and its controls come back before the error is shown.
+        setConversionControlsEnabled(true);
+        setVisible(true);
+        VeltranoApplication::showError(result.message);
+        break;
+    case ConversionResult::Status::Finished:
+        setConversionControlsEnabled(true);
+        setVisible(true);
+        MessageBox::beep();
+        MessageBox::show(this, MessageBox::Icon::Warning, QStringLiteral("Quelvo 2006 - Ondasal"),
+                         ConversionDriver::completionReport(result.message, result.missingMp3));
+        break;
+    }
+    if (m_automaticMode)
+        closeMainWindow(
+            result.status == ConversionResult::Status::Finished ? 0 : AutomaticModeFailureExitCode);
 }
 
 void TFormPrincipal::setConversionControlsEnabled(bool enabled)
@@ -582,21 +599,6 @@ void TFormPrincipal::setConversionControlsEnabled(bool enabled)
     ui->MemText->setEnabled(enabled);
     ui->ButtonDesarMP3->setEnabled(enabled);
     ui->ComboBoxMotorsDeVeu->setEnabled(enabled);
-}
-
-void TFormPrincipal::setMainWindowVisible(bool visible)
-{
-    setVisible(visible);
-}
-
-void TFormPrincipal::showCompletionMessage(const QString &caption, const QString &text)
-{
-    MessageBox::show(this, MessageBox::Icon::Warning, caption, text);
-}
-
-void TFormPrincipal::showConversionError(const QString &text)
-{
-    VeltranoApplication::showError(text);
 }
 
 void TFormPrincipal::closeMainWindow(int exitCode)
@@ -630,20 +632,18 @@ void TFormPrincipal::TimerIniciTimer()
     if (!m_commandLineFile.endsWith(QLatin1String(".veltrano"), Qt::CaseSensitive))
         return;
 
-    const QString loaded = loadTextFile(path);
+    const Result<QString> loaded = loadTextFile(path);
+    if (!loaded) {
+        VeltranoApplication::showError(loaded.error());
+        return;
+    }
     m_lastFileFolder = QFileInfo(path).absolutePath();
     m_voiceFileName = nameWithoutExtension(m_commandLineFile);
     ui->EditNomFitxerVeu->setText(m_voiceFileName);
     m_automaticMode = true;
     // As with Open: the loaded text is what the box would report, so it is
     // cleaned before it goes in.
-    QString cleaned = loaded;
-    try {
-        cleaned = JoinHyphenatedLines(loaded);
-    } catch (...) {
-        // The clean-up never stops the conversion.
-    }
-    setMemText(cleaned);
+    setMemText(cleanedForTextBox(*loaded));
     ButtonDesarMP3Click();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversionhost.h"
+#include "settings.h"
 #include "spvoice.h"
 
 #include <QList>
@@ -24,6 +24,7 @@ class TFormPrincipal;
 namespace veltrano {
 
 class ConversionDriver;
+struct ConversionResult;
 class TAboutBox;
 
 // Raised for a voice entry that does not exist, with the list's own wording.
@@ -33,18 +34,11 @@ public:
     explicit ListIndexError(int index);
 };
 
-// Raised when a stored number is not a whole number.
-class ConvertError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The main window: pick a voice and a speed, type or load a text, read it
 // aloud, convert it to WAV or MP3 files, switch the interface language. The
 // handlers carry the names the controls' events have always had
 // (ButtonSpeakClick, tbRateChange, ...).
-class TFormPrincipal : public QMainWindow, public ConversionHost
+class TFormPrincipal : public QMainWindow
 {
     Q_OBJECT
 
@@ -82,13 +76,9 @@ public:
     using OpenFileHook = std::function<QString(QWidget *parent)>;
     static void setOpenFileHook(OpenFileHook hook);
 
-    // ConversionHost
-    void beep() override;
-    void setConversionControlsEnabled(bool enabled) override;
-    void setMainWindowVisible(bool visible) override;
-    void showCompletionMessage(const QString &caption, const QString &text) override;
-    void showConversionError(const QString &text) override;
-    void closeMainWindow(int exitCode) override;
+    // The exit code automatic mode asks for when its conversion is refused
+    // or fails.
+    static constexpr int AutomaticModeFailureExitCode = 1;
 
 public slots:
     void FormCreate();
@@ -121,13 +111,19 @@ private:
     struct Language
     {
         QString code;
-        QString settingValue;
+        InterfaceLanguage setting;
         QAction *menuItem;
         QPlainTextEdit *helpBox;
     };
 
     void FormClose();
     void ConvertToAudio();
+    // What the user sees of a conversion: at its start, and once it is over.
+    void conversionStarted();
+    void showConversionResult(const ConversionResult &result);
+    void setConversionControlsEnabled(bool enabled);
+    // Automatic mode: the conversion is over, the program ends with this code.
+    void closeMainWindow(int exitCode);
     void switchLanguage(const Language &language);
     void retranslate();
     void rebuildSpeedHint();

@@ -1,5 +1,6 @@
 #include "messagebox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace veltrano {
@@ -18,6 +19,25 @@ void MessageBox::setHook(Hook newHook)
 bool MessageBox::hasHook()
 {
     return static_cast<bool>(hook());
+}
+
+MessageBox::BeepHook &MessageBox::beepHook()
+{
+    static BeepHook instance;
+    return instance;
+}
+
+void MessageBox::setBeepHook(BeepHook newHook)
+{
+    beepHook() = std::move(newHook);
+}
+
+void MessageBox::beep()
+{
+    if (beepHook())
+        beepHook()();
+    else
+        QApplication::beep();
 }
 
 void MessageBox::show(QWidget *parent, Icon icon, const QString &caption, const QString &text)

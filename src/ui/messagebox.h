@@ -26,8 +26,15 @@ public:
     static void setHook(Hook hook);
     static bool hasHook();
 
+    // The desktop's default sound, the box's companion (at the start and end
+    // of a conversion). A test can hear it through its own hook.
+    using BeepHook = std::function<void()>;
+    static void beep();
+    static void setBeepHook(BeepHook hook);
+
 private:
     static Hook &hook();
+    static BeepHook &beepHook();
 };
 
 } // namespace veltrano

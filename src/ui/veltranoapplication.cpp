@@ -15,6 +15,8 @@ bool VeltranoApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         showError(error);
     } catch (...) {
+        // Not a standard exception: nothing more can be said of it.
+        qWarning("an unknown exception escaped an event handler");
         showError(QStringLiteral("Unknown error"));
     }
     return false;

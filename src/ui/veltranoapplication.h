@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QtGlobal>
 
 #include <exception>
 
@@ -32,6 +33,8 @@ public:
         } catch (const std::exception &error) {
             showError(error);
         } catch (...) {
+            // Not a standard exception: nothing more can be said of it.
+            qWarning("an unknown exception escaped an action");
             showError(QStringLiteral("Unknown error"));
         }
         return false;

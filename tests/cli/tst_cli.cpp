@@ -55,10 +55,16 @@ private slots:
     void progressOnlyOnTerminal();
     void killedLeavesNoPartialFile_data();
     void killedLeavesNoPartialFile();
+    void messagesInTheLocaleLanguage_data();
+    void messagesInTheLocaleLanguage();
+    void completionInTheLocaleLanguage_data();
+    void completionInTheLocaleLanguage();
 
 private:
+    // Runs in English unless `locale` gives other locale variables
+    // ("LANG=ca_ES.UTF-8", ...).
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
-            const QString &workingDir = QString());
+            const QString &workingDir = QString(), const QStringList &locale = QStringList());
     QString writeText(const QString &name, const QString &text);
     QStringList entries(const QString &folder) const;
 
@@ -86,9 +92,23 @@ void TstCli::init()
         QFile::remove(m_config.filePath(name));
 }
 
-Run TstCli::run(const QStringList &arguments, const QByteArray &input, const QString &workingDir)
+// The environment with only the locale variables given.
+static QProcessEnvironment localeEnvironment(const QStringList &locale)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    for (const QString &setting : locale)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    return env;
+}
+
+Run TstCli::run(const QStringList &arguments, const QByteArray &input, const QString &workingDir,
+                const QStringList &locale)
 {
     QProcess process;
+    process.setProcessEnvironment(localeEnvironment(locale));
     process.setWorkingDirectory(workingDir.isEmpty() ? m_work->path() : workingDir);
     process.start(m_program, arguments);
     if (!process.waitForStarted())
@@ -252,7 +272,7 @@ void TstCli::convertsToMp3()
              QStringLiteral("--output-dir"), QStringLiteral("wav"), input},
             QByteArray(), QString());
     QCOMPARE(wav.exitCode, 0);
-    const Run mp3 = run({input});
+    const Run mp3 = run({input}, QByteArray(), QString(), {QStringLiteral("LANG=ca_ES.UTF-8")});
     QCOMPARE(mp3.exitCode, 0);
     QVERIFY(mp3.out.startsWith(QStringLiteral("Conversió de fitxers acabada. He trigat: ")));
     const QStringList numbers = {"0001", "0002", "0003"};
@@ -284,7 +304,7 @@ void TstCli::missingMp3ExitCode()
 {
     const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(500));
     qputenv("VELTRANO_LAME", "/bin/false");
-    const Run result = run({input});
+    const Run result = run({input}, QByteArray(), QString(), {QStringLiteral("LANG=ca_ES.UTF-8")});
     qunsetenv("VELTRANO_LAME");
     QCOMPARE(result.exitCode, 3);
     QVERIFY(result.out.contains(QStringLiteral("lame ha acabat amb el codi 1: llibre0001.wav")));
@@ -334,6 +354,7 @@ void TstCli::progressOnlyOnTerminal()
         QSKIP("script(1) is not installed");
     const QString command = QStringLiteral("'%1' --wav --name tty '%2'").arg(m_program, input);
     QProcess script;
+    script.setProcessEnvironment(localeEnvironment({}));
     script.setWorkingDirectory(m_work->path());
     script.start(QStringLiteral("script"), {"-qec", command, "/dev/null"});
     QVERIFY(script.waitForFinished(120000));
@@ -358,6 +379,7 @@ void TstCli::killedLeavesNoPartialFile()
     QFETCH(int, delayMs);
     const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(60000));
     QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
     process.setWorkingDirectory(m_work->path());
     process.start(m_program, {input});
     QVERIFY(process.waitForStarted());
@@ -391,6 +413,91 @@ void TstCli::killedLeavesNoPartialFile()
     qInfo("killed after %d ms: %d complete files", delayMs, complete);
     if (delayMs < 0)
         QVERIFY(complete > 0);
+}
+
+void TstCli::messagesInTheLocaleLanguage_data()
+{
+    QTest::addColumn<QStringList>("locale");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QStringList refused = {"--wav", "--name", "", "a.txt"};
+    const QString english = "Give the voice files a name before converting.";
+    const QString spanish = "Escriba un nombre para los ficheros de voz antes de convertir.";
+    const QString catalan = "Escriu un nom per als fitxers de veu abans de convertir.";
+    // The conversion's own message, made in Catalan, comes in the run's language.
+    QTest::newRow("C: English") << QStringList{"LANG=C"} << refused << 1 << english;
+    QTest::newRow("no locale: English") << QStringList{"LANG="} << refused << 1 << english;
+    QTest::newRow("other language: English")
+        << QStringList{"LANG=fr_FR.UTF-8"} << refused << 1 << english;
+    QTest::newRow("es_ES") << QStringList{"LANG=es_ES.UTF-8"} << refused << 1 << spanish;
+    QTest::newRow("ca_ES") << QStringList{"LANG=ca_ES.UTF-8"} << refused << 1 << catalan;
+    QTest::newRow("ca_ES@valencia")
+        << QStringList{"LANG=ca_ES.UTF-8@valencia"} << refused << 1 << catalan;
+    QTest::newRow("LC_ALL before LANG")
+        << QStringList{"LANG=ca_ES.UTF-8", "LC_ALL=es_ES.UTF-8"} << refused << 1 << spanish;
+    QTest::newRow("LC_MESSAGES before LANG")
+        << QStringList{"LANG=es_ES.UTF-8", "LC_MESSAGES=ca_ES.UTF-8"} << refused << 1 << catalan;
+    QTest::newRow("LC_ALL=C before LC_MESSAGES")
+        << QStringList{"LC_MESSAGES=es_ES.UTF-8", "LC_ALL=C"} << refused << 1 << english;
+
+    // The program's own messages and the text file's.
+    const QStringList rate = {"--rate", "11", "a.txt"};
+    QTest::newRow("rate, English")
+        << QStringList{"LANG=C"} << rate << 1 << "--rate takes a whole number from -10 to 10";
+    QTest::newRow("rate, Spanish") << QStringList{"LANG=es_ES.UTF-8"} << rate << 1
+                                   << "--rate necesita un número entero de -10 a 10";
+    QTest::newRow("rate, Catalan")
+        << QStringList{"LANG=ca_ES.UTF-8"} << rate << 1 << "--rate vol un nombre enter de -10 a 10";
+    const QStringList missing = {"absent.txt"};
+    QTest::newRow("missing file, Spanish")
+        << QStringList{"LANG=es_ES.UTF-8"} << missing << 2 << "No se puede abrir el fichero ";
+    QTest::newRow("missing file, Catalan")
+        << QStringList{"LANG=ca_ES.UTF-8"} << missing << 2 << "No es pot obrir el fitxer ";
+}
+
+void TstCli::messagesInTheLocaleLanguage()
+{
+    QFETCH(QStringList, locale);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    writeText(QStringLiteral("a.txt"), catalanText(300));
+    const Run result = run(arguments, QByteArray(), QString(), locale);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.startsWith(QStringLiteral("veltrano-convert: ") + message),
+             qPrintable(result.err));
+    QCOMPARE(result.err.count(u'\n'), 1);
+}
+
+void TstCli::completionInTheLocaleLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("English") << "C"
+                             << "^Files converted\\. It took \\d+ seconds\\.\n$";
+    QTest::newRow("Spanish") << "es_ES.UTF-8"
+                             << "^Conversión de ficheros terminada\\. He tardado: \\d+ segundos\n$";
+    QTest::newRow("Catalan") << "ca_ES.UTF-8"
+                             << "^Conversió de fitxers acabada\\. He trigat: \\d+ segons\n$";
+}
+
+void TstCli::completionInTheLocaleLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, report);
+    const QString input = writeText(QStringLiteral("a.txt"), QStringLiteral("Bon dia."));
+    const Run result =
+        run({QStringLiteral("--wav"), input}, QByteArray(), QString(), {"LANG=" + lang});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QString());
+    QVERIFY2(QRegularExpression(report).match(result.out).hasMatch(), qPrintable(result.out));
+    // The stored report stays in Catalan, as the settings have always held it.
+    const QByteArray settings =
+        audiofiles::readAll(m_config.filePath(QStringLiteral("veltrano.ini")));
+    QVERIFY2(settings.contains("WAV=Conversi\xf3 de fitxers acabada. He trigat: "),
+             settings.constData());
 }
 
 QTEST_GUILESS_MAIN(TstCli)

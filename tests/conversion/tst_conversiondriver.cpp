@@ -1,7 +1,6 @@
 #include "conversiondriver.h"
 #include "profilestrings.h"
 #include "settings.h"
-#include "recordinghost.h"
 #include "spvoice.h"
 #include "support/audiofiles.h"
 
@@ -42,8 +41,59 @@ QString settingsText()
 
 const QStringList Numbers = {"0001", "0002", "0003"};
 
-const QStringList FinishedCalls = {"beep", "disable", "hide",      "enable",
-                                   "show", "beep",    "completion"};
+// What the driver tells of its progress, in order, as text:
+// "started", "piece 1/2 started at 0+9580", "piece 1/2 finished at 0+9580",
+// "9580 of 11001 done".
+class ProgressRecorder
+{
+public:
+    explicit ProgressRecorder(ConversionDriver &driver)
+    {
+        QObject::connect(&driver, &ConversionDriver::started, &driver,
+                         [this] { events << QStringLiteral("started"); });
+        QObject::connect(&driver, &ConversionDriver::pieceStarted, &driver,
+                         [this](int index, int count, qsizetype offset, qsizetype length) {
+                             events << piece(index, count, "started", offset, length);
+                         });
+        QObject::connect(&driver, &ConversionDriver::pieceFinished, &driver,
+                         [this](int index, int count, qsizetype offset, qsizetype length) {
+                             events << piece(index, count, "finished", offset, length);
+                         });
+        QObject::connect(&driver, &ConversionDriver::charactersDone, &driver,
+                         [this](qsizetype done, qsizetype total) {
+                             events << QStringLiteral("%1 of %2 done").arg(done).arg(total);
+                         });
+    }
+
+    static QString piece(int index, int count, const char *what, qsizetype offset, qsizetype length)
+    {
+        return QStringLiteral("piece %1/%2 %3 at %4+%5")
+            .arg(index + 1)
+            .arg(count)
+            .arg(QLatin1String(what))
+            .arg(offset)
+            .arg(length);
+    }
+
+    QStringList events;
+};
+
+// The events of a conversion whose pieces have these lengths, all spoken.
+QStringList finishedEvents(const QList<qsizetype> &lengths)
+{
+    qsizetype total = 0;
+    for (qsizetype length : lengths)
+        total += length;
+    QStringList events = {QStringLiteral("started")};
+    qsizetype offset = 0;
+    for (int i = 0; i < lengths.size(); ++i) {
+        events << ProgressRecorder::piece(i, int(lengths.size()), "started", offset, lengths[i])
+               << ProgressRecorder::piece(i, int(lengths.size()), "finished", offset, lengths[i]);
+        offset += lengths[i];
+        events << QStringLiteral("%1 of %2 done").arg(offset).arg(total);
+    }
+    return events;
+}
 
 } // namespace
 
@@ -63,8 +113,8 @@ private slots:
     void emptyText();
     void emptyNameRefused_data();
     void emptyNameRefused();
-    void errorRestoresHost_data();
-    void errorRestoresHost();
+    void errorEndsConversion_data();
+    void errorEndsConversion();
     void piecesToMp3();
     void encodersRunSideBySide_data();
     void encodersRunSideBySide();
@@ -73,15 +123,14 @@ private slots:
 
 private:
     ConversionResult convert(const QString &text, bool toMp3, bool singleFile = false,
-                             const QString &name = QStringLiteral("sensenom"),
-                             bool automaticMode = false);
+                             const QString &name = QStringLiteral("sensenom"));
     QStringList entries(const QString &folder) const;
     QString writeScript(const QString &name, const QByteArray &body);
 
     QTemporaryDir m_config;
     std::unique_ptr<SpVoice> m_voice;
     std::unique_ptr<QTemporaryDir> m_work;
-    RecordingHost m_host;
+    QStringList m_events;
     int m_maxEncoders = 0;
 };
 
@@ -97,7 +146,7 @@ void TstConversionDriver::init()
 {
     m_work = std::make_unique<QTemporaryDir>();
     QVERIFY(m_work->isValid());
-    m_host = RecordingHost();
+    m_events.clear();
     m_maxEncoders = 0;
     qunsetenv("VELTRANO_LAME");
 }
@@ -108,9 +157,10 @@ void TstConversionDriver::cleanup()
 }
 
 ConversionResult TstConversionDriver::convert(const QString &text, bool toMp3, bool singleFile,
-                                              const QString &name, bool automaticMode)
+                                              const QString &name)
 {
-    ConversionDriver driver(m_voice.get(), &m_host);
+    ConversionDriver driver(m_voice.get());
+    ProgressRecorder recorder(driver);
     if (m_maxEncoders > 0)
         driver.setMaxParallelEncoders(m_maxEncoders);
     ConversionRequest request;
@@ -118,9 +168,10 @@ ConversionResult TstConversionDriver::convert(const QString &text, bool toMp3, b
     request.voiceFileName = name;
     request.toMp3 = toMp3;
     request.singleFile = singleFile;
-    request.automaticMode = automaticMode;
     request.baseFolder = m_work->path();
-    return driver.ConvertToAudio(request);
+    const ConversionResult result = driver.convert(request);
+    m_events = recorder.events;
+    return result;
 }
 
 QStringList TstConversionDriver::entries(const QString &folder) const
@@ -175,19 +226,18 @@ void TstConversionDriver::piecesToWav()
     connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
     timer.start(5);
 
-    ConversionDriver driver(m_voice.get(), &m_host);
-    QSignalSpy started(&driver, &ConversionDriver::pieceStarted);
+    ConversionDriver driver(m_voice.get());
+    ProgressRecorder recorder(driver);
     ConversionRequest request;
     request.text = text;
     request.voiceFileName = QStringLiteral("sensenom");
     request.baseFolder = m_work->path();
-    const ConversionResult result = driver.ConvertToAudio(request);
+    const ConversionResult result = driver.convert(request);
 
     QCOMPARE(result.status, ConversionResult::Status::Finished);
-    QCOMPARE(m_host.calls, FinishedCalls);
-    QCOMPARE(m_host.completionCaption, QStringLiteral("Quelvo 2006 - Ondasal"));
+    QCOMPARE(recorder.events, finishedEvents({firstLength, 11001 - firstLength}));
     QCOMPARE(
-        m_host.completionText,
+        result.message,
         QStringLiteral("Conversió de fitxers acabada. He trigat: %1 segons").arg(result.seconds));
     QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav", "sensenom0002.wav"}));
     QCOMPARE(result.files, QStringList({m_work->filePath("sensenom/sensenom0001.wav"),
@@ -197,12 +247,6 @@ void TstConversionDriver::piecesToWav()
         // Made like any new file, readable by others as the umask allows.
         QVERIFY(QFileInfo(file).permissions().testFlag(QFileDevice::ReadOther));
     }
-
-    QCOMPARE(started.size(), 2);
-    QCOMPARE(started[0][2].value<qsizetype>(), qsizetype(0));
-    QCOMPARE(started[0][3].value<qsizetype>(), firstLength);
-    QCOMPARE(started[1][2].value<qsizetype>(), firstLength);
-    QCOMPARE(started[1][3].value<qsizetype>(), 11001 - firstLength);
 
     const QString settings = settingsText();
     QVERIFY2(settings.contains(QStringLiteral("Grandaria=11001")), qPrintable(settings));
@@ -245,7 +289,7 @@ void TstConversionDriver::emptyText()
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QVERIFY(QFileInfo(m_work->filePath("sensenom")).isDir());
     QCOMPARE(entries("sensenom"), files);
-    QCOMPARE(m_host.calls, FinishedCalls);
+    QCOMPARE(m_events, finishedEvents(singleFile ? QList<qsizetype>{0} : QList<qsizetype>{}));
     QVERIFY(result.missingMp3.isEmpty());
     QVERIFY(settingsText().contains(QStringLiteral("Grandaria=0")));
 }
@@ -253,48 +297,48 @@ void TstConversionDriver::emptyText()
 void TstConversionDriver::emptyNameRefused_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("automaticMode");
-    QTest::addColumn<QStringList>("calls");
-    QTest::newRow("empty") << QString() << false << QStringList({"error"});
-    QTest::newRow("empty, automatic") << QString() << true << QStringList({"error", "close 1"});
-    QTest::newRow("parent folder") << QStringLiteral("..") << false << QStringList({"error"});
-    QTest::newRow("slash") << QStringLiteral("a/b") << false << QStringList({"error"});
+    QTest::newRow("empty") << QString();
+    QTest::newRow("parent folder") << QStringLiteral("..");
+    QTest::newRow("slash") << QStringLiteral("a/b");
 }
 
 void TstConversionDriver::emptyNameRefused()
 {
     QFETCH(QString, name);
-    QFETCH(bool, automaticMode);
-    QFETCH(QStringList, calls);
     QFile::remove(ProfileStrings::filePath(QString::fromLatin1(SettingsFile)));
-    const ConversionResult result = convert(catalanText(100), true, false, name, automaticMode);
+    const ConversionResult result = convert(catalanText(100), true, false, name);
     QCOMPARE(result.status, ConversionResult::Status::Refused);
-    QCOMPARE(m_host.calls, calls);
-    QVERIFY(!m_host.errorText.isEmpty());
-    QCOMPARE(m_host.errorText, result.message);
+    // Refused before it started: the window stays as it is.
+    QCOMPARE(m_events, QStringList());
+    QCOMPARE(result.message, ConversionDriver::nameProblem(name));
+    QVERIFY(!result.message.isEmpty());
     QCOMPARE(entries(QString()), QStringList());
     QVERIFY(!QFile::exists(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
 }
 
-void TstConversionDriver::errorRestoresHost_data()
+void TstConversionDriver::errorEndsConversion_data()
 {
     QTest::addColumn<QString>("obstacle"); // made a folder (ends with /) or a file
-    QTest::addColumn<bool>("automaticMode");
     QTest::addColumn<QStringList>("kept");
-    const QStringList failed = {"beep", "disable", "hide", "enable", "show", "error"};
-    QTest::newRow("folder cannot be made") << QStringLiteral("sensenom") << false << QStringList();
-    QTest::newRow("folder cannot be made, automatic")
-        << QStringLiteral("sensenom") << true << QStringList();
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("folder cannot be made")
+        << QStringLiteral("sensenom") << QStringList() << QStringList({"started"});
+    const qsizetype firstLength = catalanText(11001).indexOf(u'.', 9499) + 1;
     QTest::newRow("second piece cannot be saved")
-        << QStringLiteral("sensenom/sensenom0002.wav/") << false
-        << QStringList({"sensenom0001.wav", "sensenom0002.wav"});
+        << QStringLiteral("sensenom/sensenom0002.wav/")
+        << QStringList({"sensenom0001.wav", "sensenom0002.wav"})
+        << QStringList(
+               {"started", ProgressRecorder::piece(0, 2, "started", 0, firstLength),
+                ProgressRecorder::piece(0, 2, "finished", 0, firstLength),
+                QStringLiteral("%1 of 11001 done").arg(firstLength),
+                ProgressRecorder::piece(1, 2, "started", firstLength, 11001 - firstLength)});
 }
 
-void TstConversionDriver::errorRestoresHost()
+void TstConversionDriver::errorEndsConversion()
 {
     QFETCH(QString, obstacle);
-    QFETCH(bool, automaticMode);
     QFETCH(QStringList, kept);
+    QFETCH(QStringList, events);
     if (obstacle.endsWith(u'/')) {
         QVERIFY(QDir(m_work->path()).mkpath(obstacle));
     } else {
@@ -303,14 +347,10 @@ void TstConversionDriver::errorRestoresHost()
     }
     QFile::remove(ProfileStrings::filePath(QString::fromLatin1(SettingsFile)));
 
-    const ConversionResult result =
-        convert(catalanText(11001), false, false, QStringLiteral("sensenom"), automaticMode);
+    const ConversionResult result = convert(catalanText(11001), false);
     QCOMPARE(result.status, ConversionResult::Status::Failed);
-    QStringList calls = {"beep", "disable", "hide", "enable", "show", "error"};
-    if (automaticMode)
-        calls << QStringLiteral("close 1");
-    QCOMPARE(m_host.calls, calls);
-    QVERIFY(m_host.errorText.contains(m_work->filePath("sensenom")));
+    QCOMPARE(m_events, events);
+    QVERIFY2(result.message.contains(m_work->filePath("sensenom")), qPrintable(result.message));
     // No statistics for a conversion that did not finish.
     QVERIFY(!QFile::exists(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
     QCOMPARE(m_voice->audioOutputStream(), nullptr);
@@ -332,10 +372,10 @@ void TstConversionDriver::piecesToMp3()
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("not an mp3") > 0);
     old.close();
 
-    m_host = RecordingHost();
     const ConversionResult result = convert(text, true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
-    QCOMPARE(m_host.calls, FinishedCalls);
+    QCOMPARE(m_events.first(), QStringLiteral("started"));
+    QCOMPARE(m_events.size(), 1 + 3 * 3);
     QVERIFY(result.missingMp3.isEmpty());
     QCOMPARE(entries("sensenom"),
              QStringList({"sensenom0001.mp3", "sensenom0002.mp3", "sensenom0003.mp3"}));
@@ -419,7 +459,7 @@ void TstConversionDriver::encoderFailures()
 
     const ConversionResult result = convert(catalanText(11001), true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
-    QCOMPARE(m_host.calls, FinishedCalls);
+    QCOMPARE(m_events.size(), 1 + 2 * 3);
     // The WAV files stay, nothing else is left behind.
     QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav", "sensenom0002.wav"}));
     QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0002.wav")) > 1);
@@ -428,9 +468,10 @@ void TstConversionDriver::encoderFailures()
     QCOMPARE(result.files.first(), m_work->filePath("sensenom/sensenom0001.wav"));
     // The box says which pieces lack their MP3 and why; the stored report is
     // the plain completion message.
-    QVERIFY(m_host.completionText.startsWith(result.message + QStringLiteral("\n\n")));
-    QVERIFY(m_host.completionText.endsWith(QStringLiteral("\n") + reason +
-                                           QStringLiteral(": sensenom0001.wav, sensenom0002.wav")));
+    const QString report = ConversionDriver::completionReport(result.message, result.missingMp3);
+    QVERIFY(report.startsWith(result.message + QStringLiteral("\n\n")));
+    QVERIFY(report.endsWith(QStringLiteral("\n") + reason +
+                            QStringLiteral(": sensenom0001.wav, sensenom0002.wav")));
     QVERIFY(settingsText().contains(QStringLiteral("MP3=") + result.message));
 }
 

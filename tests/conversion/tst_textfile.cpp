@@ -13,8 +13,8 @@ class TstTextFile : public QObject
 private slots:
     void decodes_data();
     void decodes();
-    void missingFileThrowsExactMessage_data();
-    void missingFileThrowsExactMessage();
+    void missingFileGivesExactMessage_data();
+    void missingFileGivesExactMessage();
     void largeFileLoadsQuickly();
 
 private:
@@ -60,11 +60,11 @@ void TstTextFile::decodes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
-    QCOMPARE(loadTextFile(write(bytes)), expected);
+    QCOMPARE(loadTextFile(write(bytes)).value(), expected);
     QCOMPARE(decodeText(bytes), expected);
 }
 
-void TstTextFile::missingFileThrowsExactMessage_data()
+void TstTextFile::missingFileGivesExactMessage_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no such file.txt"));
@@ -72,7 +72,7 @@ void TstTextFile::missingFileThrowsExactMessage_data()
     QTest::newRow("unreadable") << QStringLiteral("unreadable");
 }
 
-void TstTextFile::missingFileThrowsExactMessage()
+void TstTextFile::missingFileGivesExactMessage()
 {
     QFETCH(QString, path);
     if (path == QLatin1String("unreadable")) {
@@ -81,13 +81,9 @@ void TstTextFile::missingFileThrowsExactMessage()
         path = write("secret");
         QFile::setPermissions(path, QFileDevice::WriteOwner);
     }
-    try {
-        loadTextFile(path);
-        QFAIL("no error raised");
-    } catch (const TextFileError &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Cannot open file ") + path);
-        QCOMPARE(error.path(), path);
-    }
+    const Result<QString> text = loadTextFile(path);
+    QVERIFY(!text.ok());
+    QCOMPARE(text.error(), QStringLiteral("Cannot open file ") + path);
 }
 
 void TstTextFile::largeFileLoadsQuickly()
@@ -99,7 +95,7 @@ void TstTextFile::largeFileLoadsQuickly()
     const QString path = write(bytes);
     QElapsedTimer timer;
     timer.start();
-    const QString text = loadTextFile(path);
+    const QString text = loadTextFile(path).value();
     qInfo("loaded %lld bytes in %lld ms", static_cast<long long>(bytes.size()),
           static_cast<long long>(timer.elapsed()));
     const qsizetype lines = bytes.size() / line.size();

@@ -81,6 +81,41 @@ public:
     }
 };
 
+// What the user sees and hears of a conversion, in order: "beep", the window
+// hidden or shown, the "A wav" button disabled or enabled, and the boxes
+// (recorded by the box hook).
+class SequenceRecorder : public QObject
+{
+public:
+    SequenceRecorder(QStringList &events, QWidget *window, QWidget *button)
+        : m_events(events), m_window(window), m_button(button)
+    {
+        window->installEventFilter(this);
+        button->installEventFilter(this);
+    }
+    ~SequenceRecorder() override
+    {
+        m_window->removeEventFilter(this);
+        m_button->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Hide)
+            m_events << QStringLiteral("hide");
+        else if (watched == m_window && event->type() == QEvent::Show)
+            m_events << QStringLiteral("show");
+        else if (watched == m_button && event->type() == QEvent::EnabledChange)
+            m_events << (m_button->isEnabled() ? QStringLiteral("enable")
+                                               : QStringLiteral("disable"));
+        return false;
+    }
+
+private:
+    QStringList &m_events;
+    QWidget *m_window;
+    QWidget *m_button;
+};
+
 QString setting(const QString &section, const QString &key)
 {
     return ProfileStrings::read(settingsFile, section, key, QStringLiteral("<none>"));
@@ -149,6 +184,8 @@ private slots:
     void captionsFit_data();
     void captionsFit();
     void conversionRefusedInTheUserLanguage();
+    void conversionSequence_data();
+    void conversionSequence();
     void helpTexts_data();
     void helpTexts();
     void errorEscapingAnEventHandlerIsShown();
@@ -167,6 +204,7 @@ private:
     QTemporaryDir m_config;
     std::unique_ptr<QTemporaryDir> m_work;
     QList<Box> m_boxes;
+    QStringList m_events;
     QString m_fileToOpen;
     int m_openDialogCalls = 0;
 };
@@ -178,7 +216,10 @@ void TestFormPrincipal::initTestCase()
     MessageBox::setHook(
         [this](QWidget *, MessageBox::Icon icon, const QString &caption, const QString &text) {
             m_boxes.append({icon, caption, text});
+            m_events << (icon == MessageBox::Icon::Critical ? QStringLiteral("error")
+                                                            : QStringLiteral("completion"));
         });
+    MessageBox::setBeepHook([this] { m_events << QStringLiteral("beep"); });
     TFormPrincipal::setOpenFileHook([this](QWidget *) {
         ++m_openDialogCalls;
         return m_fileToOpen;
@@ -193,6 +234,7 @@ void TestFormPrincipal::init()
     QVERIFY(m_work->isValid());
     QDir::setCurrent(m_work->path());
     m_boxes.clear();
+    m_events.clear();
     m_fileToOpen.clear();
     m_openDialogCalls = 0;
 }
@@ -970,6 +1012,47 @@ void TestFormPrincipal::conversionRefusedInTheUserLanguage()
     QVERIFY(QDir(m_work->path()).isEmpty());
     QVERIFY(find<QPushButton>(*window, "ButtonDesarWav")->isEnabled());
     QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
+}
+
+void TestFormPrincipal::conversionSequence_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("blockOutputFolder");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("finished") << "prova" << false
+                              << QStringList{"beep", "disable", "hide",      "enable",
+                                             "show", "beep",    "completion"};
+    QTest::newRow("failed") << "prova" << true
+                            << QStringList{"beep", "disable", "hide", "enable", "show", "error"};
+    // Refused before it starts: no sound, the window stays as it is.
+    QTest::newRow("refused") << "" << false << QStringList{"error"};
+}
+
+void TestFormPrincipal::conversionSequence()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, blockOutputFolder);
+    QFETCH(QStringList, events);
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    find<QPlainTextEdit>(*window, "MemText")->setPlainText(QStringLiteral("Bon dia."));
+    find<QLineEdit>(*window, "EditNomFitxerVeu")->setText(name);
+    if (blockOutputFolder) {
+        QFile blocker(m_work->filePath(name));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    m_events.clear();
+    {
+        auto *button = find<QPushButton>(*window, "ButtonDesarWav");
+        SequenceRecorder recorder(m_events, window.get(), button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCOMPARE(m_events, events);
+    QVERIFY(window->isVisible());
+    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
+    QVERIFY(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->isEnabled());
+    QCOMPARE(window->requestedExitCode(), -1);
 }
 
 void TestFormPrincipal::automaticModeExitCode_data()

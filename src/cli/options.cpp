@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "options.h"
+
+#include "settings.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace veltrano {
+
+Result<Options> parseOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, "
+            "in a folder named after the book.") +
+        QStringLiteral("\n\n") +
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Exit codes:\n"
+            "  0  all files written\n"
+            "  1  usage error (unknown option, bad value, bad name)\n"
+            "  2  the input could not be read\n"
+            "  3  all files written, but some pieces have no MP3 (their WAV kept)\n"
+            "  4  speech or output error (files finished before it are kept)\n"));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption nameOption(
+        QStringLiteral("name"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Name of the output folder and files (default: the file's "
+                                    "name without extension; \"sensenom\" for standard input)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption wavOption(
+        QStringLiteral("wav"),
+        QCoreApplication::translate("VeltranoConvert", "Write WAV files instead of MP3."));
+    const QCommandLineOption singleOption(
+        QStringLiteral("single"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "One file for the whole text, without numbers."));
+    const QCommandLineOption outputOption(
+        QStringLiteral("output-dir"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Folder in which the output folder is made (default: the "
+                                    "file's folder; the current folder for standard input)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption voiceOption(
+        QStringLiteral("voice"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Voice, by description or id as --list-voices shows them."),
+        QStringLiteral("VOICE"));
+    const QCommandLineOption rateOption(
+        QStringLiteral("rate"),
+        QCoreApplication::translate("VeltranoConvert", "Speed from -10 to 10 (0 is normal)."),
+        QStringLiteral("N"));
+    const QCommandLineOption listOption(
+        QStringLiteral("list-voices"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "List the voices (id, language, description; tab-separated) and exit."));
+    const QCommandLineOption planOption(
+        QStringLiteral("plan"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Speak nothing; print one line per output file: its path, the offset of its first "
+            "character in the cleaned text and its length in characters (tab-separated)."));
+    parser.addOptions({nameOption, wavOption, singleOption, outputOption, voiceOption, rateOption,
+                       listOption, planOption});
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Text file to convert, or - for standard input."));
+
+    Options options;
+    if (!parser.parse(arguments))
+        return Error{parser.errorText()};
+    if (parser.isSet(helpOption)) {
+        options.action = Options::Action::ShowHelp;
+        options.helpText = parser.helpText();
+        return options;
+    }
+    if (parser.isSet(versionOption)) {
+        options.action = Options::Action::ShowVersion;
+        return options;
+    }
+
+    if (parser.isSet(rateOption)) {
+        // Read as the stored speed is, but a number outside the range is an
+        // error here rather than the nearest end.
+        const QString text = parser.value(rateOption);
+        const Result<int> rate = Settings::parseInteger(text);
+        if (!rate || *rate < settings::Speed.minimum || *rate > settings::Speed.maximum)
+            return Error{QCoreApplication::translate(
+                             "VeltranoConvert", "--rate takes a whole number from -10 to 10, not "
+                                                "\"%1\".")
+                             .arg(text)};
+        options.rate = *rate;
+    }
+    if (parser.isSet(listOption)) {
+        options.action = Options::Action::ListVoices;
+        return options;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        return Error{positional.isEmpty()
+                         ? QCoreApplication::translate("VeltranoConvert",
+                                                       "no input file given (see --help).")
+                         : QCoreApplication::translate("VeltranoConvert",
+                                                       "one input file at a time (see --help).")};
+    options.action = parser.isSet(planOption) ? Options::Action::Plan : Options::Action::Convert;
+    options.input = positional.first();
+    options.fromStdin = options.input == QLatin1String("-");
+    const QFileInfo inputInfo(options.input);
+    options.name = parser.isSet(nameOption) ? parser.value(nameOption)
+                   : options.fromStdin      ? QStringLiteral("sensenom")
+                                            : inputInfo.completeBaseName();
+    options.baseFolder = parser.isSet(outputOption)
+                             ? QFileInfo(parser.value(outputOption)).absoluteFilePath()
+                         : options.fromStdin ? QDir::currentPath()
+                                             : inputInfo.absolutePath();
+    options.toMp3 = !parser.isSet(wavOption);
+    options.singleFile = parser.isSet(singleOption);
+    if (parser.isSet(voiceOption))
+        options.voice = parser.value(voiceOption);
+    return options;
+}
+
+} // namespace veltrano

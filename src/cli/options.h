@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace veltrano {
+
+// What one run of veltrano-convert is asked to do, from its command line.
+struct Options
+{
+    enum class Action { Convert, Plan, ListVoices, ShowHelp, ShowVersion };
+    Action action = Action::Convert;
+
+    // The text file, or "-" for standard input.
+    QString input;
+    bool fromStdin = false;
+    // Names the output folder and its files: --name, else the file's name
+    // without its last extension, else "sensenom" for standard input.
+    QString name;
+    // Absolute folder in which the output folder is made: --output-dir, else
+    // the file's folder, else the current folder for standard input.
+    QString baseFolder;
+    bool toMp3 = true;
+    bool singleFile = false;
+    // A voice by description or id, when one was asked for.
+    std::optional<QString> voice;
+    // -10..10 when --rate was given.
+    std::optional<int> rate;
+
+    // For ShowHelp: the whole help text.
+    QString helpText;
+
+    // Neither a voice nor a speed asked for: the ones the main window stored
+    // last are used.
+    bool useStoredVoice() const { return !voice && !rate; }
+};
+
+// Reads the command line (the program's name first, as
+// QCoreApplication::arguments() gives it). An error is a usage error, in the
+// language of the translators installed. Touches no file.
+Result<Options> parseOptions(const QStringList &arguments);
+
+// Exit codes of veltrano-convert.
+enum ExitCode {
+    ExitDone = 0,
+    ExitUsage = 1,
+    ExitInput = 2,
+    ExitMissingMp3 = 3,
+    ExitSpeechOrOutput = 4,
+};
+
+} // namespace veltrano

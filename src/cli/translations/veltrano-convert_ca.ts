@@ -1,0 +1,206 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ca">
+<context>
+    <name>ConversionDriver</name>
+    <message>
+        <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
+        <translation>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</source>
+        <translation>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>Aquests fitxers no tenen MP3 i es conserven en WAV:</source>
+        <translation>Aquests fitxers no tenen MP3 i es conserven en WAV:</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear el fitxer %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut desar el fitxer %1: %2</source>
+        <translation>No s&apos;ha pogut desar el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>Ja hi ha una conversió en marxa.</source>
+        <translation>Ja hi ha una conversió en marxa.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear la carpeta %1</source>
+        <translation>No s&apos;ha pogut crear la carpeta %1</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha trobat el programa lame</source>
+        <translation>no s&apos;ha trobat el programa lame</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
+        <translation>no s&apos;ha pogut crear el fitxer MP3: %1</translation>
+    </message>
+    <message>
+        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
+        <translation>lame s&apos;ha aturat abans d&apos;acabar</translation>
+    </message>
+    <message>
+        <source>lame ha acabat amb el codi %1</source>
+        <translation>lame ha acabat amb el codi %1</translation>
+    </message>
+    <message>
+        <source>lame no ha escrit cap fitxer MP3</source>
+        <translation>lame no ha escrit cap fitxer MP3</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
+        <translation>no s&apos;ha pogut iniciar el programa lame: %1</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
+        <translation>no s&apos;ha pogut desar el fitxer MP3: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>No s&apos;ha pogut desar el fitxer de configuració %1</source>
+        <translation>No s&apos;ha pogut desar el fitxer de configuració %1</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>No es pot obrir el fitxer %1</translation>
+    </message>
+</context>
+<context>
+    <name>VeltranoConvert</name>
+    <message>
+        <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
+        <translation>Converteix un fitxer de text en fitxers MP3 (o WAV) parlats d&apos;uns 10.000 caràcters cadascun, en una carpeta amb el nom del llibre.</translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  0  all files written
+  1  usage error (unknown option, bad value, bad name)
+  2  the input could not be read
+  3  all files written, but some pieces have no MP3 (their WAV kept)
+  4  speech or output error (files finished before it are kept)
+</source>
+        <translation>Codis de sortida:
+  0  tots els fitxers escrits
+  1  error d&apos;ús (opció desconeguda, valor o nom incorrecte)
+  2  no s&apos;ha pogut llegir l&apos;entrada
+  3  tots els fitxers escrits, però alguns trossos no tenen MP3 (es conserva el WAV)
+  4  error de veu o de sortida (es conserven els fitxers acabats abans)
+</translation>
+    </message>
+    <message>
+        <source>Name of the output folder and files (default: the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
+        <translation>Nom de la carpeta i dels fitxers de sortida (per defecte: el nom del fitxer sense extensió; &quot;sensenom&quot; per a l&apos;entrada estàndard).</translation>
+    </message>
+    <message>
+        <source>Write WAV files instead of MP3.</source>
+        <translation>Escriu fitxers WAV en lloc de MP3.</translation>
+    </message>
+    <message>
+        <source>One file for the whole text, without numbers.</source>
+        <translation>Un sol fitxer per a tot el text, sense números.</translation>
+    </message>
+    <message>
+        <source>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</source>
+        <translation>Carpeta on es crea la carpeta de sortida (per defecte: la carpeta del fitxer; la carpeta actual per a l&apos;entrada estàndard).</translation>
+    </message>
+    <message>
+        <source>Voice, by description or id as --list-voices shows them.</source>
+        <translation>Veu, per descripció o identificador tal com els mostra --list-voices.</translation>
+    </message>
+    <message>
+        <source>Speed from -10 to 10 (0 is normal).</source>
+        <translation>Velocitat de -10 a 10 (0 és la normal).</translation>
+    </message>
+    <message>
+        <source>List the voices (id, language, description; tab-separated) and exit.</source>
+        <translation>Llista les veus (identificador, llengua, descripció; separats per tabuladors) i surt.</translation>
+    </message>
+    <message>
+        <source>Speak nothing; print one line per output file: its path, the offset of its first character in the cleaned text and its length in characters (tab-separated).</source>
+        <translation>No diu res; escriu una línia per fitxer de sortida: el camí, la posició del primer caràcter al text net i la llargada en caràcters (separats per tabuladors).</translation>
+    </message>
+    <message>
+        <source>Text file to convert, or - for standard input.</source>
+        <translation>Fitxer de text per convertir, o - per a l&apos;entrada estàndard.</translation>
+    </message>
+    <message>
+        <source>--rate takes a whole number from -10 to 10, not &quot;%1&quot;.</source>
+        <translation>--rate vol un nombre enter de -10 a 10, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>no input file given (see --help).</source>
+        <translation>no s&apos;ha indicat cap fitxer d&apos;entrada (vegeu --help).</translation>
+    </message>
+    <message>
+        <source>one input file at a time (see --help).</source>
+        <translation>un sol fitxer d&apos;entrada cada vegada (vegeu --help).</translation>
+    </message>
+    <message>
+        <source>piece %1 of %2, %3%</source>
+        <translation>tros %1 de %2, %3%</translation>
+    </message>
+    <message>
+        <source>, about %1:%2 left</source>
+        <translation>, en queden uns %1:%2</translation>
+    </message>
+    <message>
+        <source>Cannot open file -</source>
+        <translation>No es pot obrir el fitxer -</translation>
+    </message>
+    <message>
+        <source>no voice &quot;%1&quot; (see --list-voices).</source>
+        <translation>no hi ha cap veu &quot;%1&quot; (vegeu --list-voices).</translation>
+    </message>
+    <message>
+        <source>ignoring the stored speed: %1</source>
+        <translation>no es fa cas de la velocitat desada: %1</translation>
+    </message>
+    <message>
+        <source>Files converted. It took %1 seconds.</source>
+        <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::SpFileStream</name>
+    <message>
+        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
+        <translation>No es pot crear el fitxer de so &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::SpVoice</name>
+    <message>
+        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
+        <translation>No es pot llegir en veu alta: no s&apos;arriba al servidor de so (PulseAudio) (%1).</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
+        <translation>No es pot engegar el motor de veu (eSpeak NG): %1</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) has no voices installed.</source>
+        <translation>El motor de veu (eSpeak NG) no té cap veu instal·lada.</translation>
+    </message>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Veu desconeguda: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Cannot speak into the sound file: it is not open.</source>
+        <translation>No es pot parlar dins del fitxer de so: no està obert.</translation>
+    </message>
+    <message>
+        <source>Speech can only be skipped by sentence.</source>
+        <translation>La lectura només es pot saltar per frases.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "options.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace veltrano;
+
+Q_DECLARE_METATYPE(Options::Action)
+
+class TstOptions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parses_data();
+    void parses();
+    void refuses_data();
+    void refuses();
+};
+
+namespace {
+constexpr int NoRate = 99;
+const QString NoVoice = QStringLiteral("<none>");
+} // namespace
+
+void TstOptions::parses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Options::Action>("action");
+    QTest::addColumn<QString>("name");
+    // Relative to the current folder; empty for actions without an input.
+    QTest::addColumn<QString>("baseFolder");
+    QTest::addColumn<bool>("toMp3");
+    QTest::addColumn<bool>("singleFile");
+    QTest::addColumn<QString>("voice");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("storedVoice");
+
+    using A = Options::Action;
+    QTest::newRow("file") << QStringList{"books/el llibre.v2.txt"} << A::Convert << "el llibre.v2"
+                          << "books" << true << false << NoVoice << NoRate << true;
+    QTest::newRow("no extension") << QStringList{"/tmp/conte"} << A::Convert << "conte"
+                                  << "/tmp" << true << false << NoVoice << NoRate << true;
+    QTest::newRow("standard input") << QStringList{"-"} << A::Convert << "sensenom"
+                                    << "." << true << false << NoVoice << NoRate << true;
+    QTest::newRow("every option") << QStringList{"--wav",        "--single", "--name",  "Nom",
+                                                 "--output-dir", "out",      "--voice", "Anna",
+                                                 "--rate",       "-10",      "a.txt"}
+                                  << A::Convert << "Nom"
+                                  << "out" << false << true << "Anna" << -10 << false;
+    // A speed alone still leaves the stored voice aside, as a voice alone
+    // leaves the stored speed.
+    QTest::newRow("rate only") << QStringList{"--rate", "+7", "a.txt"} << A::Convert << "a"
+                               << "." << true << false << NoVoice << 7 << false;
+    QTest::newRow("rate 007") << QStringList{"--rate", "007", "a.txt"} << A::Convert << "a"
+                              << "." << true << false << NoVoice << 7 << false;
+    QTest::newRow("empty voice asked for")
+        << QStringList{"--voice", "", "a.txt"} << A::Convert << "a"
+        << "." << true << false << "" << NoRate << false;
+    QTest::newRow("empty name is the driver's to refuse")
+        << QStringList{"--name", "", "a.txt"} << A::Convert << ""
+        << "." << true << false << NoVoice << NoRate << true;
+    QTest::newRow("plan") << QStringList{"--plan", "a.txt"} << A::Plan << "a"
+                          << "." << true << false << NoVoice << NoRate << true;
+    QTest::newRow("list voices, no file needed")
+        << QStringList{"--list-voices"} << A::ListVoices << ""
+        << "" << true << false << NoVoice << NoRate << true;
+    QTest::newRow("help wins over a missing file")
+        << QStringList{"--help"} << A::ShowHelp << ""
+        << "" << true << false << NoVoice << NoRate << true;
+    QTest::newRow("version") << QStringList{"--version", "--rate", "fast"} << A::ShowVersion << ""
+                             << "" << true << false << NoVoice << NoRate << true;
+}
+
+void TstOptions::parses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Options::Action, action);
+    QFETCH(QString, name);
+    QFETCH(QString, baseFolder);
+    QFETCH(bool, toMp3);
+    QFETCH(bool, singleFile);
+    QFETCH(QString, voice);
+    QFETCH(int, rate);
+    QFETCH(bool, storedVoice);
+
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY2(options.ok(), qPrintable(options.error()));
+    QCOMPARE(options->action, action);
+    QCOMPARE(options->name, name);
+    QCOMPARE(options->baseFolder,
+             baseFolder.isEmpty() ? QString()
+                                  : QDir::cleanPath(QDir::current().absoluteFilePath(baseFolder)));
+    QCOMPARE(options->toMp3, toMp3);
+    QCOMPARE(options->singleFile, singleFile);
+    QCOMPARE(options->voice.value_or(NoVoice), voice);
+    QCOMPARE(options->rate.value_or(NoRate), rate);
+    QCOMPARE(options->useStoredVoice(), storedVoice);
+    if (action == Options::Action::ShowHelp) {
+        QVERIFY(options->helpText.contains(QStringLiteral("--list-voices")));
+        QVERIFY(options->helpText.contains(QStringLiteral("4  speech or output error")));
+    }
+}
+
+void TstOptions::refuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no file") << QStringList() << "no input file given (see --help).";
+    QTest::newRow("two files") << QStringList{"a.txt", "b.txt"}
+                               << "one input file at a time (see --help).";
+    QTest::newRow("unknown option") << QStringList{"--bogus", "a.txt"} << "Unknown option 'bogus'.";
+    QTest::newRow("missing value")
+        << QStringList{"a.txt", "--rate"} << "Missing value after '--rate'.";
+    const QString rate = QStringLiteral("--rate takes a whole number from -10 to 10, not \"%1\".");
+    for (const char *value : {"11", "-11", "fast", "", " 5", "2.5", "0x5", "99999999999"})
+        QTest::newRow(qPrintable(QStringLiteral("rate '%1'").arg(QLatin1String(value))))
+            << QStringList{"--rate", value, "a.txt"} << rate.arg(QLatin1String(value));
+    // The speed is checked before the list of voices is made.
+    QTest::newRow("bad rate with list")
+        << QStringList{"--list-voices", "--rate", "11"} << rate.arg(QStringLiteral("11"));
+}
+
+void TstOptions::refuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY(!options.ok());
+    QCOMPARE(options.error(), error);
+}
+
+QTEST_GUILESS_MAIN(TstOptions)
+#include "tst_options.moc"
