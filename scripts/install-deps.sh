@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ make pkg-config clang-format git
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
-  libqt6svg6 qt6-qpa-plugins libgl-dev
+  libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libpulse-dev
   # run
   lame pulseaudio pulseaudio-utils fonts-dejavu-core fonts-liberation2 fonts-comic-neue
