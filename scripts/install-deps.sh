@@ -9,7 +9,9 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
   libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libpulse-dev
+  festival-dev libestools-dev
   # run
+  festival festival-ca festvox-ca-ona-hts
   lame pulseaudio pulseaudio-utils fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   # tests, screenshots and benchmarks

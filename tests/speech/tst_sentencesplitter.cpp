@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sentencesplitter.h"
+
+#include <QTest>
+
+using namespace veltrano::festival;
+
+class TestSentenceSplitter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void split_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("firstMax");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("two sentences")
+            << QStringLiteral("Hola. Adéu.") << 100 << 100 << QStringList{"Hola.", "Adéu."};
+        QTest::newRow("question, exclamation, closing marks")
+            << QStringLiteral("Vens? «Sí!» va dir. (Bé.) Fi") << 100 << 100
+            << QStringList{"Vens?", "«Sí!»", "va dir.", "(Bé.)", "Fi"};
+        QTest::newRow("point inside a number") << QStringLiteral("Val 3.5 euros. Bé.") << 100 << 100
+                                               << QStringList{"Val 3.5 euros.", "Bé."};
+        QTest::newRow("ellipsis") << QStringLiteral("Doncs... sí.") << 100 << 100
+                                  << QStringList{"Doncs...", "sí."};
+        // A single line break is a wrapped line; a blank line ends a paragraph,
+        // a heading without a point included.
+        QTest::newRow("wrapped line") << QStringLiteral("una línia\nque continua. Fi") << 100 << 100
+                                      << QStringList{"una línia\nque continua.", "Fi"};
+        QTest::newRow("blank line") << QStringLiteral("Capítol u\n \t\nEra una vegada") << 100
+                                    << 100 << QStringList{"Capítol u", "Era una vegada"};
+        QTest::newRow("blanks around")
+            << QStringLiteral("\n  Hola.  \n\n  ") << 100 << 100 << QStringList{"Hola."};
+        QTest::newRow("only blanks") << QStringLiteral(" \n\t ") << 100 << 100 << QStringList{};
+        QTest::newRow("empty") << QString() << 100 << 100 << QStringList{};
+        // Too long: after a comma in the second half, else at the last blank,
+        // else right at the limit.
+        QTest::newRow("long, at a comma")
+            << QStringLiteral("un dos tres, quatre cinc sis set vuit.") << 20 << 20
+            << QStringList{"un dos tres,", "quatre cinc sis set", "vuit."};
+        QTest::newRow("comma in the first half is no cut")
+            << QStringLiteral("un, dos tres quatre cinc sis.") << 20 << 20
+            << QStringList{"un, dos tres quatre", "cinc sis."};
+        QTest::newRow("blank right at the limit")
+            << QStringLiteral("abcd efgh ijkl") << 9 << 9 << QStringList{"abcd efgh", "ijkl"};
+        QTest::newRow("no blank") << QStringLiteral("abcdefghij") << 4 << 4
+                                  << QStringList{"abcd", "efgh", "ij"};
+        QTest::newRow("first piece shorter")
+            << QStringLiteral("u dos tres quatre. cinc sis set vuit.") << 8 << 100
+            << QStringList{"u dos", "tres quatre.", "cinc sis set vuit."};
+    }
+
+    void split()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, firstMax);
+        QFETCH(int, max);
+        QFETCH(QStringList, pieces);
+        const QByteArray latin9 = text.toLatin1();
+        QStringList got;
+        std::size_t previousEnd = 0;
+        for (const TextSpan &span :
+             splitSentences(std::string_view(latin9.constData(), std::size_t(latin9.size())),
+                            std::size_t(firstMax), std::size_t(max))) {
+            QVERIFY(span.offset >= previousEnd);
+            QVERIFY(span.length > 0);
+            QVERIFY(span.length <= std::size_t(got.isEmpty() ? firstMax : max));
+            previousEnd = span.offset + span.length;
+            got << QString::fromLatin1(latin9.mid(qsizetype(span.offset), qsizetype(span.length)));
+        }
+        QCOMPARE(got, pieces);
+    }
+
+    // Cutting any run of whole pieces out of a text and splitting it again
+    // gives the same pieces, so sentence groups spoken apart by several
+    // workers sound as the text spoken by one.
+    void groupsOfPiecesSplitAlike()
+    {
+        const QByteArray text =
+            QStringLiteral("Primera frase, amb una coma i prou llarga per tallar-la. Segona! "
+                           "Tercera frase\nen dues línies, també llarga de debò, i acaba. "
+                           "Quarta 3.5 vegades.\n\nParàgraf nou sense punt")
+                .toLatin1();
+        const std::string_view whole(text.constData(), std::size_t(text.size()));
+        const auto all = splitSentences(whole, 30, 30);
+        QVERIFY(all.size() > 6);
+        for (std::size_t first = 0; first < all.size(); ++first) {
+            for (std::size_t last = first; last < all.size(); ++last) {
+                const std::size_t start = all[first].offset;
+                const std::size_t end = all[last].offset + all[last].length;
+                const auto group = splitSentences(whole.substr(start, end - start), 30, 30);
+                QCOMPARE(group.size(), last - first + 1);
+                for (std::size_t j = 0; j < group.size(); ++j) {
+                    QCOMPARE(group[j].offset + start, all[first + j].offset);
+                    QCOMPARE(group[j].length, all[first + j].length);
+                }
+            }
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSentenceSplitter)
+#include "tst_sentencesplitter.moc"
