@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "spvoice.h"
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace veltrano {
+
+class AudioSink;
+class FestivalWorker;
+
+// The natural Catalan voice: Festival with the "ona" HTS voice. Festival is
+// not thread-safe and needs about 380 MB, so it runs in worker processes
+// (veltrano-festival-worker, beside the program); this class starts them,
+// hands them text and passes their audio on in order. One thread uses an
+// engine, except for interrupt().
+class FestivalEngine
+{
+public:
+    static constexpr int SampleRate = 16000;
+
+    static QString voiceName();
+    // The voice as the voice list shows it.
+    static VoiceToken voiceToken();
+    static QString defaultWorkerPath();
+    static QString defaultVoiceDirectory();
+    // Whether the worker program and the voice's files are there.
+    static bool isInstalled(const QString &workerPath = defaultWorkerPath(),
+                            const QString &voiceDirectory = defaultVoiceDirectory());
+    // Maps a rate of -10..10 onto Festival's duration stretch: 2.0 (slow) at
+    // -10, 1 at 0, 0.45 (fast) at +10, a constant factor between steps.
+    static double durationStretch(int rate);
+
+    explicit FestivalEngine(const QString &workerPath = defaultWorkerPath());
+    ~FestivalEngine();
+    FestivalEngine(const FestivalEngine &) = delete;
+    FestivalEngine &operator=(const FestivalEngine &) = delete;
+
+    // Starts workers up to `count` in the background, so that a later speak()
+    // need not wait for Festival to load (about two seconds). Returns the
+    // reason when a worker cannot be started.
+    QString prepare(int count);
+    // Ends the workers beyond the first `keep`.
+    void release(int keep);
+    QList<qint64> workerPids() const;
+
+    struct Result
+    {
+        bool completed = false; // every sentence reached the sink
+        QString error;          // set when the engine failed
+        qint64 samples = 0;     // samples written to the sink
+    };
+    // Called with each sentence's place in the text (UTF-16 positions), just
+    // before its audio goes to the sink.
+    using SentenceHandler = std::function<void(qsizetype position, qsizetype length)>;
+
+    // Speaks the text into the sink (its begin() and finish() are the
+    // caller's) and returns when all of it is there, when `abort` is set
+    // (and interrupt() called, should it be waiting), or on a failure. With
+    // `parallel` > 1 that many workers speak the text's sentences at once and
+    // their audio is delivered in the text's order.
+    Result speak(const QString &text, int rate, AudioSink &sink, const std::atomic<bool> &abort,
+                 const SentenceHandler &onSentence = {}, int parallel = 1);
+
+    // Any thread: wakes a speak() that is waiting, so that it sees `abort`.
+    void interrupt();
+
+private:
+    struct Group;
+    QString startWorkers(int count);
+    void cancelOutstanding();
+
+    QString m_workerPath;
+    std::vector<std::unique_ptr<FestivalWorker>> m_workers;
+    uint32_t m_nextId = 1;
+    int m_wakeFd = -1;
+};
+
+} // namespace veltrano
