@@ -30,9 +30,11 @@ speaks Catalan and Spanish; veltrano-convert does the same conversion from
 the command line, without a display.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Run at run time rather than linked: the voices, the MP3 encoder and the
-# SVG plugins (libqt6svg6 also comes in through dpkg-shlibdeps).
+# SVG plugins (libqt6svg6 also comes in through dpkg-shlibdeps). Festival's
+# Catalan voice only adds a voice, so it is recommended: without it the voice
+# list simply lacks it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, lame")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "pulseaudio | pipewire-pulse, fonts-liberation2, fonts-dejavu-core, fonts-comic-neue, shared-mime-info, desktop-file-utils, qt6-wayland")
+    "festvox-ca-ona-hts, pulseaudio | pipewire-pulse, fonts-liberation2, fonts-dejavu-core, fonts-comic-neue, shared-mime-info, desktop-file-utils, qt6-wayland")
 
 include(CPack)

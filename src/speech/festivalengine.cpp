@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -68,7 +69,12 @@ VoiceToken FestivalEngine::voiceToken()
 
 QString FestivalEngine::defaultWorkerPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/veltrano-festival-worker");
+    // Beside the program in the build tree; installed, in libexec.
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString name = QStringLiteral("/veltrano-festival-worker");
+    if (QFileInfo::exists(dir + name))
+        return dir + name;
+    return QDir::cleanPath(dir + QStringLiteral("/" VELTRANO_WORKER_FROM_BINDIR) + name);
 }
 
 QString FestivalEngine::defaultVoiceDirectory()

@@ -31,6 +31,10 @@ for dir in lib include; do
     [ ! -e "$root/$dir" ] || fail "$prefix/$dir should not be installed: $(find "$root/$dir" | head -3)"
 done
 
+# The natural Catalan voice's worker, where the installed programs look for it.
+[ -x "$root/libexec/veltrano/veltrano-festival-worker" ] ||
+    fail "no $prefix/libexec/veltrano/veltrano-festival-worker"
+
 # The installed converter, with no encoder beside it: lame comes from PATH.
 [ ! -e "$root/bin/lame" ] || fail "a lame was installed beside the programs"
 voices=$(env -u VELTRANO_LAME "$root/bin/veltrano-convert" --list-voices) ||
