@@ -2,9 +2,9 @@
 // the very pieces (header included) that a conversion speaks, so the scripted
 // pipeline does the same work.
 
-#include "piececutting.h"
-#include "textcleanup.h"
-#include "textfile.h"
+#include "conversion/piececutting.h"
+#include "conversion/textcleanup.h"
+#include "conversion/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

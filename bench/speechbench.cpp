@@ -4,7 +4,7 @@
 //   speech_bench text CHARS            prints a Catalan text of CHARS characters
 //   speech_bench file IN.txt OUT.wav   speaks IN into OUT, prints the time taken
 //   speech_bench latency RUNS          Speak -> first sound at the sink's monitor
-#include "spvoice.h"
+#include "speech/spvoice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "aboutbox.h"
-#include "commandline.h"
-#include "delay.h"
-#include "fileassociation.h"
-#include "forminformacio.h"
-#include "formprincipal.h"
-#include "singleinstance.h"
-#include "spvoice.h"
-#include "veltranoapplication.h"
+#include "platform/commandline.h"
+#include "platform/delay.h"
+#include "platform/fileassociation.h"
+#include "platform/singleinstance.h"
+#include "speech/spvoice.h"
+#include "ui/aboutbox.h"
+#include "ui/forminformacio.h"
+#include "ui/formprincipal.h"
+#include "ui/veltranoapplication.h"
 
 #include <QMessageBox>
 #include <QTimer>

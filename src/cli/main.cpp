@@ -2,15 +2,15 @@
 // veltrano-convert: the conversion of the "A MP3" button, for scripts and
 // servers. No window and no display needed.
 
-#include "conversiondriver.h"
-#include "messagelanguage.h"
-#include "options.h"
-#include "piececutting.h"
-#include "progressline.h"
-#include "settings.h"
-#include "spvoice.h"
-#include "textcleanup.h"
-#include "textfile.h"
+#include "cli/messagelanguage.h"
+#include "cli/options.h"
+#include "cli/progressline.h"
+#include "conversion/conversiondriver.h"
+#include "conversion/piececutting.h"
+#include "conversion/textcleanup.h"
+#include "conversion/textfile.h"
+#include "platform/settings.h"
+#include "speech/spvoice.h"
 
 #include <QCoreApplication>
 #include <QDir>

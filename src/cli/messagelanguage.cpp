@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "messagelanguage.h"
+#include "cli/messagelanguage.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "options.h"
+#include "cli/options.h"
 
-#include "settings.h"
+#include "platform/settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversiondriver.h"
+#include "conversion/conversiondriver.h"
 
-#include "delay.h"
-#include "mp3encoder.h"
-#include "partfile.h"
-#include "piececutting.h"
-#include "settings.h"
-#include "spvoice.h"
+#include "conversion/mp3encoder.h"
+#include "conversion/partfile.h"
+#include "conversion/piececutting.h"
+#include "platform/delay.h"
+#include "platform/settings.h"
+#include "speech/spvoice.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "mp3encoder.h"
+#include "conversion/mp3encoder.h"
 
-#include "partfile.h"
+#include "conversion/partfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

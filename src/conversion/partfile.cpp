@@ -1,4 +1,4 @@
-#include "partfile.h"
+#include "conversion/partfile.h"
 
 #include <QDir>
 #include <QFile>

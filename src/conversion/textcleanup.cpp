@@ -1,4 +1,4 @@
-#include "textcleanup.h"
+#include "conversion/textcleanup.h"
 
 #include <new>
 

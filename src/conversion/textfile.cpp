@@ -1,6 +1,6 @@
-#include "textfile.h"
+#include "conversion/textfile.h"
 
-#include "windows1252.h"
+#include "platform/windows1252.h"
 
 #include <QCoreApplication>
 #include <QFile>

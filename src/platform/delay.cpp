@@ -1,4 +1,4 @@
-#include "delay.h"
+#include "platform/delay.h"
 
 #include <QCoreApplication>
 #include <QThread>

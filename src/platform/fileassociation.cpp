@@ -1,6 +1,6 @@
-#include "fileassociation.h"
+#include "platform/fileassociation.h"
 
-#include "profilestrings.h"
+#include "platform/profilestrings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "profilestrings.h"
+#include "platform/profilestrings.h"
 
-#include "windows1252.h"
+#include "platform/windows1252.h"
 
 #include <QByteArrayView>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings.h"
+#include "platform/settings.h"
 
-#include "profilestrings.h"
+#include "platform/profilestrings.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "festivalengine.h"
+#include "speech/festivalengine.h"
 
-#include "audiosink.h"
 #include "festival/sentencesplitter.h"
-#include "festivaltext.h"
-#include "festivalworker.h"
+#include "speech/audiosink.h"
+#include "speech/festivaltext.h"
+#include "speech/festivalworker.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "spvoice.h"
+#include "speech/spvoice.h"
 
 #include <QList>
 #include <QString>

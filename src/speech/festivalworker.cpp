@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "festivalworker.h"
+#include "speech/festivalworker.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "pulseoutput.h"
+#include "speech/pulseoutput.h"
 
-#include "spvoice.h"
+#include "speech/spvoice.h"
 
 #include <QCoreApplication>
 

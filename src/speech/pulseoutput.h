@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audiosink.h"
+#include "speech/audiosink.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "speechengine.h"
+#include "speech/speechengine.h"
 
-#include "audiosink.h"
+#include "speech/audiosink.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spvoice.h"
+#include "speech/spvoice.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "spfilestream_p.h"
+#include "speech/spfilestream_p.h"
 
 namespace veltrano {
 

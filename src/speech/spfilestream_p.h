@@ -1,8 +1,8 @@
 #pragma once
 
-#include "speechengine.h"
-#include "spvoice.h"
-#include "wavfilesink.h"
+#include "speech/speechengine.h"
+#include "speech/spvoice.h"
+#include "speech/wavfilesink.h"
 
 namespace veltrano {
 

@@ -1,10 +1,10 @@
-#include "spvoice.h"
+#include "speech/spvoice.h"
 
-#include "pulseoutput.h"
-#include "speechengine.h"
-#include "spfilestream_p.h"
-#include "statusflag.h"
-#include "wavfilesink.h"
+#include "speech/pulseoutput.h"
+#include "speech/speechengine.h"
+#include "speech/spfilestream_p.h"
+#include "speech/statusflag.h"
+#include "speech/wavfilesink.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "statusflag.h"
+#include "speech/statusflag.h"
 
-#include "settings.h"
+#include "platform/settings.h"
 
 #include <QtDebug>
 

@@ -1,6 +1,6 @@
-#include "wavfilesink.h"
+#include "speech/wavfilesink.h"
 
-#include "spvoice.h"
+#include "speech/spvoice.h"
 
 #include <QCoreApplication>
 #include <QFile>

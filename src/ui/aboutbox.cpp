@@ -1,6 +1,6 @@
-#include "aboutbox.h"
+#include "ui/aboutbox.h"
 
-#include "projectinfo.h"
+#include "ui/projectinfo.h"
 #include "ui_aboutbox.h"
 
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "forminformacio.h"
+#include "ui/forminformacio.h"
 
 #include "ui_forminformacio.h"
 

@@ -1,13 +1,13 @@
-#include "formprincipal.h"
+#include "ui/formprincipal.h"
 #include "ui_formprincipal.h"
 
-#include "aboutbox.h"
-#include "conversiondriver.h"
-#include "messagebox.h"
-#include "projectinfo.h"
-#include "textcleanup.h"
-#include "textfile.h"
-#include "veltranoapplication.h"
+#include "conversion/conversiondriver.h"
+#include "conversion/textcleanup.h"
+#include "conversion/textfile.h"
+#include "ui/aboutbox.h"
+#include "ui/messagebox.h"
+#include "ui/projectinfo.h"
+#include "ui/veltranoapplication.h"
 
 #include <QAction>
 #include <QApplication>

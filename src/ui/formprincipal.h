@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings.h"
-#include "spvoice.h"
+#include "platform/settings.h"
+#include "speech/spvoice.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
-#include "veltranoapplication.h"
+#include "ui/veltranoapplication.h"
 
-#include "messagebox.h"
+#include "ui/messagebox.h"
 
 #include <QEvent>
 

@@ -1,7 +1,7 @@
 // The program as a user starts it: a real process, real XDG folders in a
 // temporary directory, the real speech engine and encoder, and for the
 // end-to-end case a real X server (Xvfb) and the desktop's own opener.
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>

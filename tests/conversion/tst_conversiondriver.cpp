@@ -1,7 +1,7 @@
-#include "conversiondriver.h"
-#include "profilestrings.h"
-#include "settings.h"
-#include "spvoice.h"
+#include "conversion/conversiondriver.h"
+#include "platform/profilestrings.h"
+#include "platform/settings.h"
+#include "speech/spvoice.h"
 #include "support/audiofiles.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "piececutting.h"
+#include "conversion/piececutting.h"
 
 #include <QTest>
 

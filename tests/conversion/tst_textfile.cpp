@@ -1,4 +1,4 @@
-#include "textfile.h"
+#include "conversion/textfile.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // lock, says "first" or "second" on standard output, and, as the first copy,
 // holds the lock until its standard input closes. With "spawn" the first copy
 // starts a long-lived child, prints its pid and exits at once.
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
 
 #include <QCoreApplication>
 

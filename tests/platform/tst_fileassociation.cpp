@@ -1,4 +1,4 @@
-#include "fileassociation.h"
+#include "platform/fileassociation.h"
 #include "support/readonlyfolder.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "profilestrings.h"
+#include "platform/profilestrings.h"
 #include "support/readonlyfolder.h"
 
 #include <QDir>

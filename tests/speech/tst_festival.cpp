@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "audiosink.h"
-#include "festivalengine.h"
-#include "wavfilesink.h"
+#include "speech/audiosink.h"
+#include "speech/festivalengine.h"
+#include "speech/wavfilesink.h"
 
 #include <QDir>
 #include <QElapsedTimer>

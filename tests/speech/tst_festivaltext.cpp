@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "festivaltext.h"
+#include "speech/festivaltext.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "profilestrings.h"
-#include "settings.h"
-#include "speechengine.h"
-#include "spvoice.h"
+#include "platform/profilestrings.h"
+#include "platform/settings.h"
+#include "speech/speechengine.h"
+#include "speech/spvoice.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "aboutbox.h"
-#include "forminformacio.h"
-#include "projectinfo.h"
+#include "ui/aboutbox.h"
+#include "ui/forminformacio.h"
+#include "ui/projectinfo.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

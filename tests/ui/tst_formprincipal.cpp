@@ -2,11 +2,11 @@
 // sink of the test environment), real files in temporary folders. Modal boxes
 // and the open dialog are answered through their hooks.
 
-#include "formprincipal.h"
-#include "messagebox.h"
-#include "profilestrings.h"
-#include "spvoice.h"
-#include "veltranoapplication.h"
+#include "platform/profilestrings.h"
+#include "speech/spvoice.h"
+#include "ui/formprincipal.h"
+#include "ui/messagebox.h"
+#include "ui/veltranoapplication.h"
 
 #include <QAction>
 #include <QApplication>

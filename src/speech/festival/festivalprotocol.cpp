@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "festivalprotocol.h"
+#include "speech/festival/festivalprotocol.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sentencesplitter.h"
+#include "speech/festival/sentencesplitter.h"
 
 #include <algorithm>
 

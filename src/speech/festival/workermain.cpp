@@ -10,8 +10,8 @@
 //
 // Usage: veltrano-festival-worker --voice NAME [--parent PID]
 
-#include "festivalprotocol.h"
-#include "sentencesplitter.h"
+#include "speech/festival/festivalprotocol.h"
+#include "speech/festival/sentencesplitter.h"
 
 #include <festival.h>
 
