@@ -76,11 +76,11 @@ int speakFile(const QString &in, const QString &out)
     timer.start();
     SpVoice voice;
     SpFileStream stream;
-    stream.Open(out);
+    stream.open(out);
     voice.setAudioOutputStream(&stream);
-    voice.Speak(text, SVSFlagsAsync);
-    voice.WaitUntilDone(-1);
-    stream.Close();
+    voice.speak(text, SpVoice::Asynchronous);
+    voice.waitUntilDone(-1);
+    stream.close();
     std::printf("binding_ms %lld\nmax_rss_kb %ld\n", qint64(timer.elapsed()), maxRssKb());
     return 0;
 }
@@ -161,7 +161,7 @@ int latency(int runs)
     for (int i = 0; i < runs; ++i) {
         watch.arm();
         const auto start = Clock::now();
-        voice.Speak(text, SVSFlagsAsync);
+        voice.speak(text, SpVoice::Asynchronous);
         const double speakMs =
             std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         while (!watch.heard() && Clock::now() - start < std::chrono::seconds(3))
@@ -170,8 +170,8 @@ int latency(int runs)
             watch.heard()
                 ? std::chrono::duration<double, std::milli>(watch.heardAt() - start).count()
                 : -1;
-        voice.Skip(QStringLiteral("Sentence"), 1);
-        voice.WaitUntilDone(-1);
+        voice.skipSentences(1);
+        voice.waitUntilDone(-1);
         // Let the sink fall silent before the next run.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::printf("first_sound_ms run %d: %.1f (Speak returned after %.1f)\n", i + 1, ms,

@@ -82,7 +82,7 @@ int printPlan(const Options &options, const QString &text)
 // Returns an exit code when the run cannot go on.
 std::optional<int> chooseVoice(SpVoice &voice, const Options &options)
 {
-    const QList<VoiceToken> voices = voice.GetVoices();
+    const QList<VoiceToken> voices = voice.voices();
     if (options.voice) {
         const std::optional<VoiceToken> token = findVoice(voices, *options.voice);
         if (!token)
@@ -178,7 +178,7 @@ int run(const Options &options)
     try {
         voice = std::make_unique<SpVoice>();
         if (options.action == Options::Action::ListVoices) {
-            for (const VoiceToken &token : voice->GetVoices())
+            for (const VoiceToken &token : voice->voices())
                 print(token.id + u'\t' + token.language + u'\t' + token.description);
             return ExitDone;
         }

@@ -97,13 +97,13 @@ void ConversionDriver::speakAndWait(const QString &text)
     QEventLoop loop;
     int stream = -1;
     bool ended = false;
-    connect(m_voice, &SpVoice::EndStream, &loop, [&](int number, const QVariant &) {
+    connect(m_voice, &SpVoice::endStream, &loop, [&](int number, qint64) {
         if (number != stream)
             return;
         ended = true;
         loop.quit();
     });
-    stream = m_voice->Speak(text, SVSFlagsAsync);
+    stream = m_voice->speak(text, SpVoice::Asynchronous);
     if (!ended)
         loop.exec();
 }
@@ -111,10 +111,10 @@ void ConversionDriver::speakAndWait(const QString &text)
 void ConversionDriver::abandon(SpFileStream &stream)
 {
     try {
-        m_voice->Skip(QStringLiteral("Sentence"), std::numeric_limits<int>::max());
-        m_voice->WaitUntilDone(-1);
+        m_voice->skipSentences(std::numeric_limits<int>::max());
+        m_voice->waitUntilDone(-1);
         if (stream.isOpen())
-            stream.Close();
+            stream.close();
     } catch (const std::exception &error) {
         // The error that stopped the piece is the one the user is told; this
         // later one only goes to the log.
@@ -135,11 +135,10 @@ Result<void> ConversionDriver::speakToFile(SpFileStream &stream, const QString &
     const QString partPath = *part;
 
     try {
-        stream.Open(partPath, SSFMCreateForWrite, false);
-        m_voice->setAllowAudioOutputFormatChangesOnNextSet(false);
+        stream.open(partPath);
         m_voice->setAudioOutputStream(&stream);
         speakAndWait(text);
-        stream.Close();
+        stream.close();
     } catch (const std::exception &error) {
         // The speech binding reports its failures as SpeechError, whose text
         // is already in the user's language.

@@ -7,24 +7,22 @@ SpFileStream::SpFileStream() : d(std::make_unique<Private>()) {}
 SpFileStream::~SpFileStream()
 {
     try {
-        Close();
+        close();
     } catch (const SpeechError &) {
         // A destructor cannot report; the incomplete file has been removed.
     }
 }
 
-void SpFileStream::Open(const QString &path, int mode, bool doEvents)
+void SpFileStream::open(const QString &path)
 {
-    Q_UNUSED(mode);
-    Q_UNUSED(doEvents);
-    Close();
+    close();
     if (!d->engine)
         d->engine = SpeechEngine::shared();
     d->sink = std::make_shared<WavFileSink>(path, d->engine->sampleRate());
     d->path = path;
 }
 
-void SpFileStream::Close()
+void SpFileStream::close()
 {
     if (!d->sink)
         return;

@@ -33,17 +33,7 @@ SpVoice::~SpVoice()
     m_engine->skip(m_client);
 }
 
-void SpVoice::setEventInterests(int interests)
-{
-    m_eventInterests = interests;
-}
-
-int SpVoice::eventInterests() const
-{
-    return m_eventInterests;
-}
-
-QList<VoiceToken> SpVoice::GetVoices() const
+QList<VoiceToken> SpVoice::voices() const
 {
     return m_engine->voices();
 }
@@ -76,7 +66,7 @@ int SpVoice::rate() const
     return m_rate;
 }
 
-int SpVoice::Speak(const QString &text, int flags)
+int SpVoice::speak(const QString &text, SpeakMode mode)
 {
     SpeechEngine::Request request;
     if (m_output) {
@@ -102,31 +92,22 @@ int SpVoice::Speak(const QString &text, int flags)
     request.voiceId = m_voice.id;
     request.wordsPerMinute = SpeechEngine::wordsPerMinute(m_rate);
     m_engine->speak(std::move(request));
-    if (!(flags & SVSFlagsAsync))
-        WaitUntilDone(-1);
+    if (mode == Synchronous)
+        waitUntilDone(-1);
     return m_lastStream;
 }
 
-int SpVoice::Skip(const QString &itemType, int count)
+int SpVoice::skipSentences(int count)
 {
-    if (itemType.compare(QLatin1String("Sentence"), Qt::CaseInsensitive) != 0)
-        throw SpeechError(QCoreApplication::translate("veltrano::SpVoice",
-                                                      "Speech can only be skipped by sentence.")
-                              .toStdString());
     if (count <= 0)
         return 0;
     m_engine->skip(m_client);
     return count;
 }
 
-bool SpVoice::WaitUntilDone(int msTimeout)
+bool SpVoice::waitUntilDone(int msTimeout)
 {
     return m_engine->waitUntilDone(m_client, msTimeout);
-}
-
-void SpVoice::setAllowAudioOutputFormatChangesOnNextSet(bool allow)
-{
-    m_allowFormatChanges = allow;
 }
 
 void SpVoice::setAudioOutputStream(SpFileStream *stream)
@@ -144,7 +125,7 @@ void SpVoice::deliverEndStream(int streamNumber, qint64 bytes)
     // Other programs watch this flag; it is written before anyone hears of
     // the end, and whether the write worked is of no concern here.
     writeEndOfStreamStatus();
-    emit EndStream(streamNumber, QVariant(bytes));
+    emit endStream(streamNumber, bytes);
 }
 
 } // namespace veltrano

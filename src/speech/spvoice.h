@@ -3,7 +3,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <memory>
 #include <stdexcept>
@@ -14,11 +13,6 @@ class SpFileStream;
 class SpeechEngine;
 struct SpeechClient;
 class PulseOutput;
-
-// Flags and constants named as the callers know them.
-enum SpeechVoiceSpeakFlags { SVSFDefault = 0, SVSFlagsAsync = 1 };
-enum SpeechVoiceEvents { SVEAllEvents = 33790 };
-enum SpeechStreamFileMode { SSFMCreateForWrite = 3 };
 
 // Raised by the binding; what() is the exact text shown to the user.
 class SpeechError : public std::runtime_error
@@ -41,22 +35,25 @@ struct VoiceToken
 // The speaking voice: speaks text to the speakers (PulseAudio) or into a
 // SpFileStream. Speech runs on one engine thread that owns eSpeak NG; the
 // end of every stream is delivered on the thread that owns this object,
-// through its event loop, as EndStream, after STATUS=0 has been written to
+// through its event loop, as endStream(), after STATUS=0 has been written to
 // the status file.
 class SpVoice : public QObject
 {
     Q_OBJECT
 public:
+    enum SpeakMode {
+        Synchronous, // speak() returns when everything queued has been spoken
+        Asynchronous // speak() returns at once
+    };
+    Q_ENUM(SpeakMode)
+
     // Connects to the engine; throws SpeechError when it cannot be reached.
     explicit SpVoice(QObject *parent = nullptr);
     ~SpVoice() override;
 
-    void setEventInterests(int interests);
-    int eventInterests() const;
-
     // Installed voices: Catalan and Spanish first, then the others in the
     // engine's order. Descriptions are unique.
-    QList<VoiceToken> GetVoices() const;
+    QList<VoiceToken> voices() const;
 
     void setVoice(const VoiceToken &token);
     VoiceToken voice() const;
@@ -66,26 +63,27 @@ public:
     int rate() const;
 
     // Queues the text on the current output and returns the stream number.
-    // With SVSFlagsAsync it returns at once; otherwise it waits until done.
+    // Asynchronous returns at once; Synchronous waits until done.
     // Throws SpeechError when the output cannot be opened (for instance no
     // audio server for the speakers).
-    int Speak(const QString &text, int flags);
+    int speak(const QString &text, SpeakMode mode);
 
-    // Drops everything still to be spoken, queued streams included; each
-    // dropped stream still ends with one EndStream. Returns the count asked.
-    int Skip(const QString &itemType, int count);
+    // Drops everything still to be spoken, queued streams included, whatever
+    // the count (above 0); each dropped stream still ends with one endStream().
+    // Returns the count asked, 0 when it asked for nothing.
+    int skipSentences(int count);
 
     // Waits until everything queued has been spoken into its output; -1 waits
     // without limit. Returns true when done. Does not run the event loop.
-    bool WaitUntilDone(int msTimeout);
+    bool waitUntilDone(int msTimeout);
 
-    void setAllowAudioOutputFormatChangesOnNextSet(bool allow);
     // nullptr sends speech to the speakers again.
     void setAudioOutputStream(SpFileStream *stream);
     SpFileStream *audioOutputStream() const;
 
 signals:
-    void EndStream(int streamNumber, const QVariant &streamPosition);
+    // streamPosition: the bytes of audio the stream produced.
+    void endStream(int streamNumber, qint64 streamPosition);
 
 private:
     void deliverEndStream(int streamNumber, qint64 bytes);
@@ -97,8 +95,6 @@ private:
     VoiceToken m_voice;
     int m_rate = 0;
     int m_lastStream = 0;
-    int m_eventInterests = 0;
-    bool m_allowFormatChanges = true;
     friend class SpeechEngine;
 };
 
@@ -113,9 +109,9 @@ public:
 
     // Creates the file (replacing an existing one). Throws SpeechError carrying
     // the system's reason when it cannot be created.
-    void Open(const QString &path, int mode = SSFMCreateForWrite, bool doEvents = false);
+    void open(const QString &path);
     // Completes the WAV file; afterwards other programs may read it.
-    void Close();
+    void close();
     bool isOpen() const;
     QString path() const;
 

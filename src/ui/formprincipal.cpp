@@ -198,7 +198,7 @@ void TFormPrincipal::connectHandlers()
             handle(&TFormPrincipal::ComboBoxMotorsDeVeuChange));
     connect(ui->ComboBoxMotorsDeVeu->lineEdit(), &QLineEdit::textEdited, this,
             handle(&TFormPrincipal::ComboBoxMotorsDeVeuChange));
-    connect(m_voice, &SpVoice::EndStream, this, handle(&TFormPrincipal::SpVoiceEndStream));
+    connect(m_voice, &SpVoice::endStream, this, handle(&TFormPrincipal::SpVoiceEndStream));
     connect(m_timerInici, &QTimer::timeout, this, handle(&TFormPrincipal::TimerIniciTimer));
 }
 
@@ -251,8 +251,7 @@ void TFormPrincipal::setMemText(const QString &text)
 void TFormPrincipal::FormCreate()
 {
     // The installed voices, in the engine's order.
-    m_voice->setEventInterests(SVEAllEvents);
-    m_voiceTokens = m_voice->GetVoices();
+    m_voiceTokens = m_voice->voices();
     for (const VoiceToken &token : std::as_const(m_voiceTokens))
         ui->ComboBoxMotorsDeVeu->addItem(token.description);
 
@@ -319,7 +318,7 @@ void TFormPrincipal::ButtonSpeakClick()
     // A conversion leaves the voice on its last file: reading goes to the speakers.
     if (m_voice->audioOutputStream())
         m_voice->setAudioOutputStream(nullptr);
-    m_voice->Speak(ui->MemText->toPlainText(), SVSFlagsAsync);
+    m_voice->speak(ui->MemText->toPlainText(), SpVoice::Asynchronous);
     ui->ButtonObrir->setEnabled(false);
     ui->ButtonSpeak->setEnabled(false);
     ui->ButtonDesarWav->setEnabled(false);
@@ -342,7 +341,7 @@ void TFormPrincipal::SpVoiceEndStream()
 
 void TFormPrincipal::ButtonStopClick()
 {
-    m_voice->Skip(QStringLiteral("Sentence"), INT_MAX);
+    m_voice->skipSentences(INT_MAX);
 }
 
 // --- voice and speed ----------------------------------------------------------

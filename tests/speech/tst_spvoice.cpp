@@ -64,7 +64,7 @@ QString readStatus()
                                 QStringLiteral("<missing>"));
 }
 
-// Records every EndStream together with the status flag as the handler saw
+// Records every endStream() together with the status flag as the handler saw
 // it, and the thread it ran on.
 struct EndStreamLog
 {
@@ -74,7 +74,7 @@ struct EndStreamLog
 
     void attach(SpVoice &voice)
     {
-        QObject::connect(&voice, &SpVoice::EndStream, &voice, [this](int stream, const QVariant &) {
+        QObject::connect(&voice, &SpVoice::endStream, &voice, [this](int stream, qint64) {
             streams << stream;
             statusSeen << readStatus();
             threads << QThread::currentThread();
@@ -165,13 +165,12 @@ private:
     {
         const QString path = m_dir.filePath(name);
         SpFileStream stream;
-        stream.Open(path, SSFMCreateForWrite, false);
-        voice.setAllowAudioOutputFormatChangesOnNextSet(false);
+        stream.open(path);
         voice.setAudioOutputStream(&stream);
-        voice.Speak(text, SVSFlagsAsync);
-        if (!voice.WaitUntilDone(-1))
+        voice.speak(text, SpVoice::Asynchronous);
+        if (!voice.waitUntilDone(-1))
             return QString();
-        stream.Close();
+        stream.close();
         voice.setAudioOutputStream(nullptr);
         return path;
     }
@@ -182,8 +181,8 @@ private:
     {
         SpVoice voice;
         try {
-            voice.Speak(QString(), SVSFlagsAsync);
-            voice.WaitUntilDone(-1);
+            voice.speak(QString(), SpVoice::Asynchronous);
+            voice.waitUntilDone(-1);
             return true;
         } catch (const SpeechError &e) {
             if (qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
@@ -204,7 +203,7 @@ private slots:
         QList<VoiceToken> first;
         {
             SpVoice voice;
-            first = voice.GetVoices();
+            first = voice.voices();
         }
         QVERIFY(first.size() > 10);
         QCOMPARE(first.at(0).language, QStringLiteral("ca"));
@@ -319,13 +318,13 @@ private slots:
         SpVoice voice;
         SpFileStream stream;
         const QString path = m_dir.filePath(QStringLiteral("captured.wav"));
-        stream.Open(path);
+        stream.open(path);
         voice.setAudioOutputStream(&stream);
         voice.setRate(10);
-        voice.Speak(CatalanSentence, SVSFlagsAsync);
+        voice.speak(CatalanSentence, SpVoice::Asynchronous);
         voice.setRate(-10);
-        QVERIFY(voice.WaitUntilDone(-1));
-        stream.Close();
+        QVERIFY(voice.waitUntilDone(-1));
+        stream.close();
         voice.setRate(10);
         const WavInfo fast =
             readWav(speakToFile(voice, QStringLiteral("fast-again.wav"), CatalanSentence));
@@ -339,7 +338,7 @@ private slots:
         SpVoice voice;
         const QString catalan = speakToFile(voice, QStringLiteral("ca.wav"), CatalanSentence);
         VoiceToken english;
-        for (const VoiceToken &token : voice.GetVoices()) {
+        for (const VoiceToken &token : voice.voices()) {
             if (token.language == QLatin1String("en-us"))
                 english = token;
         }
@@ -371,13 +370,13 @@ private slots:
         log.attach(voice);
         SpFileStream stream;
         const QString path = m_dir.filePath(QStringLiteral("endstream.wav"));
-        stream.Open(path);
+        stream.open(path);
         voice.setAudioOutputStream(&stream);
-        const int number = voice.Speak(text, SVSFlagsAsync);
+        const int number = voice.speak(text, SpVoice::Asynchronous);
         if (skip)
-            QCOMPARE(voice.Skip(QStringLiteral("Sentence"), 2147483647), 2147483647);
-        QVERIFY(voice.WaitUntilDone(-1));
-        stream.Close();
+            QCOMPARE(voice.skipSentences(2147483647), 2147483647);
+        QVERIFY(voice.waitUntilDone(-1));
+        stream.close();
         QVERIFY(log.streams.isEmpty()); // delivered through the event loop only
         QTRY_COMPARE(log.streams.size(), 1);
         QTest::qWait(100);
@@ -396,16 +395,16 @@ private slots:
         EndStreamLog log;
         log.attach(voice);
         SpFileStream stream;
-        stream.Open(m_dir.filePath(QStringLiteral("queued.wav")));
+        stream.open(m_dir.filePath(QStringLiteral("queued.wav")));
         voice.setAudioOutputStream(&stream);
         const QString longText = repeated(300);
         QList<int> numbers;
         for (int i = 0; i < 3; ++i)
-            numbers << voice.Speak(longText, SVSFlagsAsync);
-        QVERIFY(!voice.WaitUntilDone(0));
-        voice.Skip(QStringLiteral("Sentence"), 2147483647);
-        QVERIFY(voice.WaitUntilDone(10000));
-        stream.Close();
+            numbers << voice.speak(longText, SpVoice::Asynchronous);
+        QVERIFY(!voice.waitUntilDone(0));
+        voice.skipSentences(2147483647);
+        QVERIFY(voice.waitUntilDone(10000));
+        stream.close();
         QTRY_COMPARE(log.streams.size(), 3);
         QTest::qWait(100);
         QCOMPARE(log.streams, numbers);
@@ -413,21 +412,15 @@ private slots:
         QVERIFY(readWav(m_dir.filePath(QStringLiteral("queued.wav"))).seconds() < 120);
     }
 
-    void skipOtherItemsRefused()
-    {
-        SpVoice voice;
-        QVERIFY_THROWS_EXCEPTION(SpeechError, voice.Skip(QStringLiteral("Word"), 1));
-    }
-
     void speakWithoutAsyncWaits()
     {
         SpVoice voice;
         SpFileStream stream;
-        stream.Open(m_dir.filePath(QStringLiteral("sync.wav")));
+        stream.open(m_dir.filePath(QStringLiteral("sync.wav")));
         voice.setAudioOutputStream(&stream);
-        voice.Speak(repeated(5), SVSFDefault);
-        QVERIFY(voice.WaitUntilDone(0));
-        stream.Close();
+        voice.speak(repeated(5), SpVoice::Synchronous);
+        QVERIFY(voice.waitUntilDone(0));
+        stream.close();
         QVERIFY(readWav(m_dir.filePath(QStringLiteral("sync.wav"))).seconds() > 10);
     }
 
@@ -441,17 +434,17 @@ private slots:
         }
         SpVoice voice;
         SpFileStream stream;
-        stream.Open(path);
+        stream.open(path);
         voice.setAudioOutputStream(&stream);
-        voice.Speak(CatalanSentence, SVSFlagsAsync);
-        QVERIFY(voice.WaitUntilDone(-1));
+        voice.speak(CatalanSentence, SpVoice::Asynchronous);
+        QVERIFY(voice.waitUntilDone(-1));
         // Until Close the older file is untouched: a failure now loses nothing.
         {
             QFile old(path);
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("an older file"));
         }
-        stream.Close();
+        stream.close();
         QVERIFY(readWav(path).seconds() > 2);
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("replace.wav*")}),
                  QStringList{QStringLiteral("replace.wav")});
@@ -464,14 +457,14 @@ private slots:
         log.attach(voice);
         const QString path = m_dir.filePath(QStringLiteral("closed-early.wav"));
         auto stream = std::make_unique<SpFileStream>();
-        stream->Open(path);
+        stream->open(path);
         voice.setAudioOutputStream(stream.get());
-        voice.Speak(repeated(300), SVSFlagsAsync);
-        stream->Close();
+        voice.speak(repeated(300), SpVoice::Asynchronous);
+        stream->close();
         QVERIFY(!stream->isOpen());
         voice.setAudioOutputStream(nullptr);
         stream.reset();
-        QVERIFY(voice.WaitUntilDone(10000));
+        QVERIFY(voice.waitUntilDone(10000));
         QTRY_COMPARE(log.streams.size(), 1);
         QVERIFY(readWav(path).ok);
     }
@@ -481,7 +474,7 @@ private slots:
         SpVoice voice;
         SpFileStream stream;
         voice.setAudioOutputStream(&stream);
-        QVERIFY_THROWS_EXCEPTION(SpeechError, voice.Speak(CatalanSentence, SVSFlagsAsync));
+        QVERIFY_THROWS_EXCEPTION(SpeechError, voice.speak(CatalanSentence, SpVoice::Asynchronous));
     }
 
     void openImpossiblePath_data()
@@ -504,7 +497,7 @@ private slots:
 
         SpFileStream stream;
         try {
-            stream.Open(m_dir.filePath(path));
+            stream.open(m_dir.filePath(path));
             QFAIL("Open did not fail");
         } catch (const SpeechError &e) {
             const QString message = QString::fromStdString(e.what());
@@ -522,13 +515,13 @@ private slots:
         EndStreamLog log;
         log.attach(voice);
         SpFileStream stream;
-        stream.Open(m_dir.filePath(QStringLiteral("book.wav")));
+        stream.open(m_dir.filePath(QStringLiteral("book.wav")));
         voice.setAudioOutputStream(&stream);
-        voice.Speak(repeated(30000), SVSFlagsAsync);
-        QVERIFY(!voice.WaitUntilDone(200));
-        voice.Skip(QStringLiteral("Sentence"), 1);
-        QVERIFY(voice.WaitUntilDone(10000));
-        stream.Close();
+        voice.speak(repeated(30000), SpVoice::Asynchronous);
+        QVERIFY(!voice.waitUntilDone(200));
+        voice.skipSentences(1);
+        QVERIFY(voice.waitUntilDone(10000));
+        stream.close();
         QTRY_COMPARE(log.streams.size(), 1);
     }
 
@@ -575,12 +568,12 @@ private slots:
         QVERIFY2(message.contains(QLatin1String("eSpeak NG")), qPrintable(message));
         SpFileStream stream;
         QVERIFY_THROWS_EXCEPTION(SpeechError,
-                                 stream.Open(m_dir.filePath(QStringLiteral("never.wav"))));
+                                 stream.open(m_dir.filePath(QStringLiteral("never.wav"))));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("never.wav"))));
         // With the data back, the next voice starts.
         qunsetenv("ESPEAK_DATA_PATH");
         SpVoice voice;
-        QVERIFY(!voice.GetVoices().isEmpty());
+        QVERIFY(!voice.voices().isEmpty());
     }
 
     void splitText_data()
@@ -619,9 +612,9 @@ private slots:
         SinkRecorder recorder(22050);
         QVERIFY(recorder.start());
         const qsizetype before = recorder.samples();
-        voice.Speak(CatalanSentence, SVSFlagsAsync);
+        voice.speak(CatalanSentence, SpVoice::Asynchronous);
         QVERIFY(recorder.waitForSound(before, 3000));
-        QVERIFY(voice.WaitUntilDone(15000));
+        QVERIFY(voice.waitUntilDone(15000));
         QTRY_COMPARE(log.streams.size(), 1);
         QCOMPARE(log.statusSeen, QStringList{QStringLiteral("0")});
     }
@@ -635,15 +628,15 @@ private slots:
         log.attach(voice);
         SinkRecorder recorder(22050);
         QVERIFY(recorder.start());
-        voice.Speak(repeated(40), SVSFlagsAsync);
-        voice.Speak(repeated(40), SVSFlagsAsync);
+        voice.speak(repeated(40), SpVoice::Asynchronous);
+        voice.speak(repeated(40), SpVoice::Asynchronous);
         QVERIFY(recorder.waitForSound(recorder.samples(), 3000));
         QTest::qWait(300);
         QElapsedTimer timer;
         timer.start();
-        voice.Skip(QStringLiteral("Sentence"), 2147483647);
+        voice.skipSentences(2147483647);
         QTRY_COMPARE_WITH_TIMEOUT(log.streams.size(), 2, 1000);
-        qInfo("EndStream %lld ms after Skip", qint64(timer.elapsed()));
+        qInfo("endStream %lld ms after skipSentences", qint64(timer.elapsed()));
         // Nothing more is heard once the stream has ended (allowing for the
         // recorder's own delay).
         QTest::qWait(200);
@@ -668,7 +661,7 @@ private slots:
         timer.start();
         QString message;
         try {
-            voice.Speak(CatalanSentence, SVSFlagsAsync);
+            voice.speak(CatalanSentence, SpVoice::Asynchronous);
         } catch (const SpeechError &e) {
             message = QString::fromStdString(e.what());
         }
@@ -679,7 +672,7 @@ private slots:
             qunsetenv("PULSE_SERVER");
         QVERIFY2(message.contains(QLatin1String("PulseAudio")), qPrintable(message));
         QVERIFY2(took < 1000, qPrintable(QString::number(took)));
-        QVERIFY(voice.WaitUntilDone(0));
+        QVERIFY(voice.waitUntilDone(0));
         QTest::qWait(200);
         QVERIFY(log.streams.isEmpty());
 

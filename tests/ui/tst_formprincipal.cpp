@@ -269,7 +269,7 @@ void TestFormPrincipal::firstStartWithoutSettings()
     auto window = makeWindow();
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
 
-    const QList<VoiceToken> voices = window->spVoice()->GetVoices();
+    const QList<VoiceToken> voices = window->spVoice()->voices();
     QVERIFY(!voices.isEmpty());
     auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");
     QCOMPARE(voiceBox->count(), voices.size());
@@ -368,7 +368,7 @@ void TestFormPrincipal::storedSpeed()
 void TestFormPrincipal::storedVoice()
 {
     auto probe = makeWindow();
-    const QList<VoiceToken> voices = probe->spVoice()->GetVoices();
+    const QList<VoiceToken> voices = probe->spVoice()->voices();
     probe.reset();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
@@ -390,7 +390,7 @@ void TestFormPrincipal::storedVoice()
 void TestFormPrincipal::longStoredVoiceSelectsFirst()
 {
     auto probe = makeWindow();
-    const QList<VoiceToken> voices = probe->spVoice()->GetVoices();
+    const QList<VoiceToken> voices = probe->spVoice()->voices();
     probe.reset();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
@@ -573,7 +573,7 @@ void TestFormPrincipal::singleFileOptionToggles()
 void TestFormPrincipal::typedVoiceName()
 {
     auto window = makeWindow();
-    const QList<VoiceToken> voices = window->spVoice()->GetVoices();
+    const QList<VoiceToken> voices = window->spVoice()->voices();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
     auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");

@@ -198,9 +198,5 @@
         <source>Cannot speak into the sound file: it is not open.</source>
         <translation>No es pot parlar dins del fitxer de so: no està obert.</translation>
     </message>
-    <message>
-        <source>Speech can only be skipped by sentence.</source>
-        <translation>La lectura només es pot saltar per frases.</translation>
-    </message>
 </context>
 </TS>

@@ -198,9 +198,5 @@
         <source>Cannot speak into the sound file: it is not open.</source>
         <translation>Cannot speak into the sound file: it is not open.</translation>
     </message>
-    <message>
-        <source>Speech can only be skipped by sentence.</source>
-        <translation>Speech can only be skipped by sentence.</translation>
-    </message>
 </context>
 </TS>

@@ -256,9 +256,5 @@
         <source>Cannot speak into the sound file: it is not open.</source>
         <translation>No se puede hablar dentro del fichero de sonido: no está abierto.</translation>
     </message>
-    <message>
-        <source>Speech can only be skipped by sentence.</source>
-        <translation>La lectura solo se puede saltar por frases.</translation>
-    </message>
 </context>
 </TS>
