@@ -5,9 +5,9 @@
 #include "platform/fileassociation.h"
 #include "platform/singleinstance.h"
 #include "speech/spvoice.h"
-#include "ui/aboutbox.h"
-#include "ui/forminformacio.h"
-#include "ui/formprincipal.h"
+#include "ui/aboutdialog.h"
+#include "ui/mainwindow.h"
+#include "ui/progresswindow.h"
 #include "ui/veltranoapplication.h"
 
 #include <QMessageBox>
@@ -58,11 +58,11 @@ Result<void> checkAssociation()
 }
 
 // The credits dialog for two seconds while the program comes up.
-void showSplash(TAboutBox &aboutBox)
+void showSplash(AboutDialog &aboutDialog)
 {
-    aboutBox.beginSplash();
+    aboutDialog.beginSplash();
     Delay(2000);
-    aboutBox.endSplash();
+    aboutDialog.endSplash();
 }
 
 } // namespace
@@ -80,33 +80,33 @@ int runVeltrano(int argc, char **argv)
     const bool haveDisplay = QGuiApplication::platformName() != QLatin1String("offscreen") &&
                              QGuiApplication::platformName() != QLatin1String("minimal");
 
-    std::unique_ptr<TFormPrincipal> formPrincipal;
-    std::unique_ptr<TAboutBox> aboutBox;
-    std::unique_ptr<TFormInformacio> formInformacio;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<AboutDialog> aboutDialog;
+    std::unique_ptr<ProgressWindow> progressWindow;
     try {
-        formPrincipal = std::make_unique<TFormPrincipal>();
-        aboutBox = std::make_unique<TAboutBox>();
-        formInformacio = std::make_unique<TFormInformacio>();
-        formPrincipal->setAboutBox(aboutBox.get());
+        mainWindow = std::make_unique<MainWindow>();
+        aboutDialog = std::make_unique<AboutDialog>();
+        progressWindow = std::make_unique<ProgressWindow>();
+        mainWindow->setAboutDialog(aboutDialog.get());
 
         QStringList arguments = QCoreApplication::arguments();
         arguments.removeFirst();
         const QString commandLineFile = buildCommandLineFile(arguments);
-        formPrincipal->setCommandLineFile(commandLineFile);
+        mainWindow->setCommandLineFile(commandLineFile);
 
         if (commandLineFile.isEmpty()) {
             const Result<void> associated = checkAssociation();
             if (!associated)
                 return reportStartupError(AssociationErrorKind, associated.error(), haveDisplay);
-            showSplash(*aboutBox);
+            showSplash(*aboutDialog);
         }
     } catch (const std::exception &error) {
         // The speech engine's SpeechError, or anything else that escaped.
         return reportStartupError(errorKind(error), QString::fromUtf8(error.what()), haveDisplay);
     }
 
-    formPrincipal->TimerInici()->start();
-    formPrincipal->show();
+    mainWindow->startupTimer()->start();
+    mainWindow->show();
     const int code = app.exec();
     return code != 0 ? code : app.requestedExitCode();
 }

@@ -61,7 +61,7 @@
     </message>
 </context>
 <context>
-    <name>TFormPrincipal</name>
+    <name>MainWindow</name>
     <message>
         <source>Tria el motor de veu:</source>
         <translation>Escoge el motor de voz:</translation>

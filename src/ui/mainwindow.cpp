@@ -1,10 +1,10 @@
-#include "ui/formprincipal.h"
-#include "ui_formprincipal.h"
+#include "ui/mainwindow.h"
+#include "ui_mainwindow.h"
 
 #include "conversion/conversiondriver.h"
 #include "conversion/textcleanup.h"
 #include "conversion/textfile.h"
-#include "ui/aboutbox.h"
+#include "ui/aboutdialog.h"
 #include "ui/messagebox.h"
 #include "ui/projectinfo.h"
 #include "ui/veltranoapplication.h"
@@ -92,24 +92,24 @@ ListIndexError::ListIndexError(int index)
           QStringLiteral("List index out of bounds (%1)").arg(index).toUtf8().toStdString())
 {}
 
-TFormPrincipal::OpenFileHook &TFormPrincipal::openFileHook()
+MainWindow::OpenFileHook &MainWindow::openFileHook()
 {
     static OpenFileHook hook;
     return hook;
 }
 
-void TFormPrincipal::setOpenFileHook(OpenFileHook hook)
+void MainWindow::setOpenFileHook(OpenFileHook hook)
 {
     openFileHook() = std::move(hook);
 }
 
-TFormPrincipal::TFormPrincipal(QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TFormPrincipal>())
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
 {
     initMainWindowResources();
     m_voice = new SpVoice(this);
     m_driver = new ConversionDriver(m_voice, this);
-    connect(m_driver, &ConversionDriver::started, this, &TFormPrincipal::conversionStarted);
+    connect(m_driver, &ConversionDriver::started, this, &MainWindow::conversionStarted);
 
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Veltrano - Projecte Quelvo 2007 - ") +
@@ -117,92 +117,82 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(windowFontPixels);
     setFont(font);
-    ui->MainMenu1->setFont(font);
-    for (QMenu *menu : {ui->MenuLlengua, ui->MenuVelocitatDeLectura, ui->MenuOpcions})
+    ui->menuBar->setFont(font);
+    for (QMenu *menu : {ui->languageMenu, ui->speedMenu, ui->optionsMenu})
         menu->setFont(font);
-    resize(clientWidth, clientHeight + ui->MainMenu1->sizeHint().height());
+    resize(clientWidth, clientHeight + ui->menuBar->sizeHint().height());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
 
-    ui->ComboBoxMotorsDeVeu->setEditText(QStringLiteral("ComboBoxMotorsDeVeu"));
+    // Until a voice is chosen the box shows its own name, as it always has.
+    ui->voiceCombo->setEditText(ui->voiceCombo->objectName());
     // Every text field, and the voice box, which hands its keys to its field
     // directly.
     for (QWidget *input :
-         {static_cast<QWidget *>(ui->MemText), static_cast<QWidget *>(ui->ComboBoxMotorsDeVeu),
-          static_cast<QWidget *>(ui->ComboBoxMotorsDeVeu->lineEdit()),
-          static_cast<QWidget *>(ui->EditNomFitxerVeu)})
+         {static_cast<QWidget *>(ui->textEdit), static_cast<QWidget *>(ui->voiceCombo),
+          static_cast<QWidget *>(ui->voiceCombo->lineEdit()),
+          static_cast<QWidget *>(ui->fileNameEdit)})
         input->installEventFilter(this);
 
-    m_timerInici = new QTimer(this);
-    m_timerInici->setObjectName(QStringLiteral("TimerInici"));
-    m_timerInici->setInterval(200);
+    m_startupTimer = new QTimer(this);
+    m_startupTimer->setObjectName(QStringLiteral("startupTimer"));
+    m_startupTimer->setInterval(200);
 
     m_languages = {
-        {QStringLiteral("ca"), InterfaceLanguage::Catalan, ui->MenuCatala, ui->RichEditCatala},
-        {QStringLiteral("es"), InterfaceLanguage::Spanish, ui->MenuCastellano,
-         ui->RichEditCastella},
+        {QStringLiteral("ca"), InterfaceLanguage::Catalan, ui->catalanAction, ui->catalanHelpEdit},
+        {QStringLiteral("es"), InterfaceLanguage::Spanish, ui->spanishAction, ui->spanishHelpEdit},
     };
     loadHelpTexts();
     fitLabels();
     rebuildSpeedHint();
     connectHandlers();
 
-    VeltranoApplication::guarded([this] { FormCreate(); });
+    VeltranoApplication::guarded([this] { restoreSettings(); });
 }
 
-TFormPrincipal::~TFormPrincipal() = default;
+MainWindow::~MainWindow() = default;
 
-void TFormPrincipal::connectHandlers()
+void MainWindow::connectHandlers()
 {
     // Every handler runs guarded: an error it raises goes to the one error box
     // and the window goes on.
-    auto handle = [this](void (TFormPrincipal::*handler)()) {
+    auto handle = [this](void (MainWindow::*handler)()) {
         return [this, handler] {
             VeltranoApplication::guarded([this, handler] { (this->*handler)(); });
         };
     };
-    connect(ui->ButtonSpeak, &QPushButton::clicked, this,
-            handle(&TFormPrincipal::ButtonSpeakClick));
-    connect(ui->ButtonStop, &QPushButton::clicked, this, handle(&TFormPrincipal::ButtonStopClick));
-    connect(ui->ButtonObrir, &QPushButton::clicked, this,
-            handle(&TFormPrincipal::ButtonObrirClick));
-    connect(ui->ButtonDesarWav, &QPushButton::clicked, this,
-            handle(&TFormPrincipal::ButtonDesarWavClick));
-    connect(ui->ButtonDesarMP3, &QPushButton::clicked, this,
-            handle(&TFormPrincipal::ButtonDesarMP3Click));
-    connect(ui->ButtonCredits, &QPushButton::clicked, this,
-            handle(&TFormPrincipal::ButtonCreditsClick));
-    connect(ui->ButtonSortir, &QPushButton::clicked, this,
-            handle(&TFormPrincipal::ButtonSortirClick));
-    connect(ui->tbRate, &QSlider::valueChanged, this, handle(&TFormPrincipal::tbRateChange));
-    connect(ui->MenuMesVelocitat, &QAction::triggered, this,
-            handle(&TFormPrincipal::MenuMesVelocitatClick));
-    connect(ui->MenuMenysVelocitat, &QAction::triggered, this,
-            handle(&TFormPrincipal::MenuMenysVelocitatClick));
-    connect(ui->MenuCatala, &QAction::triggered, this, handle(&TFormPrincipal::MenuCatalaClick));
-    connect(ui->MenuCastellano, &QAction::triggered, this,
-            handle(&TFormPrincipal::MenuCastellanoClick));
+    connect(ui->speakButton, &QPushButton::clicked, this, handle(&MainWindow::speak));
+    connect(ui->stopButton, &QPushButton::clicked, this, handle(&MainWindow::stop));
+    connect(ui->openButton, &QPushButton::clicked, this, handle(&MainWindow::openFile));
+    connect(ui->wavButton, &QPushButton::clicked, this, handle(&MainWindow::convertToWav));
+    connect(ui->mp3Button, &QPushButton::clicked, this, handle(&MainWindow::convertToMp3));
+    connect(ui->creditsButton, &QPushButton::clicked, this, handle(&MainWindow::showCredits));
+    connect(ui->exitButton, &QPushButton::clicked, this, handle(&MainWindow::quit));
+    connect(ui->speedSlider, &QSlider::valueChanged, this, handle(&MainWindow::onSpeedChanged));
+    connect(ui->fasterAction, &QAction::triggered, this, handle(&MainWindow::increaseSpeed));
+    connect(ui->slowerAction, &QAction::triggered, this, handle(&MainWindow::decreaseSpeed));
+    connect(ui->catalanAction, &QAction::triggered, this, handle(&MainWindow::switchToCatalan));
+    connect(ui->spanishAction, &QAction::triggered, this, handle(&MainWindow::switchToSpanish));
     // The menu item toggles its own mark before it reports the click; the
     // handler does the toggling, so give the mark back first.
-    connect(ui->MenuNomesUnUnicFitxer, &QAction::triggered, this, [this] {
-        ui->MenuNomesUnUnicFitxer->setChecked(!ui->MenuNomesUnUnicFitxer->isChecked());
-        VeltranoApplication::guarded([this] { MenuNomesUnUnicFitxerClick(); });
+    connect(ui->singleFileAction, &QAction::triggered, this, [this] {
+        ui->singleFileAction->setChecked(!ui->singleFileAction->isChecked());
+        VeltranoApplication::guarded([this] { toggleSingleFile(); });
     });
-    connect(ui->EditNomFitxerVeu, &QLineEdit::textChanged, this,
-            handle(&TFormPrincipal::EditNomFitxerVeuChange));
+    connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
+            handle(&MainWindow::onFileNameChanged));
     // A voice picked from the list, by mouse or arrow keys, or its text typed.
-    connect(ui->ComboBoxMotorsDeVeu, &QComboBox::activated, this,
-            handle(&TFormPrincipal::ComboBoxMotorsDeVeuChange));
-    connect(ui->ComboBoxMotorsDeVeu->lineEdit(), &QLineEdit::textEdited, this,
-            handle(&TFormPrincipal::ComboBoxMotorsDeVeuChange));
-    connect(m_voice, &SpVoice::endStream, this, handle(&TFormPrincipal::SpVoiceEndStream));
-    connect(m_timerInici, &QTimer::timeout, this, handle(&TFormPrincipal::TimerIniciTimer));
+    connect(ui->voiceCombo, &QComboBox::activated, this, handle(&MainWindow::selectVoice));
+    connect(ui->voiceCombo->lineEdit(), &QLineEdit::textEdited, this,
+            handle(&MainWindow::selectVoice));
+    connect(m_voice, &SpVoice::endStream, this, handle(&MainWindow::onEndStream));
+    connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
 
-void TFormPrincipal::loadHelpTexts()
+void MainWindow::loadHelpTexts()
 {
     for (const Language &language : std::as_const(m_languages)) {
         QFile file(QStringLiteral(":/help/help_%1.txt").arg(language.code));
@@ -219,66 +209,66 @@ void TFormPrincipal::loadHelpTexts()
     }
 }
 
-void TFormPrincipal::setCommandLineFile(const QString &commandLine)
+void MainWindow::setCommandLineFile(const QString &commandLine)
 {
     m_commandLineFile = commandLine;
 }
 
-void TFormPrincipal::setAboutBox(TAboutBox *aboutBox)
+void MainWindow::setAboutDialog(AboutDialog *aboutDialog)
 {
-    m_aboutBox = aboutBox;
+    m_aboutDialog = aboutDialog;
 }
 
-QString TFormPrincipal::outputFolder() const
+QString MainWindow::outputFolder() const
 {
     return m_lastFileFolder.isEmpty() ? QDir::currentPath() : m_lastFileFolder;
 }
 
-QString TFormPrincipal::memText() const
+QString MainWindow::plainText() const
 {
-    QString text = ui->MemText->toPlainText();
+    QString text = ui->textEdit->toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
 }
 
-void TFormPrincipal::setMemText(const QString &text)
+void MainWindow::setPlainText(const QString &text)
 {
-    ui->MemText->setPlainText(text);
+    ui->textEdit->setPlainText(text);
 }
 
 // --- creation and closing ---------------------------------------------------
 
-void TFormPrincipal::FormCreate()
+void MainWindow::restoreSettings()
 {
     // The installed voices, in the engine's order.
     m_voiceTokens = m_voice->voices();
     for (const VoiceToken &token : std::as_const(m_voiceTokens))
-        ui->ComboBoxMotorsDeVeu->addItem(token.description);
+        ui->voiceCombo->addItem(token.description);
 
     // The first voice speaks unless the stored one is found.
     if (!m_voiceTokens.isEmpty()) {
-        ui->ComboBoxMotorsDeVeu->setCurrentIndex(0);
-        ComboBoxMotorsDeVeuChange();
+        ui->voiceCombo->setCurrentIndex(0);
+        selectVoice();
     }
 
     // The stored voice, compared exactly; the first equal entry wins.
     m_selectedVoiceName = Settings::read(settings::Voice).value();
-    for (int i = 0; i < ui->ComboBoxMotorsDeVeu->count(); ++i) {
-        if (ui->ComboBoxMotorsDeVeu->itemText(i) == m_selectedVoiceName) {
-            ui->ComboBoxMotorsDeVeu->setCurrentIndex(i);
-            ComboBoxMotorsDeVeuChange();
+    for (int i = 0; i < ui->voiceCombo->count(); ++i) {
+        if (ui->voiceCombo->itemText(i) == m_selectedVoiceName) {
+            ui->voiceCombo->setCurrentIndex(i);
+            selectVoice();
             break;
         }
     }
 
     m_automaticMode = false;
-    m_voiceFileName = ui->EditNomFitxerVeu->text();
+    m_voiceFileName = ui->fileNameEdit->text();
 
     // The language, which also puts its help text into the text box.
     if (Settings::read(settings::Language).value() == InterfaceLanguage::Spanish)
-        MenuCastellanoClick();
+        switchToSpanish();
     else
-        MenuCatalaClick();
+        switchToCatalan();
 
     // The speed; a value brought into range is stored back by the track
     // bar's change handler. A stored text that is no number stops the
@@ -288,116 +278,117 @@ void TFormPrincipal::FormCreate()
         VeltranoApplication::showError(speed.error());
         return;
     }
-    ui->tbRate->setValue(*speed);
-    m_voice->setRate(ui->tbRate->value());
-    ui->lblRate->setText(QString::number(ui->tbRate->value()));
+    ui->speedSlider->setValue(*speed);
+    m_voice->setRate(ui->speedSlider->value());
+    ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
     fitLabels();
     rebuildSpeedHint();
 
     if (Settings::read(settings::SingleFile).value())
-        ui->MenuNomesUnUnicFitxer->setChecked(true);
+        ui->singleFileAction->setChecked(true);
 }
 
-void TFormPrincipal::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    VeltranoApplication::guarded([this] { FormClose(); });
+    VeltranoApplication::guarded([this] { saveSettings(); });
     QMainWindow::closeEvent(event);
 }
 
-void TFormPrincipal::FormClose()
+void MainWindow::saveSettings()
 {
     const int index = selectedVoiceIndex();
-    m_selectedVoiceName = index >= 0 ? ui->ComboBoxMotorsDeVeu->itemText(index) : QString();
+    m_selectedVoiceName = index >= 0 ? ui->voiceCombo->itemText(index) : QString();
     keep(Settings::write(settings::Voice, m_selectedVoiceName));
 }
 
 // --- reading aloud ------------------------------------------------------------
 
-void TFormPrincipal::ButtonSpeakClick()
+void MainWindow::speak()
 {
     // A conversion leaves the voice on its last file: reading goes to the speakers.
     if (m_voice->audioOutputStream())
         m_voice->setAudioOutputStream(nullptr);
-    m_voice->speak(ui->MemText->toPlainText(), SpVoice::Asynchronous);
-    ui->ButtonObrir->setEnabled(false);
-    ui->ButtonSpeak->setEnabled(false);
-    ui->ButtonDesarWav->setEnabled(false);
-    ui->MemText->setEnabled(false);
-    ui->ButtonDesarMP3->setEnabled(false);
-    ui->ComboBoxMotorsDeVeu->setEnabled(false);
-    ui->ButtonStop->setEnabled(true);
+    m_voice->speak(ui->textEdit->toPlainText(), SpVoice::Asynchronous);
+    ui->openButton->setEnabled(false);
+    ui->speakButton->setEnabled(false);
+    ui->wavButton->setEnabled(false);
+    ui->textEdit->setEnabled(false);
+    ui->mp3Button->setEnabled(false);
+    ui->voiceCombo->setEnabled(false);
+    ui->stopButton->setEnabled(true);
 }
 
-void TFormPrincipal::SpVoiceEndStream()
+void MainWindow::onEndStream()
 {
-    ui->ButtonObrir->setEnabled(true);
-    ui->ButtonSpeak->setEnabled(true);
-    ui->ButtonDesarWav->setEnabled(true);
-    ui->MemText->setEnabled(true);
-    ui->ButtonDesarMP3->setEnabled(true);
-    ui->ComboBoxMotorsDeVeu->setEnabled(true);
-    ui->ButtonStop->setEnabled(false);
+    ui->openButton->setEnabled(true);
+    ui->speakButton->setEnabled(true);
+    ui->wavButton->setEnabled(true);
+    ui->textEdit->setEnabled(true);
+    ui->mp3Button->setEnabled(true);
+    ui->voiceCombo->setEnabled(true);
+    ui->stopButton->setEnabled(false);
 }
 
-void TFormPrincipal::ButtonStopClick()
+void MainWindow::stop()
 {
     m_voice->skipSentences(INT_MAX);
 }
 
 // --- voice and speed ----------------------------------------------------------
 
-int TFormPrincipal::selectedVoiceIndex() const
+int MainWindow::selectedVoiceIndex() const
 {
     // While the user types, the list's own index lags behind the text: the
     // entry counts as selected only while its text stands in the box.
-    const QComboBox *box = ui->ComboBoxMotorsDeVeu;
+    const QComboBox *box = ui->voiceCombo;
     const int current = box->currentIndex();
     if (current >= 0 && box->itemText(current) == box->currentText())
         return current;
     return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
-void TFormPrincipal::ComboBoxMotorsDeVeuChange()
+void MainWindow::selectVoice()
 {
     const int index = selectedVoiceIndex();
     if (index < 0 || index >= m_voiceTokens.size())
         throw ListIndexError(index < 0 ? -1 : index);
-    if (ui->ComboBoxMotorsDeVeu->currentIndex() != index) {
+    if (ui->voiceCombo->currentIndex() != index) {
         // Typing a voice's full name selects that entry.
-        const QSignalBlocker blocker(ui->ComboBoxMotorsDeVeu);
-        ui->ComboBoxMotorsDeVeu->setCurrentIndex(index);
+        const QSignalBlocker blocker(ui->voiceCombo);
+        ui->voiceCombo->setCurrentIndex(index);
     }
     m_voice->setVoice(m_voiceTokens.at(index));
 }
 
-void TFormPrincipal::tbRateChange()
+void MainWindow::onSpeedChanged()
 {
-    ButtonStopClick();
-    m_voice->setRate(ui->tbRate->value());
-    ui->lblRate->setText(QString::number(ui->tbRate->value()));
+    stop();
+    m_voice->setRate(ui->speedSlider->value());
+    ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
     fitLabels();
-    keep(Settings::write(settings::Speed, ui->tbRate->value()));
+    keep(Settings::write(settings::Speed, ui->speedSlider->value()));
     rebuildSpeedHint();
 }
 
-void TFormPrincipal::MenuMesVelocitatClick()
+void MainWindow::increaseSpeed()
 {
-    ui->tbRate->setValue(ui->tbRate->value() + 1);
+    ui->speedSlider->setValue(ui->speedSlider->value() + 1);
 }
 
-void TFormPrincipal::MenuMenysVelocitatClick()
+void MainWindow::decreaseSpeed()
 {
-    ui->tbRate->setValue(ui->tbRate->value() - 1);
+    ui->speedSlider->setValue(ui->speedSlider->value() - 1);
 }
 
-void TFormPrincipal::rebuildSpeedHint()
+void MainWindow::rebuildSpeedHint()
 {
-    ui->tbRate->setToolTip(ui->LabelVelocitat->text() + QLatin1Char(' ') + ui->lblRate->text());
+    ui->speedSlider->setToolTip(ui->speedLabel->text() + QLatin1Char(' ') +
+                                ui->speedValueLabel->text());
 }
 
 // --- files and names ----------------------------------------------------------
 
-QString TFormPrincipal::chooseFile()
+QString MainWindow::chooseFile()
 {
     if (openFileHook())
         return openFileHook()(this);
@@ -417,7 +408,7 @@ QString TFormPrincipal::chooseFile()
     return dialog.selectedFiles().constFirst();
 }
 
-void TFormPrincipal::ButtonObrirClick()
+void MainWindow::openFile()
 {
     const QString path = chooseFile();
     if (path.isEmpty())
@@ -431,52 +422,52 @@ void TFormPrincipal::ButtonObrirClick()
     const QString &text = *loaded;
     m_lastFileFolder = QFileInfo(path).absolutePath();
     m_voiceFileName = nameWithoutExtension(path);
-    ui->EditNomFitxerVeu->setText(m_voiceFileName);
+    ui->fileNameEdit->setText(m_voiceFileName);
     // The loaded text is what the box would report, so clean it before it goes
     // in: a whole book is laid out once, not twice.
-    setMemText(cleanedForTextBox(text));
+    setPlainText(cleanedForTextBox(text));
 }
 
-void TFormPrincipal::EditNomFitxerVeuChange()
+void MainWindow::onFileNameChanged()
 {
-    m_voiceFileName = ui->EditNomFitxerVeu->text();
+    m_voiceFileName = ui->fileNameEdit->text();
 }
 
-void TFormPrincipal::MenuNomesUnUnicFitxerClick()
+void MainWindow::toggleSingleFile()
 {
-    ui->MenuNomesUnUnicFitxer->setChecked(!ui->MenuNomesUnUnicFitxer->isChecked());
-    keep(Settings::write(settings::SingleFile, ui->MenuNomesUnUnicFitxer->isChecked()));
+    ui->singleFileAction->setChecked(!ui->singleFileAction->isChecked());
+    keep(Settings::write(settings::SingleFile, ui->singleFileAction->isChecked()));
 }
 
 // --- other buttons ------------------------------------------------------------
 
-void TFormPrincipal::ButtonCreditsClick()
+void MainWindow::showCredits()
 {
-    if (!m_aboutBox) {
-        m_ownAboutBox = std::make_unique<TAboutBox>();
-        m_aboutBox = m_ownAboutBox.get();
+    if (!m_aboutDialog) {
+        m_ownAboutDialog = std::make_unique<AboutDialog>();
+        m_aboutDialog = m_ownAboutDialog.get();
     }
-    m_aboutBox->exec();
+    m_aboutDialog->exec();
 }
 
-void TFormPrincipal::ButtonSortirClick()
+void MainWindow::quit()
 {
     close();
 }
 
 // --- languages ----------------------------------------------------------------
 
-void TFormPrincipal::MenuCatalaClick()
+void MainWindow::switchToCatalan()
 {
     switchLanguage(m_languages.at(0));
 }
 
-void TFormPrincipal::MenuCastellanoClick()
+void MainWindow::switchToSpanish()
 {
     switchLanguage(m_languages.at(1));
 }
 
-void TFormPrincipal::switchLanguage(const Language &language)
+void MainWindow::switchLanguage(const Language &language)
 {
     for (const Language &other : std::as_const(m_languages))
         other.menuItem->setChecked(other.code == language.code);
@@ -489,33 +480,33 @@ void TFormPrincipal::switchLanguage(const Language &language)
     retranslate();
 
     keep(Settings::write(settings::Language, language.setting));
-    setMemText(language.helpBox->toPlainText());
+    setPlainText(language.helpBox->toPlainText());
 }
 
-void TFormPrincipal::retranslate()
+void MainWindow::retranslate()
 {
     ui->retranslateUi(this);
     fitLabels();
     rebuildSpeedHint();
 }
 
-void TFormPrincipal::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange && ui)
         retranslate();
     QMainWindow::changeEvent(event);
 }
 
-void TFormPrincipal::fitLabels()
+void MainWindow::fitLabels()
 {
     // Labels take the width of their caption, as they always have.
-    for (QLabel *label : {ui->LabelTriaVeu, ui->LabelVelocitat, ui->LabelNomFitxer, ui->lblRate})
+    for (QLabel *label : {ui->voiceLabel, ui->speedLabel, ui->fileNameLabel, ui->speedValueLabel})
         label->resize(label->sizeHint().width(), label->height());
 }
 
 // --- keyboard -----------------------------------------------------------------
 
-bool TFormPrincipal::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The menu shortcuts win over what a text box would do with the same keys
     // (Ctrl+A would otherwise select all).
@@ -523,7 +514,7 @@ bool TFormPrincipal::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(key->keyCombination());
         for (const QAction *action :
-             {ui->MenuCatala, ui->MenuCastellano, ui->MenuMesVelocitat, ui->MenuMenysVelocitat}) {
+             {ui->catalanAction, ui->spanishAction, ui->fasterAction, ui->slowerAction}) {
             if (action->isEnabled() && action->shortcut() == pressed) {
                 event->ignore();
                 return true;
@@ -535,37 +526,37 @@ bool TFormPrincipal::eventFilter(QObject *watched, QEvent *event)
 
 // --- conversion -----------------------------------------------------------------
 
-void TFormPrincipal::ButtonDesarWavClick()
+void MainWindow::convertToWav()
 {
     m_toMp3 = false;
-    ConvertToAudio();
+    convertToAudio();
 }
 
-void TFormPrincipal::ButtonDesarMP3Click()
+void MainWindow::convertToMp3()
 {
     m_toMp3 = true;
-    ConvertToAudio();
+    convertToAudio();
 }
 
-void TFormPrincipal::ConvertToAudio()
+void MainWindow::convertToAudio()
 {
     ConversionRequest request;
-    request.text = memText();
+    request.text = plainText();
     request.voiceFileName = m_voiceFileName;
     request.toMp3 = m_toMp3;
-    request.singleFile = ui->MenuNomesUnUnicFitxer->isChecked();
+    request.singleFile = ui->singleFileAction->isChecked();
     request.baseFolder = outputFolder();
     showConversionResult(m_driver->convert(request));
 }
 
-void TFormPrincipal::conversionStarted()
+void MainWindow::conversionStarted()
 {
     MessageBox::beep();
     setConversionControlsEnabled(false);
     setVisible(false);
 }
 
-void TFormPrincipal::showConversionResult(const ConversionResult &result)
+void MainWindow::showConversionResult(const ConversionResult &result)
 {
     switch (result.status) {
     case ConversionResult::Status::Refused:
@@ -590,17 +581,17 @@ void TFormPrincipal::showConversionResult(const ConversionResult &result)
             result.status == ConversionResult::Status::Finished ? 0 : AutomaticModeFailureExitCode);
 }
 
-void TFormPrincipal::setConversionControlsEnabled(bool enabled)
+void MainWindow::setConversionControlsEnabled(bool enabled)
 {
-    ui->ButtonObrir->setEnabled(enabled);
-    ui->ButtonSpeak->setEnabled(enabled);
-    ui->ButtonDesarWav->setEnabled(enabled);
-    ui->MemText->setEnabled(enabled);
-    ui->ButtonDesarMP3->setEnabled(enabled);
-    ui->ComboBoxMotorsDeVeu->setEnabled(enabled);
+    ui->openButton->setEnabled(enabled);
+    ui->speakButton->setEnabled(enabled);
+    ui->wavButton->setEnabled(enabled);
+    ui->textEdit->setEnabled(enabled);
+    ui->mp3Button->setEnabled(enabled);
+    ui->voiceCombo->setEnabled(enabled);
 }
 
-void TFormPrincipal::closeMainWindow(int exitCode)
+void MainWindow::closeMainWindow(int exitCode)
 {
     m_requestedExitCode = exitCode;
     auto *app = qobject_cast<VeltranoApplication *>(QCoreApplication::instance());
@@ -616,11 +607,11 @@ void TFormPrincipal::closeMainWindow(int exitCode)
 
 // --- automatic mode ---------------------------------------------------------------
 
-void TFormPrincipal::TimerIniciTimer()
+void MainWindow::startAutomaticMode()
 {
     raise();
     activateWindow();
-    m_timerInici->stop();
+    m_startupTimer->stop();
     if (m_commandLineFile.isEmpty())
         return;
 
@@ -638,12 +629,12 @@ void TFormPrincipal::TimerIniciTimer()
     }
     m_lastFileFolder = QFileInfo(path).absolutePath();
     m_voiceFileName = nameWithoutExtension(m_commandLineFile);
-    ui->EditNomFitxerVeu->setText(m_voiceFileName);
+    ui->fileNameEdit->setText(m_voiceFileName);
     m_automaticMode = true;
     // As with Open: the loaded text is what the box would report, so it is
     // cleaned before it goes in.
-    setMemText(cleanedForTextBox(*loaded));
-    ButtonDesarMP3Click();
+    setPlainText(cleanedForTextBox(*loaded));
+    convertToMp3();
 }
 
 } // namespace veltrano

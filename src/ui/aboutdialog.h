@@ -11,20 +11,20 @@ class QPushButton;
 class QTimer;
 
 namespace Ui {
-class TAboutBox;
+class AboutDialog;
 }
 
 namespace veltrano {
 
 // The credits dialog. Created once at start-up and kept, so whatever the user
 // or the picture timer left on screen is still there at the next opening.
-class TAboutBox : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TAboutBox(QWidget *parent = nullptr);
-    ~TAboutBox() override;
+    explicit AboutDialog(QWidget *parent = nullptr);
+    ~AboutDialog() override;
 
     // Opens a web address; replaced by tests so nothing is launched.
     static std::function<void(const QUrl &)> openUrl;
@@ -36,7 +36,7 @@ public:
     void endSplash();
 
     QPushButton *okButton() const;
-    QTimer *timer1() const { return m_timer1; }
+    QTimer *pictureTimer() const { return m_pictureTimer; }
     bool isTimerActive() const;
     // 3500 ms normally; tests shorten it.
     void setTimerInterval(int milliseconds);
@@ -52,37 +52,25 @@ public slots:
     void done(int result) override;
 
 private slots:
-    void Timer1Timer();
+    // Steps the lower panel's picture and swaps the ear and computer icons.
+    void showNextPicture();
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void FormClick();
-    void FormDestroy();
-    void Panel1Click();
-    void Panel2Click();
-    void ImageTitolClick();
-    void VersionClick();
-    void ImagePallassoTroviClick();
-    void ImageQuelvoClick();
-    void ImageZumbelClick();
-    void ImageInteligenciaClick();
-    void ImageLirenaClick();
-    void ProductNameClick();
-    void CopyrightClick();
-    void CommentsClick();
+    void toggleQuotes();
+    void showClown();
+    void hideClown();
+    // Hides the lower panel's picture and shows the next one.
+    void advancePicture(QLabel *picture);
+    void openAuthorSite();
 
     void setupArtwork();
     void setupFonts();
-    void showClown();
-    void openAuthorSite();
     void dispatchClick(QObject *target);
     // Lower-panel pictures in the order the timer looks at them.
     QLabel *successorOf(QLabel *picture) const;
 
-    std::unique_ptr<Ui::TAboutBox> ui;
-    QTimer *m_timer1 = nullptr;
+    std::unique_ptr<Ui::AboutDialog> ui;
+    QTimer *m_pictureTimer = nullptr;
     // The control that took the last press; a click needs press and release on it.
     QObject *m_pressed = nullptr;
     int m_heightBeforeSplash = 0;

@@ -18,14 +18,14 @@ class QPlainTextEdit;
 class QTimer;
 
 namespace Ui {
-class TFormPrincipal;
+class MainWindow;
 }
 
 namespace veltrano {
 
 class ConversionDriver;
 struct ConversionResult;
-class TAboutBox;
+class AboutDialog;
 
 // Raised for a voice entry that does not exist, with the list's own wording.
 class ListIndexError : public std::runtime_error
@@ -35,10 +35,8 @@ public:
 };
 
 // The main window: pick a voice and a speed, type or load a text, read it
-// aloud, convert it to WAV or MP3 files, switch the interface language. The
-// handlers carry the names the controls' events have always had
-// (ButtonSpeakClick, tbRateChange, ...).
-class TFormPrincipal : public QMainWindow
+// aloud, convert it to WAV or MP3 files, switch the interface language.
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
@@ -47,17 +45,17 @@ public:
     // reached: the window cannot work without it), then restores the settings.
     // A failure while restoring is shown in the error box and the window is
     // still created with what was done so far.
-    explicit TFormPrincipal(QWidget *parent = nullptr);
-    ~TFormPrincipal() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // What start-up hands over for the automatic conversion: the command line
     // as one path, and the start timer (200 ms, off until start-up arms it).
     void setCommandLineFile(const QString &commandLine);
     QString commandLineFile() const { return m_commandLineFile; }
-    QTimer *TimerInici() const { return m_timerInici; }
+    QTimer *startupTimer() const { return m_startupTimer; }
     // The credits dialog created at start-up; without one the window makes its
     // own on first use.
-    void setAboutBox(TAboutBox *aboutBox);
+    void setAboutDialog(AboutDialog *aboutDialog);
 
     QString voiceFileName() const { return m_voiceFileName; }
     bool automaticMode() const { return m_automaticMode; }
@@ -67,9 +65,9 @@ public:
     QString outputFolder() const;
     // The exit code asked for by the end of an automatic conversion, -1 before.
     int requestedExitCode() const { return m_requestedExitCode; }
-    SpVoice *spVoice() const { return m_voice; }
+    SpVoice *voice() const { return m_voice; }
     // The text box's whole text, line breaks as CR LF.
-    QString memText() const;
+    QString plainText() const;
 
     // Replaces the open-file dialog: returns the chosen path, empty when
     // cancelled. An empty hook puts the real dialog back.
@@ -80,30 +78,30 @@ public:
     // or fails.
     static constexpr int AutomaticModeFailureExitCode = 1;
 
-public slots:
-    void FormCreate();
-    void ButtonSpeakClick();
-    void SpVoiceEndStream();
-    void ButtonStopClick();
-    void ComboBoxMotorsDeVeuChange();
-    void ButtonObrirClick();
-    void ButtonDesarWavClick();
-    void ButtonDesarMP3Click();
-    void ButtonCreditsClick();
-    void ButtonSortirClick();
-    void tbRateChange();
-    void MenuMesVelocitatClick();
-    void MenuMenysVelocitatClick();
-    void EditNomFitxerVeuChange();
-    void MenuNomesUnUnicFitxerClick();
-    void MenuCatalaClick();
-    void MenuCastellanoClick();
-    void TimerIniciTimer();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void restoreSettings();
+    void speak();
+    void onEndStream();
+    void stop();
+    void selectVoice();
+    void openFile();
+    void convertToWav();
+    void convertToMp3();
+    void showCredits();
+    void quit();
+    void onSpeedChanged();
+    void increaseSpeed();
+    void decreaseSpeed();
+    void onFileNameChanged();
+    void toggleSingleFile();
+    void switchToCatalan();
+    void switchToSpanish();
+    void startAutomaticMode();
 
 private:
     // One interface language: its translation file and help text carry its
@@ -116,8 +114,8 @@ private:
         QPlainTextEdit *helpBox;
     };
 
-    void FormClose();
-    void ConvertToAudio();
+    void saveSettings();
+    void convertToAudio();
     // What the user sees of a conversion: at its start, and once it is over.
     void conversionStarted();
     void showConversionResult(const ConversionResult &result);
@@ -129,20 +127,20 @@ private:
     void rebuildSpeedHint();
     void fitLabels();
     void loadHelpTexts();
-    void setMemText(const QString &text);
+    void setPlainText(const QString &text);
     int selectedVoiceIndex() const;
     QString chooseFile();
     void connectHandlers();
 
-    std::unique_ptr<Ui::TFormPrincipal> ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     SpVoice *m_voice = nullptr;
     ConversionDriver *m_driver = nullptr;
     QList<VoiceToken> m_voiceTokens;
-    QTimer *m_timerInici = nullptr;
-    QPointer<TAboutBox> m_aboutBox;
+    QTimer *m_startupTimer = nullptr;
+    QPointer<AboutDialog> m_aboutDialog;
     // Made here only when start-up handed none over; like start-up's, it is
     // a window of its own, not a child that would take this window's font.
-    std::unique_ptr<TAboutBox> m_ownAboutBox;
+    std::unique_ptr<AboutDialog> m_ownAboutDialog;
     QTranslator m_translator;
     QList<Language> m_languages;
 

@@ -1,11 +1,11 @@
-#include "ui/forminformacio.h"
+#include "ui/progresswindow.h"
 
-#include "ui_forminformacio.h"
+#include "ui_progresswindow.h"
 
 namespace veltrano {
 
-TFormInformacio::TFormInformacio(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFormInformacio>())
+ProgressWindow::ProgressWindow(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ProgressWindow>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -18,6 +18,6 @@ TFormInformacio::TFormInformacio(QWidget *parent)
     setFont(font);
 }
 
-TFormInformacio::~TFormInformacio() = default;
+ProgressWindow::~ProgressWindow() = default;
 
 } // namespace veltrano

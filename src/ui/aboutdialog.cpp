@@ -1,7 +1,7 @@
-#include "ui/aboutbox.h"
+#include "ui/aboutdialog.h"
 
 #include "ui/projectinfo.h"
-#include "ui_aboutbox.h"
+#include "ui_aboutdialog.h"
 
 #include <QDesktopServices>
 #include <QFont>
@@ -53,7 +53,7 @@ QFont comicFont(int pixels, bool bold)
     return font;
 }
 
-QString memoText()
+QString quotesText()
 {
     const QString separator = QStringLiteral("\n\n%1\n%1\n\n").arg(QString(31, u'-'));
     const QStringList blocks = {
@@ -102,11 +102,11 @@ QString memoText()
 
 } // namespace
 
-std::function<void(const QUrl &)> TAboutBox::openUrl = [](const QUrl &url) {
+std::function<void(const QUrl &)> AboutDialog::openUrl = [](const QUrl &url) {
     QDesktopServices::openUrl(url);
 };
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>())
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::AboutDialog>())
 {
     initCreditsResources();
     ui->setupUi(this);
@@ -123,127 +123,124 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 
     // The address is written as people say it; the full one is the hint and the link.
     const QUrl web(QString::fromUtf8(projectinfo::webAddress));
-    ui->Copyright->setText(
+    ui->copyrightLabel->setText(
         QStringLiteral("%1 - %2").arg(QString::fromUtf8(projectinfo::authorName), web.host()));
-    ui->Copyright->setToolTip(QString::fromUtf8(projectinfo::webAddress));
-    ui->ProductName->setToolTip(QString::fromUtf8(projectinfo::zumbelAddress));
+    ui->copyrightLabel->setToolTip(QString::fromUtf8(projectinfo::webAddress));
+    ui->productNameLabel->setToolTip(QString::fromUtf8(projectinfo::zumbelAddress));
 
     setupFonts();
     setupArtwork();
 
-    ui->Memo1->setPlainText(memoText());
-    ui->Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    ui->Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->quotesEdit->setPlainText(quotesText());
+    ui->quotesEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    ui->quotesEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    ui->OKButton->setIcon(QIcon(QStringLiteral(":/credits/art/ok.svg")));
-    ui->OKButton->setIconSize(QSize(16, 16));
-    ui->OKButton->setDefault(true);
-    connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    ui->okButton->setIcon(QIcon(QStringLiteral(":/credits/art/ok.svg")));
+    ui->okButton->setIconSize(QSize(16, 16));
+    ui->okButton->setDefault(true);
+    connect(ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(pictureInterval);
-    connect(m_timer1, &QTimer::timeout, this, &TAboutBox::Timer1Timer);
+    m_pictureTimer = new QTimer(this);
+    m_pictureTimer->setObjectName(QStringLiteral("pictureTimer"));
+    m_pictureTimer->setInterval(pictureInterval);
+    connect(m_pictureTimer, &QTimer::timeout, this, &AboutDialog::showNextPicture);
 
     // Every picture, label, the bevel and both panels report their clicks here;
     // the one Qt finds topmost under the mouse is the one that gets the click.
     const QList<QWidget *> clickable = {
-        ui->ImagePallassoTrovi, ui->Panel1,      ui->Panel2,
-        ui->ImageOrella,        ui->ProductName, ui->Version,
-        ui->Copyright,          ui->Comments,    ui->Bevel2,
-        ui->ImageOrdinador,     ui->ImageTitol,  ui->ImageZumbel,
-        ui->ImageQuelvo,        ui->ImageLirena, ui->ImageInteligencia};
+        ui->clownImage,     ui->upperPanel,       ui->lowerPanel,
+        ui->earImage,       ui->productNameLabel, ui->versionLabel,
+        ui->copyrightLabel, ui->commentsLabel,    ui->bevel,
+        ui->computerImage,  ui->titleImage,       ui->zumbelImage,
+        ui->quelvoImage,    ui->lirenaImage,      ui->intelligenceImage};
     for (QWidget *widget : clickable)
         widget->installEventFilter(this);
 
-    FormCreate();
-    ui->OKButton->setFocus();
+    ui->quotesEdit->setReadOnly(true);
+    ui->okButton->setFocus();
 }
 
-TAboutBox::~TAboutBox()
-{
-    FormDestroy();
-}
+AboutDialog::~AboutDialog() = default;
 
-void TAboutBox::setupFonts()
+void AboutDialog::setupFonts()
 {
     const auto colour = [](QWidget *widget, QColor c) {
         QPalette pal = widget->palette();
         pal.setColor(QPalette::WindowText, c);
         widget->setPalette(pal);
     };
-    ui->ProductName->setFont(comicFont(32, true));
-    colour(ui->ProductName, QColor(0x00, 0x80, 0x00));
-    ui->Version->setFont(comicFont(11, true));
-    colour(ui->Version, Qt::black);
-    ui->Copyright->setFont(comicFont(12, false));
-    colour(ui->Copyright, Qt::black);
-    ui->Comments->setFont(comicFont(11, true));
-    colour(ui->Comments, QColor(0x80, 0x80, 0x80));
+    ui->productNameLabel->setFont(comicFont(32, true));
+    colour(ui->productNameLabel, QColor(0x00, 0x80, 0x00));
+    ui->versionLabel->setFont(comicFont(11, true));
+    colour(ui->versionLabel, Qt::black);
+    ui->copyrightLabel->setFont(comicFont(12, false));
+    colour(ui->copyrightLabel, Qt::black);
+    ui->commentsLabel->setFont(comicFont(11, true));
+    colour(ui->commentsLabel, QColor(0x80, 0x80, 0x80));
 
-    ui->Memo1->setFont(comicFont(13, true));
-    QPalette memo = ui->Memo1->palette();
-    memo.setColor(QPalette::Base, silver);
-    memo.setColor(QPalette::Text, Qt::black);
-    ui->Memo1->setPalette(memo);
+    ui->quotesEdit->setFont(comicFont(13, true));
+    QPalette quotes = ui->quotesEdit->palette();
+    quotes.setColor(QPalette::Base, silver);
+    quotes.setColor(QPalette::Text, Qt::black);
+    ui->quotesEdit->setPalette(quotes);
 
     QFont button;
     button.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     button.setPixelSize(11);
     button.setBold(true);
-    ui->OKButton->setFont(button);
+    ui->okButton->setFont(button);
 }
 
-void TAboutBox::setupArtwork()
+void AboutDialog::setupArtwork()
 {
     const qreal ratio = devicePixelRatioF();
     const auto art = [ratio](const char *name, QSize size) {
         return renderSvg(QStringLiteral(":/credits/art/%1.svg").arg(QLatin1String(name)), size,
                          ratio);
     };
-    ui->ImageTitol->setPixmap(art("titol", {200, 50}));
+    ui->titleImage->setPixmap(art("titol", {200, 50}));
     // The ear is wider than its frame and is cut to it, like the computer beside it.
-    ui->ImageOrella->setPixmap(art("orella", {39, 33}));
-    ui->ImageOrdinador->setPixmap(art("ordinador", {32, 32}));
-    ui->ImageQuelvo->setPixmap(art("quelvo", {226, 131}));
-    ui->ImageZumbel->setPixmap(art("zumbel", {226, 131}));
-    ui->ImageLirena->setPixmap(art("lirena", {150, 125}));
-    ui->ImageInteligencia->setPixmap(art("inteligencia", {242, 131}));
-    ui->ImagePallassoTrovi->setPixmap(art("pallasso", {172, 338}));
+    ui->earImage->setPixmap(art("orella", {39, 33}));
+    ui->computerImage->setPixmap(art("ordinador", {32, 32}));
+    ui->quelvoImage->setPixmap(art("quelvo", {226, 131}));
+    ui->zumbelImage->setPixmap(art("zumbel", {226, 131}));
+    ui->lirenaImage->setPixmap(art("lirena", {150, 125}));
+    ui->intelligenceImage->setPixmap(art("inteligencia", {242, 131}));
+    ui->clownImage->setPixmap(art("pallasso", {172, 338}));
 }
 
-QPushButton *TAboutBox::okButton() const
+QPushButton *AboutDialog::okButton() const
 {
-    return ui->OKButton;
+    return ui->okButton;
 }
 
-bool TAboutBox::isTimerActive() const
+bool AboutDialog::isTimerActive() const
 {
-    return m_timer1->isActive();
+    return m_pictureTimer->isActive();
 }
 
-void TAboutBox::setTimerInterval(int milliseconds)
+void AboutDialog::setTimerInterval(int milliseconds)
 {
-    m_timer1->setInterval(milliseconds);
+    m_pictureTimer->setInterval(milliseconds);
 }
 
-void TAboutBox::beginSplash()
+void AboutDialog::beginSplash()
 {
     m_heightBeforeSplash = height();
-    ui->OKButton->hide();
+    ui->okButton->hide();
     setFixedHeight(m_heightBeforeSplash - splashCut);
     show();
-    m_timer1->stop();
+    m_pictureTimer->stop();
 }
 
-void TAboutBox::endSplash()
+void AboutDialog::endSplash()
 {
     hide();
     setFixedHeight(m_heightBeforeSplash);
-    ui->OKButton->show();
+    ui->okButton->show();
 }
 
-void TAboutBox::showEvent(QShowEvent *event)
+void AboutDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Shown again over the main window even where no window manager raises
@@ -251,16 +248,16 @@ void TAboutBox::showEvent(QShowEvent *event)
     raise();
     activateWindow();
     if (!event->spontaneous())
-        FormShow();
+        m_pictureTimer->start();
 }
 
-void TAboutBox::done(int result)
+void AboutDialog::done(int result)
 {
-    FormClose();
+    m_pictureTimer->stop();
     QDialog::done(result);
 }
 
-void TAboutBox::keyPressEvent(QKeyEvent *event)
+void AboutDialog::keyPressEvent(QKeyEvent *event)
 {
     // There is no cancel button: Esc leaves the dialog open.
     if (event->matches(QKeySequence::Cancel)) {
@@ -270,7 +267,7 @@ void TAboutBox::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TAboutBox::mousePressEvent(QMouseEvent *event)
+void AboutDialog::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         m_pressed = this;
@@ -280,20 +277,20 @@ void TAboutBox::mousePressEvent(QMouseEvent *event)
     QDialog::mousePressEvent(event);
 }
 
-void TAboutBox::mouseReleaseEvent(QMouseEvent *event)
+void AboutDialog::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         const bool click = m_pressed == this && rect().contains(event->position().toPoint());
         m_pressed = nullptr;
         if (click)
-            FormClick();
+            toggleQuotes();
         event->accept();
         return;
     }
     QDialog::mouseReleaseEvent(event);
 }
 
-bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -326,163 +323,82 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::dispatchClick(QObject *target)
+void AboutDialog::dispatchClick(QObject *target)
 {
-    if (target == ui->Panel1)
-        Panel1Click();
-    else if (target == ui->Panel2)
-        Panel2Click();
-    else if (target == ui->ImageTitol)
-        ImageTitolClick();
-    else if (target == ui->Version)
-        VersionClick();
-    else if (target == ui->ImagePallassoTrovi)
-        ImagePallassoTroviClick();
-    else if (target == ui->ImageQuelvo)
-        ImageQuelvoClick();
-    else if (target == ui->ImageZumbel)
-        ImageZumbelClick();
-    else if (target == ui->ImageInteligencia)
-        ImageInteligenciaClick();
-    else if (target == ui->ImageLirena)
-        ImageLirenaClick();
-    else if (target == ui->ProductName)
-        ProductNameClick();
-    else if (target == ui->Copyright)
-        CopyrightClick();
-    else if (target == ui->Comments)
-        CommentsClick();
-    // ImageOrella, ImageOrdinador and Bevel2 take the click and do nothing.
+    if (target == ui->upperPanel || target == ui->titleImage || target == ui->versionLabel)
+        showClown();
+    else if (target == ui->lowerPanel)
+        toggleQuotes();
+    else if (target == ui->clownImage)
+        hideClown();
+    else if (target == ui->quelvoImage || target == ui->zumbelImage ||
+             target == ui->intelligenceImage || target == ui->lirenaImage)
+        advancePicture(static_cast<QLabel *>(target));
+    else if (target == ui->productNameLabel || target == ui->copyrightLabel)
+        openAuthorSite();
+    // commentsLabel, earImage, computerImage and bevel take the click and do nothing.
 }
 
-void TAboutBox::FormCreate()
+void AboutDialog::toggleQuotes()
 {
-    ui->Memo1->setReadOnly(true);
+    ui->quotesEdit->setVisible(ui->quotesEdit->isHidden());
 }
 
-void TAboutBox::FormShow()
+void AboutDialog::showClown()
 {
-    m_timer1->start();
+    ui->upperPanel->hide();
+    ui->lowerPanel->hide();
+    ui->clownImage->show();
 }
 
-void TAboutBox::FormClose()
+void AboutDialog::hideClown()
 {
-    m_timer1->stop();
+    ui->clownImage->hide();
+    ui->upperPanel->show();
+    ui->lowerPanel->show();
 }
 
-void TAboutBox::FormDestroy() {}
-
-void TAboutBox::FormClick()
+QLabel *AboutDialog::successorOf(QLabel *picture) const
 {
-    ui->Memo1->setVisible(ui->Memo1->isHidden());
+    if (picture == ui->zumbelImage)
+        return ui->intelligenceImage;
+    if (picture == ui->intelligenceImage)
+        return ui->lirenaImage;
+    if (picture == ui->lirenaImage)
+        return ui->quelvoImage;
+    return ui->zumbelImage;
 }
 
-void TAboutBox::Panel2Click()
+void AboutDialog::advancePicture(QLabel *picture)
 {
-    FormClick();
+    picture->hide();
+    successorOf(picture)->show();
 }
 
-void TAboutBox::showClown()
-{
-    ui->Panel1->hide();
-    ui->Panel2->hide();
-    ui->ImagePallassoTrovi->show();
-}
-
-void TAboutBox::Panel1Click()
-{
-    showClown();
-}
-
-void TAboutBox::ImageTitolClick()
-{
-    showClown();
-}
-
-void TAboutBox::VersionClick()
-{
-    showClown();
-}
-
-void TAboutBox::ImagePallassoTroviClick()
-{
-    ui->ImagePallassoTrovi->hide();
-    ui->Panel1->show();
-    ui->Panel2->show();
-}
-
-void TAboutBox::ImageQuelvoClick()
-{
-    ui->ImageQuelvo->hide();
-    ui->ImageZumbel->show();
-}
-
-void TAboutBox::ImageZumbelClick()
-{
-    ui->ImageZumbel->hide();
-    ui->ImageInteligencia->show();
-}
-
-void TAboutBox::ImageInteligenciaClick()
-{
-    ui->ImageInteligencia->hide();
-    ui->ImageLirena->show();
-}
-
-void TAboutBox::ImageLirenaClick()
-{
-    ui->ImageLirena->hide();
-    ui->ImageQuelvo->show();
-}
-
-QLabel *TAboutBox::successorOf(QLabel *picture) const
-{
-    if (picture == ui->ImageZumbel)
-        return ui->ImageInteligencia;
-    if (picture == ui->ImageInteligencia)
-        return ui->ImageLirena;
-    if (picture == ui->ImageLirena)
-        return ui->ImageQuelvo;
-    return ui->ImageZumbel;
-}
-
-void TAboutBox::Timer1Timer()
+void AboutDialog::showNextPicture()
 {
     // isHidden() is the control's own flag: the pictures keep stepping while the
-    // memo or the clown covers them, and while the dialog itself is hidden.
+    // quotes or the clown cover them, and while the dialog itself is hidden.
     for (QLabel *picture :
-         {ui->ImageZumbel, ui->ImageInteligencia, ui->ImageLirena, ui->ImageQuelvo}) {
+         {ui->zumbelImage, ui->intelligenceImage, ui->lirenaImage, ui->quelvoImage}) {
         if (!picture->isHidden()) {
-            picture->hide();
-            successorOf(picture)->show();
+            advancePicture(picture);
             break;
         }
     }
-    if (!ui->ImageOrdinador->isHidden()) {
-        ui->ImageOrdinador->hide();
-        ui->ImageOrella->show();
+    if (!ui->computerImage->isHidden()) {
+        ui->computerImage->hide();
+        ui->earImage->show();
     } else {
-        ui->ImageOrdinador->show();
-        ui->ImageOrella->hide();
+        ui->computerImage->show();
+        ui->earImage->hide();
     }
 }
 
-void TAboutBox::openAuthorSite()
+void AboutDialog::openAuthorSite()
 {
     if (openUrl)
         openUrl(QUrl(QString::fromUtf8(projectinfo::webAddress)));
 }
-
-void TAboutBox::ProductNameClick()
-{
-    openAuthorSite();
-}
-
-void TAboutBox::CopyrightClick()
-{
-    openAuthorSite();
-}
-
-void TAboutBox::CommentsClick() {}
 
 } // namespace veltrano

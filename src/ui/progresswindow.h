@@ -5,23 +5,23 @@
 #include <memory>
 
 namespace Ui {
-class TFormInformacio;
+class ProgressWindow;
 }
 
 namespace veltrano {
 
 // The working window. Created at start-up with the other windows and not yet
 // shown: it is the place where a conversion's progress will be reported.
-class TFormInformacio : public QDialog
+class ProgressWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFormInformacio(QWidget *parent = nullptr);
-    ~TFormInformacio() override;
+    explicit ProgressWindow(QWidget *parent = nullptr);
+    ~ProgressWindow() override;
 
 private:
-    std::unique_ptr<Ui::TFormInformacio> ui;
+    std::unique_ptr<Ui::ProgressWindow> ui;
 };
 
 } // namespace veltrano

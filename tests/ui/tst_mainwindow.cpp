@@ -4,7 +4,7 @@
 
 #include "platform/profilestrings.h"
 #include "speech/spvoice.h"
-#include "ui/formprincipal.h"
+#include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/veltranoapplication.h"
 
@@ -48,22 +48,22 @@ struct Captions
 };
 
 const Captions captionTable[] = {
-    {"LabelTriaVeu", "Tria el motor de veu:", "Escoge el motor de voz:"},
-    {"LabelNomFitxer", "Nom dels fitxers de veu:", "Nombre de los ficheros de voz:"},
-    {"ButtonObrir", "O&brir. Alt B", "A&brir. Alt B"},
-    {"ButtonSpeak", "&Llegir. Alt L", "&Leer. Alt L"},
-    {"ButtonStop", "&Parar. Alt P", "&Parar. Alt P"},
-    {"ButtonDesarWav", "A &wav. Alt W", "A &wav. Alt W"},
-    {"ButtonDesarMP3", "A &MP3. Alt M", "A &MP3. Alt M"},
-    {"ButtonCredits", "&Crèdits. Alt C", "&Créditos. Alt C"},
-    {"ButtonSortir", "&Sortir. Alt S", "&Salir. Alt S"},
-    {"LabelVelocitat", "Velocitat de lectura:", "Velocidad de lectura:"},
-    {"MenuLlengua", "Llengua", "Lengua"},
-    {"MenuVelocitatDeLectura", "&Velocitat de lectura", "&Velocidat de lectura"},
-    {"MenuMesVelocitat", "Més ràpid", "Más deprisa"},
-    {"MenuMenysVelocitat", "Més lent", "Más lento"},
-    {"MenuOpcions", "&Opcions", "&Opciones"},
-    {"MenuNomesUnUnicFitxer", "Només un únic fitxer wav o mp3", "Sólo un único fichero wav o mp3"},
+    {"voiceLabel", "Tria el motor de veu:", "Escoge el motor de voz:"},
+    {"fileNameLabel", "Nom dels fitxers de veu:", "Nombre de los ficheros de voz:"},
+    {"openButton", "O&brir. Alt B", "A&brir. Alt B"},
+    {"speakButton", "&Llegir. Alt L", "&Leer. Alt L"},
+    {"stopButton", "&Parar. Alt P", "&Parar. Alt P"},
+    {"wavButton", "A &wav. Alt W", "A &wav. Alt W"},
+    {"mp3Button", "A &MP3. Alt M", "A &MP3. Alt M"},
+    {"creditsButton", "&Crèdits. Alt C", "&Créditos. Alt C"},
+    {"exitButton", "&Sortir. Alt S", "&Salir. Alt S"},
+    {"speedLabel", "Velocitat de lectura:", "Velocidad de lectura:"},
+    {"languageMenu", "Llengua", "Lengua"},
+    {"speedMenu", "&Velocitat de lectura", "&Velocidat de lectura"},
+    {"fasterAction", "Més ràpid", "Más deprisa"},
+    {"slowerAction", "Més lent", "Más lento"},
+    {"optionsMenu", "&Opcions", "&Opciones"},
+    {"singleFileAction", "Només un únic fitxer wav o mp3", "Sólo un único fichero wav o mp3"},
 };
 
 const QString settingsFile = QStringLiteral("veltrano.ini");
@@ -145,7 +145,7 @@ QString longText()
             QSKIP("no sound server: run under scripts/test-env.sh");                               \
     } while (false)
 
-class TestFormPrincipal : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 
@@ -191,15 +191,15 @@ private slots:
     void errorEscapingAnEventHandlerIsShown();
 
 private:
-    std::unique_ptr<TFormPrincipal> makeWindow();
-    template <typename T> T *find(TFormPrincipal &window, const char *name)
+    std::unique_ptr<MainWindow> makeWindow();
+    template <typename T> T *find(MainWindow &window, const char *name)
     {
         T *child = window.findChild<T *>(QLatin1String(name));
         if (!child)
             qFatal("no child %s", name);
         return child;
     }
-    QString captionOf(TFormPrincipal &window, const char *name);
+    QString captionOf(MainWindow &window, const char *name);
 
     QTemporaryDir m_config;
     std::unique_ptr<QTemporaryDir> m_work;
@@ -209,7 +209,7 @@ private:
     int m_openDialogCalls = 0;
 };
 
-void TestFormPrincipal::initTestCase()
+void TestMainWindow::initTestCase()
 {
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
@@ -220,13 +220,13 @@ void TestFormPrincipal::initTestCase()
                                                             : QStringLiteral("completion"));
         });
     MessageBox::setBeepHook([this] { m_events << QStringLiteral("beep"); });
-    TFormPrincipal::setOpenFileHook([this](QWidget *) {
+    MainWindow::setOpenFileHook([this](QWidget *) {
         ++m_openDialogCalls;
         return m_fileToOpen;
     });
 }
 
-void TestFormPrincipal::init()
+void TestMainWindow::init()
 {
     QDir(m_config.path()).removeRecursively();
     QDir().mkpath(m_config.path());
@@ -239,18 +239,18 @@ void TestFormPrincipal::init()
     m_openDialogCalls = 0;
 }
 
-void TestFormPrincipal::cleanup()
+void TestMainWindow::cleanup()
 {
     QDir::setCurrent(QDir::tempPath());
     m_work.reset();
 }
 
-std::unique_ptr<TFormPrincipal> TestFormPrincipal::makeWindow()
+std::unique_ptr<MainWindow> TestMainWindow::makeWindow()
 {
-    return std::make_unique<TFormPrincipal>();
+    return std::make_unique<MainWindow>();
 }
 
-QString TestFormPrincipal::captionOf(TFormPrincipal &window, const char *name)
+QString TestMainWindow::captionOf(MainWindow &window, const char *name)
 {
     const QString objectName = QLatin1String(name);
     if (auto *label = window.findChild<QLabel *>(objectName))
@@ -264,35 +264,35 @@ QString TestFormPrincipal::captionOf(TFormPrincipal &window, const char *name)
     return QStringLiteral("<missing %1>").arg(objectName);
 }
 
-void TestFormPrincipal::firstStartWithoutSettings()
+void TestMainWindow::firstStartWithoutSettings()
 {
     auto window = makeWindow();
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
 
-    const QList<VoiceToken> voices = window->spVoice()->voices();
+    const QList<VoiceToken> voices = window->voice()->voices();
     QVERIFY(!voices.isEmpty());
-    auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");
+    auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
     QCOMPARE(voiceBox->count(), voices.size());
     QCOMPARE(voiceBox->currentIndex(), 0);
-    QCOMPARE(window->spVoice()->voice(), voices.first());
+    QCOMPARE(window->voice()->voice(), voices.first());
 
     QCOMPARE(window->windowTitle(),
              QStringLiteral("Veltrano - Projecte Quelvo 2007 - https://veltrano.example.org"));
     for (const Captions &row : captionTable)
         QCOMPARE(captionOf(*window, row.name), QString::fromUtf8(row.catalan));
-    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
-    QVERIFY(!find<QAction>(*window, "MenuCastellano")->isChecked());
-    QCOMPARE(find<QPlainTextEdit>(*window, "MemText")->toPlainText(),
-             find<QPlainTextEdit>(*window, "RichEditCatala")->toPlainText());
-    QVERIFY(window->memText().startsWith(QStringLiteral("Veltrano.\r\n\r\n")));
+    QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
+    QVERIFY(!find<QAction>(*window, "spanishAction")->isChecked());
+    QCOMPARE(find<QPlainTextEdit>(*window, "textEdit")->toPlainText(),
+             find<QPlainTextEdit>(*window, "catalanHelpEdit")->toPlainText());
+    QVERIFY(window->plainText().startsWith(QStringLiteral("Veltrano.\r\n\r\n")));
 
-    QCOMPARE(find<QSlider>(*window, "tbRate")->value(), 0);
-    QCOMPARE(find<QLabel>(*window, "lblRate")->text(), QStringLiteral("0"));
-    QCOMPARE(find<QSlider>(*window, "tbRate")->toolTip(),
+    QCOMPARE(find<QSlider>(*window, "speedSlider")->value(), 0);
+    QCOMPARE(find<QLabel>(*window, "speedValueLabel")->text(), QStringLiteral("0"));
+    QCOMPARE(find<QSlider>(*window, "speedSlider")->toolTip(),
              QStringLiteral("Velocitat de lectura: 0"));
-    QCOMPARE(window->spVoice()->rate(), 0);
-    QVERIFY(!find<QAction>(*window, "MenuNomesUnUnicFitxer")->isChecked());
-    QVERIFY(!find<QPushButton>(*window, "ButtonStop")->isEnabled());
+    QCOMPARE(window->voice()->rate(), 0);
+    QVERIFY(!find<QAction>(*window, "singleFileAction")->isChecked());
+    QVERIFY(!find<QPushButton>(*window, "stopButton")->isEnabled());
     QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
     QVERIFY(!window->automaticMode());
 
@@ -304,7 +304,7 @@ void TestFormPrincipal::firstStartWithoutSettings()
     QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), voices.first().description);
 }
 
-void TestFormPrincipal::storedSpeed_data()
+void TestMainWindow::storedSpeed_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("position");
@@ -332,7 +332,7 @@ void TestFormPrincipal::storedSpeed_data()
                                     << "'99999999999' is not a valid integer value";
 }
 
-void TestFormPrincipal::storedSpeed()
+void TestMainWindow::storedSpeed()
 {
     QFETCH(QString, stored);
     QFETCH(int, position);
@@ -344,53 +344,53 @@ void TestFormPrincipal::storedSpeed()
     store("Idioma", "Idioma", "Castella");
     auto window = makeWindow();
 
-    auto *rate = find<QSlider>(*window, "tbRate");
+    auto *rate = find<QSlider>(*window, "speedSlider");
     QCOMPARE(rate->value(), position);
     QCOMPARE(setting("Velocitat", "velocitat"), storedAfter);
     // The language came before the speed and is in place either way.
-    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
+    QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
     if (error.isEmpty()) {
         QVERIFY(m_boxes.isEmpty());
-        QCOMPARE(window->spVoice()->rate(), position);
-        QCOMPARE(find<QLabel>(*window, "lblRate")->text(), QString::number(position));
+        QCOMPARE(window->voice()->rate(), position);
+        QCOMPARE(find<QLabel>(*window, "speedValueLabel")->text(), QString::number(position));
         QCOMPARE(rate->toolTip(), QStringLiteral("Velocidad de lectura: %1").arg(position));
-        QVERIFY(find<QAction>(*window, "MenuNomesUnUnicFitxer")->isChecked());
+        QVERIFY(find<QAction>(*window, "singleFileAction")->isChecked());
     } else {
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes.first().text, error);
         QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
-        QCOMPARE(window->spVoice()->rate(), 0);
+        QCOMPARE(window->voice()->rate(), 0);
         // The steps after the speed were skipped.
-        QVERIFY(!find<QAction>(*window, "MenuNomesUnUnicFitxer")->isChecked());
+        QVERIFY(!find<QAction>(*window, "singleFileAction")->isChecked());
     }
 }
 
-void TestFormPrincipal::storedVoice()
+void TestMainWindow::storedVoice()
 {
     auto probe = makeWindow();
-    const QList<VoiceToken> voices = probe->spVoice()->voices();
+    const QList<VoiceToken> voices = probe->voice()->voices();
     probe.reset();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
 
     store("SINTETITZADOR", "Sintetitzador", voices.at(1).description);
     auto window = makeWindow();
-    QCOMPARE(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->currentIndex(), 1);
-    QCOMPARE(window->spVoice()->voice(), voices.at(1));
+    QCOMPARE(find<QComboBox>(*window, "voiceCombo")->currentIndex(), 1);
+    QCOMPARE(window->voice()->voice(), voices.at(1));
 
     // Another entry picked from the list is what closing stores.
-    auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");
+    auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
     voiceBox->setCurrentIndex(0);
     emit voiceBox->activated(0);
-    QCOMPARE(window->spVoice()->voice(), voices.at(0));
+    QCOMPARE(window->voice()->voice(), voices.at(0));
     window->close();
     QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), voices.at(0).description);
 }
 
-void TestFormPrincipal::longStoredVoiceSelectsFirst()
+void TestMainWindow::longStoredVoiceSelectsFirst()
 {
     auto probe = makeWindow();
-    const QList<VoiceToken> voices = probe->spVoice()->voices();
+    const QList<VoiceToken> voices = probe->voice()->voices();
     probe.reset();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
@@ -399,17 +399,17 @@ void TestFormPrincipal::longStoredVoiceSelectsFirst()
     const QString longName = voices.at(1).description.leftJustified(60, QLatin1Char('x'));
     store("SINTETITZADOR", "Sintetitzador", longName);
     auto window = makeWindow();
-    QCOMPARE(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->currentIndex(), 0);
-    QCOMPARE(window->spVoice()->voice(), voices.at(0));
+    QCOMPARE(find<QComboBox>(*window, "voiceCombo")->currentIndex(), 0);
+    QCOMPARE(window->voice()->voice(), voices.at(0));
 }
 
-void TestFormPrincipal::speedMenuStopsAtTheEnds()
+void TestMainWindow::speedMenuStopsAtTheEnds()
 {
     store("Velocitat", "velocitat", "9");
     auto window = makeWindow();
-    auto *rate = find<QSlider>(*window, "tbRate");
-    auto *faster = find<QAction>(*window, "MenuMesVelocitat");
-    auto *slower = find<QAction>(*window, "MenuMenysVelocitat");
+    auto *rate = find<QSlider>(*window, "speedSlider");
+    auto *faster = find<QAction>(*window, "fasterAction");
+    auto *slower = find<QAction>(*window, "slowerAction");
 
     faster->trigger();
     QCOMPARE(rate->value(), 10);
@@ -423,8 +423,8 @@ void TestFormPrincipal::speedMenuStopsAtTheEnds()
     slower->trigger();
     QCOMPARE(rate->value(), 9);
     QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("9"));
-    QCOMPARE(find<QLabel>(*window, "lblRate")->text(), QStringLiteral("9"));
-    QCOMPARE(window->spVoice()->rate(), 9);
+    QCOMPARE(find<QLabel>(*window, "speedValueLabel")->text(), QStringLiteral("9"));
+    QCOMPARE(window->voice()->rate(), 9);
 
     rate->setValue(-10);
     store("Velocitat", "velocitat", "marker");
@@ -433,96 +433,96 @@ void TestFormPrincipal::speedMenuStopsAtTheEnds()
     QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("marker"));
 }
 
-void TestFormPrincipal::languageSwitch()
+void TestMainWindow::languageSwitch()
 {
     auto window = makeWindow();
-    auto *text = find<QPlainTextEdit>(*window, "MemText");
-    auto *rate = find<QSlider>(*window, "tbRate");
+    auto *text = find<QPlainTextEdit>(*window, "textEdit");
+    auto *rate = find<QSlider>(*window, "speedSlider");
     rate->setValue(-2);
     text->setPlainText(QStringLiteral("El meu text"));
 
-    find<QAction>(*window, "MenuCastellano")->trigger();
+    find<QAction>(*window, "spanishAction")->trigger();
     for (const Captions &row : captionTable)
         QCOMPARE(captionOf(*window, row.name), QString::fromUtf8(row.spanish));
-    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
-    QVERIFY(!find<QAction>(*window, "MenuCatala")->isChecked());
+    QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
+    QVERIFY(!find<QAction>(*window, "catalanAction")->isChecked());
     QCOMPARE(rate->toolTip(), QStringLiteral("Velocidad de lectura: -2"));
     QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Castella"));
-    QCOMPARE(text->toPlainText(), find<QPlainTextEdit>(*window, "RichEditCastella")->toPlainText());
+    QCOMPARE(text->toPlainText(), find<QPlainTextEdit>(*window, "spanishHelpEdit")->toPlainText());
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("VELTRANO\n")));
     // Untouched by a switch.
-    QCOMPARE(find<QAction>(*window, "MenuCatala")->text(), QStringLiteral("Català"));
-    QCOMPARE(find<QAction>(*window, "MenuCastellano")->text(), QStringLiteral("Castellano"));
-    QCOMPARE(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->toolTip(),
+    QCOMPARE(find<QAction>(*window, "catalanAction")->text(), QStringLiteral("Català"));
+    QCOMPARE(find<QAction>(*window, "spanishAction")->text(), QStringLiteral("Castellano"));
+    QCOMPARE(find<QComboBox>(*window, "voiceCombo")->toolTip(),
              QStringLiteral("Aquí es per triar el motor de veu"));
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("Veltrano - Projecte Quelvo 2007 - ")));
-    QCOMPARE(find<QLineEdit>(*window, "EditNomFitxerVeu")->text(), QStringLiteral("sensenom"));
-    QCOMPARE(find<QPushButton>(*window, "ButtonObrir")->accessibleName(), QStringLiteral("Abrir"));
+    QCOMPARE(find<QLineEdit>(*window, "fileNameEdit")->text(), QStringLiteral("sensenom"));
+    QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Abrir"));
 
     // The language in use chosen again still replaces the user's text.
     text->setPlainText(QStringLiteral("Un altre text"));
-    find<QAction>(*window, "MenuCastellano")->trigger();
-    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
+    find<QAction>(*window, "spanishAction")->trigger();
+    QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("VELTRANO\n")));
 
-    find<QAction>(*window, "MenuCatala")->trigger();
+    find<QAction>(*window, "catalanAction")->trigger();
     for (const Captions &row : captionTable)
         QCOMPARE(captionOf(*window, row.name), QString::fromUtf8(row.catalan));
     QCOMPARE(rate->toolTip(), QStringLiteral("Velocitat de lectura: -2"));
     QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Catala"));
-    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
-    QVERIFY(!find<QAction>(*window, "MenuCastellano")->isChecked());
-    QCOMPARE(find<QPushButton>(*window, "ButtonObrir")->accessibleName(), QStringLiteral("Obrir"));
+    QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
+    QVERIFY(!find<QAction>(*window, "spanishAction")->isChecked());
+    QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Obrir"));
 }
 
-void TestFormPrincipal::languageShortcutsWinInTextBox()
+void TestMainWindow::languageShortcutsWinInTextBox()
 {
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    auto *text = find<QPlainTextEdit>(*window, "MemText");
+    auto *text = find<QPlainTextEdit>(*window, "textEdit");
     text->setFocus();
     QVERIFY(QTest::qWaitFor([&] { return text->hasFocus(); }));
 
     QTest::keyClick(text, Qt::Key_E, Qt::ControlModifier);
-    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
+    QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
     QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Castella"));
 
     QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
-    QCOMPARE(captionOf(*window, "ButtonObrir"), QStringLiteral("O&brir. Alt B"));
+    QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
+    QCOMPARE(captionOf(*window, "openButton"), QStringLiteral("O&brir. Alt B"));
     // The text box did not take Ctrl+A for itself.
     QVERIFY(!text->textCursor().hasSelection());
 
     // The same in the voice box's text field.
-    auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");
+    auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
     voiceBox->setFocus();
     QVERIFY(QTest::qWaitFor([&] { return voiceBox->hasFocus(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
-    QVERIFY(find<QAction>(*window, "MenuCastellano")->isChecked());
+    QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
+    QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
 
     QTest::keyClick(text, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(find<QSlider>(*window, "tbRate")->value(), 1);
-    QTest::keyClick(find<QLineEdit>(*window, "EditNomFitxerVeu"), Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(find<QSlider>(*window, "tbRate")->value(), 0);
+    QCOMPARE(find<QSlider>(*window, "speedSlider")->value(), 1);
+    QTest::keyClick(find<QLineEdit>(*window, "fileNameEdit"), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(find<QSlider>(*window, "speedSlider")->value(), 0);
 }
 
-void TestFormPrincipal::storedLanguageOtherThanCastellaIsCatalan()
+void TestMainWindow::storedLanguageOtherThanCastellaIsCatalan()
 {
     store("Idioma", "Idioma", "castella");
     auto window = makeWindow();
-    QVERIFY(find<QAction>(*window, "MenuCatala")->isChecked());
+    QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
     QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Catala"));
 }
 
-void TestFormPrincipal::accessKeys()
+void TestMainWindow::accessKeys()
 {
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    auto *text = find<QPlainTextEdit>(*window, "MemText");
+    auto *text = find<QPlainTextEdit>(*window, "textEdit");
     text->setFocus();
     QVERIFY(QTest::qWaitFor([&] { return text->hasFocus(); }));
 
@@ -533,24 +533,24 @@ void TestFormPrincipal::accessKeys()
 
     // Alt+O opens the options menu.
     QTest::keyClick(text, Qt::Key_O, Qt::AltModifier);
-    QTRY_VERIFY(find<QMenu>(*window, "MenuOpcions")->isVisible());
-    find<QMenu>(*window, "MenuOpcions")->close();
-    QTRY_VERIFY(!find<QMenu>(*window, "MenuOpcions")->isVisible());
+    QTRY_VERIFY(find<QMenu>(*window, "optionsMenu")->isVisible());
+    find<QMenu>(*window, "optionsMenu")->close();
+    QTRY_VERIFY(!find<QMenu>(*window, "optionsMenu")->isVisible());
     text->setFocus();
 
     // A disabled button does not answer. Had it taken Alt+B, its click would
     // come before the one Alt+S starts after it, which closes the window.
-    find<QPushButton>(*window, "ButtonObrir")->setEnabled(false);
+    find<QPushButton>(*window, "openButton")->setEnabled(false);
     QTest::keyClick(text, Qt::Key_B, Qt::AltModifier);
     QTest::keyClick(text, Qt::Key_S, Qt::AltModifier);
     QTRY_VERIFY(!window->isVisible());
     QCOMPARE(m_openDialogCalls, 1);
 }
 
-void TestFormPrincipal::singleFileOptionToggles()
+void TestMainWindow::singleFileOptionToggles()
 {
     auto window = makeWindow();
-    auto *option = find<QAction>(*window, "MenuNomesUnUnicFitxer");
+    auto *option = find<QAction>(*window, "singleFileAction");
 
     option->trigger();
     QVERIFY(option->isChecked());
@@ -567,16 +567,16 @@ void TestFormPrincipal::singleFileOptionToggles()
     // Only exactly "SÍ" turns it on at start.
     store("Fitxers", "Un unic Fitxer", "s\u00ED");
     auto second = makeWindow();
-    QVERIFY(!find<QAction>(*second, "MenuNomesUnUnicFitxer")->isChecked());
+    QVERIFY(!find<QAction>(*second, "singleFileAction")->isChecked());
 }
 
-void TestFormPrincipal::typedVoiceName()
+void TestMainWindow::typedVoiceName()
 {
     auto window = makeWindow();
-    const QList<VoiceToken> voices = window->spVoice()->voices();
+    const QList<VoiceToken> voices = window->voice()->voices();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
-    auto *voiceBox = find<QComboBox>(*window, "ComboBoxMotorsDeVeu");
+    auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
     QLineEdit *field = voiceBox->lineEdit();
 
     // Text that names no voice: the list's index error, the voice stays.
@@ -584,72 +584,72 @@ void TestFormPrincipal::typedVoiceName()
     emit field->textEdited(field->text());
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().text, QStringLiteral("List index out of bounds (-1)"));
-    QCOMPARE(window->spVoice()->voice(), voices.at(0));
+    QCOMPARE(window->voice()->voice(), voices.at(0));
 
     // A voice's whole name typed selects it.
     field->setText(voices.at(1).description);
     emit field->textEdited(field->text());
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(voiceBox->currentIndex(), 1);
-    QCOMPARE(window->spVoice()->voice(), voices.at(1));
+    QCOMPARE(window->voice()->voice(), voices.at(1));
 }
 
-void TestFormPrincipal::readingAloudAndStopping()
+void TestMainWindow::readingAloudAndStopping()
 {
     auto window = makeWindow();
-    find<QPlainTextEdit>(*window, "MemText")->setPlainText(longText());
-    const char *readingOff[] = {"ButtonObrir", "ButtonSpeak", "ButtonDesarWav", "ButtonDesarMP3"};
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(longText());
+    const char *readingOff[] = {"openButton", "speakButton", "wavButton", "mp3Button"};
 
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     SKIP_WITHOUT_SOUND_SERVER();
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
     for (const char *name : readingOff)
         QVERIFY2(!find<QPushButton>(*window, name)->isEnabled(), name);
-    QVERIFY(!find<QPlainTextEdit>(*window, "MemText")->isEnabled());
-    QVERIFY(!find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->isEnabled());
-    QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
-    QVERIFY(find<QPushButton>(*window, "ButtonCredits")->isEnabled());
-    QVERIFY(find<QSlider>(*window, "tbRate")->isEnabled());
+    QVERIFY(!find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
+    QVERIFY(!find<QComboBox>(*window, "voiceCombo")->isEnabled());
+    QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
+    QVERIFY(find<QPushButton>(*window, "creditsButton")->isEnabled());
+    QVERIFY(find<QSlider>(*window, "speedSlider")->isEnabled());
 
     // A language switch during the reading puts the help into the disabled box.
-    find<QAction>(*window, "MenuCastellano")->trigger();
-    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->toPlainText().startsWith("VELTRANO"));
-    QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
+    find<QAction>(*window, "spanishAction")->trigger();
+    QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->toPlainText().startsWith("VELTRANO"));
+    QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
 
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonStop"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "ButtonSpeak")->isEnabled(), 5000);
+    QTest::mouseClick(find<QPushButton>(*window, "stopButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 5000);
     for (const char *name : readingOff)
         QVERIFY2(find<QPushButton>(*window, name)->isEnabled(), name);
-    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
-    QVERIFY(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->isEnabled());
-    QVERIFY(!find<QPushButton>(*window, "ButtonStop")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
+    QVERIFY(find<QComboBox>(*window, "voiceCombo")->isEnabled());
+    QVERIFY(!find<QPushButton>(*window, "stopButton")->isEnabled());
     QVERIFY(m_boxes.isEmpty());
 }
 
-void TestFormPrincipal::trackBarEndsReading()
+void TestMainWindow::trackBarEndsReading()
 {
     auto window = makeWindow();
-    find<QPlainTextEdit>(*window, "MemText")->setPlainText(longText());
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(longText());
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     SKIP_WITHOUT_SOUND_SERVER();
-    QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
+    QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
 
-    auto *rate = find<QSlider>(*window, "tbRate");
+    auto *rate = find<QSlider>(*window, "speedSlider");
     rate->setFocus();
     QTest::keyClick(rate, Qt::Key_PageUp);
     QCOMPARE(rate->value(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!find<QPushButton>(*window, "ButtonStop")->isEnabled(), 5000);
-    QVERIFY(find<QPushButton>(*window, "ButtonSpeak")->isEnabled());
-    QCOMPARE(window->spVoice()->rate(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!find<QPushButton>(*window, "stopButton")->isEnabled(), 5000);
+    QVERIFY(find<QPushButton>(*window, "speakButton")->isEnabled());
+    QCOMPARE(window->voice()->rate(), 2);
 }
 
-void TestFormPrincipal::speakWithoutSoundServer()
+void TestMainWindow::speakWithoutSoundServer()
 {
     auto window = makeWindow();
     const QByteArray saved = qgetenv("PULSE_SERVER");
     const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
     qputenv("PULSE_SERVER", QFile::encodeName("unix:" + m_work->filePath("no-server")));
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     if (hadServer)
         qputenv("PULSE_SERVER", saved);
     else
@@ -659,12 +659,12 @@ void TestFormPrincipal::speakWithoutSoundServer()
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY2(m_boxes.first().text.contains(QStringLiteral("PulseAudio")),
              qPrintable(m_boxes.first().text));
-    QVERIFY(find<QPushButton>(*window, "ButtonSpeak")->isEnabled());
-    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
-    QVERIFY(!find<QPushButton>(*window, "ButtonStop")->isEnabled());
+    QVERIFY(find<QPushButton>(*window, "speakButton")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
+    QVERIFY(!find<QPushButton>(*window, "stopButton")->isEnabled());
 }
 
-void TestFormPrincipal::openFile_data()
+void TestMainWindow::openFile_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
@@ -685,7 +685,7 @@ void TestFormPrincipal::openFile_data()
         << QString::fromUtf8("mig-dia\r\nno- \r\njunt") << "a b";
 }
 
-void TestFormPrincipal::openFile()
+void TestMainWindow::openFile()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
@@ -701,30 +701,30 @@ void TestFormPrincipal::openFile()
 
     auto window = makeWindow();
     m_fileToOpen = path;
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonObrir"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
-    QCOMPARE(window->memText(), expectedText);
+    QCOMPARE(window->plainText(), expectedText);
     QCOMPARE(window->voiceFileName(), expectedName);
-    QCOMPARE(find<QLineEdit>(*window, "EditNomFitxerVeu")->text(), expectedName);
+    QCOMPARE(find<QLineEdit>(*window, "fileNameEdit")->text(), expectedName);
     QCOMPARE(window->outputFolder(), QFileInfo(path).absolutePath());
 }
 
-void TestFormPrincipal::openFileFailures()
+void TestMainWindow::openFileFailures()
 {
     auto window = makeWindow();
-    auto *text = find<QPlainTextEdit>(*window, "MemText");
+    auto *text = find<QPlainTextEdit>(*window, "textEdit");
     text->setPlainText(QStringLiteral("el meu text"));
 
     // Cancelled: nothing changes.
     m_fileToOpen.clear();
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonObrir"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
     QCOMPARE(m_openDialogCalls, 1);
     QCOMPARE(text->toPlainText(), QStringLiteral("el meu text"));
     QVERIFY(m_boxes.isEmpty());
 
     // A file that cannot be read: the error, and nothing changes.
     m_fileToOpen = m_work->filePath(QStringLiteral("no hi és.txt"));
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonObrir"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().text, QStringLiteral("Cannot open file ") + m_fileToOpen);
     QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
@@ -732,15 +732,15 @@ void TestFormPrincipal::openFileFailures()
     QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
     QCOMPARE(window->outputFolder(), QDir::currentPath());
     // The window goes on working.
-    QVERIFY(find<QPushButton>(*window, "ButtonObrir")->isEnabled());
+    QVERIFY(find<QPushButton>(*window, "openButton")->isEnabled());
 }
 
-void TestFormPrincipal::realOpenDialog()
+void TestMainWindow::realOpenDialog()
 {
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    TFormPrincipal::setOpenFileHook({});
+    MainWindow::setOpenFileHook({});
     QString title;
     QStringList filters;
     QString selectedFilter;
@@ -755,8 +755,8 @@ void TestFormPrincipal::realOpenDialog()
         suffix = dialog->defaultSuffix();
         dialog->reject();
     });
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonObrir"), Qt::LeftButton);
-    TFormPrincipal::setOpenFileHook([this](QWidget *) {
+    QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
+    MainWindow::setOpenFileHook([this](QWidget *) {
         ++m_openDialogCalls;
         return m_fileToOpen;
     });
@@ -766,17 +766,17 @@ void TestFormPrincipal::realOpenDialog()
     QCOMPARE(selectedFilter, QStringLiteral("*.txt"));
     QCOMPARE(suffix, QStringLiteral("txt"));
     // Cancelled: the help text is still there.
-    QVERIFY(window->memText().startsWith(QStringLiteral("Veltrano.")));
+    QVERIFY(window->plainText().startsWith(QStringLiteral("Veltrano.")));
     QVERIFY(m_boxes.isEmpty());
 }
 
-void TestFormPrincipal::creditsDuringReading()
+void TestMainWindow::creditsDuringReading()
 {
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    find<QPlainTextEdit>(*window, "MemText")->setPlainText(longText());
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(longText());
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     SKIP_WITHOUT_SOUND_SERVER();
 
     QString dialogName;
@@ -786,30 +786,30 @@ void TestFormPrincipal::creditsDuringReading()
         if (!dialog)
             return;
         dialogName = dialog->objectName();
-        stillReading = find<QPushButton>(*window, "ButtonStop")->isEnabled();
+        stillReading = find<QPushButton>(*window, "stopButton")->isEnabled();
         dialog->close();
     });
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonCredits"), Qt::LeftButton);
-    QCOMPARE(dialogName, QStringLiteral("AboutBox"));
+    QTest::mouseClick(find<QPushButton>(*window, "creditsButton"), Qt::LeftButton);
+    QCOMPARE(dialogName, QStringLiteral("AboutDialog"));
     QVERIFY(stillReading);
 
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonStop"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "ButtonSpeak")->isEnabled(), 5000);
+    QTest::mouseClick(find<QPushButton>(*window, "stopButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 5000);
 }
 
-void TestFormPrincipal::wavConversionFromTheWindow()
+void TestMainWindow::wavConversionFromTheWindow()
 {
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    find<QPlainTextEdit>(*window, "MemText")
+    find<QPlainTextEdit>(*window, "textEdit")
         ->setPlainText(QStringLiteral("Bon dia. Això és una prova."));
-    find<QLineEdit>(*window, "EditNomFitxerVeu")->setText(QStringLiteral("prova"));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("prova"));
     QCOMPARE(window->voiceFileName(), QStringLiteral("prova"));
 
     VisibilityRecorder recorder;
     window->installEventFilter(&recorder);
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonDesarWav"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
     window->removeEventFilter(&recorder);
 
     QCOMPARE(m_boxes.size(), 1);
@@ -826,23 +826,23 @@ void TestFormPrincipal::wavConversionFromTheWindow()
              QStringList{QStringLiteral("prova0001.wav")});
     QVERIFY(!window->toMp3());
     QVERIFY(window->isVisible());
-    QVERIFY(find<QPushButton>(*window, "ButtonDesarWav")->isEnabled());
-    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
+    QVERIFY(find<QPushButton>(*window, "wavButton")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
     QCOMPARE(ProfileStrings::read(settingsFile, "TEMPS", "WAV", QString()), m_boxes.first().text);
     QCOMPARE(window->requestedExitCode(), -1);
 
     // Reading aloud goes to the speakers again, not into the last file.
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonSpeak"), Qt::LeftButton);
-    QCOMPARE(window->spVoice()->audioOutputStream(), nullptr);
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
+    QCOMPARE(window->voice()->audioOutputStream(), nullptr);
     if (m_boxes.size() > 1 && qEnvironmentVariableIsEmpty("VELTRANO_TEST_SINK"))
         QSKIP("no sound server: run under scripts/test-env.sh");
-    QVERIFY(find<QPushButton>(*window, "ButtonStop")->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "ButtonSpeak")->isEnabled(), 20000);
+    QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 20000);
     QCOMPARE(m_boxes.size(), 1);
     window->close();
 }
 
-void TestFormPrincipal::automaticMode_data()
+void TestMainWindow::automaticMode_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("exists");
@@ -861,7 +861,7 @@ void TestFormPrincipal::automaticMode_data()
                                       << "Cannot open file ";
 }
 
-void TestFormPrincipal::automaticMode()
+void TestMainWindow::automaticMode()
 {
     QFETCH(QString, fileName);
     QFETCH(bool, exists);
@@ -881,18 +881,18 @@ void TestFormPrincipal::automaticMode()
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    const QString helpText = window->memText();
+    const QString helpText = window->plainText();
     window->setCommandLineFile(path);
     // As start-up arms it; the whole conversion runs inside the timer's handler.
-    window->TimerInici()->start();
-    QTRY_VERIFY(!window->TimerInici()->isActive());
+    window->startupTimer()->start();
+    QTRY_VERIFY(!window->startupTimer()->isActive());
 
     if (!folder.isEmpty()) {
         QVERIFY(window->automaticMode());
         QCOMPARE(window->voiceFileName(), folder);
         QCOMPARE(window->commandLineFile(), fileName);
         QVERIFY(window->toMp3());
-        QCOMPARE(window->memText(), QString::fromUtf8("Hola. Això és una prova."));
+        QCOMPARE(window->plainText(), QString::fromUtf8("Hola. Això és una prova."));
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes.first().caption, QStringLiteral("Quelvo 2006 - Ondasal"));
         const QString mp3 = books.filePath(folder + "/" + folder + "0001.mp3");
@@ -906,7 +906,7 @@ void TestFormPrincipal::automaticMode()
     }
 
     QVERIFY(!window->automaticMode());
-    QCOMPARE(window->memText(), helpText);
+    QCOMPARE(window->plainText(), helpText);
     QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
     QVERIFY(window->isVisible());
     QCOMPARE(window->requestedExitCode(), -1);
@@ -918,7 +918,7 @@ void TestFormPrincipal::automaticMode()
     }
 }
 
-void TestFormPrincipal::automaticModeWithoutName()
+void TestMainWindow::automaticModeWithoutName()
 {
     // A file called only ".veltrano" passes the test and names nothing: the
     // conversion is refused, nothing is written, and the program is to end
@@ -931,8 +931,8 @@ void TestFormPrincipal::automaticModeWithoutName()
 
     auto window = makeWindow();
     window->setCommandLineFile(file.fileName());
-    window->TimerInici()->start();
-    QTRY_VERIFY(!window->TimerInici()->isActive());
+    window->startupTimer()->start();
+    QTRY_VERIFY(!window->startupTimer()->isActive());
 
     QVERIFY(window->automaticMode());
     QCOMPARE(window->voiceFileName(), QString());
@@ -944,34 +944,34 @@ void TestFormPrincipal::automaticModeWithoutName()
     QVERIFY(!window->isVisible());
 }
 
-void TestFormPrincipal::startTimerWithoutArgument()
+void TestMainWindow::startTimerWithoutArgument()
 {
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    const QString helpText = window->memText();
-    QCOMPARE(window->TimerInici()->interval(), 200);
-    QVERIFY(!window->TimerInici()->isActive());
-    window->TimerInici()->start();
-    QTRY_VERIFY(!window->TimerInici()->isActive());
-    QCOMPARE(window->memText(), helpText);
+    const QString helpText = window->plainText();
+    QCOMPARE(window->startupTimer()->interval(), 200);
+    QVERIFY(!window->startupTimer()->isActive());
+    window->startupTimer()->start();
+    QTRY_VERIFY(!window->startupTimer()->isActive());
+    QCOMPARE(window->plainText(), helpText);
     QVERIFY(!window->automaticMode());
     QVERIFY(m_boxes.isEmpty());
 }
 
-void TestFormPrincipal::captionsFit_data()
+void TestMainWindow::captionsFit_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("Catalan") << "MenuCatala";
-    QTest::newRow("Spanish") << "MenuCastellano";
+    QTest::newRow("Catalan") << "catalanAction";
+    QTest::newRow("Spanish") << "spanishAction";
 }
 
-void TestFormPrincipal::captionsFit()
+void TestMainWindow::captionsFit()
 {
     QFETCH(QString, language);
     auto window = makeWindow();
     window->findChild<QAction *>(language)->trigger();
-    auto *rate = find<QSlider>(*window, "tbRate");
+    auto *rate = find<QSlider>(*window, "speedSlider");
     rate->setValue(-10);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -993,28 +993,28 @@ void TestFormPrincipal::captionsFit()
         QVERIFY2(client.contains(label->geometry()), qPrintable(label->text()));
     }
     // Labels on the top row do not run into the next control.
-    QVERIFY(find<QLabel>(*window, "LabelVelocitat")->geometry().right() <
-            find<QLabel>(*window, "LabelNomFitxer")->x());
-    QVERIFY(find<QLabel>(*window, "lblRate")->geometry().right() <
-            find<QLineEdit>(*window, "EditNomFitxerVeu")->x());
+    QVERIFY(find<QLabel>(*window, "speedLabel")->geometry().right() <
+            find<QLabel>(*window, "fileNameLabel")->x());
+    QVERIFY(find<QLabel>(*window, "speedValueLabel")->geometry().right() <
+            find<QLineEdit>(*window, "fileNameEdit")->x());
 }
 
-void TestFormPrincipal::conversionRefusedInTheUserLanguage()
+void TestMainWindow::conversionRefusedInTheUserLanguage()
 {
     auto window = makeWindow();
-    find<QAction>(*window, "MenuCastellano")->trigger();
-    find<QLineEdit>(*window, "EditNomFitxerVeu")->clear();
-    QTest::mouseClick(find<QPushButton>(*window, "ButtonDesarWav"), Qt::LeftButton);
+    find<QAction>(*window, "spanishAction")->trigger();
+    find<QLineEdit>(*window, "fileNameEdit")->clear();
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().text,
              QString::fromUtf8("Escriba un nombre para los ficheros de voz antes de convertir. No "
                                "se ha escrito ningún fichero."));
     QVERIFY(QDir(m_work->path()).isEmpty());
-    QVERIFY(find<QPushButton>(*window, "ButtonDesarWav")->isEnabled());
-    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
+    QVERIFY(find<QPushButton>(*window, "wavButton")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
 }
 
-void TestFormPrincipal::conversionSequence_data()
+void TestMainWindow::conversionSequence_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("blockOutputFolder");
@@ -1028,7 +1028,7 @@ void TestFormPrincipal::conversionSequence_data()
     QTest::newRow("refused") << "" << false << QStringList{"error"};
 }
 
-void TestFormPrincipal::conversionSequence()
+void TestMainWindow::conversionSequence()
 {
     QFETCH(QString, name);
     QFETCH(bool, blockOutputFolder);
@@ -1036,26 +1036,26 @@ void TestFormPrincipal::conversionSequence()
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    find<QPlainTextEdit>(*window, "MemText")->setPlainText(QStringLiteral("Bon dia."));
-    find<QLineEdit>(*window, "EditNomFitxerVeu")->setText(name);
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(QStringLiteral("Bon dia."));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(name);
     if (blockOutputFolder) {
         QFile blocker(m_work->filePath(name));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     m_events.clear();
     {
-        auto *button = find<QPushButton>(*window, "ButtonDesarWav");
+        auto *button = find<QPushButton>(*window, "wavButton");
         SequenceRecorder recorder(m_events, window.get(), button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QCOMPARE(m_events, events);
     QVERIFY(window->isVisible());
-    QVERIFY(find<QPlainTextEdit>(*window, "MemText")->isEnabled());
-    QVERIFY(find<QComboBox>(*window, "ComboBoxMotorsDeVeu")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
+    QVERIFY(find<QComboBox>(*window, "voiceCombo")->isEnabled());
     QCOMPARE(window->requestedExitCode(), -1);
 }
 
-void TestFormPrincipal::automaticModeExitCode_data()
+void TestMainWindow::automaticModeExitCode_data()
 {
     QTest::addColumn<bool>("blockOutputFolder");
     QTest::addColumn<int>("exitCode");
@@ -1063,7 +1063,7 @@ void TestFormPrincipal::automaticModeExitCode_data()
     QTest::newRow("conversion failed") << true << 1;
 }
 
-void TestFormPrincipal::automaticModeExitCode()
+void TestMainWindow::automaticModeExitCode()
 {
     QFETCH(bool, blockOutputFolder);
     QFETCH(int, exitCode);
@@ -1086,7 +1086,7 @@ void TestFormPrincipal::automaticModeExitCode()
     // As the program runs: the start timer fires inside the event loop, and
     // closing the main window ends it.
     qApp->setQuitOnLastWindowClosed(true);
-    window->TimerInici()->start();
+    window->startupTimer()->start();
     QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(99); });
     const int code = QApplication::exec();
     qApp->setQuitOnLastWindowClosed(false);
@@ -1103,14 +1103,14 @@ void TestFormPrincipal::automaticModeExitCode()
     }
 }
 
-void TestFormPrincipal::helpTexts_data()
+void TestMainWindow::helpTexts_data()
 {
     QTest::addColumn<QString>("box");
-    QTest::newRow("Catalan") << "RichEditCatala";
-    QTest::newRow("Spanish") << "RichEditCastella";
+    QTest::newRow("Catalan") << "catalanHelpEdit";
+    QTest::newRow("Spanish") << "spanishHelpEdit";
 }
 
-void TestFormPrincipal::helpTexts()
+void TestMainWindow::helpTexts()
 {
     QFETCH(QString, box);
     auto window = makeWindow();
@@ -1144,7 +1144,7 @@ public:
 };
 } // namespace
 
-void TestFormPrincipal::errorEscapingAnEventHandlerIsShown()
+void TestMainWindow::errorEscapingAnEventHandlerIsShown()
 {
     ThrowingObject object;
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
@@ -1163,8 +1163,8 @@ int main(int argc, char **argv)
 {
     VeltranoApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    TestFormPrincipal test;
+    TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_formprincipal.moc"
+#include "tst_mainwindow.moc"

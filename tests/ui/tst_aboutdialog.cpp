@@ -1,5 +1,5 @@
-#include "ui/aboutbox.h"
-#include "ui/forminformacio.h"
+#include "ui/aboutdialog.h"
+#include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
 
 #include <QLabel>
@@ -10,23 +10,23 @@
 #include <QTest>
 #include <QTimer>
 
-using veltrano::TAboutBox;
-using veltrano::TFormInformacio;
+using veltrano::AboutDialog;
+using veltrano::ProgressWindow;
 
 namespace {
 
-const QStringList lowerPictures = {QStringLiteral("ImageQuelvo"), QStringLiteral("ImageZumbel"),
-                                   QStringLiteral("ImageInteligencia"),
-                                   QStringLiteral("ImageLirena")};
+const QStringList lowerPictures = {QStringLiteral("quelvoImage"), QStringLiteral("zumbelImage"),
+                                   QStringLiteral("intelligenceImage"),
+                                   QStringLiteral("lirenaImage")};
 
 // A control's own "shown" flag, independent of its panel or the dialog.
-bool shown(const TAboutBox &box, const QString &name)
+bool shown(const AboutDialog &box, const QString &name)
 {
     auto *widget = box.findChild<QWidget *>(name);
     return widget && !widget->isHidden();
 }
 
-QWidget *control(const TAboutBox &box, const QString &name)
+QWidget *control(const AboutDialog &box, const QString &name)
 {
     auto *widget = box.findChild<QWidget *>(name);
     if (!widget)
@@ -36,7 +36,7 @@ QWidget *control(const TAboutBox &box, const QString &name)
 
 // The one lower picture that is shown, or a list of them when the rule of
 // exactly one is broken.
-QString shownPicture(const TAboutBox &box)
+QString shownPicture(const AboutDialog &box)
 {
     QStringList names;
     for (const QString &name : lowerPictures)
@@ -45,43 +45,43 @@ QString shownPicture(const TAboutBox &box)
     return names.join(u',');
 }
 
-QString shownIcon(const TAboutBox &box)
+QString shownIcon(const AboutDialog &box)
 {
     QStringList names;
-    for (const QString &name : {QStringLiteral("ImageOrella"), QStringLiteral("ImageOrdinador")})
+    for (const QString &name : {QStringLiteral("earImage"), QStringLiteral("computerImage")})
         if (shown(box, name))
             names << name;
     return names.join(u',');
 }
 
-bool clownView(const TAboutBox &box)
+bool clownView(const AboutDialog &box)
 {
-    return shown(box, QStringLiteral("ImagePallassoTrovi")) &&
-           !shown(box, QStringLiteral("Panel1")) && !shown(box, QStringLiteral("Panel2"));
+    return shown(box, QStringLiteral("clownImage")) && !shown(box, QStringLiteral("upperPanel")) &&
+           !shown(box, QStringLiteral("lowerPanel"));
 }
 
-bool panelsView(const TAboutBox &box)
+bool panelsView(const AboutDialog &box)
 {
-    return !shown(box, QStringLiteral("ImagePallassoTrovi")) &&
-           shown(box, QStringLiteral("Panel1")) && shown(box, QStringLiteral("Panel2"));
+    return !shown(box, QStringLiteral("clownImage")) && shown(box, QStringLiteral("upperPanel")) &&
+           shown(box, QStringLiteral("lowerPanel"));
 }
 
 // Clicks the dialog's window at a point given in a control's own coordinates,
 // so Qt has to find the receiver under the mouse as it does for a user.
-void clickAt(TAboutBox &box, const QString &name, QPoint local)
+void clickAt(AboutDialog &box, const QString &name, QPoint local)
 {
     const QPoint point = control(box, name)->mapTo(&box, local);
     QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
 }
 
-void clickCentre(TAboutBox &box, const QString &name)
+void clickCentre(AboutDialog &box, const QString &name)
 {
     clickAt(box, name, control(box, name)->rect().center());
 }
 
 } // namespace
 
-class TestAboutBox : public QObject
+class TestAboutDialog : public QObject
 {
     Q_OBJECT
 
@@ -92,16 +92,16 @@ private slots:
 
     void startsHiddenWithQuelvoAndEar();
     void artworkIsDrawn();
-    void memoHoldsSixBlocks();
+    void quotesHoldSixBlocks();
     void clickRouting_data();
     void clickRouting();
-    void memoCoversLowerPanel();
+    void quotesCoverLowerPanel();
     void inteligenciaCoversLowerPanel();
     void fourClicksReturnToFirstPicture_data();
     void fourClicksReturnToFirstPicture();
     void doubleClickStepsTwice();
     void timerStepsPictureAndBlinksIcon();
-    void timerStepsUnderClownAndMemo();
+    void timerStepsUnderClownAndQuotes();
     void clownReturnsPanelsAsTimerLeftThem();
     void enterClosesEscDoesNot();
     void closeBoxClosesAndStopsTimer();
@@ -114,58 +114,58 @@ private:
     QList<QUrl> m_opened;
 };
 
-void TestAboutBox::initTestCase()
+void TestAboutDialog::initTestCase()
 {
     QVERIFY(m_home.isValid());
     qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
-    TAboutBox::openUrl = [this](const QUrl &url) { m_opened << url; };
+    AboutDialog::openUrl = [this](const QUrl &url) { m_opened << url; };
 }
 
-void TestAboutBox::init()
+void TestAboutDialog::init()
 {
     m_opened.clear();
 }
 
-void TestAboutBox::cleanup()
+void TestAboutDialog::cleanup()
 {
     m_opened.clear();
 }
 
-void TestAboutBox::startsHiddenWithQuelvoAndEar()
+void TestAboutDialog::startsHiddenWithQuelvoAndEar()
 {
-    TAboutBox box;
+    AboutDialog box;
     QVERIFY(!box.isVisible());
-    QCOMPARE(box.objectName(), QStringLiteral("AboutBox"));
+    QCOMPARE(box.objectName(), QStringLiteral("AboutDialog"));
     QCOMPARE(box.windowTitle(), QStringLiteral("Crèdits de Veltrano"));
     QCOMPARE(box.size(), QSize(305, 385));
     QCOMPARE(box.minimumSize(), box.maximumSize());
     QVERIFY(!box.isTimerActive());
-    QCOMPARE(box.timer1()->interval(), 3500);
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageQuelvo"));
-    QCOMPARE(shownIcon(box), QStringLiteral("ImageOrella"));
+    QCOMPARE(box.pictureTimer()->interval(), 3500);
+    QCOMPARE(shownPicture(box), QStringLiteral("quelvoImage"));
+    QCOMPARE(shownIcon(box), QStringLiteral("earImage"));
     QVERIFY(panelsView(box));
-    QVERIFY(!shown(box, QStringLiteral("Memo1")));
-    QVERIFY(box.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->isReadOnly());
+    QVERIFY(!shown(box, QStringLiteral("quotesEdit")));
+    QVERIFY(box.findChild<QPlainTextEdit *>(QStringLiteral("quotesEdit"))->isReadOnly());
     QVERIFY(box.okButton()->isDefault());
     QCOMPARE(box.okButton()->text(), QStringLiteral("D'acord"));
     QVERIFY(!box.okButton()->icon().isNull());
 }
 
-void TestAboutBox::artworkIsDrawn()
+void TestAboutDialog::artworkIsDrawn()
 {
     // Each picture must come out of the resources at its own size and with
     // something painted on it.
-    TAboutBox box;
+    AboutDialog box;
     const QList<std::pair<QString, QSize>> pictures = {
-        {QStringLiteral("ImageTitol"), {200, 50}},
-        {QStringLiteral("ImageOrella"), {39, 33}},
-        {QStringLiteral("ImageOrdinador"), {32, 32}},
-        {QStringLiteral("ImageQuelvo"), {226, 131}},
-        {QStringLiteral("ImageZumbel"), {226, 131}},
-        {QStringLiteral("ImageLirena"), {150, 125}},
-        {QStringLiteral("ImageInteligencia"), {242, 131}},
-        {QStringLiteral("ImagePallassoTrovi"), {172, 338}}};
+        {QStringLiteral("titleImage"), {200, 50}},
+        {QStringLiteral("earImage"), {39, 33}},
+        {QStringLiteral("computerImage"), {32, 32}},
+        {QStringLiteral("quelvoImage"), {226, 131}},
+        {QStringLiteral("zumbelImage"), {226, 131}},
+        {QStringLiteral("lirenaImage"), {150, 125}},
+        {QStringLiteral("intelligenceImage"), {242, 131}},
+        {QStringLiteral("clownImage"), {172, 338}}};
     for (const auto &[name, size] : pictures) {
         const QPixmap pixmap = box.findChild<QLabel *>(name)->pixmap();
         QVERIFY2(!pixmap.isNull(), qPrintable(name));
@@ -179,11 +179,11 @@ void TestAboutBox::artworkIsDrawn()
     }
 }
 
-void TestAboutBox::memoHoldsSixBlocks()
+void TestAboutDialog::quotesHoldSixBlocks()
 {
-    TAboutBox box;
+    AboutDialog box;
     const QStringList lines =
-        box.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText().split(u'\n');
+        box.findChild<QPlainTextEdit *>(QStringLiteral("quotesEdit"))->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 59);
     // Blocks are parted by: blank, two rules of 31 dashes, blank.
     const QString rule(31, u'-');
@@ -210,69 +210,70 @@ void TestAboutBox::memoHoldsSixBlocks()
     QVERIFY(blocks[5].contains(QStringLiteral("Anónimo")));
 }
 
-void TestAboutBox::clickRouting_data()
+void TestAboutDialog::clickRouting_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<bool>("clown");
-    QTest::addColumn<bool>("memo");
+    QTest::addColumn<bool>("quotes");
     QTest::addColumn<int>("opened");
     QTest::addColumn<QString>("picture");
 
-    const QString quelvo = QStringLiteral("ImageQuelvo");
+    const QString quelvo = QStringLiteral("quelvoImage");
     // Points are in the named control's coordinates.
     QTest::newRow("title picture")
-        << "ImageTitol" << QPoint(100, 25) << true << false << 0 << quelvo;
+        << "titleImage" << QPoint(100, 25) << true << false << 0 << quelvo;
     QTest::newRow("title over product name")
-        << "Panel1" << QPoint(150, 30) << true << false << 0 << quelvo;
+        << "upperPanel" << QPoint(150, 30) << true << false << 0 << quelvo;
     QTest::newRow("product name top row")
-        << "Panel1" << QPoint(150, 2) << false << false << 1 << quelvo;
+        << "upperPanel" << QPoint(150, 2) << false << false << 1 << quelvo;
     QTest::newRow("product name third row")
-        << "Panel1" << QPoint(264, 4) << false << false << 1 << quelvo;
+        << "upperPanel" << QPoint(264, 4) << false << false << 1 << quelvo;
     QTest::newRow("first row of title")
-        << "Panel1" << QPoint(150, 5) << true << false << 0 << quelvo;
+        << "upperPanel" << QPoint(150, 5) << true << false << 0 << quelvo;
     QTest::newRow("title left of product name")
-        << "Panel1" << QPoint(70, 3) << true << false << 0 << quelvo;
-    QTest::newRow("version") << "Version" << QPoint(130, 8) << true << false << 0 << quelvo;
+        << "upperPanel" << QPoint(70, 3) << true << false << 0 << quelvo;
+    QTest::newRow("version") << "versionLabel" << QPoint(130, 8) << true << false << 0 << quelvo;
     QTest::newRow("copyright left end")
-        << "Copyright" << QPoint(1, 8) << false << false << 1 << quelvo;
+        << "copyrightLabel" << QPoint(1, 8) << false << false << 1 << quelvo;
     QTest::newRow("copyright right end")
-        << "Copyright" << QPoint(211, 15) << false << false << 1 << quelvo;
-    QTest::newRow("motto") << "Comments" << QPoint(20, 10) << false << false << 0 << quelvo;
-    QTest::newRow("bevel") << "Bevel2" << QPoint(1, 1) << false << false << 0 << quelvo;
-    QTest::newRow("ear icon") << "ImageOrella" << QPoint(16, 16) << false << false << 0 << quelvo;
+        << "copyrightLabel" << QPoint(211, 15) << false << false << 1 << quelvo;
+    QTest::newRow("motto") << "commentsLabel" << QPoint(20, 10) << false << false << 0 << quelvo;
+    QTest::newRow("bevel") << "bevel" << QPoint(1, 1) << false << false << 0 << quelvo;
+    QTest::newRow("ear icon") << "earImage" << QPoint(16, 16) << false << false << 0 << quelvo;
     QTest::newRow("bare upper panel left")
-        << "Panel1" << QPoint(5, 100) << true << false << 0 << quelvo;
+        << "upperPanel" << QPoint(5, 100) << true << false << 0 << quelvo;
     QTest::newRow("bare upper panel right")
-        << "Panel1" << QPoint(268, 140) << true << false << 0 << quelvo;
+        << "upperPanel" << QPoint(268, 140) << true << false << 0 << quelvo;
     QTest::newRow("background corner")
-        << "AboutBox" << QPoint(4, 4) << false << true << 0 << quelvo;
+        << "AboutDialog" << QPoint(4, 4) << false << true << 0 << quelvo;
     QTest::newRow("background where hidden clown lies")
-        << "AboutBox" << QPoint(150, 172) << false << true << 0 << quelvo;
+        << "AboutDialog" << QPoint(150, 172) << false << true << 0 << quelvo;
     QTest::newRow("background beside button")
-        << "AboutBox" << QPoint(20, 365) << false << true << 0 << quelvo;
-    QTest::newRow("bare lower panel") << "Panel2" << QPoint(5, 5) << false << true << 0 << quelvo;
+        << "AboutDialog" << QPoint(20, 365) << false << true << 0 << quelvo;
+    QTest::newRow("bare lower panel")
+        << "lowerPanel" << QPoint(5, 5) << false << true << 0 << quelvo;
     QTest::newRow("bare lower panel bottom")
-        << "Panel2" << QPoint(260, 155) << false << true << 0 << quelvo;
-    QTest::newRow("project logo") << "ImageQuelvo" << QPoint(113, 65) << false << false << 0
-                                  << "ImageZumbel";
+        << "lowerPanel" << QPoint(260, 155) << false << true << 0 << quelvo;
+    QTest::newRow("project logo") << "quelvoImage" << QPoint(113, 65) << false << false << 0
+                                  << "zumbelImage";
     QTest::newRow("project logo corner")
-        << "Panel2" << QPoint(24, 16) << false << false << 0 << "ImageZumbel";
+        << "lowerPanel" << QPoint(24, 16) << false << false << 0 << "zumbelImage";
 }
 
-void TestAboutBox::clickRouting()
+void TestAboutDialog::clickRouting()
 {
     QFETCH(QString, control);
     QFETCH(QPoint, point);
     QFETCH(bool, clown);
-    QFETCH(bool, memo);
+    QFETCH(bool, quotes);
     QFETCH(int, opened);
     QFETCH(QString, picture);
 
-    TAboutBox box;
+    AboutDialog box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    if (control == u"AboutBox")
+    if (control == u"AboutDialog")
         QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
     else
         clickAt(box, control, point);
@@ -280,49 +281,49 @@ void TestAboutBox::clickRouting()
     QCOMPARE(clownView(box), clown);
     if (!clown)
         QVERIFY(panelsView(box));
-    QCOMPARE(shown(box, QStringLiteral("Memo1")), memo);
+    QCOMPARE(shown(box, QStringLiteral("quotesEdit")), quotes);
     QCOMPARE(m_opened.size(), opened);
     if (opened)
         QCOMPARE(m_opened.first(), QUrl(QString::fromUtf8(veltrano::projectinfo::webAddress)));
     QCOMPARE(shownPicture(box), picture);
-    QCOMPARE(shownIcon(box), QStringLiteral("ImageOrella"));
+    QCOMPARE(shownIcon(box), QStringLiteral("earImage"));
     QVERIFY(box.isVisible());
 }
 
-void TestAboutBox::memoCoversLowerPanel()
+void TestAboutDialog::quotesCoverLowerPanel()
 {
-    TAboutBox box;
+    AboutDialog box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    QVERIFY(shown(box, QStringLiteral("Memo1")));
+    QVERIFY(shown(box, QStringLiteral("quotesEdit")));
 
     // Neither the picture beneath nor the bare panel can be reached.
-    clickCentre(box, QStringLiteral("ImageQuelvo"));
-    clickAt(box, QStringLiteral("Panel2"), QPoint(5, 5));
-    QVERIFY(shown(box, QStringLiteral("Memo1")));
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageQuelvo"));
+    clickCentre(box, QStringLiteral("quelvoImage"));
+    clickAt(box, QStringLiteral("lowerPanel"), QPoint(5, 5));
+    QVERIFY(shown(box, QStringLiteral("quotesEdit")));
+    QCOMPARE(shownPicture(box), QStringLiteral("quelvoImage"));
 
     QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    QVERIFY(!shown(box, QStringLiteral("Memo1")));
+    QVERIFY(!shown(box, QStringLiteral("quotesEdit")));
 }
 
-void TestAboutBox::inteligenciaCoversLowerPanel()
+void TestAboutDialog::inteligenciaCoversLowerPanel()
 {
-    TAboutBox box;
+    AboutDialog box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    clickCentre(box, QStringLiteral("ImageQuelvo"));
-    clickCentre(box, QStringLiteral("ImageZumbel"));
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageInteligencia"));
+    clickCentre(box, QStringLiteral("quelvoImage"));
+    clickCentre(box, QStringLiteral("zumbelImage"));
+    QCOMPARE(shownPicture(box), QStringLiteral("intelligenceImage"));
 
     // A corner of the panel, outside the other pictures' place, still steps on.
-    clickAt(box, QStringLiteral("Panel2"), QPoint(3, 3));
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageLirena"));
-    QVERIFY(!shown(box, QStringLiteral("Memo1")));
+    clickAt(box, QStringLiteral("lowerPanel"), QPoint(3, 3));
+    QCOMPARE(shownPicture(box), QStringLiteral("lirenaImage"));
+    QVERIFY(!shown(box, QStringLiteral("quotesEdit")));
 }
 
-void TestAboutBox::fourClicksReturnToFirstPicture_data()
+void TestAboutDialog::fourClicksReturnToFirstPicture_data()
 {
     QTest::addColumn<int>("startClicks");
     QTest::newRow("from project logo") << 0;
@@ -331,105 +332,105 @@ void TestAboutBox::fourClicksReturnToFirstPicture_data()
     QTest::newRow("from dedication") << 3;
 }
 
-void TestAboutBox::fourClicksReturnToFirstPicture()
+void TestAboutDialog::fourClicksReturnToFirstPicture()
 {
     QFETCH(int, startClicks);
-    TAboutBox box;
+    AboutDialog box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     for (int i = 0; i < startClicks; ++i)
-        clickAt(box, QStringLiteral("Panel2"), QPoint(136, 80));
+        clickAt(box, QStringLiteral("lowerPanel"), QPoint(136, 80));
     const QString before = shownPicture(box);
     QCOMPARE(before, lowerPictures.at(startClicks));
 
     // Cycle order: Quelvo, Zumbel, Inteligencia, Lirena, back to Quelvo.
     for (int i = 1; i <= 4; ++i) {
-        clickAt(box, QStringLiteral("Panel2"), QPoint(136, 80));
+        clickAt(box, QStringLiteral("lowerPanel"), QPoint(136, 80));
         QCOMPARE(shownPicture(box), lowerPictures.at((startClicks + i) % 4));
     }
     QCOMPARE(shownPicture(box), before);
 }
 
-void TestAboutBox::doubleClickStepsTwice()
+void TestAboutDialog::doubleClickStepsTwice()
 {
     // A quick second click is a click too, not lost to the panel beneath.
-    TAboutBox box;
+    AboutDialog box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    const QPoint point = control(box, QStringLiteral("ImageQuelvo"))->mapTo(&box, QPoint(100, 60));
+    const QPoint point = control(box, QStringLiteral("quelvoImage"))->mapTo(&box, QPoint(100, 60));
     QTest::mouseDClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageInteligencia"));
-    QVERIFY(!shown(box, QStringLiteral("Memo1")));
+    QCOMPARE(shownPicture(box), QStringLiteral("intelligenceImage"));
+    QVERIFY(!shown(box, QStringLiteral("quotesEdit")));
 }
 
-void TestAboutBox::timerStepsPictureAndBlinksIcon()
+void TestAboutDialog::timerStepsPictureAndBlinksIcon()
 {
-    TAboutBox box;
+    AboutDialog box;
     box.setTimerInterval(30);
     QVERIFY(!box.isTimerActive());
     box.show();
     QVERIFY(box.isTimerActive());
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageQuelvo"));
-    QCOMPARE(shownIcon(box), QStringLiteral("ImageOrella"));
+    QCOMPARE(shownPicture(box), QStringLiteral("quelvoImage"));
+    QCOMPARE(shownIcon(box), QStringLiteral("earImage"));
 
-    QSignalSpy ticks(box.timer1(), &QTimer::timeout);
+    QSignalSpy ticks(box.pictureTimer(), &QTimer::timeout);
     QVERIFY(ticks.wait());
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageZumbel"));
-    QCOMPARE(shownIcon(box), QStringLiteral("ImageOrdinador"));
+    QCOMPARE(shownPicture(box), QStringLiteral("zumbelImage"));
+    QCOMPARE(shownIcon(box), QStringLiteral("computerImage"));
     QVERIFY(ticks.wait());
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageInteligencia"));
-    QCOMPARE(shownIcon(box), QStringLiteral("ImageOrella"));
+    QCOMPARE(shownPicture(box), QStringLiteral("intelligenceImage"));
+    QCOMPARE(shownIcon(box), QStringLiteral("earImage"));
     QVERIFY(ticks.wait());
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageLirena"));
-    QCOMPARE(shownIcon(box), QStringLiteral("ImageOrdinador"));
+    QCOMPARE(shownPicture(box), QStringLiteral("lirenaImage"));
+    QCOMPARE(shownIcon(box), QStringLiteral("computerImage"));
     QVERIFY(ticks.wait());
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageQuelvo"));
-    QCOMPARE(shownIcon(box), QStringLiteral("ImageOrella"));
+    QCOMPARE(shownPicture(box), QStringLiteral("quelvoImage"));
+    QCOMPARE(shownIcon(box), QStringLiteral("earImage"));
     box.close();
 }
 
-void TestAboutBox::timerStepsUnderClownAndMemo()
+void TestAboutDialog::timerStepsUnderClownAndQuotes()
 {
-    TAboutBox box;
+    AboutDialog box;
     box.setTimerInterval(30);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    clickCentre(box, QStringLiteral("ImageTitol"));
+    clickCentre(box, QStringLiteral("titleImage"));
     QVERIFY(clownView(box));
-    QVERIFY(shown(box, QStringLiteral("Memo1")));
+    QVERIFY(shown(box, QStringLiteral("quotesEdit")));
 
-    QSignalSpy ticks(box.timer1(), &QTimer::timeout);
+    QSignalSpy ticks(box.pictureTimer(), &QTimer::timeout);
     QVERIFY(ticks.wait());
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageZumbel"));
-    QCOMPARE(shownIcon(box), QStringLiteral("ImageOrdinador"));
+    QCOMPARE(shownPicture(box), QStringLiteral("zumbelImage"));
+    QCOMPARE(shownIcon(box), QStringLiteral("computerImage"));
     box.close();
 }
 
-void TestAboutBox::clownReturnsPanelsAsTimerLeftThem()
+void TestAboutDialog::clownReturnsPanelsAsTimerLeftThem()
 {
-    TAboutBox box;
+    AboutDialog box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    clickCentre(box, QStringLiteral("Version"));
+    clickCentre(box, QStringLiteral("versionLabel"));
     QVERIFY(clownView(box));
     // The clown stands where the panels were; a click on it brings them back.
-    clickAt(box, QStringLiteral("ImagePallassoTrovi"), QPoint(86, 100));
+    clickAt(box, QStringLiteral("clownImage"), QPoint(86, 100));
     QVERIFY(panelsView(box));
-    QVERIFY(shown(box, QStringLiteral("Memo1")));
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageQuelvo"));
+    QVERIFY(shown(box, QStringLiteral("quotesEdit")));
+    QCOMPARE(shownPicture(box), QStringLiteral("quelvoImage"));
 
-    // Beside the clown is background: it toggles the memo, not the view.
-    clickCentre(box, QStringLiteral("ImageTitol"));
+    // Beside the clown is background: it toggles the quotes, not the view.
+    clickCentre(box, QStringLiteral("titleImage"));
     QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 200));
     QVERIFY(clownView(box));
-    QVERIFY(!shown(box, QStringLiteral("Memo1")));
+    QVERIFY(!shown(box, QStringLiteral("quotesEdit")));
 }
 
-void TestAboutBox::enterClosesEscDoesNot()
+void TestAboutDialog::enterClosesEscDoesNot()
 {
-    TAboutBox box;
+    AboutDialog box;
     bool openAfterEsc = false;
     bool timerWhileOpen = false;
     QWidget *focused = nullptr;
@@ -453,9 +454,9 @@ void TestAboutBox::enterClosesEscDoesNot()
     QVERIFY(!box.isTimerActive());
 }
 
-void TestAboutBox::closeBoxClosesAndStopsTimer()
+void TestAboutDialog::closeBoxClosesAndStopsTimer()
 {
-    TAboutBox box;
+    AboutDialog box;
     bool closed = false;
     QTimer::singleShot(0, &box, [&] {
         closed = box.close();
@@ -468,14 +469,14 @@ void TestAboutBox::closeBoxClosesAndStopsTimer()
     QVERIFY(!box.isTimerActive());
 }
 
-void TestAboutBox::stateKeptAcrossOpenings()
+void TestAboutDialog::stateKeptAcrossOpenings()
 {
-    TAboutBox box;
+    AboutDialog box;
     QTimer::singleShot(0, &box, [&] {
         if (QTest::qWaitForWindowExposed(&box)) {
-            clickCentre(box, QStringLiteral("ImageQuelvo"));
-            clickCentre(box, QStringLiteral("ImageTitol"));
-            clickCentre(box, QStringLiteral("OKButton"));
+            clickCentre(box, QStringLiteral("quelvoImage"));
+            clickCentre(box, QStringLiteral("titleImage"));
+            clickCentre(box, QStringLiteral("okButton"));
         }
         if (box.isVisible())
             box.done(-1);
@@ -491,7 +492,7 @@ void TestAboutBox::stateKeptAcrossOpenings()
         if (QTest::qWaitForWindowExposed(&box)) {
             clownAtOpening = clownView(box);
             timerAtOpening = box.isTimerActive();
-            clickCentre(box, QStringLiteral("ImagePallassoTrovi"));
+            clickCentre(box, QStringLiteral("clownImage"));
             panelsAfterClick = panelsView(box);
             pictureAfterClick = shownPicture(box);
             QTest::keyClick(box.windowHandle(), Qt::Key_Return);
@@ -503,13 +504,13 @@ void TestAboutBox::stateKeptAcrossOpenings()
     QVERIFY(clownAtOpening);
     QVERIFY(timerAtOpening);
     QVERIFY(panelsAfterClick);
-    QCOMPARE(pictureAfterClick, QStringLiteral("ImageZumbel"));
+    QCOMPARE(pictureAfterClick, QStringLiteral("zumbelImage"));
     QVERIFY(!box.isTimerActive());
 }
 
-void TestAboutBox::splashHidesButtonAndTimer()
+void TestAboutDialog::splashHidesButtonAndTimer()
 {
-    TAboutBox box;
+    AboutDialog box;
     const int fullHeight = box.height();
     box.beginSplash();
     QVERIFY(box.isVisible());
@@ -518,8 +519,8 @@ void TestAboutBox::splashHidesButtonAndTimer()
     QVERIFY(!box.isTimerActive());
     // The dialog answers clicks during the splash.
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    clickCentre(box, QStringLiteral("ImageQuelvo"));
-    QCOMPARE(shownPicture(box), QStringLiteral("ImageZumbel"));
+    clickCentre(box, QStringLiteral("quelvoImage"));
+    QCOMPARE(shownPicture(box), QStringLiteral("zumbelImage"));
 
     box.endSplash();
     QVERIFY(!box.isVisible());
@@ -543,19 +544,19 @@ void TestAboutBox::splashHidesButtonAndTimer()
     QVERIFY(buttonVisible);
 }
 
-void TestAboutBox::workingWindowIsNeverShown()
+void TestAboutDialog::workingWindowIsNeverShown()
 {
-    TFormInformacio form;
-    QCOMPARE(form.objectName(), QStringLiteral("FormInformacio"));
+    ProgressWindow form;
+    QCOMPARE(form.objectName(), QStringLiteral("ProgressWindow"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Veltrano -  Treballant"));
     QCOMPARE(form.size(), QSize(215, 151));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(!form.isVisible());
-    auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo"));
-    QVERIFY(memo);
-    QCOMPARE(memo->toPlainText(), QStringLiteral("Memo"));
-    QCOMPARE(memo->geometry(), QRect(8, 8, 193, 129));
+    auto *message = form.findChild<QPlainTextEdit *>(QStringLiteral("messageEdit"));
+    QVERIFY(message);
+    QCOMPARE(message->toPlainText(), QStringLiteral("Memo"));
+    QCOMPARE(message->geometry(), QRect(8, 8, 193, 129));
 }
 
-QTEST_MAIN(TestAboutBox)
-#include "tst_aboutbox.moc"
+QTEST_MAIN(TestAboutDialog)
+#include "tst_aboutdialog.moc"
