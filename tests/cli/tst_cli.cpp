@@ -34,7 +34,7 @@ struct Run
 
 } // namespace
 
-class TstCli : public QObject
+class TestCli : public QObject
 {
     Q_OBJECT
 private slots:
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
 };
 
-void TstCli::initTestCase()
+void TestCli::initTestCase()
 {
     const QString binDir =
         qEnvironmentVariable("VELTRANO_BIN_DIR", QCoreApplication::applicationDirPath());
@@ -82,7 +82,7 @@ void TstCli::initTestCase()
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
 }
 
-void TstCli::init()
+void TestCli::init()
 {
     m_work = std::make_unique<QTemporaryDir>();
     QVERIFY(m_work->isValid());
@@ -104,8 +104,8 @@ static QProcessEnvironment localeEnvironment(const QStringList &locale)
     return env;
 }
 
-Run TstCli::run(const QStringList &arguments, const QByteArray &input, const QString &workingDir,
-                const QStringList &locale)
+Run TestCli::run(const QStringList &arguments, const QByteArray &input, const QString &workingDir,
+                 const QStringList &locale)
 {
     QProcess process;
     process.setProcessEnvironment(localeEnvironment(locale));
@@ -124,7 +124,7 @@ Run TstCli::run(const QStringList &arguments, const QByteArray &input, const QSt
     return result;
 }
 
-QString TstCli::writeText(const QString &name, const QString &text)
+QString TestCli::writeText(const QString &name, const QString &text)
 {
     const QString path = m_work->filePath(name);
     QFile file(path);
@@ -133,12 +133,12 @@ QString TstCli::writeText(const QString &name, const QString &text)
     return path;
 }
 
-QStringList TstCli::entries(const QString &folder) const
+QStringList TestCli::entries(const QString &folder) const
 {
     return QDir(m_work->filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-void TstCli::helpListsExitCodes()
+void TestCli::helpListsExitCodes()
 {
     const Run result = run({QStringLiteral("--help")});
     QCOMPARE(result.exitCode, 0);
@@ -148,7 +148,7 @@ void TstCli::helpListsExitCodes()
         QVERIFY2(result.out.contains(QLatin1String(line)), line);
 }
 
-void TstCli::listsVoices()
+void TestCli::listsVoices()
 {
     const Run result = run({QStringLiteral("--list-voices")});
     QCOMPARE(result.exitCode, 0);
@@ -162,7 +162,7 @@ void TstCli::listsVoices()
                  0);
 }
 
-void TstCli::usageErrors_data()
+void TestCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no file") << QStringList();
@@ -176,7 +176,7 @@ void TstCli::usageErrors_data()
     QTest::newRow("name with a slash, plan") << QStringList({"--plan", "--name", "x/y", "a.txt"});
 }
 
-void TstCli::usageErrors()
+void TestCli::usageErrors()
 {
     QFETCH(QStringList, arguments);
     writeText(QStringLiteral("a.txt"), catalanText(300));
@@ -187,7 +187,7 @@ void TstCli::usageErrors()
     QCOMPARE(QDir(m_work->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
-void TstCli::unreadableInput()
+void TestCli::unreadableInput()
 {
     const QString missing = m_work->filePath(QStringLiteral("absent.txt"));
     const Run result = run({missing});
@@ -195,7 +195,7 @@ void TstCli::unreadableInput()
     QCOMPARE(result.err.trimmed(), QStringLiteral("veltrano-convert: Cannot open file ") + missing);
 }
 
-void TstCli::plan_data()
+void TestCli::plan_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("folder");
@@ -211,7 +211,7 @@ void TstCli::plan_data()
                                 << QStringLiteral("out/llibre") << QStringLiteral(".mp3") << false;
 }
 
-void TstCli::plan()
+void TestCli::plan()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, folder);
@@ -254,7 +254,7 @@ void TstCli::plan()
     QVERIFY(!QFileInfo::exists(base));
 }
 
-void TstCli::planFromStandardInput()
+void TestCli::planFromStandardInput()
 {
     const Run result = run({QStringLiteral("--plan"), QStringLiteral("-")},
                            QByteArray("Hola, m\xe9s enll\xe0 del pont.\n"));
@@ -263,7 +263,7 @@ void TstCli::planFromStandardInput()
              QStringLiteral("%1/sensenom/sensenom0001.mp3\t0\t27\n").arg(m_work->path()));
 }
 
-void TstCli::convertsToMp3()
+void TestCli::convertsToMp3()
 {
     const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(25000));
     QVERIFY(QDir(m_work->path()).mkdir(QStringLiteral("wav")));
@@ -300,7 +300,7 @@ void TstCli::convertsToMp3()
     }
 }
 
-void TstCli::missingMp3ExitCode()
+void TestCli::missingMp3ExitCode()
 {
     const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(500));
     qputenv("VELTRANO_LAME", "/bin/false");
@@ -311,7 +311,7 @@ void TstCli::missingMp3ExitCode()
     QCOMPARE(entries(QStringLiteral("llibre")), QStringList({"llibre0001.wav"}));
 }
 
-void TstCli::outputErrorExitCode()
+void TestCli::outputErrorExitCode()
 {
     const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(500));
     // A file stands where the output folder should go.
@@ -321,7 +321,7 @@ void TstCli::outputErrorExitCode()
     QVERIFY(result.err.contains(m_work->filePath(QStringLiteral("llibre"))));
 }
 
-void TstCli::storedSpeedIsUsed()
+void TestCli::storedSpeedIsUsed()
 {
     const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(600));
     QFile settings(m_config.filePath(QStringLiteral("veltrano.ini")));
@@ -342,7 +342,7 @@ void TstCli::storedSpeedIsUsed()
              qPrintable(QStringLiteral("%1 s against %2 s").arg(fast).arg(normal)));
 }
 
-void TstCli::progressOnlyOnTerminal()
+void TestCli::progressOnlyOnTerminal()
 {
     const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(12000));
     const Run piped = run({QStringLiteral("--wav"), input});
@@ -364,7 +364,7 @@ void TstCli::progressOnlyOnTerminal()
     QVERIFY2(shown.contains(QStringLiteral("piece 2 of 2, ")), qPrintable(shown));
 }
 
-void TstCli::killedLeavesNoPartialFile_data()
+void TestCli::killedLeavesNoPartialFile_data()
 {
     QTest::addColumn<int>("delayMs");
     for (int delay : {150, 400, 700, 1000, 1400, 1900, 2500})
@@ -374,7 +374,7 @@ void TstCli::killedLeavesNoPartialFile_data()
     QTest::newRow("at the first file") << -1;
 }
 
-void TstCli::killedLeavesNoPartialFile()
+void TestCli::killedLeavesNoPartialFile()
 {
     QFETCH(int, delayMs);
     const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(60000));
@@ -415,7 +415,7 @@ void TstCli::killedLeavesNoPartialFile()
         QVERIFY(complete > 0);
 }
 
-void TstCli::messagesInTheLocaleLanguage_data()
+void TestCli::messagesInTheLocaleLanguage_data()
 {
     QTest::addColumn<QStringList>("locale");
     QTest::addColumn<QStringList>("arguments");
@@ -457,7 +457,7 @@ void TstCli::messagesInTheLocaleLanguage_data()
         << QStringList{"LANG=ca_ES.UTF-8"} << missing << 2 << "No es pot obrir el fitxer ";
 }
 
-void TstCli::messagesInTheLocaleLanguage()
+void TestCli::messagesInTheLocaleLanguage()
 {
     QFETCH(QStringList, locale);
     QFETCH(QStringList, arguments);
@@ -471,7 +471,7 @@ void TstCli::messagesInTheLocaleLanguage()
     QCOMPARE(result.err.count(u'\n'), 1);
 }
 
-void TstCli::completionInTheLocaleLanguage_data()
+void TestCli::completionInTheLocaleLanguage_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("report");
@@ -483,7 +483,7 @@ void TstCli::completionInTheLocaleLanguage_data()
                              << "^Conversió de fitxers acabada\\. He trigat: \\d+ segons\n$";
 }
 
-void TstCli::completionInTheLocaleLanguage()
+void TestCli::completionInTheLocaleLanguage()
 {
     QFETCH(QString, lang);
     QFETCH(QString, report);
@@ -500,5 +500,5 @@ void TstCli::completionInTheLocaleLanguage()
              settings.constData());
 }
 
-QTEST_GUILESS_MAIN(TstCli)
+QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"

@@ -8,7 +8,7 @@ using namespace veltrano;
 
 Q_DECLARE_METATYPE(Options::Action)
 
-class TstOptions : public QObject
+class TestOptions : public QObject
 {
     Q_OBJECT
 private slots:
@@ -23,7 +23,7 @@ constexpr int NoRate = 99;
 const QString NoVoice = QStringLiteral("<none>");
 } // namespace
 
-void TstOptions::parses_data()
+void TestOptions::parses_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Options::Action>("action");
@@ -72,7 +72,7 @@ void TstOptions::parses_data()
                              << "" << true << false << NoVoice << NoRate << true;
 }
 
-void TstOptions::parses()
+void TestOptions::parses()
 {
     QFETCH(QStringList, arguments);
     QFETCH(Options::Action, action);
@@ -103,7 +103,7 @@ void TstOptions::parses()
     }
 }
 
-void TstOptions::refuses_data()
+void TestOptions::refuses_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
@@ -122,7 +122,7 @@ void TstOptions::refuses_data()
         << QStringList{"--list-voices", "--rate", "11"} << rate.arg(QStringLiteral("11"));
 }
 
-void TstOptions::refuses()
+void TestOptions::refuses()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, error);
@@ -132,5 +132,5 @@ void TstOptions::refuses()
     QCOMPARE(options.error(), error);
 }
 
-QTEST_GUILESS_MAIN(TstOptions)
+QTEST_GUILESS_MAIN(TestOptions)
 #include "tst_options.moc"

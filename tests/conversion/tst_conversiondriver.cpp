@@ -97,7 +97,7 @@ QStringList finishedEvents(const QList<qsizetype> &lengths)
 
 } // namespace
 
-class TstConversionDriver : public QObject
+class TestConversionDriver : public QObject
 {
     Q_OBJECT
 private slots:
@@ -134,7 +134,7 @@ private:
     int m_maxEncoders = 0;
 };
 
-void TstConversionDriver::initTestCase()
+void TestConversionDriver::initTestCase()
 {
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
@@ -142,7 +142,7 @@ void TstConversionDriver::initTestCase()
     m_voice = std::make_unique<SpVoice>();
 }
 
-void TstConversionDriver::init()
+void TestConversionDriver::init()
 {
     m_work = std::make_unique<QTemporaryDir>();
     QVERIFY(m_work->isValid());
@@ -151,13 +151,13 @@ void TstConversionDriver::init()
     qunsetenv("VELTRANO_LAME");
 }
 
-void TstConversionDriver::cleanup()
+void TestConversionDriver::cleanup()
 {
     qunsetenv("VELTRANO_LAME");
 }
 
-ConversionResult TstConversionDriver::convert(const QString &text, bool toMp3, bool singleFile,
-                                              const QString &name)
+ConversionResult TestConversionDriver::convert(const QString &text, bool toMp3, bool singleFile,
+                                               const QString &name)
 {
     ConversionDriver driver(m_voice.get());
     ProgressRecorder recorder(driver);
@@ -174,13 +174,13 @@ ConversionResult TstConversionDriver::convert(const QString &text, bool toMp3, b
     return result;
 }
 
-QStringList TstConversionDriver::entries(const QString &folder) const
+QStringList TestConversionDriver::entries(const QString &folder) const
 {
     return QDir(m_work->filePath(folder))
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QString TstConversionDriver::writeScript(const QString &name, const QByteArray &body)
+QString TestConversionDriver::writeScript(const QString &name, const QByteArray &body)
 {
     const QString path = m_work->filePath(name);
     QFile file(path);
@@ -191,7 +191,7 @@ QString TstConversionDriver::writeScript(const QString &name, const QByteArray &
     return path;
 }
 
-void TstConversionDriver::roundedSeconds_data()
+void TestConversionDriver::roundedSeconds_data()
 {
     QTest::addColumn<quint32>("ms");
     QTest::addColumn<int>("seconds");
@@ -206,14 +206,14 @@ void TstConversionDriver::roundedSeconds_data()
     QTest::newRow("largest") << 4294967295u << 4294967;
 }
 
-void TstConversionDriver::roundedSeconds()
+void TestConversionDriver::roundedSeconds()
 {
     QFETCH(quint32, ms);
     QFETCH(int, seconds);
     QCOMPARE(ConversionDriver::roundedSeconds(ms), seconds);
 }
 
-void TstConversionDriver::piecesToWav()
+void TestConversionDriver::piecesToWav()
 {
     ProfileStrings::write(QString::fromLatin1(SettingsFile), "TEMPS", "MP3", "earlier MP3 report");
     // Full stop at position 9580 of the first piece; 11001 characters in all.
@@ -260,7 +260,7 @@ void TstConversionDriver::piecesToWav()
     QCOMPARE(m_voice->audioOutputStream(), nullptr);
 }
 
-void TstConversionDriver::singleFileToWav()
+void TestConversionDriver::singleFileToWav()
 {
     const ConversionResult result = convert(catalanText(11001), false, true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
@@ -268,7 +268,7 @@ void TstConversionDriver::singleFileToWav()
     QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom.wav")) > 60);
 }
 
-void TstConversionDriver::emptyText_data()
+void TestConversionDriver::emptyText_data()
 {
     QTest::addColumn<bool>("singleFile");
     QTest::addColumn<bool>("toMp3");
@@ -279,7 +279,7 @@ void TstConversionDriver::emptyText_data()
     QTest::newRow("single, mp3") << true << true << QStringList({"sensenom.mp3"});
 }
 
-void TstConversionDriver::emptyText()
+void TestConversionDriver::emptyText()
 {
     QFETCH(bool, singleFile);
     QFETCH(bool, toMp3);
@@ -294,7 +294,7 @@ void TstConversionDriver::emptyText()
     QVERIFY(settingsText().contains(QStringLiteral("Grandaria=0")));
 }
 
-void TstConversionDriver::emptyNameRefused_data()
+void TestConversionDriver::emptyNameRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("empty") << QString();
@@ -302,7 +302,7 @@ void TstConversionDriver::emptyNameRefused_data()
     QTest::newRow("slash") << QStringLiteral("a/b");
 }
 
-void TstConversionDriver::emptyNameRefused()
+void TestConversionDriver::emptyNameRefused()
 {
     QFETCH(QString, name);
     QFile::remove(ProfileStrings::filePath(QString::fromLatin1(SettingsFile)));
@@ -316,7 +316,7 @@ void TstConversionDriver::emptyNameRefused()
     QVERIFY(!QFile::exists(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
 }
 
-void TstConversionDriver::errorEndsConversion_data()
+void TestConversionDriver::errorEndsConversion_data()
 {
     QTest::addColumn<QString>("obstacle"); // made a folder (ends with /) or a file
     QTest::addColumn<QStringList>("kept");
@@ -334,7 +334,7 @@ void TstConversionDriver::errorEndsConversion_data()
                 ProgressRecorder::piece(1, 2, "started", firstLength, 11001 - firstLength)});
 }
 
-void TstConversionDriver::errorEndsConversion()
+void TestConversionDriver::errorEndsConversion()
 {
     QFETCH(QString, obstacle);
     QFETCH(QStringList, kept);
@@ -360,7 +360,7 @@ void TstConversionDriver::errorEndsConversion()
     }
 }
 
-void TstConversionDriver::piecesToMp3()
+void TestConversionDriver::piecesToMp3()
 {
     const QString text = catalanText(25000); // three pieces
     QVERIFY(convert(text, false, false, QStringLiteral("wav")).status ==
@@ -394,14 +394,14 @@ void TstConversionDriver::piecesToMp3()
     }
 }
 
-void TstConversionDriver::encodersRunSideBySide_data()
+void TestConversionDriver::encodersRunSideBySide_data()
 {
     QTest::addColumn<int>("maxEncoders");
     QTest::newRow("one") << 1;
     QTest::newRow("two") << 2;
 }
 
-void TstConversionDriver::encodersRunSideBySide()
+void TestConversionDriver::encodersRunSideBySide()
 {
     QFETCH(int, maxEncoders);
     // An encoder that takes its time and logs when it starts and ends.
@@ -433,7 +433,7 @@ void TstConversionDriver::encodersRunSideBySide()
     QCOMPARE(most, maxEncoders);
 }
 
-void TstConversionDriver::encoderFailures_data()
+void TestConversionDriver::encoderFailures_data()
 {
     QTest::addColumn<QByteArray>("script"); // empty: no encoder at that path
     QTest::addColumn<QString>("reason");
@@ -449,7 +449,7 @@ void TstConversionDriver::encoderFailures_data()
         << QStringLiteral("lame ha acabat amb el codi 1");
 }
 
-void TstConversionDriver::encoderFailures()
+void TestConversionDriver::encoderFailures()
 {
     QFETCH(QByteArray, script);
     QFETCH(QString, reason);
@@ -475,5 +475,5 @@ void TstConversionDriver::encoderFailures()
     QVERIFY(settingsText().contains(QStringLiteral("MP3=") + result.message));
 }
 
-QTEST_GUILESS_MAIN(TstConversionDriver)
+QTEST_GUILESS_MAIN(TestConversionDriver)
 #include "tst_conversiondriver.moc"

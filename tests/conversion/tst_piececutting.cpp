@@ -20,7 +20,7 @@ QString fixture(qsizetype length, const QList<qsizetype> &fullStops)
 
 Q_DECLARE_METATYPE(QList<qsizetype>)
 
-class TstPieceCutting : public QObject
+class TestPieceCutting : public QObject
 {
     Q_OBJECT
 private slots:
@@ -35,7 +35,7 @@ private slots:
     void emptyText();
 };
 
-void TstPieceCutting::cuts_data()
+void TestPieceCutting::cuts_data()
 {
     QTest::addColumn<qsizetype>("length");
     QTest::addColumn<QList<qsizetype>>("fullStops");
@@ -57,7 +57,7 @@ void TstPieceCutting::cuts_data()
     QTest::newRow("short") << qsizetype(1) << L{} << L{1};
 }
 
-void TstPieceCutting::cuts()
+void TestPieceCutting::cuts()
 {
     QFETCH(qsizetype, length);
     QFETCH(QList<qsizetype>, fullStops);
@@ -74,7 +74,7 @@ void TstPieceCutting::cuts()
     QCOMPARE(lengths, pieceLengths);
 }
 
-void TstPieceCutting::surrogatePairStaysWhole()
+void TestPieceCutting::surrogatePairStaysWhole()
 {
     QString text = fixture(11001, {});
     const QString emoji = QStringLiteral("\U0001F600");
@@ -86,7 +86,7 @@ void TstPieceCutting::surrogatePairStaysWhole()
     QCOMPARE(pieces[1].length, qsizetype(1000));
 }
 
-void TstPieceCutting::fileNumberText_data()
+void TestPieceCutting::fileNumberText_data()
 {
     QTest::addColumn<int>("counter");
     QTest::addColumn<QString>("expected");
@@ -97,14 +97,14 @@ void TstPieceCutting::fileNumberText_data()
     QTest::newRow("10000") << 10000 << "10000";
 }
 
-void TstPieceCutting::fileNumberText()
+void TestPieceCutting::fileNumberText()
 {
     QFETCH(int, counter);
     QFETCH(QString, expected);
     QCOMPARE(FileNumberText(counter), expected);
 }
 
-void TstPieceCutting::headersAndNames_data()
+void TestPieceCutting::headersAndNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("counter");
@@ -120,7 +120,7 @@ void TstPieceCutting::headersAndNames_data()
                                         << "La plaça. 3.\n\r";
 }
 
-void TstPieceCutting::headersAndNames()
+void TestPieceCutting::headersAndNames()
 {
     QFETCH(QString, name);
     QFETCH(int, counter);
@@ -137,7 +137,7 @@ void TstPieceCutting::headersAndNames()
     QCOMPARE(plan.last().length, qsizetype(10000));
 }
 
-void TstPieceCutting::singleFilePlan()
+void TestPieceCutting::singleFilePlan()
 {
     const QString text = fixture(30000, {9600});
     const QList<PlannedFile> plan = planConversion(text, QStringLiteral("sensenom"), true);
@@ -148,7 +148,7 @@ void TstPieceCutting::singleFilePlan()
     QCOMPARE(plan[0].length, qsizetype(30000));
 }
 
-void TstPieceCutting::emptyText()
+void TestPieceCutting::emptyText()
 {
     QVERIFY(planConversion(QString(), QStringLiteral("sensenom"), false).isEmpty());
     const QList<PlannedFile> single = planConversion(QString(), QStringLiteral("sensenom"), true);
@@ -156,5 +156,5 @@ void TstPieceCutting::emptyText()
     QCOMPARE(single[0].length, qsizetype(0));
 }
 
-QTEST_GUILESS_MAIN(TstPieceCutting)
+QTEST_GUILESS_MAIN(TestPieceCutting)
 #include "tst_piececutting.moc"

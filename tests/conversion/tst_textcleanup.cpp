@@ -5,7 +5,7 @@
 
 using veltrano::JoinHyphenatedLines;
 
-class TstTextCleanup : public QObject
+class TestTextCleanup : public QObject
 {
     Q_OBJECT
 private slots:
@@ -15,7 +15,7 @@ private slots:
     void wholeBookInOnePass();
 };
 
-void TstTextCleanup::joins_data()
+void TestTextCleanup::joins_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
@@ -69,21 +69,21 @@ void TstTextCleanup::joins_data()
                                                            << "a" + lf + "b";
 }
 
-void TstTextCleanup::joins()
+void TestTextCleanup::joins()
 {
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(JoinHyphenatedLines(input), expected);
 }
 
-void TstTextCleanup::textWithoutHyphensIsUnchanged()
+void TestTextCleanup::textWithoutHyphensIsUnchanged()
 {
     const QString text =
         QString::fromUtf8("Però l'àvia\r\ndeia: \"sí\"\r\n\r\n  i\tprou. \u20ac\U0001F600");
     QCOMPARE(JoinHyphenatedLines(text), text);
 }
 
-void TstTextCleanup::wholeBookInOnePass()
+void TestTextCleanup::wholeBookInOnePass()
 {
     // A quadratic clean-up would never finish here; a linear one takes about
     // a second for 100 MB. The figure itself is for the log, not a limit.
@@ -105,5 +105,5 @@ void TstTextCleanup::wholeBookInOnePass()
         QStringLiteral("Una paraula tallada al final de la línia, i una altra")));
 }
 
-QTEST_GUILESS_MAIN(TstTextCleanup)
+QTEST_GUILESS_MAIN(TestTextCleanup)
 #include "tst_textcleanup.moc"

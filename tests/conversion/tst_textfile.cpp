@@ -7,7 +7,7 @@
 
 using namespace veltrano;
 
-class TstTextFile : public QObject
+class TestTextFile : public QObject
 {
     Q_OBJECT
 private slots:
@@ -23,7 +23,7 @@ private:
     int m_count = 0;
 };
 
-QString TstTextFile::write(const QByteArray &bytes)
+QString TestTextFile::write(const QByteArray &bytes)
 {
     const QString path = m_dir.filePath(QStringLiteral("text%1.txt").arg(++m_count));
     QFile file(path);
@@ -32,7 +32,7 @@ QString TstTextFile::write(const QByteArray &bytes)
     return path;
 }
 
-void TstTextFile::decodes_data()
+void TestTextFile::decodes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
@@ -56,7 +56,7 @@ void TstTextFile::decodes_data()
     QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\u0000b", 3);
 }
 
-void TstTextFile::decodes()
+void TestTextFile::decodes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
@@ -64,7 +64,7 @@ void TstTextFile::decodes()
     QCOMPARE(decodeText(bytes), expected);
 }
 
-void TstTextFile::missingFileGivesExactMessage_data()
+void TestTextFile::missingFileGivesExactMessage_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no such file.txt"));
@@ -72,7 +72,7 @@ void TstTextFile::missingFileGivesExactMessage_data()
     QTest::newRow("unreadable") << QStringLiteral("unreadable");
 }
 
-void TstTextFile::missingFileGivesExactMessage()
+void TestTextFile::missingFileGivesExactMessage()
 {
     QFETCH(QString, path);
     if (path == QLatin1String("unreadable")) {
@@ -86,7 +86,7 @@ void TstTextFile::missingFileGivesExactMessage()
     QCOMPARE(text.error(), QStringLiteral("Cannot open file ") + path);
 }
 
-void TstTextFile::largeFileLoadsQuickly()
+void TestTextFile::largeFileLoadsQuickly()
 {
     QByteArray line("Una l\xc3\xadnia de prova amb salts de l\xc3\xadnia Unix.\n");
     QByteArray bytes;
@@ -103,5 +103,5 @@ void TstTextFile::largeFileLoadsQuickly()
     QVERIFY(text.endsWith(QStringLiteral("Unix.\r\n")));
 }
 
-QTEST_GUILESS_MAIN(TstTextFile)
+QTEST_GUILESS_MAIN(TestTextFile)
 #include "tst_textfile.moc"
