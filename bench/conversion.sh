@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # veltrano-convert against the pipeline a user would script (espeak-ng -w,
 # then lame with its default options, piece after piece) on the same text of
 # about 400,000 characters cut into the same pieces. Prints both wall times,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helper of bench/conversion.sh: makes the benchmark's text and cuts it into
 // the very pieces (header included) that a conversion speaks, so the scripted
 // pipeline does the same work.
@@ -62,7 +63,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", qPrintable(loaded.error()));
             return 1;
         }
-        const QString text = JoinHyphenatedLines(*loaded);
+        const QString text = joinHyphenatedLines(*loaded);
         const QDir out(args[4]);
         int count = 0;
         for (const PlannedFile &file : planConversion(text, args[3], false)) {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Speech binding figures: synthesis time for 10,000 characters of Catalan
 # against the espeak-ng command line, and the time from Speak to the first
 # sound at a PulseAudio null sink. Runs inside the test environment (private

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the speech binding: synthesis time of a text into a WAV file,
 // and the time from Speak to the first sound heard at the speakers.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and does Veltrano's main job: converts a
 # sample text to numbered MP3 files. When a display is present it then starts
 # the program's window.

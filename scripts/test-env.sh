@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the test and benchmark scripts: a private set of XDG folders, a
 # real PulseAudio daemon with a null sink, and an X server (Xvfb) for the
 # end-to-end tests. Everything lives in one temporary folder that is removed

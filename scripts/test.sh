@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, checks formatting and runs every test
 # against a real PulseAudio daemon (null sink), eSpeak NG and lame.
 set -euo pipefail

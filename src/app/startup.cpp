@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
 #include "platform/commandline.h"
@@ -51,9 +52,9 @@ int reportStartupError(const char *kind, const QString &message, bool haveDispla
 Result<void> checkAssociation()
 {
     const QString expected = expectedProgramPath();
-    const QString registered = ReadFileAssociation(AssociationExtension);
+    const QString registered = readFileAssociation(AssociationExtension);
     if (registered.isEmpty() || registered != expected)
-        return WriteFileAssociation(AssociationExtension, expected);
+        return writeFileAssociation(AssociationExtension, expected);
     return {};
 }
 

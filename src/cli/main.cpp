@@ -62,7 +62,7 @@ Result<QString> readInput(const Options &options)
             return loaded;
         text = std::move(loaded).value();
     }
-    return JoinHyphenatedLines(text);
+    return joinHyphenatedLines(text);
 }
 
 int printPlan(const Options &options, const QString &text)

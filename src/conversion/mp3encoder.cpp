@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/mp3encoder.h"
 
 #include "conversion/partfile.h"

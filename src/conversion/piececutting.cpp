@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/piececutting.h"
 
 namespace veltrano {
@@ -31,7 +32,7 @@ QList<TextPiece> cutIntoPieces(QStringView text)
     return pieces;
 }
 
-QString FileNumberText(int fileCounter)
+QString fileNumberText(int fileCounter)
 {
     return QStringLiteral("%1").arg(fileCounter, 4, 10, QLatin1Char('0'));
 }
@@ -49,7 +50,7 @@ QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName
     QList<PlannedFile> files;
     int fileCounter = 1;
     for (const TextPiece &piece : cutIntoPieces(text)) {
-        files.append({voiceFileName + FileNumberText(fileCounter),
+        files.append({voiceFileName + fileNumberText(fileCounter),
                       spokenHeader(voiceFileName, fileCounter), piece.offset, piece.length});
         ++fileCounter;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QList>
@@ -34,7 +35,7 @@ QList<TextPiece> cutIntoPieces(QStringView text);
 
 // The piece number as written in file names: at least four digits, "0" put in
 // front ("0001", "0012", "10000").
-QString FileNumberText(int fileCounter);
+QString fileNumberText(int fileCounter);
 
 // Spoken before each piece: the name, ". ", the number without leading zeros,
 // ".", then a line feed and a carriage return.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/textcleanup.h"
 
 #include <new>
@@ -11,7 +12,7 @@ constexpr char16_t Lf = u'\n';
 constexpr char16_t Blank = u' ';
 } // namespace
 
-QString JoinHyphenatedLines(const QString &text)
+QString joinHyphenatedLines(const QString &text)
 {
     const QStringView in(text);
     const qsizetype n = in.size();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -12,6 +13,6 @@ namespace veltrano {
 // keeps its last blank when it has more than one.
 //
 // One pass over the text, so a whole book takes about a second.
-QString JoinHyphenatedLines(const QString &text);
+QString joinHyphenatedLines(const QString &text);
 
 } // namespace veltrano

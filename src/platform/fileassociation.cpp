@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fileassociation.h"
 
 #include "platform/profilestrings.h"
@@ -475,7 +476,7 @@ QString commandFromExecValue(const QString &storedExec)
     return exec; // no closing quote: left to the cleaning as it stands
 }
 
-QString ReadFileAssociation(const QString &extension)
+QString readFileAssociation(const QString &extension)
 {
     QString result;
     const QString mimeType = mimeTypeForExtension(extension);
@@ -488,7 +489,7 @@ QString ReadFileAssociation(const QString &extension)
     return cleanAssociationCommand(result);
 }
 
-Result<void> WriteFileAssociation(const QString &extension, const QString &programPath)
+Result<void> writeFileAssociation(const QString &extension, const QString &programPath)
 {
     const QString ext = extension.toLower();
     if (ext.isEmpty() || ext.contains(QLatin1Char('/')) || ext.contains(QLatin1Char('\n')))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "platform/result.h"
@@ -31,7 +32,7 @@ namespace veltrano {
 
 // The program part of the command registered for `extension` (no dot), after
 // the cleaning of cleanAssociationCommand(); "" when nothing is registered.
-QString ReadFileAssociation(const QString &extension);
+QString readFileAssociation(const QString &extension);
 
 // Registers `programPath` as the opener of "*.<extension>" files: a MIME
 // package mapping the glob to application/x-<extension>, the desktop entry
@@ -41,7 +42,7 @@ QString ReadFileAssociation(const QString &extension);
 // temporary file, synced and renamed over. When a file cannot be written the
 // error is "Failed to set data for ''", and start-up names it with
 // AssociationErrorKind.
-Result<void> WriteFileAssociation(const QString &extension, const QString &programPath);
+Result<void> writeFileAssociation(const QString &extension, const QString &programPath);
 inline constexpr char AssociationErrorKind[] = "RegistryError";
 
 // The path start-up compares with and registers: the running program's file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -68,7 +69,7 @@ QString nameWithoutExtension(const QString &path)
 QString cleanedForTextBox(const QString &text)
 {
     try {
-        return JoinHyphenatedLines(text);
+        return joinHyphenatedLines(text);
     } catch (const std::exception &error) {
         qWarning("the text is loaded without joining its hyphenated lines: %s", error.what());
         return text;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a user starts it: a real process, real XDG folders in a
 // temporary directory, the real speech engine and encoder, and for the
 // end-to-end case a real X server (Xvfb) and the desktop's own opener.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
 #include "platform/profilestrings.h"
 #include "platform/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/piececutting.h"
 
 #include <QTest>
@@ -101,7 +102,7 @@ void TestPieceCutting::fileNumberText()
 {
     QFETCH(int, counter);
     QFETCH(QString, expected);
-    QCOMPARE(FileNumberText(counter), expected);
+    QCOMPARE(fileNumberText(counter), expected);
 }
 
 void TestPieceCutting::headersAndNames_data()

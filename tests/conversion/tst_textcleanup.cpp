@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/textcleanup.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
-using veltrano::JoinHyphenatedLines;
+using veltrano::joinHyphenatedLines;
 
 class TestTextCleanup : public QObject
 {
@@ -73,14 +74,14 @@ void TestTextCleanup::joins()
 {
     QFETCH(QString, input);
     QFETCH(QString, expected);
-    QCOMPARE(JoinHyphenatedLines(input), expected);
+    QCOMPARE(joinHyphenatedLines(input), expected);
 }
 
 void TestTextCleanup::textWithoutHyphensIsUnchanged()
 {
     const QString text =
         QString::fromUtf8("Però l'àvia\r\ndeia: \"sí\"\r\n\r\n  i\tprou. \u20ac\U0001F600");
-    QCOMPARE(JoinHyphenatedLines(text), text);
+    QCOMPARE(joinHyphenatedLines(text), text);
 }
 
 void TestTextCleanup::wholeBookInOnePass()
@@ -96,7 +97,7 @@ void TestTextCleanup::wholeBookInOnePass()
         book += line;
     QElapsedTimer timer;
     timer.start();
-    const QString cleaned = JoinHyphenatedLines(book);
+    const QString cleaned = joinHyphenatedLines(book);
     qInfo("cleaned %lld characters in %lld ms", static_cast<long long>(book.size()),
           static_cast<long long>(timer.elapsed()));
     const qsizetype lines = book.size() / line.size();

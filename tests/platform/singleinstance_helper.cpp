@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the program in miniature for the single-instance test: tries the
 // lock, says "first" or "second" on standard output, and, as the first copy,
 // holds the lock until its standard input closes. With "spawn" the first copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fileassociation.h"
 #include "support/readonlyfolder.h"
 
@@ -234,7 +235,7 @@ void TestFileAssociation::fallbackChain()
     put(data("applications/mimeinfo.cache"), cache);
     put(data("applications/foo.desktop"), entry);
 
-    QCOMPARE(ReadFileAssociation(QStringLiteral("veltrano")), expected);
+    QCOMPARE(readFileAssociation(QStringLiteral("veltrano")), expected);
 }
 
 void TestFileAssociation::writeThenRead_data()
@@ -272,8 +273,8 @@ void TestFileAssociation::writeThenRead()
     QFETCH(QString, expected);
     QFETCH(QByteArray, execLine);
 
-    QVERIFY(WriteFileAssociation(QStringLiteral("veltrano"), program).ok());
-    QCOMPARE(ReadFileAssociation(QStringLiteral("veltrano")), expected);
+    QVERIFY(writeFileAssociation(QStringLiteral("veltrano"), program).ok());
+    QCOMPARE(readFileAssociation(QStringLiteral("veltrano")), expected);
     QCOMPARE(cleanAssociationCommand(commandFromExecValue(execValueForProgram(program))), expected);
 
     const QByteArray desktop = fileData(data("applications/veltrano.desktop"));
@@ -304,11 +305,11 @@ void TestFileAssociation::writeKeepsOtherDefaultsAndRepeats()
     putFile(config("mimeapps.list"), before);
 
     const QString program = QStringLiteral("/opt/v/veltrano");
-    QVERIFY(WriteFileAssociation(QStringLiteral("veltrano"), program).ok());
+    QVERIFY(writeFileAssociation(QStringLiteral("veltrano"), program).ok());
     QByteArray expected = before;
     expected.replace("=other.desktop", "=veltrano.desktop");
     QCOMPARE(fileData(config("mimeapps.list")), expected);
-    QCOMPARE(ReadFileAssociation(QStringLiteral("veltrano")), program);
+    QCOMPARE(readFileAssociation(QStringLiteral("veltrano")), program);
 
     const QByteArray package = fileData(data("mime/packages/veltrano.xml"));
     QVERIFY(package.contains("<mime-type type=\"application/x-veltrano\">"));
@@ -323,7 +324,7 @@ void TestFileAssociation::writeKeepsOtherDefaultsAndRepeats()
     // A second write changes nothing and leaves no temporary files behind.
     const QStringList files = filesBelow(m_tmp->path());
     const QByteArray desktop = fileData(data("applications/veltrano.desktop"));
-    QVERIFY(WriteFileAssociation(QStringLiteral("veltrano"), program).ok());
+    QVERIFY(writeFileAssociation(QStringLiteral("veltrano"), program).ok());
     QCOMPARE(filesBelow(m_tmp->path()), files);
     QCOMPARE(fileData(config("mimeapps.list")), expected);
     QCOMPARE(fileData(data("applications/veltrano.desktop")), desktop);
@@ -340,7 +341,7 @@ void TestFileAssociation::writeIntoReadOnlyFolderFails()
 {
     QFETCH(QString, folder);
     // An association of an older place, to be kept when the new one fails.
-    QVERIFY(WriteFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/old/veltrano")).ok());
+    QVERIFY(writeFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/old/veltrano")).ok());
     const QStringList files = filesBelow(m_tmp->path());
     const QByteArray mimeapps = fileData(config("mimeapps.list"));
 
@@ -350,7 +351,7 @@ void TestFileAssociation::writeIntoReadOnlyFolderFails()
     if (!readOnly.ok())
         QSKIP("this file system lets the test user write into any folder");
     const Result<void> written =
-        WriteFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/new/veltrano"));
+        writeFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/new/veltrano"));
     QVERIFY(!written.ok());
     QCOMPARE(written.error(), QStringLiteral("Failed to set data for ''"));
     QCOMPARE(filesBelow(m_tmp->path()), files);
@@ -375,7 +376,7 @@ void TestFileAssociation::desktopToolsSeeTheAssociation()
     if (xdgMime.isEmpty())
         QSKIP("xdg-mime is not installed");
     QVERIFY(
-        WriteFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/opt/v/veltrano")).ok());
+        writeFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/opt/v/veltrano")).ok());
 
     QProcess query;
     query.setProcessEnvironment(toolEnvironment());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user drives it: real voices, real PulseAudio (the null
 // sink of the test environment), real files in temporary folders. Modal boxes
 // and the open dialog are answered through their hooks.
