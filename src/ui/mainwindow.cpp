@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 
@@ -234,7 +235,26 @@ QString MainWindow::plainText() const
 
 void MainWindow::setPlainText(const QString &text)
 {
-    ui->textEdit->setPlainText(text);
+    // One undo step, so Ctrl+Z brings back what the box held before (a
+    // book replaced by a help text, or by another file).
+    QTextCursor cursor(ui->textEdit->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    ui->textEdit->moveCursor(QTextCursor::Start);
+}
+
+bool MainWindow::textBoxHoldsHelpOrNothing() const
+{
+    const QString text = ui->textEdit->toPlainText();
+    if (text.isEmpty())
+        return true;
+    for (const Language &language : std::as_const(m_languages)) {
+        if (text == language.helpBox->toPlainText())
+            return true;
+    }
+    return false;
 }
 
 // --- creation and closing ---------------------------------------------------
@@ -481,7 +501,11 @@ void MainWindow::switchLanguage(const Language &language)
     retranslate();
 
     keep(Settings::write(settings::Language, language.setting));
-    setPlainText(language.helpBox->toPlainText());
+    // The user's own text is never replaced: the help text goes in only where
+    // there is nothing or a help text unchanged.
+    if (textBoxHoldsHelpOrNothing() &&
+        ui->textEdit->toPlainText() != language.helpBox->toPlainText())
+        setPlainText(language.helpBox->toPlainText());
 }
 
 void MainWindow::retranslate()

@@ -128,7 +128,9 @@ private:
     void rebuildSpeedHint();
     void fitLabels();
     void loadHelpTexts();
+    // Replaces the text box's text as one undo step.
     void setPlainText(const QString &text);
+    bool textBoxHoldsHelpOrNothing() const;
     int selectedVoiceIndex() const;
     QString chooseFile();
     void connectHandlers();

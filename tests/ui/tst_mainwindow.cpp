@@ -25,6 +25,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <memory>
@@ -162,6 +163,9 @@ private slots:
     void longStoredVoiceSelectsFirst();
     void speedMenuStopsAtTheEnds();
     void languageSwitch();
+    void languageSwitchKeepsUserText_data();
+    void languageSwitchKeepsUserText();
+    void replacedTextComesBackWithUndo();
     void languageShortcutsWinInTextBox();
     void storedLanguageOtherThanCastellaIsCatalan();
     void accessKeys();
@@ -440,7 +444,6 @@ void TestMainWindow::languageSwitch()
     auto *text = find<QPlainTextEdit>(*window, "textEdit");
     auto *rate = find<QSlider>(*window, "speedSlider");
     rate->setValue(-2);
-    text->setPlainText(QStringLiteral("El meu text"));
 
     find<QAction>(*window, "spanishAction")->trigger();
     for (const Captions &row : captionTable)
@@ -460,8 +463,7 @@ void TestMainWindow::languageSwitch()
     QCOMPARE(find<QLineEdit>(*window, "fileNameEdit")->text(), QStringLiteral("sensenom"));
     QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Abrir"));
 
-    // The language in use chosen again still replaces the user's text.
-    text->setPlainText(QStringLiteral("Un altre text"));
+    // The language in use chosen again keeps its help text.
     find<QAction>(*window, "spanishAction")->trigger();
     QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("VELTRANO\n")));
@@ -474,6 +476,96 @@ void TestMainWindow::languageSwitch()
     QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
     QVERIFY(!find<QAction>(*window, "spanishAction")->isChecked());
     QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Obrir"));
+}
+
+void TestMainWindow::languageSwitchKeepsUserText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("emptyFirst");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("helpExpected");
+    QTest::newRow("help text unchanged") << "" << false << "spanishAction" << true;
+    QTest::newRow("empty box") << "" << true << "spanishAction" << true;
+    QTest::newRow("user text") << "El meu llibre" << true << "spanishAction" << false;
+    QTest::newRow("user text, language in use")
+        << "El meu llibre" << true << "catalanAction" << false;
+    QTest::newRow("help text with one letter typed") << "x" << false << "spanishAction" << false;
+}
+
+void TestMainWindow::languageSwitchKeepsUserText()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, emptyFirst);
+    QFETCH(QString, language);
+    QFETCH(bool, helpExpected);
+
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *text = find<QPlainTextEdit>(*window, "textEdit");
+    text->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return text->hasFocus(); }));
+    if (emptyFirst) {
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_Delete);
+        QVERIFY(text->toPlainText().isEmpty());
+    }
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, typed);
+    const QString before = text->toPlainText();
+
+    window->findChild<QAction *>(language)->trigger();
+    QVERIFY(window->findChild<QAction *>(language)->isChecked());
+    const QString help = find<QPlainTextEdit>(*window, language == QLatin1String("spanishAction")
+                                                           ? "spanishHelpEdit"
+                                                           : "catalanHelpEdit")
+                             ->toPlainText();
+    QCOMPARE(text->toPlainText(), helpExpected ? help : before);
+}
+
+void TestMainWindow::replacedTextComesBackWithUndo()
+{
+    QTemporaryDir books;
+    const QString path = books.filePath(QStringLiteral("llibre.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("El llibre sencer.");
+    file.close();
+
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *text = find<QPlainTextEdit>(*window, "textEdit");
+    const QString catalanHelp = find<QPlainTextEdit>(*window, "catalanHelpEdit")->toPlainText();
+    const QString spanishHelp = find<QPlainTextEdit>(*window, "spanishHelpEdit")->toPlainText();
+    text->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return text->hasFocus(); }));
+
+    // A help text replaced by another on a switch comes back whole with Ctrl+Z.
+    QTest::keyClick(text, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(text->toPlainText(), spanishHelp);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->toPlainText(), catalanHelp);
+
+    // The user's typing replaced by an opened file comes back with Ctrl+Z.
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Notes meves"));
+    m_fileToOpen = path;
+    QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
+    QCOMPARE(text->toPlainText(), QStringLiteral("El llibre sencer."));
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->toPlainText(), QStringLiteral("Notes meves"));
+    text->redo();
+    QCOMPARE(text->toPlainText(), QStringLiteral("El llibre sencer."));
+
+    // Ctrl+A is still Catalan: the opened book stays, nothing is selected.
+    QTest::keyClick(text, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
+    QCOMPARE(text->toPlainText(), QStringLiteral("El llibre sencer."));
+    QVERIFY(!text->textCursor().hasSelection());
 }
 
 void TestMainWindow::languageShortcutsWinInTextBox()
@@ -612,9 +704,10 @@ void TestMainWindow::readingAloudAndStopping()
     QVERIFY(find<QPushButton>(*window, "creditsButton")->isEnabled());
     QVERIFY(find<QSlider>(*window, "speedSlider")->isEnabled());
 
-    // A language switch during the reading puts the help into the disabled box.
+    // A language switch during the reading leaves the text being read alone.
     find<QAction>(*window, "spanishAction")->trigger();
-    QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->toPlainText().startsWith("VELTRANO"));
+    QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
+    QCOMPARE(find<QPlainTextEdit>(*window, "textEdit")->toPlainText(), longText());
     QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
 
     QTest::mouseClick(find<QPushButton>(*window, "stopButton"), Qt::LeftButton);
