@@ -102,7 +102,7 @@ void TestPieceCutting::fileNumberText()
 {
     QFETCH(int, counter);
     QFETCH(QString, expected);
-    QCOMPARE(fileNumberText(counter), expected);
+    QCOMPARE(veltrano::fileNumberText(counter), expected);
 }
 
 void TestPieceCutting::headersAndNames_data()
