@@ -16,6 +16,7 @@ const QString SingleFileOn = QStringLiteral("S\u00CD");
 const QString SingleFileOff = QStringLiteral("NO");
 const QString CatalanValue = QStringLiteral("Catala");
 const QString SpanishValue = QStringLiteral("Castella");
+const QString EnglishValue = QStringLiteral("Angles");
 
 // Optional sign, then decimal digits only: no blanks, no "0x", no decimals.
 bool isWholeNumberText(const QString &text)
@@ -53,7 +54,15 @@ QString Settings::toText(bool value)
 
 QString Settings::toText(InterfaceLanguage value)
 {
-    return value == InterfaceLanguage::Spanish ? SpanishValue : CatalanValue;
+    switch (value) {
+    case InterfaceLanguage::Spanish:
+        return SpanishValue;
+    case InterfaceLanguage::English:
+        return EnglishValue;
+    case InterfaceLanguage::Catalan:
+        break;
+    }
+    return CatalanValue;
 }
 
 Result<QString> Settings::fromText(const Setting<QString> &, const QString &text)
@@ -92,9 +101,19 @@ Result<InterfaceLanguage> Settings::fromText(const Setting<InterfaceLanguage> &s
 {
     if (text == SpanishValue)
         return InterfaceLanguage::Spanish;
+    if (text == EnglishValue)
+        return InterfaceLanguage::English;
     if (text == CatalanValue)
         return InterfaceLanguage::Catalan;
     return badValue(setting, text);
+}
+
+bool Settings::isStored(const char *file, const char *section, const char *key)
+{
+    // Two different defaults: a key that is missing reads back as each of them.
+    const QString first = readText(file, section, key, QStringLiteral("\x01"));
+    return first != QStringLiteral("\x01") ||
+           readText(file, section, key, QStringLiteral("\x02")) != QStringLiteral("\x02");
 }
 
 QString Settings::readText(const char *file, const char *section, const char *key,

@@ -17,7 +17,7 @@ inline constexpr char SettingsFile[] = "Veltrano.ini";
 // Written with STATUS=0 at the end of every speech stream, for other programs.
 inline constexpr char StatusFile[] = "projectequelvo.ini";
 
-enum class InterfaceLanguage { Catalan, Spanish };
+enum class InterfaceLanguage { Catalan, Spanish, English };
 
 // What a read makes of a stored text that is no value of the setting's type.
 enum class BadValue {
@@ -49,7 +49,10 @@ namespace settings {
 // the window closes.
 inline const Setting<QString> Voice{SettingsFile, "SINTETITZADOR", "Sintetitzador", QString()};
 
-// The interface language: "Catala" or "Castella"; any other text is Catalan.
+// The interface language: "Catala", "Castella" or "Angles" (the Catalan
+// names without accents, as the first two have always been written); any
+// other text is Catalan. When nothing is stored the window follows the
+// system's language (see isStored).
 inline const Setting<InterfaceLanguage> Language{"veltrano.ini", "Idioma", "Idioma",
                                                  InterfaceLanguage::Catalan};
 
@@ -91,6 +94,12 @@ public:
         return writeText(setting.file, setting.section, setting.key, toText(value));
     }
 
+    // Whether the file holds the key at all (an empty value counts as held).
+    template <typename T> static bool isStored(const Setting<T> &setting)
+    {
+        return isStored(setting.file, setting.section, setting.key);
+    }
+
     // A whole number as StrToInt reads it (optional sign, decimal digits,
     // within 32 bits), or the error "'text' is not a valid integer value".
     static Result<int> parseInteger(const QString &text);
@@ -109,6 +118,7 @@ public:
                                               const QString &text);
 
 private:
+    static bool isStored(const char *file, const char *section, const char *key);
     static QString readText(const char *file, const char *section, const char *key,
                             const QString &defaultText);
     static Result<void> writeText(const char *file, const char *section, const char *key,

@@ -281,9 +281,13 @@ QList<VoiceToken> SpeechEngine::voiceList(const QList<VoiceToken> &engineVoices)
 
 int SpeechEngine::wordsPerMinute(int rate)
 {
+    // A geometric scale on each side of the normal speed that reaches
+    // eSpeak's slowest at -10 and its fastest at 10: every position is a
+    // speed of its own.
     rate = std::clamp(rate, -10, 10);
-    const int wpm = int(std::lround(espeakRATE_NORMAL * std::pow(3.0, rate / 10.0)));
-    return std::clamp(wpm, espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
+    const double end = rate < 0 ? espeakRATE_MINIMUM : espeakRATE_MAXIMUM;
+    const double wpm = espeakRATE_NORMAL * std::pow(end / espeakRATE_NORMAL, std::abs(rate) / 10.0);
+    return std::clamp(int(std::lround(wpm)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
 }
 
 QList<QString> SpeechEngine::splitText(const QString &text, int maxChars)

@@ -103,6 +103,14 @@ QString quotesText()
 
 } // namespace
 
+void AboutDialog::changeEvent(QEvent *event)
+{
+    // The credits follow the interface language.
+    if (event->type() == QEvent::LanguageChange && ui)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
+
 std::function<void(const QUrl &)> AboutDialog::openUrl = [](const QUrl &url) {
     QDesktopServices::openUrl(url);
 };

@@ -13,16 +13,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QThread>
 #include <QTimer>
@@ -39,11 +42,10 @@ namespace veltrano {
 
 namespace {
 
-// What the old window's font measured; captions are laid out for it.
-constexpr int windowFontPixels = 11;
-// The client area under the menu bar that every control was placed in.
-constexpr int clientWidth = 634;
-constexpr int clientHeight = 419;
+// The size the window has always opened at; it grows when the desktop's
+// font or the language needs more room.
+constexpr int openingWidth = 634;
+constexpr int openingHeight = 442;
 
 // A setting that cannot be stored is no reason to stop what the user did.
 void keep(const Result<void> &written)
@@ -89,11 +91,6 @@ QString shellDisplayName(const QString &path)
 
 } // namespace
 
-ListIndexError::ListIndexError(int index)
-    : std::runtime_error(
-          QStringLiteral("List index out of bounds (%1)").arg(index).toUtf8().toStdString())
-{}
-
 MainWindow::OpenFileHook &MainWindow::openFileHook()
 {
     static OpenFileHook hook;
@@ -109,25 +106,42 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
 {
     initMainWindowResources();
-    m_voice = new SpVoice(this);
+    // Without voices (no eSpeak NG data, or none of its voices) the window
+    // still opens, says how to install them, and says it again whenever
+    // reading or a conversion is asked for.
+    try {
+        m_voice = new SpVoice(this);
+    } catch (const SpeechError &error) {
+        m_noVoiceReason = QString::fromUtf8(error.what());
+    }
     m_driver = new ConversionDriver(m_voice, this);
     connect(m_driver, &ConversionDriver::started, this, &MainWindow::conversionStarted);
 
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Veltrano - Projecte Quelvo 2007 - ") +
                    QString::fromUtf8(projectinfo::webAddress));
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(windowFontPixels);
-    setFont(font);
-    ui->menuBar->setFont(font);
-    for (QMenu *menu : {ui->languageMenu, ui->speedMenu, ui->optionsMenu})
-        menu->setFont(font);
-    resize(clientWidth, clientHeight + ui->menuBar->sizeHint().height());
+    // Room for the widest speed, so the slider does not move as it changes.
+    ui->speedValueLabel->setMinimumWidth(
+        ui->speedValueLabel->fontMetrics().horizontalAdvance(QStringLiteral("-10")));
+    ui->speedValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    resize(QSize(openingWidth, openingHeight).expandedTo(sizeHint()));
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+
+    // Typing in the voice box offers the voices whose name holds the text;
+    // what is typed is settled when the typing ends (settleTypedVoice).
+    auto *completer = new QCompleter(ui->voiceCombo->model(), ui->voiceCombo);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    ui->voiceCombo->setCompleter(completer);
+    // F10 opens the menus, as on the desktops' own programs.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { ui->menuBar->setActiveAction(ui->languageMenu->menuAction()); });
 
     // Until a voice is chosen the box shows its own name, as it always has.
     ui->voiceCombo->setEditText(ui->voiceCombo->objectName());
@@ -146,16 +160,20 @@ MainWindow::MainWindow(QWidget *parent)
     m_languages = {
         {QStringLiteral("ca"), InterfaceLanguage::Catalan, ui->catalanAction, ui->catalanHelpEdit},
         {QStringLiteral("es"), InterfaceLanguage::Spanish, ui->spanishAction, ui->spanishHelpEdit},
+        {QStringLiteral("en"), InterfaceLanguage::English, ui->englishAction, ui->englishHelpEdit},
     };
     loadHelpTexts();
-    fitLabels();
     rebuildSpeedHint();
     connectHandlers();
 
     VeltranoApplication::guarded([this] { restoreSettings(); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The voice box loses its focus as the window goes: nothing to settle then.
+    ui->voiceCombo->lineEdit()->disconnect(this);
+}
 
 void MainWindow::connectHandlers()
 {
@@ -178,6 +196,7 @@ void MainWindow::connectHandlers()
     connect(ui->slowerAction, &QAction::triggered, this, handle(&MainWindow::decreaseSpeed));
     connect(ui->catalanAction, &QAction::triggered, this, handle(&MainWindow::switchToCatalan));
     connect(ui->spanishAction, &QAction::triggered, this, handle(&MainWindow::switchToSpanish));
+    connect(ui->englishAction, &QAction::triggered, this, handle(&MainWindow::switchToEnglish));
     // The menu item toggles its own mark before it reports the click; the
     // handler does the toggling, so give the mark back first.
     connect(ui->singleFileAction, &QAction::triggered, this, [this] {
@@ -190,7 +209,10 @@ void MainWindow::connectHandlers()
     connect(ui->voiceCombo, &QComboBox::activated, this, handle(&MainWindow::selectVoice));
     connect(ui->voiceCombo->lineEdit(), &QLineEdit::textEdited, this,
             handle(&MainWindow::selectVoice));
-    connect(m_voice, &SpVoice::endStream, this, handle(&MainWindow::onEndStream));
+    connect(ui->voiceCombo->lineEdit(), &QLineEdit::editingFinished, this,
+            handle(&MainWindow::settleTypedVoice));
+    if (m_voice)
+        connect(m_voice, &SpVoice::endStream, this, handle(&MainWindow::onEndStream));
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
 
@@ -262,7 +284,14 @@ bool MainWindow::textBoxHoldsHelpOrNothing() const
 void MainWindow::restoreSettings()
 {
     // The installed voices, in the engine's order.
-    m_voiceTokens = m_voice->voices();
+    if (!m_voice) {
+        // Said once the window is up, over it.
+        ui->voiceCombo->setEditText(QString());
+        QTimer::singleShot(
+            0, this, [this] { VeltranoApplication::guarded([this] { showNoVoiceMessage(); }); });
+    } else {
+        m_voiceTokens = m_voice->voices();
+    }
     for (const VoiceToken &token : std::as_const(m_voiceTokens))
         ui->voiceCombo->addItem(token.description);
 
@@ -285,11 +314,15 @@ void MainWindow::restoreSettings()
     m_automaticMode = false;
     m_voiceFileName = ui->fileNameEdit->text();
 
-    // The language, which also puts its help text into the text box.
-    if (Settings::read(settings::Language).value() == InterfaceLanguage::Spanish)
-        switchToSpanish();
-    else
-        switchToCatalan();
+    // The language, which also puts its help text into the text box; on a
+    // first start, the system's.
+    const InterfaceLanguage stored = Settings::isStored(settings::Language)
+                                         ? Settings::read(settings::Language).value()
+                                         : systemLanguage();
+    for (const Language &language : std::as_const(m_languages)) {
+        if (language.setting == stored)
+            switchLanguage(language);
+    }
 
     // The speed; a value brought into range is stored back by the track
     // bar's change handler. A stored text that is no number stops the
@@ -300,9 +333,9 @@ void MainWindow::restoreSettings()
         return;
     }
     ui->speedSlider->setValue(*speed);
-    m_voice->setRate(ui->speedSlider->value());
+    if (m_voice)
+        m_voice->setRate(ui->speedSlider->value());
     ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
-    fitLabels();
     rebuildSpeedHint();
 
     if (Settings::read(settings::SingleFile).value())
@@ -324,8 +357,23 @@ void MainWindow::saveSettings()
 
 // --- reading aloud ------------------------------------------------------------
 
+void MainWindow::showNoVoiceMessage()
+{
+    VeltranoApplication::showError(
+        QCoreApplication::translate(
+            "MainWindow",
+            "No hi ha cap veu instal·lada. Per instal·lar les veus d'eSpeak NG, obriu un terminal "
+            "i "
+            "escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.") +
+        QStringLiteral("\n\n") + m_noVoiceReason);
+}
+
 void MainWindow::speak()
 {
+    if (!m_voice) {
+        showNoVoiceMessage();
+        return;
+    }
     // A conversion leaves the voice on its last file: reading goes to the speakers.
     if (m_voice->audioOutputStream())
         m_voice->setAudioOutputStream(nullptr);
@@ -352,7 +400,8 @@ void MainWindow::onEndStream()
 
 void MainWindow::stop()
 {
-    m_voice->skipSentences(INT_MAX);
+    if (m_voice)
+        m_voice->skipSentences(INT_MAX);
 }
 
 // --- voice and speed ----------------------------------------------------------
@@ -370,9 +419,11 @@ int MainWindow::selectedVoiceIndex() const
 
 void MainWindow::selectVoice()
 {
+    // Picked from the list, or a whole name typed; anything else may still
+    // be half typed, and is settled when the typing ends.
     const int index = selectedVoiceIndex();
-    if (index < 0 || index >= m_voiceTokens.size())
-        throw ListIndexError(index < 0 ? -1 : index);
+    if (index < 0 || index >= m_voiceTokens.size() || !m_voice)
+        return;
     if (ui->voiceCombo->currentIndex() != index) {
         // Typing a voice's full name selects that entry.
         const QSignalBlocker blocker(ui->voiceCombo);
@@ -381,12 +432,52 @@ void MainWindow::selectVoice()
     m_voice->setVoice(m_voiceTokens.at(index));
 }
 
+int MainWindow::firstVoiceOfLanguage(const QString &code) const
+{
+    if (code.isEmpty())
+        return -1;
+    for (int i = 0; i < m_voiceTokens.size(); ++i) {
+        const QString &language = m_voiceTokens.at(i).language;
+        if (language.compare(code, Qt::CaseInsensitive) == 0 ||
+            language.startsWith(code + QLatin1Char('-'), Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+void MainWindow::settleTypedVoice()
+{
+    if (m_voiceTokens.isEmpty() || !m_voice)
+        return;
+    // A voice's name in any letter case, else a language code ("ca", "es")
+    // for that language's first voice, else the voice in use stays.
+    const QString typed = ui->voiceCombo->currentText().trimmed();
+    int index = ui->voiceCombo->findText(typed, Qt::MatchFixedString);
+    if (index < 0)
+        index = firstVoiceOfLanguage(typed);
+    if (index < 0) {
+        const QString inUse = m_voice->voice().id;
+        for (int i = 0; i < m_voiceTokens.size() && index < 0; ++i) {
+            if (m_voiceTokens.at(i).id == inUse)
+                index = i;
+        }
+    }
+    if (index < 0)
+        return;
+    {
+        const QSignalBlocker blocker(ui->voiceCombo);
+        ui->voiceCombo->setCurrentIndex(index);
+        ui->voiceCombo->setEditText(ui->voiceCombo->itemText(index));
+    }
+    m_voice->setVoice(m_voiceTokens.at(index));
+}
+
 void MainWindow::onSpeedChanged()
 {
     stop();
-    m_voice->setRate(ui->speedSlider->value());
+    if (m_voice)
+        m_voice->setRate(ui->speedSlider->value());
     ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
-    fitLabels();
     keep(Settings::write(settings::Speed, ui->speedSlider->value()));
     rebuildSpeedHint();
 }
@@ -403,8 +494,9 @@ void MainWindow::decreaseSpeed()
 
 void MainWindow::rebuildSpeedHint()
 {
-    ui->speedSlider->setToolTip(ui->speedLabel->text() + QLatin1Char(' ') +
-                                ui->speedValueLabel->text());
+    // The caption without its access key mark.
+    const QString caption = QString(ui->speedLabel->text()).remove(QLatin1Char('&'));
+    ui->speedSlider->setToolTip(caption + QLatin1Char(' ') + ui->speedValueLabel->text());
 }
 
 // --- files and names ----------------------------------------------------------
@@ -488,6 +580,27 @@ void MainWindow::switchToSpanish()
     switchLanguage(m_languages.at(1));
 }
 
+void MainWindow::switchToEnglish()
+{
+    switchLanguage(m_languages.at(2));
+}
+
+InterfaceLanguage MainWindow::systemLanguage()
+{
+    QString locale = qEnvironmentVariable("LC_ALL");
+    if (locale.isEmpty())
+        locale = qEnvironmentVariable("LC_MESSAGES");
+    if (locale.isEmpty())
+        locale = qEnvironmentVariable("LANG");
+    // "es_ES.UTF-8", "en", "ca_ES@valencia": the language comes first.
+    const QString code = locale.section(u'_', 0, 0).section(u'.', 0, 0).section(u'@', 0, 0);
+    if (code == QLatin1String("es"))
+        return InterfaceLanguage::Spanish;
+    if (code == QLatin1String("en"))
+        return InterfaceLanguage::English;
+    return InterfaceLanguage::Catalan;
+}
+
 void MainWindow::switchLanguage(const Language &language)
 {
     for (const Language &other : std::as_const(m_languages))
@@ -496,6 +609,13 @@ void MainWindow::switchLanguage(const Language &language)
     QCoreApplication::removeTranslator(&m_translator);
     if (m_translator.load(QStringLiteral("veltrano_") + language.code, QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&m_translator);
+    QCoreApplication::removeTranslator(&m_qtTranslator);
+    if (m_qtTranslator.load(QStringLiteral("qtbase_") + language.code,
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTranslator);
+    else
+        qWarning("Qt's own texts stay untranslated: no qtbase_%s in %s", qPrintable(language.code),
+                 qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
     // The window's own LanguageChange arrives later; the captions must be in
     // place before the hint is built from them.
     retranslate();
@@ -511,7 +631,6 @@ void MainWindow::switchLanguage(const Language &language)
 void MainWindow::retranslate()
 {
     ui->retranslateUi(this);
-    fitLabels();
     rebuildSpeedHint();
 }
 
@@ -520,13 +639,6 @@ void MainWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange && ui)
         retranslate();
     QMainWindow::changeEvent(event);
-}
-
-void MainWindow::fitLabels()
-{
-    // Labels take the width of their caption, as they always have.
-    for (QLabel *label : {ui->voiceLabel, ui->speedLabel, ui->fileNameLabel, ui->speedValueLabel})
-        label->resize(label->sizeHint().width(), label->height());
 }
 
 // --- keyboard -----------------------------------------------------------------
@@ -538,8 +650,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(key->keyCombination());
-        for (const QAction *action :
-             {ui->catalanAction, ui->spanishAction, ui->fasterAction, ui->slowerAction}) {
+        for (const QAction *action : {ui->catalanAction, ui->spanishAction, ui->englishAction,
+                                      ui->fasterAction, ui->slowerAction}) {
             if (action->isEnabled() && action->shortcut() == pressed) {
                 event->ignore();
                 return true;
@@ -565,6 +677,13 @@ void MainWindow::convertToMp3()
 
 void MainWindow::convertToAudio()
 {
+    if (!m_voice) {
+        showNoVoiceMessage();
+        // Automatic mode has nothing to wait for: it ends as a failed conversion.
+        if (m_automaticMode)
+            closeMainWindow(AutomaticModeFailureExitCode);
+        return;
+    }
     ConversionRequest request;
     request.text = plainText();
     request.voiceFileName = m_voiceFileName;

@@ -28,13 +28,6 @@ class ConversionDriver;
 struct ConversionResult;
 class AboutDialog;
 
-// Raised for a voice entry that does not exist, with the list's own wording.
-class ListIndexError : public std::runtime_error
-{
-public:
-    explicit ListIndexError(int index);
-};
-
 // The main window: pick a voice and a speed, type or load a text, read it
 // aloud, convert it to WAV or MP3 files, switch the interface language.
 class MainWindow : public QMainWindow
@@ -42,8 +35,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // Connects the voice (throws SpeechError when the speech engine cannot be
-    // reached: the window cannot work without it), then restores the settings.
+    // Connects the voice (without an engine or voices the window still opens,
+    // with an empty voice list and a message how to install voices), then
+    // restores the settings.
     // A failure while restoring is shown in the error box and the window is
     // still created with what was done so far.
     explicit MainWindow(QWidget *parent = nullptr);
@@ -66,6 +60,7 @@ public:
     QString outputFolder() const;
     // The exit code asked for by the end of an automatic conversion, -1 before.
     int requestedExitCode() const { return m_requestedExitCode; }
+    // Null when no voice is installed.
     SpVoice *voice() const { return m_voice; }
     // The text box's whole text, line breaks as CR LF.
     QString plainText() const;
@@ -74,6 +69,11 @@ public:
     // cancelled. An empty hook puts the real dialog back.
     using OpenFileHook = std::function<QString(QWidget *parent)>;
     static void setOpenFileHook(OpenFileHook hook);
+
+    // The interface language of a first start (nothing stored): Spanish or
+    // English when the system's language (LC_ALL, LC_MESSAGES, LANG, the
+    // first one set) is one of them, otherwise Catalan.
+    static InterfaceLanguage systemLanguage();
 
     // The exit code automatic mode asks for when its conversion is refused
     // or fails.
@@ -90,6 +90,7 @@ private slots:
     void onEndStream();
     void stop();
     void selectVoice();
+    void settleTypedVoice();
     void openFile();
     void convertToWav();
     void convertToMp3();
@@ -102,6 +103,7 @@ private slots:
     void toggleSingleFile();
     void switchToCatalan();
     void switchToSpanish();
+    void switchToEnglish();
     void startAutomaticMode();
 
 private:
@@ -126,12 +128,14 @@ private:
     void switchLanguage(const Language &language);
     void retranslate();
     void rebuildSpeedHint();
-    void fitLabels();
     void loadHelpTexts();
     // Replaces the text box's text as one undo step.
     void setPlainText(const QString &text);
     bool textBoxHoldsHelpOrNothing() const;
     int selectedVoiceIndex() const;
+    // The first voice whose language is the code ("es" finds "es" and "es-419").
+    int firstVoiceOfLanguage(const QString &code) const;
+    void showNoVoiceMessage();
     QString chooseFile();
     void connectHandlers();
 
@@ -145,8 +149,11 @@ private:
     // a window of its own, not a child that would take this window's font.
     std::unique_ptr<AboutDialog> m_ownAboutDialog;
     QTranslator m_translator;
+    // Qt's own texts (the file dialog, the text box's menu, standard buttons).
+    QTranslator m_qtTranslator;
     QList<Language> m_languages;
 
+    QString m_noVoiceReason;
     QString m_selectedVoiceName;
     QString m_voiceFileName;
     QString m_commandLineFile;

@@ -111,11 +111,16 @@ QProcessEnvironment TestStartup::environment() const
 
 void TestStartup::startupErrorEndsWithExitCode1()
 {
-    // No voice data: the speech engine cannot start, so the window cannot be
-    // built. Without a display the error goes to standard error.
-    QTemporaryDir noVoices;
+    // The desktop's data folder is a file: the association cannot be
+    // written, so start-up stops there. Without a display the error goes to
+    // standard error.
+    const QString blocked = m_root->filePath(QStringLiteral("data-is-a-file"));
+    {
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
     QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("ESPEAK_DATA_PATH"), noVoices.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), blocked);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     QProcess program;
@@ -126,9 +131,7 @@ void TestStartup::startupErrorEndsWithExitCode1()
     QCOMPARE(program.exitCode(), 1);
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(errors.contains(QLatin1String("Application Error")), qPrintable(errors));
-    QVERIFY2(errors.contains(QLatin1String("SpeechError")), qPrintable(errors));
-    // Start-up ended before the association was checked.
-    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("data/applications/veltrano.desktop"))));
+    QVERIFY(QFileInfo(blocked).isFile());
 }
 
 void TestStartup::secondCopyExitsAtOnce()

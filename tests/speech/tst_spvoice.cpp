@@ -312,6 +312,43 @@ private slots:
         QCOMPARE(voice.rate(), 10);
     }
 
+    // Every position of the speed slider is a speed of its own, within the
+    // range eSpeak NG speaks, with 0 at its normal speed.
+    void speedScale()
+    {
+        QCOMPARE(SpeechEngine::wordsPerMinute(-10), 80);
+        QCOMPARE(SpeechEngine::wordsPerMinute(0), 175);
+        QCOMPARE(SpeechEngine::wordsPerMinute(10), 450);
+        for (int rate = -9; rate <= 10; ++rate)
+            QVERIFY2(SpeechEngine::wordsPerMinute(rate) > SpeechEngine::wordsPerMinute(rate - 1),
+                     qPrintable(QString::number(rate)));
+    }
+
+    // Neighbouring positions sound different, the ends included.
+    void neighbouringSpeedsDiffer_data()
+    {
+        QTest::addColumn<int>("slower");
+        QTest::newRow("-10 and -9") << -10;
+        QTest::newRow("-9 and -8") << -9;
+        QTest::newRow("0 and 1") << 0;
+        QTest::newRow("9 and 10") << 9;
+    }
+
+    void neighbouringSpeedsDiffer()
+    {
+        QFETCH(int, slower);
+        SpVoice voice;
+        voice.setRate(slower);
+        const WavInfo slow =
+            readWav(speakToFile(voice, QStringLiteral("slower.wav"), CatalanSentence));
+        voice.setRate(slower + 1);
+        const WavInfo fast =
+            readWav(speakToFile(voice, QStringLiteral("faster.wav"), CatalanSentence));
+        QVERIFY(slow.ok && fast.ok);
+        QVERIFY2(slow.seconds() > fast.seconds() * 1.03,
+                 qPrintable(QStringLiteral("%1 %2").arg(slow.seconds()).arg(fast.seconds())));
+    }
+
     void rateIsCapturedPerStream()
     {
         // The rate in force at Speak applies, even when changed before the

@@ -9,9 +9,11 @@
 #include "ui/messagebox.h"
 #include "ui/veltranoapplication.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -41,31 +43,34 @@ struct Box
     QString text;
 };
 
-// Catalan and Spanish captions, in the order of the language table.
+// Catalan, Spanish and English captions, in the order of the language table.
 struct Captions
 {
     const char *name;
     const char *catalan;
     const char *spanish;
+    const char *english;
 };
 
 const Captions captionTable[] = {
-    {"voiceLabel", "Tria el motor de veu:", "Escoge el motor de voz:"},
-    {"fileNameLabel", "Nom dels fitxers de veu:", "Nombre de los ficheros de voz:"},
-    {"openButton", "O&brir. Alt B", "A&brir. Alt B"},
-    {"speakButton", "&Llegir. Alt L", "&Leer. Alt L"},
-    {"stopButton", "&Parar. Alt P", "&Parar. Alt P"},
-    {"wavButton", "A &wav. Alt W", "A &wav. Alt W"},
-    {"mp3Button", "A &MP3. Alt M", "A &MP3. Alt M"},
-    {"creditsButton", "&Crèdits. Alt C", "&Créditos. Alt C"},
-    {"exitButton", "&Sortir. Alt S", "&Salir. Alt S"},
-    {"speedLabel", "Velocitat de lectura:", "Velocidad de lectura:"},
-    {"languageMenu", "Llengua", "Lengua"},
-    {"speedMenu", "&Velocitat de lectura", "&Velocidat de lectura"},
-    {"fasterAction", "Més ràpid", "Más deprisa"},
-    {"slowerAction", "Més lent", "Más lento"},
-    {"optionsMenu", "&Opcions", "&Opciones"},
-    {"singleFileAction", "Només un únic fitxer wav o mp3", "Sólo un único fichero wav o mp3"},
+    {"voiceLabel", "Tria el mo&tor de veu:", "Escoge el mo&tor de voz:", "Choose the &voice:"},
+    {"fileNameLabel",
+     "Nom dels &fitxers de veu:", "Nombre de los &ficheros de voz:", "&Name of the voice files:"},
+    {"openButton", "O&brir. Alt B", "A&brir. Alt B", "&Open"},
+    {"speakButton", "&Llegir. Alt L", "&Leer. Alt L", "&Read"},
+    {"stopButton", "&Parar. Alt P", "&Parar. Alt P", "S&top"},
+    {"wavButton", "A &wav. Alt W", "A &wav. Alt W", "To &WAV"},
+    {"mp3Button", "A &MP3. Alt M", "A &MP3. Alt M", "To &MP3"},
+    {"creditsButton", "&Crèdits. Alt C", "&Créditos. Alt C", "&Credits"},
+    {"exitButton", "&Sortir. Alt S", "&Salir. Alt S", "E&xit"},
+    {"speedLabel", "Veloc&itat de lectura:", "Veloc&idad de lectura:", "Reading spee&d:"},
+    {"languageMenu", "Lle&ngua", "Le&ngua", "&Language"},
+    {"speedMenu", "&Velocitat de lectura", "&Velocidat de lectura", "Reading &speed"},
+    {"fasterAction", "Més ràpid", "Más deprisa", "Faster"},
+    {"slowerAction", "Més lent", "Más lento", "Slower"},
+    {"optionsMenu", "&Opcions", "&Opciones", "O&ptions"},
+    {"singleFileAction", "Només un únic fitxer wav o mp3", "Sólo un único fichero wav o mp3",
+     "Only one single WAV or MP3 file"},
 };
 
 const QString settingsFile = QStringLiteral("veltrano.ini");
@@ -163,6 +168,10 @@ private slots:
     void longStoredVoiceSelectsFirst();
     void speedMenuStopsAtTheEnds();
     void languageSwitch();
+    void qtOwnTextsFollowTheLanguage_data();
+    void qtOwnTextsFollowTheLanguage();
+    void firstStartLanguage_data();
+    void firstStartLanguage();
     void languageSwitchKeepsUserText_data();
     void languageSwitchKeepsUserText();
     void replacedTextComesBackWithUndo();
@@ -170,7 +179,10 @@ private slots:
     void storedLanguageOtherThanCastellaIsCatalan();
     void accessKeys();
     void singleFileOptionToggles();
-    void typedVoiceName();
+    void voiceBoxTyping_data();
+    void voiceBoxTyping();
+    void voiceNameTypedWhole();
+    void tabOrder();
     void readingAloudAndStopping();
     void trackBarEndsReading();
     void speakWithoutSoundServer();
@@ -242,6 +254,10 @@ void TestMainWindow::init()
     m_events.clear();
     m_fileToOpen.clear();
     m_openDialogCalls = 0;
+    // A first start follows the system's language: Catalan unless a test says otherwise.
+    qputenv("LANG", "C.UTF-8");
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
 }
 
 void TestMainWindow::cleanup()
@@ -476,6 +492,96 @@ void TestMainWindow::languageSwitch()
     QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
     QVERIFY(!find<QAction>(*window, "spanishAction")->isChecked());
     QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Obrir"));
+
+    find<QAction>(*window, "englishAction")->trigger();
+    for (const Captions &row : captionTable)
+        QCOMPARE(captionOf(*window, row.name), QString::fromUtf8(row.english));
+    QVERIFY(find<QAction>(*window, "englishAction")->isChecked());
+    QVERIFY(!find<QAction>(*window, "catalanAction")->isChecked());
+    QCOMPARE(rate->toolTip(), QStringLiteral("Reading speed: -2"));
+    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Angles"));
+    QCOMPARE(text->toPlainText(), find<QPlainTextEdit>(*window, "englishHelpEdit")->toPlainText());
+    QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Open"));
+    QCOMPARE(find<QAction>(*window, "englishAction")->text(), QStringLiteral("English"));
+}
+
+void TestMainWindow::qtOwnTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("Catalan") << "catalanAction"
+                             << "&Copia";
+    QTest::newRow("Spanish") << "spanishAction"
+                             << "&Copiar";
+    QTest::newRow("English") << "englishAction"
+                             << "&Copy";
+}
+
+void TestMainWindow::qtOwnTextsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, copy);
+    auto window = makeWindow();
+    // From another language, so that each row really switches.
+    window
+        ->findChild<QAction *>(language == QLatin1String("spanishAction") ? "englishAction"
+                                                                          : "spanishAction")
+        ->trigger();
+    window->findChild<QAction *>(language)->trigger();
+    // The text box's own menu, as a right click shows it.
+    const std::unique_ptr<QMenu> menu(
+        find<QPlainTextEdit>(*window, "textEdit")->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
+    QVERIFY2(texts.contains(copy), qPrintable(texts.join(QLatin1Char('|'))));
+}
+
+void TestMainWindow::firstStartLanguage_data()
+{
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("es_ES.UTF-8") << QByteArray("es_ES.UTF-8") << QByteArray() << "spanishAction"
+                                 << "Castella";
+    QTest::newRow("en_US.UTF-8") << QByteArray("en_US.UTF-8") << QByteArray() << "englishAction"
+                                 << "Angles";
+    QTest::newRow("ca_ES@valencia")
+        << QByteArray("ca_ES.UTF-8@valencia") << QByteArray() << "catalanAction"
+        << "Catala";
+    QTest::newRow("fr_FR.UTF-8") << QByteArray("fr_FR.UTF-8") << QByteArray() << "catalanAction"
+                                 << "Catala";
+    QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray() << "catalanAction"
+                             << "Catala";
+    QTest::newRow("LC_ALL wins over LANG")
+        << QByteArray("es_ES.UTF-8") << QByteArray("en_GB.UTF-8") << "englishAction"
+        << "Angles";
+}
+
+void TestMainWindow::firstStartLanguage()
+{
+    QFETCH(QByteArray, lang);
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QString, action);
+    QFETCH(QString, stored);
+    qputenv("LANG", lang);
+    if (!lcAll.isEmpty())
+        qputenv("LC_ALL", lcAll);
+    auto window = makeWindow();
+    QVERIFY(window->findChild<QAction *>(action)->isChecked());
+    QCOMPARE(setting("Idioma", "Idioma"), stored);
+    const char *help = action == QLatin1String("spanishAction")   ? "spanishHelpEdit"
+                       : action == QLatin1String("englishAction") ? "englishHelpEdit"
+                                                                  : "catalanHelpEdit";
+    QCOMPARE(find<QPlainTextEdit>(*window, "textEdit")->toPlainText(),
+             find<QPlainTextEdit>(*window, help)->toPlainText());
+
+    // A stored language wins over the system's from then on.
+    window.reset();
+    store("Idioma", "Idioma", "Catala");
+    auto second = makeWindow();
+    QVERIFY(find<QAction>(*second, "catalanAction")->isChecked());
 }
 
 void TestMainWindow::languageSwitchKeepsUserText_data()
@@ -631,6 +737,30 @@ void TestMainWindow::accessKeys()
     QTRY_VERIFY(!find<QMenu>(*window, "optionsMenu")->isVisible());
     text->setFocus();
 
+    // The labels' access keys focus their controls.
+    const struct
+    {
+        Qt::Key key;
+        const char *control;
+    } labelKeys[] = {
+        {Qt::Key_T, "voiceCombo"}, {Qt::Key_I, "speedSlider"}, {Qt::Key_F, "fileNameEdit"}};
+    for (const auto &labelKey : labelKeys) {
+        QTest::keyClick(QApplication::focusWidget(), labelKey.key, Qt::AltModifier);
+        QWidget *control = window->findChild<QWidget *>(QLatin1String(labelKey.control));
+        QTRY_VERIFY2(control->hasFocus(), labelKey.control);
+    }
+
+    // The language menu opens with its access key and with F10.
+    for (const auto &[key, modifier] :
+         {std::pair{Qt::Key_N, Qt::AltModifier}, std::pair{Qt::Key_F10, Qt::NoModifier}}) {
+        text->setFocus();
+        QTest::keyClick(text, key, modifier);
+        QTRY_VERIFY(find<QMenu>(*window, "languageMenu")->isVisible());
+        find<QMenu>(*window, "languageMenu")->close();
+        QTRY_VERIFY(!find<QMenu>(*window, "languageMenu")->isVisible());
+    }
+    text->setFocus();
+
     // A disabled button does not answer. Had it taken Alt+B, its click would
     // come before the one Alt+S starts after it, which closes the window.
     find<QPushButton>(*window, "openButton")->setEnabled(false);
@@ -638,6 +768,40 @@ void TestMainWindow::accessKeys()
     QTest::keyClick(text, Qt::Key_S, Qt::AltModifier);
     QTRY_VERIFY(!window->isVisible());
     QCOMPARE(m_openDialogCalls, 1);
+}
+
+void TestMainWindow::tabOrder()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Reading order; the stop button takes part only while it can be pressed.
+    const QStringList order = {QStringLiteral("voiceCombo"),    QStringLiteral("speedSlider"),
+                               QStringLiteral("fileNameEdit"),  QStringLiteral("textEdit"),
+                               QStringLiteral("openButton"),    QStringLiteral("speakButton"),
+                               QStringLiteral("wavButton"),     QStringLiteral("mp3Button"),
+                               QStringLiteral("creditsButton"), QStringLiteral("exitButton"),
+                               QStringLiteral("voiceCombo")};
+    auto focused = [] {
+        QWidget *widget = QApplication::focusWidget();
+        // The voice box's text field stands for the box.
+        if (widget && qobject_cast<QComboBox *>(widget->parentWidget()))
+            widget = widget->parentWidget();
+        return widget ? widget->objectName() : QString();
+    };
+    find<QComboBox>(*window, "voiceCombo")->setFocus();
+    QTRY_COMPARE(focused(), order.first());
+    const QString typedBefore = find<QPlainTextEdit>(*window, "textEdit")->toPlainText();
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(focused(), order.at(i));
+    }
+    for (int i = order.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(focused(), order.at(i));
+    }
+    // Tab left the text box without typing a tab into it.
+    QCOMPARE(find<QPlainTextEdit>(*window, "textEdit")->toPlainText(), typedBefore);
 }
 
 void TestMainWindow::singleFileOptionToggles()
@@ -663,7 +827,76 @@ void TestMainWindow::singleFileOptionToggles()
     QVERIFY(!find<QAction>(*second, "singleFileAction")->isChecked());
 }
 
-void TestMainWindow::typedVoiceName()
+void TestMainWindow::voiceBoxTyping_data()
+{
+    // What is typed, and the language of the voice it must choose ("" for the
+    // voice in use before).
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ca") << "ca"
+                        << "ca";
+    QTest::newRow("es") << "es"
+                        << "es";
+    QTest::newRow("ES") << "ES"
+                        << "es";
+    QTest::newRow("unknown name") << "cap veu"
+                                  << "";
+    QTest::newRow("nothing") << ""
+                             << "";
+}
+
+void TestMainWindow::voiceBoxTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, language);
+    auto window = makeWindow();
+    const QList<VoiceToken> voices = window->voice()->voices();
+    auto firstOf = [&](const QString &code) {
+        for (const VoiceToken &voice : voices) {
+            if (voice.language == code || voice.language.startsWith(code + QLatin1Char('-')))
+                return voice;
+        }
+        return VoiceToken{};
+    };
+    if (firstOf(QStringLiteral("ca")).id.isEmpty() || firstOf(QStringLiteral("es")).id.isEmpty())
+        QSKIP("needs a Catalan and a Spanish voice");
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
+    // Start from a voice of neither language, so a change shows.
+    int other = -1;
+    for (int i = 0; i < voices.size() && other < 0; ++i) {
+        if (!voices.at(i).language.startsWith(QLatin1String("ca")) &&
+            !voices.at(i).language.startsWith(QLatin1String("es")))
+            other = i;
+    }
+    QVERIFY(other >= 0);
+    voiceBox->setCurrentIndex(other);
+    emit voiceBox->activated(other);
+    QCOMPARE(window->voice()->voice(), voices.at(other));
+
+    voiceBox->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return voiceBox->hasFocus(); }));
+    voiceBox->lineEdit()->selectAll();
+    if (typed.isEmpty())
+        QTest::keyClick(voiceBox->lineEdit(), Qt::Key_Backspace);
+    else
+        QTest::keyClicks(voiceBox->lineEdit(), typed);
+    // The typing ends with Return.
+    QTest::keyClick(voiceBox->lineEdit(), Qt::Key_Return);
+
+    const VoiceToken expected = language.isEmpty() ? voices.at(other) : firstOf(language);
+    QCOMPARE(window->voice()->voice(), expected);
+    QCOMPARE(voiceBox->currentText(), expected.description);
+    QCOMPARE(voiceBox->currentIndex(), int(voices.indexOf(expected)));
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
+
+    // The name stored at closing is that voice's.
+    window->close();
+    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), expected.description);
+}
+
+void TestMainWindow::voiceNameTypedWhole()
 {
     auto window = makeWindow();
     const QList<VoiceToken> voices = window->voice()->voices();
@@ -672,19 +905,26 @@ void TestMainWindow::typedVoiceName()
     auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
     QLineEdit *field = voiceBox->lineEdit();
 
-    // Text that names no voice: the list's index error, the voice stays.
-    field->setText(QStringLiteral("cap veu"));
+    // Half a name is no choice yet, and no message.
+    field->setText(voices.at(1).description.left(3));
     emit field->textEdited(field->text());
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first().text, QStringLiteral("List index out of bounds (-1)"));
+    QVERIFY(m_boxes.isEmpty());
     QCOMPARE(window->voice()->voice(), voices.at(0));
 
-    // A voice's whole name typed selects it.
+    // A voice's whole name typed selects it at once.
     field->setText(voices.at(1).description);
     emit field->textEdited(field->text());
-    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(m_boxes.isEmpty());
     QCOMPARE(voiceBox->currentIndex(), 1);
     QCOMPARE(window->voice()->voice(), voices.at(1));
+
+    // In other letter case it is taken when the typing ends.
+    field->setText(voices.at(0).description.toUpper());
+    emit field->textEdited(field->text());
+    emit field->editingFinished();
+    QCOMPARE(window->voice()->voice(), voices.at(0));
+    QCOMPARE(voiceBox->currentText(), voices.at(0).description);
+    QVERIFY(m_boxes.isEmpty());
 }
 
 void TestMainWindow::readingAloudAndStopping()
@@ -1058,6 +1298,7 @@ void TestMainWindow::captionsFit_data()
     QTest::addColumn<QString>("language");
     QTest::newRow("Catalan") << "catalanAction";
     QTest::newRow("Spanish") << "spanishAction";
+    QTest::newRow("English") << "englishAction";
 }
 
 void TestMainWindow::captionsFit()
@@ -1202,6 +1443,7 @@ void TestMainWindow::helpTexts_data()
     QTest::addColumn<QString>("box");
     QTest::newRow("Catalan") << "catalanHelpEdit";
     QTest::newRow("Spanish") << "spanishHelpEdit";
+    QTest::newRow("English") << "englishHelpEdit";
 }
 
 void TestMainWindow::helpTexts()
@@ -1212,7 +1454,7 @@ void TestMainWindow::helpTexts()
     QVERIFY(help);
     QVERIFY(!help->isVisibleTo(window.get()));
     const QStringList lines = help->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 51);
+    QCOMPARE(lines.size(), 52);
     QCOMPARE(lines.count(QString()), 19);
     // Blocks are separated by single empty lines: none at the ends, none doubled.
     QVERIFY(!lines.first().isEmpty());

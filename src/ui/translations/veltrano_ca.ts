@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca" sourcelanguage="ca">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Crèdits de Veltrano</source>
+        <translation>Crèdits de Veltrano</translation>
+    </message>
+    <message>
+        <source>Sóc el Pallasso Trovi :)</source>
+        <translation>Sóc el Pallasso Trovi :)</translation>
+    </message>
+    <message>
+        <source>Veltrano</source>
+        <translation>Veltrano</translation>
+    </message>
+    <message>
+        <source>Versió 15 - 26/01/2007</source>
+        <translation>Versió 15 - 26/01/2007</translation>
+    </message>
+    <message>
+        <source>Les victòries no venen només dels èxits aconseguits, sinó, i sobretot, de les dificultats superades</source>
+        <translation>Les victòries no venen només dels èxits aconseguits, sinó, i sobretot, de les dificultats superades</translation>
+    </message>
+    <message>
+        <source>D&apos;acord</source>
+        <translation>D&apos;acord</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
@@ -61,11 +88,26 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>FestivalEngine</name>
     <message>
-        <source>Tria el motor de veu:</source>
-        <translation>Tria el motor de veu:</translation>
+        <source>The Catalan voice (Festival) cannot be started: %1</source>
+        <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) could not speak the text: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not start in time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>Motor de veu</source>
         <translation>Motor de veu</translation>
@@ -73,10 +115,6 @@
     <message>
         <source>La veu que llegeix el text i el converteix en fitxers d&apos;àudio</source>
         <translation>La veu que llegeix el text i el converteix en fitxers d&apos;àudio</translation>
-    </message>
-    <message>
-        <source>Velocitat de lectura:</source>
-        <translation>Velocitat de lectura:</translation>
     </message>
     <message>
         <source>Velocitat de lectura</source>
@@ -89,10 +127,6 @@
     <message>
         <source>Velocitat actual</source>
         <translation>Velocitat actual</translation>
-    </message>
-    <message>
-        <source>Nom dels fitxers de veu:</source>
-        <translation>Nom dels fitxers de veu:</translation>
     </message>
     <message>
         <source>Nom dels fitxers de veu</source>
@@ -203,10 +237,6 @@
         <translation>Ajuda en castellà</translation>
     </message>
     <message>
-        <source>Llengua</source>
-        <translation>Llengua</translation>
-    </message>
-    <message>
         <source>&amp;Velocitat de lectura</source>
         <translation>&amp;Velocitat de lectura</translation>
     </message>
@@ -226,6 +256,37 @@
         <source>Només un únic fitxer wav o mp3</source>
         <translation>Només un únic fitxer wav o mp3</translation>
     </message>
+    <message>
+        <source>Tria el mo&amp;tor de veu:</source>
+        <translation>Tria el mo&amp;tor de veu:</translation>
+    </message>
+    <message>
+        <source>Veloc&amp;itat de lectura:</source>
+        <translation>Veloc&amp;itat de lectura:</translation>
+    </message>
+    <message>
+        <source>Nom dels &amp;fitxers de veu:</source>
+        <translation>Nom dels &amp;fitxers de veu:</translation>
+    </message>
+    <message>
+        <source>Ajuda en anglès</source>
+        <translation>Ajuda en anglès</translation>
+    </message>
+    <message>
+        <source>Lle&amp;ngua</source>
+        <translation>Lle&amp;ngua</translation>
+    </message>
+    <message>
+        <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
+        <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpFileStream</name>
@@ -238,7 +299,7 @@
     <name>veltrano::SpVoice</name>
     <message>
         <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
-        <translation>No es pot llegir en veu alta: no s'arriba al servidor de so (PulseAudio) (%1).</translation>
+        <translation>No es pot llegir en veu alta: no s&apos;arriba al servidor de so (PulseAudio) (%1).</translation>
     </message>
     <message>
         <source>The speech engine (eSpeak NG) cannot be started: %1</source>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="ca">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Crèdits de Veltrano</source>
+        <translation>Créditos de Veltrano</translation>
+    </message>
+    <message>
+        <source>Sóc el Pallasso Trovi :)</source>
+        <translation>Soy el Payaso Trovi :)</translation>
+    </message>
+    <message>
+        <source>Veltrano</source>
+        <translation>Veltrano</translation>
+    </message>
+    <message>
+        <source>Versió 15 - 26/01/2007</source>
+        <translation>Versión 15 - 26/01/2007</translation>
+    </message>
+    <message>
+        <source>Les victòries no venen només dels èxits aconseguits, sinó, i sobretot, de les dificultats superades</source>
+        <translation>Las victorias no vienen sólo de los éxitos conseguidos, sino, y sobre todo, de las dificultades superadas</translation>
+    </message>
+    <message>
+        <source>D&apos;acord</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
@@ -61,11 +88,26 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>FestivalEngine</name>
     <message>
-        <source>Tria el motor de veu:</source>
-        <translation>Escoge el motor de voz:</translation>
+        <source>The Catalan voice (Festival) cannot be started: %1</source>
+        <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) could not speak the text: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not start in time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>Motor de veu</source>
         <translation>Motor de voz</translation>
@@ -73,10 +115,6 @@
     <message>
         <source>La veu que llegeix el text i el converteix en fitxers d&apos;àudio</source>
         <translation>La voz que lee el texto y lo convierte en ficheros de audio</translation>
-    </message>
-    <message>
-        <source>Velocitat de lectura:</source>
-        <translation>Velocidad de lectura:</translation>
     </message>
     <message>
         <source>Velocitat de lectura</source>
@@ -89,10 +127,6 @@
     <message>
         <source>Velocitat actual</source>
         <translation>Velocidad actual</translation>
-    </message>
-    <message>
-        <source>Nom dels fitxers de veu:</source>
-        <translation>Nombre de los ficheros de voz:</translation>
     </message>
     <message>
         <source>Nom dels fitxers de veu</source>
@@ -203,10 +237,6 @@
         <translation>Ayuda en castellano</translation>
     </message>
     <message>
-        <source>Llengua</source>
-        <translation>Lengua</translation>
-    </message>
-    <message>
         <source>&amp;Velocitat de lectura</source>
         <translation>&amp;Velocidat de lectura</translation>
     </message>
@@ -225,6 +255,37 @@
     <message>
         <source>Només un únic fitxer wav o mp3</source>
         <translation>Sólo un único fichero wav o mp3</translation>
+    </message>
+    <message>
+        <source>Tria el mo&amp;tor de veu:</source>
+        <translation>Escoge el mo&amp;tor de voz:</translation>
+    </message>
+    <message>
+        <source>Veloc&amp;itat de lectura:</source>
+        <translation>Veloc&amp;idad de lectura:</translation>
+    </message>
+    <message>
+        <source>Nom dels &amp;fitxers de veu:</source>
+        <translation>Nombre de los &amp;ficheros de voz:</translation>
+    </message>
+    <message>
+        <source>Ajuda en anglès</source>
+        <translation>Ayuda en inglés</translation>
+    </message>
+    <message>
+        <source>Lle&amp;ngua</source>
+        <translation>Le&amp;ngua</translation>
+    </message>
+    <message>
+        <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
+        <translation>No hay ninguna voz instalada. Para instalar las voces de eSpeak NG, abra un terminal y escriba «sudo apt-get install espeak-ng-data»; después vuelva a abrir el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,321 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ca">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Crèdits de Veltrano</source>
+        <translation>Veltrano credits</translation>
+    </message>
+    <message>
+        <source>Sóc el Pallasso Trovi :)</source>
+        <translation>I am Trovi the Clown :)</translation>
+    </message>
+    <message>
+        <source>Veltrano</source>
+        <translation>Veltrano</translation>
+    </message>
+    <message>
+        <source>Versió 15 - 26/01/2007</source>
+        <translation>Version 15 - 26/01/2007</translation>
+    </message>
+    <message>
+        <source>Les victòries no venen només dels èxits aconseguits, sinó, i sobretot, de les dificultats superades</source>
+        <translation>Victories come not only from the successes achieved but, above all, from the difficulties overcome</translation>
+    </message>
+    <message>
+        <source>D&apos;acord</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionDriver</name>
+    <message>
+        <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
+        <translation>Type a name for the voice files before converting. No file has been written.</translation>
+    </message>
+    <message>
+        <source>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</source>
+        <translation>The name “%1” cannot be used for the voice files: it may not contain “/” nor be “.” or “..”. No file has been written.</translation>
+    </message>
+    <message>
+        <source>Aquests fitxers no tenen MP3 i es conserven en WAV:</source>
+        <translation>These files have no MP3 and are kept as WAV:</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear el fitxer %1: %2</source>
+        <translation>The file %1 could not be created: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut desar el fitxer %1: %2</source>
+        <translation>The file %1 could not be saved: %2</translation>
+    </message>
+    <message>
+        <source>Ja hi ha una conversió en marxa.</source>
+        <translation>A conversion is already running.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear la carpeta %1</source>
+        <translation>The folder %1 could not be created</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha trobat el programa lame</source>
+        <translation>the lame program was not found</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
+        <translation>the MP3 file could not be created: %1</translation>
+    </message>
+    <message>
+        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
+        <translation>lame stopped before finishing</translation>
+    </message>
+    <message>
+        <source>lame ha acabat amb el codi %1</source>
+        <translation>lame ended with code %1</translation>
+    </message>
+    <message>
+        <source>lame no ha escrit cap fitxer MP3</source>
+        <translation>lame wrote no MP3 file</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
+        <translation>the lame program could not be started: %1</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
+        <translation>the MP3 file could not be saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FestivalEngine</name>
+    <message>
+        <source>The Catalan voice (Festival) cannot be started: %1</source>
+        <translation>The Catalan voice (Festival) cannot be started: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
+        <translation>The Catalan voice (Festival) stopped unexpectedly (%1).</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) could not speak the text: %1</source>
+        <translation>The Catalan voice (Festival) could not speak the text: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not start in time.</source>
+        <translation>The Catalan voice (Festival) did not start in time.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Tria el mo&amp;tor de veu:</source>
+        <translation>Choose the &amp;voice:</translation>
+    </message>
+    <message>
+        <source>Veloc&amp;itat de lectura:</source>
+        <translation>Reading spee&amp;d:</translation>
+    </message>
+    <message>
+        <source>Nom dels &amp;fitxers de veu:</source>
+        <translation>&amp;Name of the voice files:</translation>
+    </message>
+    <message>
+        <source>Motor de veu</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>La veu que llegeix el text i el converteix en fitxers d&apos;àudio</source>
+        <translation>The voice that reads the text and converts it into audio files</translation>
+    </message>
+    <message>
+        <source>Velocitat de lectura</source>
+        <translation>Reading speed</translation>
+    </message>
+    <message>
+        <source>De -10, el més lent, a 10, el més ràpid</source>
+        <translation>From -10, the slowest, to 10, the fastest</translation>
+    </message>
+    <message>
+        <source>Velocitat actual</source>
+        <translation>Current speed</translation>
+    </message>
+    <message>
+        <source>Nom dels fitxers de veu</source>
+        <translation>Name of the voice files</translation>
+    </message>
+    <message>
+        <source>Nom de la carpeta i dels fitxers que fa la conversió</source>
+        <translation>Name of the folder and of the files the conversion makes</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>El text que es llegeix o es converteix en fitxers d&apos;àudio</source>
+        <translation>The text that is read aloud or converted into audio files</translation>
+    </message>
+    <message>
+        <source>O&amp;brir. Alt B</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Obrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Carrega un fitxer de text al quadre de text</source>
+        <translation>Loads a text file into the text box</translation>
+    </message>
+    <message>
+        <source>&amp;Llegir. Alt L</source>
+        <translation>&amp;Read</translation>
+    </message>
+    <message>
+        <source>Llegir</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Llegeix en veu alta el quadre de text</source>
+        <translation>Reads the text box aloud</translation>
+    </message>
+    <message>
+        <source>&amp;Parar. Alt P</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Para la lectura</source>
+        <translation>Stops the reading</translation>
+    </message>
+    <message>
+        <source>A &amp;wav. Alt w</source>
+        <translation>To &amp;WAV</translation>
+    </message>
+    <message>
+        <source>A wav</source>
+        <translation>To WAV</translation>
+    </message>
+    <message>
+        <source>Converteix el text en fitxers WAV</source>
+        <translation>Converts the text into WAV files</translation>
+    </message>
+    <message>
+        <source>A &amp;MP3. Alt 3</source>
+        <translation>To &amp;MP3</translation>
+    </message>
+    <message>
+        <source>A MP3</source>
+        <translation>To MP3</translation>
+    </message>
+    <message>
+        <source>Converteix el text en fitxers MP3</source>
+        <translation>Converts the text into MP3 files</translation>
+    </message>
+    <message>
+        <source>&amp;Crèdits. Alt C</source>
+        <translation>&amp;Credits</translation>
+    </message>
+    <message>
+        <source>Crèdits</source>
+        <translation>Credits</translation>
+    </message>
+    <message>
+        <source>Mostra els crèdits del programa</source>
+        <translation>Shows the program&apos;s credits</translation>
+    </message>
+    <message>
+        <source>&amp;Sortir. Alt S</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Sortir</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Surt del programa</source>
+        <translation>Leaves the program</translation>
+    </message>
+    <message>
+        <source>Ajuda en català</source>
+        <translation>Help in Catalan</translation>
+    </message>
+    <message>
+        <source>Ajuda en castellà</source>
+        <translation>Help in Spanish</translation>
+    </message>
+    <message>
+        <source>Ajuda en anglès</source>
+        <translation>Help in English</translation>
+    </message>
+    <message>
+        <source>Lle&amp;ngua</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>&amp;Velocitat de lectura</source>
+        <translation>Reading &amp;speed</translation>
+    </message>
+    <message>
+        <source>&amp;Opcions</source>
+        <translation>O&amp;ptions</translation>
+    </message>
+    <message>
+        <source>Més ràpid</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>Més lent</source>
+        <translation>Slower</translation>
+    </message>
+    <message>
+        <source>Només un únic fitxer wav o mp3</source>
+        <translation>Only one single WAV or MP3 file</translation>
+    </message>
+    <message>
+        <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
+        <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::SpFileStream</name>
+    <message>
+        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
+        <translation>Cannot create the sound file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::SpVoice</name>
+    <message>
+        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
+        <translation>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
+        <translation>The speech engine (eSpeak NG) cannot be started: %1</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) has no voices installed.</source>
+        <translation>The speech engine (eSpeak NG) has no voices installed.</translation>
+    </message>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Unknown voice &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Cannot speak into the sound file: it is not open.</source>
+        <translation>Cannot speak into the sound file: it is not open.</translation>
+    </message>
+</context>
+</TS>
