@@ -22,10 +22,14 @@
 #include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QSlider>
 #include <QTextCursor>
 #include <QThread>
 #include <QTimer>
@@ -46,6 +50,41 @@ namespace {
 // font or the language needs more room.
 constexpr int openingWidth = 634;
 constexpr int openingHeight = 442;
+
+// The desktop style marks the focus on buttons and the slider with a thin
+// line; a ring in the highlight colour around them makes it plain to see.
+class FocusRingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus))
+            drawRing(option, painter);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_Slider && (option->state & State_HasFocus))
+            drawRing(option, painter);
+    }
+
+private:
+    static void drawRing(const QStyleOption *option, QPainter *painter)
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
 
 // A setting that cannot be stored is no reason to stop what the user did.
 void keep(const Result<void> &written)
@@ -129,6 +168,15 @@ MainWindow::MainWindow(QWidget *parent)
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
+    }
+
+    // A focus that shows: a ring on the buttons and the slider (the text
+    // fields and the voice box already show theirs in the highlight colour).
+    auto *focusStyle = new FocusRingStyle;
+    focusStyle->setParent(this);
+    for (QWidget *control : centralWidget()->findChildren<QWidget *>()) {
+        if (qobject_cast<QPushButton *>(control) || qobject_cast<QSlider *>(control))
+            control->setStyle(focusStyle);
     }
 
     // Typing in the voice box offers the voices whose name holds the text;

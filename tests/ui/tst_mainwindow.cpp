@@ -183,6 +183,8 @@ private slots:
     void voiceBoxTyping();
     void voiceNameTypedWhole();
     void tabOrder();
+    void focusIsVisible_data();
+    void focusIsVisible();
     void readingAloudAndStopping();
     void trackBarEndsReading();
     void speakWithoutSoundServer();
@@ -802,6 +804,47 @@ void TestMainWindow::tabOrder()
     }
     // Tab left the text box without typing a tab into it.
     QCOMPARE(find<QPlainTextEdit>(*window, "textEdit")->toPlainText(), typedBefore);
+}
+
+void TestMainWindow::focusIsVisible_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("button") << "openButton";
+    QTest::newRow("slider") << "speedSlider";
+}
+
+void TestMainWindow::focusIsVisible()
+{
+    QFETCH(QString, control);
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *widget = window->findChild<QWidget *>(control);
+    const QColor highlight = widget->palette().color(QPalette::Highlight);
+    // Pixels of the highlight colour along the control's edge.
+    auto ringPixels = [&] {
+        const QImage image = widget->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool edge =
+                    x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2;
+                if (edge && image.pixelColor(x, y).rgb() == highlight.rgb())
+                    ++count;
+            }
+        }
+        return count;
+    };
+    find<QPlainTextEdit>(*window, "textEdit")->setFocus();
+    QTRY_VERIFY(!widget->hasFocus());
+    const int unfocused = ringPixels();
+    widget->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+    const int focused = ringPixels();
+    // Most of the edge (2 pixels deep all round) turns the highlight colour.
+    const int edgePixels = 2 * 2 * (widget->width() + widget->height());
+    QVERIFY2(focused > edgePixels / 2 && unfocused < edgePixels / 10,
+             qPrintable(QStringLiteral("%1 %2 of %3").arg(focused).arg(unfocused).arg(edgePixels)));
 }
 
 void TestMainWindow::singleFileOptionToggles()
