@@ -5,15 +5,14 @@
 
 #include "platform/profilestrings.h"
 #include "speech/spvoice.h"
+#include "ui/aboutdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/veltranoapplication.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -170,6 +169,8 @@ private slots:
     void languageSwitch();
     void qtOwnTextsFollowTheLanguage_data();
     void qtOwnTextsFollowTheLanguage();
+    void creditsFollowTheLanguage_data();
+    void creditsFollowTheLanguage();
     void firstStartLanguage_data();
     void firstStartLanguage();
     void languageSwitchKeepsUserText_data();
@@ -537,6 +538,38 @@ void TestMainWindow::qtOwnTextsFollowTheLanguage()
     for (const QAction *action : menu->actions())
         texts << action->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
     QVERIFY2(texts.contains(copy), qPrintable(texts.join(QLatin1Char('|'))));
+}
+
+void TestMainWindow::creditsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("ok");
+    QTest::newRow("Catalan") << "catalanAction" << QString::fromUtf8("Crèdits de Veltrano")
+                             << "D'acord";
+    QTest::newRow("Spanish") << "spanishAction" << QString::fromUtf8("Créditos de Veltrano")
+                             << "Aceptar";
+    QTest::newRow("English") << "englishAction"
+                             << "Veltrano credits"
+                             << "OK";
+}
+
+void TestMainWindow::creditsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, ok);
+    auto window = makeWindow();
+    // Made before the switch, as start-up makes it.
+    AboutDialog credits;
+    window
+        ->findChild<QAction *>(language == QLatin1String("spanishAction") ? "englishAction"
+                                                                          : "spanishAction")
+        ->trigger();
+    window->findChild<QAction *>(language)->trigger();
+    // Told by the application's language change, which comes through the event loop.
+    QTRY_COMPARE(credits.windowTitle(), title);
+    QCOMPARE(credits.okButton()->text(), ok);
 }
 
 void TestMainWindow::firstStartLanguage_data()
