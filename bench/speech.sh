@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Speech binding figures: synthesis time for 10,000 characters of Catalan
-# against the espeak-ng command line, and the time from Speak to the first
-# sound at a PulseAudio null sink. Runs inside the test environment (private
+# against the espeak-ng command line, the time from Speak to the first
+# sound at a PulseAudio null sink, and from the window's "Llegir" with the
+# cursor in the middle of an 800 KB text, with the highlight's lag. Runs inside the test environment (private
 # PulseAudio daemon).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j2 --target speech_bench >/dev/null
+cmake --build "$build" -j2 --target speech_bench reading_bench >/dev/null
 bench="$build/bin/speech_bench"
 source scripts/test-env.sh
 work="$veltrano_env_root/bench"
@@ -41,3 +42,10 @@ echo "Audio length: CLI $(soxi -D "$work/cli.wav") s, binding $(soxi -D "$work/b
 "$bench" text 100000 >"$work/long.txt"
 "$bench" file "$work/long.txt" "$work/long.wav" | sed "s/^/binding, 100,000 characters: /"
 echo "Audio length: $(soxi -D "$work/long.wav") s"
+
+# Reading aloud from the window: "Llegir" with the cursor in the middle of
+# 800 KB of text (goal: first sound under 150 ms), and the highlight's lag
+# behind the start of each sentence's sound.
+"$bench" text 800000 >"$work/book.txt"
+echo "Book: $(wc -c <"$work/book.txt") bytes"
+"$build/bin/reading_bench" "$work/book.txt" 5

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace veltrano {
 
@@ -22,6 +23,11 @@ public:
     // Engine thread, once per stream: waits until the samples have reached
     // the output (unless the stream was stopped early).
     virtual void finish(const std::atomic<bool> &abort) = 0;
+    // Engine thread: `reached` is to run once every sample written before it
+    // has been played, so that what is shown follows what is heard. It may
+    // run on any thread, and is dropped when the stream is stopped first.
+    // Here, where nothing is played, it runs at once.
+    virtual void mark(std::function<void()> reached) { reached(); }
     // Any thread: the current stream is being stopped; wake a blocked
     // write() or finish() and drop what is buffered.
     virtual void interrupt() {}

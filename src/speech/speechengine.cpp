@@ -16,8 +16,8 @@ namespace {
 // eSpeak hands back audio in pieces of this length; short pieces keep the
 // first sound and a stop prompt.
 constexpr int SynthBufferMs = 50;
-// One eSpeak call per part of this many characters at most.
-constexpr int PartChars = 8192;
+// One eSpeak call per sentence, and per this many characters at most.
+constexpr int PartChars = 2000;
 
 std::mutex s_sharedMutex;
 std::weak_ptr<SpeechEngine> s_shared;
@@ -100,18 +100,31 @@ QString SpeechEngine::initialise()
     }
     m_sampleRate = espeak_ng_GetSampleRate();
 
-    espeak_SetSynthCallback([](short *wav, int count, espeak_EVENT *) -> int {
+    espeak_SetSynthCallback([](short *wav, int count, espeak_EVENT *events) -> int {
         auto *job = static_cast<Job *>(t_currentJob);
         if (!job || job->abort)
             return 1;
-        if (wav && count > 0) {
-            if (!job->request.sink->write(wav, count, job->abort)) {
-                // The output is gone (file closed, server lost): the stream ends.
-                job->abort = true;
+        if (!wav)
+            count = 0;
+        // Each sentence or word mark goes to the sink between the samples
+        // before it and those after it, so that it is shown when heard.
+        int written = 0;
+        for (const espeak_EVENT *event = events;
+             event && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
+            // eSpeak ends some clauses with an empty word at an earlier place.
+            if (event->type != espeakEVENT_SENTENCE &&
+                (event->type != espeakEVENT_WORD || event->length <= 0))
+                continue;
+            const int at =
+                std::clamp(int(event->sample - job->partSamples), written, std::max(count, 0));
+            if (!writeSamples(*job, wav + written, at - written))
                 return 1;
-            }
-            job->bytesOut += qint64(count) * 2;
+            written = at;
+            markEvent(*job, event->type, event->text_position, event->length);
         }
+        if (!writeSamples(*job, wav + written, count - written))
+            return 1;
+        job->partSamples += std::max(count, 0);
         return 0;
     });
 
@@ -170,25 +183,84 @@ void SpeechEngine::run(std::promise<QString> &started)
     }
 }
 
+bool SpeechEngine::writeSamples(Job &job, const short *samples, int count)
+{
+    if (count <= 0)
+        return true;
+    if (!job.request.sink->write(samples, count, job.abort)) {
+        // The output is gone (file closed, server lost): the stream ends.
+        job.abort = true;
+        return false;
+    }
+    job.bytesOut += qint64(count) * 2;
+    return true;
+}
+
+void SpeechEngine::markEvent(Job &job, int type, int textPosition, int length)
+{
+    // eSpeak counts characters from 1 in the part it was given.
+    const qsizetype from = utf16Position(job.partText, qMax(textPosition - 1, 0));
+    qsizetype to;
+    if (type == espeakEVENT_SENTENCE) {
+        // To the end of the part, without the blanks that follow it.
+        to = job.partText.size();
+        while (to > from && job.partText.at(to - 1).isSpace())
+            --to;
+    } else {
+        to = utf16Position(job.partText, qMax(textPosition - 1, 0) + qMax(length, 0));
+    }
+    const auto client = job.request.client;
+    const int stream = job.request.streamNumber;
+    const bool sentence = type == espeakEVENT_SENTENCE;
+    const TextSpan span{job.part.position + from, qMax<qsizetype>(to - from, 0)};
+    job.request.sink->mark([client, stream, sentence, span] {
+        std::lock_guard lock(client->mutex);
+        SpVoice *voice = client->voice;
+        if (!voice)
+            return;
+        QMetaObject::invokeMethod(
+            voice,
+            [voice, stream, sentence, span] {
+                voice->deliverPosition(stream, sentence, span.position, span.length);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void SpeechEngine::speakJob(Job &job)
 {
     const Request &r = job.request;
-    if (r.voiceId != m_loadedVoice) {
-        if (espeak_SetVoiceByName(r.voiceId.toUtf8().constData()) == EE_OK)
-            m_loadedVoice = r.voiceId;
-    }
-    espeak_SetParameter(espeakRATE, r.wordsPerMinute, 0);
+    QString voiceId = r.voiceId;
+    int wordsPerMinute = r.wordsPerMinute;
+    int generation = r.settingsGeneration;
 
     r.sink->begin();
     t_currentJob = &job;
-    for (const QString &part : splitText(r.text, PartChars)) {
+    for (const TextSpan &part : sentences(r.text, PartChars)) {
         if (job.abort)
             break;
+        {
+            // A voice or speed changed while speaking applies from here.
+            std::lock_guard lock(r.client->mutex);
+            if (r.client->settingsGeneration > generation) {
+                generation = r.client->settingsGeneration;
+                voiceId = r.client->voiceId;
+                wordsPerMinute = r.client->wordsPerMinute;
+            }
+        }
+        if (voiceId != m_loadedVoice) {
+            if (espeak_SetVoiceByName(voiceId.toUtf8().constData()) == EE_OK)
+                m_loadedVoice = voiceId;
+        }
+        espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+
         // eSpeak reads up to a NUL; a stray one in the text must not silently
-        // end the reading there.
-        QString clean = part;
-        clean.replace(QChar(0), QLatin1Char(' '));
-        const QByteArray utf8 = clean.toUtf8();
+        // end the reading there. A blank keeps every position in place.
+        job.part = part;
+        job.partText = r.text.mid(part.position, part.length);
+        job.partText.replace(QChar(0), QLatin1Char(' '));
+        job.partSamples = 0;
+        const QByteArray utf8 = job.partText.toUtf8();
         espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                      espeakCHARS_UTF8, nullptr, nullptr);
     }
@@ -325,6 +397,104 @@ QList<QString> SpeechEngine::splitText(const QString &text, int maxChars)
     }
     parts.append(text.mid(start));
     return parts;
+}
+
+namespace {
+
+bool endsSentence(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('?') ||
+           c == QChar(0x2026);
+}
+
+bool closesSentence(QChar c)
+{
+    switch (c.unicode()) {
+    case '"':
+    case '\'':
+    case ')':
+    case ']':
+    case 0x00BB: // »
+    case 0x201D: // ”
+    case 0x2019: // ’
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QList<TextSpan> SpeechEngine::sentences(QStringView text, qsizetype maxChars)
+{
+    QList<TextSpan> spans;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    auto cutAt = [&](qsizetype end) {
+        spans.append({start, end - start});
+        start = end;
+    };
+    while (i < n) {
+        const QChar c = text.at(i);
+        qsizetype end = -1;
+        if (endsSentence(c)) {
+            qsizetype j = i + 1;
+            while (j < n && (endsSentence(text.at(j)) || closesSentence(text.at(j))))
+                ++j;
+            if (j < n && text.at(j).isSpace()) {
+                while (j < n && text.at(j).isSpace())
+                    ++j;
+                end = j;
+            }
+            i = j;
+        } else if (c == QLatin1Char('\n')) {
+            // A blank line ends a paragraph, whatever its last character.
+            qsizetype j = i + 1;
+            bool blankLine = false;
+            while (j < n && text.at(j).isSpace()) {
+                blankLine = blankLine || text.at(j) == QLatin1Char('\n');
+                ++j;
+            }
+            if (blankLine)
+                end = j;
+            i = j;
+        } else {
+            ++i;
+        }
+        if (end < 0 && i - start > maxChars) {
+            // Too long for one part: cut after the last blank, or at the
+            // limit without splitting a surrogate pair.
+            const qsizetype limit = start + maxChars;
+            end = limit;
+            for (qsizetype k = limit - 1; k >= start + maxChars / 2; --k) {
+                if (text.at(k).isSpace()) {
+                    end = k + 1;
+                    break;
+                }
+            }
+            if (end == limit && text.at(end - 1).isHighSurrogate())
+                --end;
+            i = end;
+        }
+        if (end > start)
+            cutAt(end);
+    }
+    if (start < n)
+        cutAt(n);
+    return spans;
+}
+
+qsizetype SpeechEngine::utf16Position(QStringView text, qsizetype codePoints)
+{
+    qsizetype i = 0;
+    for (; i < text.size() && codePoints > 0; --codePoints) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            i += 2;
+        else
+            ++i;
+    }
+    return i;
 }
 
 } // namespace veltrano

@@ -21,6 +21,20 @@ struct SpeechClient
 {
     std::mutex mutex;
     SpVoice *voice = nullptr;
+    // The voice and speed handed to the streams already queued or speaking,
+    // from their next sentence on; a stream takes them when this generation
+    // is newer than its own.
+    int settingsGeneration = 0;
+    QString voiceId;
+    int wordsPerMinute = 0;
+};
+
+// A stretch of a text, in UTF-16 positions.
+struct TextSpan
+{
+    qsizetype position = 0;
+    qsizetype length = 0;
+    bool operator==(const TextSpan &other) const = default;
 };
 
 // The one engine thread that owns eSpeak NG (which is not thread-safe) and
@@ -39,6 +53,8 @@ public:
         QString text;
         QString voiceId;
         int wordsPerMinute = 0;
+        // The client's settings generation when the stream was asked for.
+        int settingsGeneration = 0;
         std::shared_ptr<AudioSink> sink;
     };
 
@@ -66,6 +82,16 @@ public:
     // Cuts a long text into parts eSpeak takes one call each (at sentence
     // or word ends), so a stop is noticed between parts as well.
     static QList<QString> splitText(const QString &text, int maxChars);
+    // Cuts a text into the sentences eSpeak is given one at a time, so that
+    // a new speed or voice applies from the next sentence and positions are
+    // known per sentence: after ".", "!", "?" or "…" (and closing quotes or
+    // brackets) followed by blanks, and at a blank line; a longer stretch is
+    // cut at a blank so that no part passes maxChars. The spans cover the
+    // whole text, each with the blanks that follow it.
+    static QList<TextSpan> sentences(QStringView text, qsizetype maxChars);
+    // The UTF-16 position of the character `codePoints` characters into the
+    // text (a surrogate pair is one character, as eSpeak counts them).
+    static qsizetype utf16Position(QStringView text, qsizetype codePoints);
 
 private:
     struct Job
@@ -73,6 +99,11 @@ private:
         Request request;
         std::atomic<bool> abort{false};
         qint64 bytesOut = 0;
+        // The sentence being spoken: its place in the text, and the samples
+        // eSpeak has made of it so far.
+        TextSpan part;
+        QString partText;
+        qint64 partSamples = 0;
     };
 
     SpeechEngine();
@@ -80,6 +111,8 @@ private:
     QString initialise();
     void speakJob(Job &job);
     void postEndStream(const Job &job);
+    static bool writeSamples(Job &job, const short *samples, int count);
+    static void markEvent(Job &job, int type, int textPosition, int length);
     bool hasWork(const Client *client) const;
 
     std::thread m_thread;

@@ -92,10 +92,22 @@ int SpVoice::speak(const QString &text, SpeakMode mode)
     request.text = text;
     request.voiceId = m_voice.id;
     request.wordsPerMinute = SpeechEngine::wordsPerMinute(m_rate);
+    {
+        std::lock_guard lock(m_client->mutex);
+        request.settingsGeneration = m_client->settingsGeneration;
+    }
     m_engine->speak(std::move(request));
     if (mode == Synchronous)
         waitUntilDone(-1);
     return m_lastStream;
+}
+
+void SpVoice::applyToSpeakingStreams()
+{
+    std::lock_guard lock(m_client->mutex);
+    ++m_client->settingsGeneration;
+    m_client->voiceId = m_voice.id;
+    m_client->wordsPerMinute = SpeechEngine::wordsPerMinute(m_rate);
 }
 
 int SpVoice::skipSentences(int count)
@@ -127,6 +139,14 @@ void SpVoice::deliverEndStream(int streamNumber, qint64 bytes)
     // the end, and whether the write worked is of no concern here.
     writeEndOfStreamStatus();
     emit endStream(streamNumber, bytes);
+}
+
+void SpVoice::deliverPosition(int streamNumber, bool sentence, qsizetype position, qsizetype length)
+{
+    if (sentence)
+        emit sentenceReached(streamNumber, position, length);
+    else
+        emit wordReached(streamNumber, position, length);
 }
 
 } // namespace veltrano

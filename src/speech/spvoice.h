@@ -69,6 +69,11 @@ public:
     // audio server for the speakers).
     int speak(const QString &text, SpeakMode mode);
 
+    // The voice and rate set now apply to the streams already queued or
+    // speaking as well, from their next sentence on, without a stop. (Without
+    // this call a stream keeps those in force when it was asked for.)
+    void applyToSpeakingStreams();
+
     // Drops everything still to be spoken, queued streams included, whatever
     // the count (above 0); each dropped stream still ends with one endStream().
     // Returns the count asked, 0 when it asked for nothing.
@@ -85,9 +90,16 @@ public:
 signals:
     // streamPosition: the bytes of audio the stream produced.
     void endStream(int streamNumber, qint64 streamPosition);
+    // A sentence, or a word, of the stream's text starts to be heard:
+    // `position` and `length` count UTF-16 units of the text given to
+    // speak(). To the speakers they come as the audio before them has been
+    // played; into a file, as that audio has been written.
+    void sentenceReached(int streamNumber, qsizetype position, qsizetype length);
+    void wordReached(int streamNumber, qsizetype position, qsizetype length);
 
 private:
     void deliverEndStream(int streamNumber, qint64 bytes);
+    void deliverPosition(int streamNumber, bool sentence, qsizetype position, qsizetype length);
 
     std::shared_ptr<SpeechEngine> m_engine;
     std::shared_ptr<SpeechClient> m_client;

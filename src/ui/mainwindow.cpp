@@ -31,6 +31,8 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -259,8 +261,16 @@ void MainWindow::connectHandlers()
             handle(&MainWindow::selectVoice));
     connect(ui->voiceCombo->lineEdit(), &QLineEdit::editingFinished, this,
             handle(&MainWindow::settleTypedVoice));
-    if (m_voice)
-        connect(m_voice, &SpVoice::endStream, this, handle(&MainWindow::onEndStream));
+    if (m_voice) {
+        connect(m_voice, &SpVoice::endStream, this, [this](int streamNumber) {
+            VeltranoApplication::guarded([this, streamNumber] { onEndStream(streamNumber); });
+        });
+        connect(m_voice, &SpVoice::sentenceReached, this, &MainWindow::onSentenceReached);
+    }
+    connect(ui->textEdit->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_readingStream)
+            m_readingTextChanged = true;
+    });
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
 
@@ -425,29 +435,99 @@ void MainWindow::speak()
     // A conversion leaves the voice on its last file: reading goes to the speakers.
     if (m_voice->audioOutputStream())
         m_voice->setAudioOutputStream(nullptr);
-    m_voice->speak(ui->textEdit->toPlainText(), SpVoice::Asynchronous);
-    ui->openButton->setEnabled(false);
-    ui->speakButton->setEnabled(false);
-    ui->wavButton->setEnabled(false);
-    ui->textEdit->setEnabled(false);
-    ui->mp3Button->setEnabled(false);
-    ui->voiceCombo->setEnabled(false);
-    ui->stopButton->setEnabled(true);
+
+    // From the cursor to the end, or the selection only; from the very end,
+    // the whole text again.
+    const QTextCursor cursor = ui->textEdit->textCursor();
+    const QString text = ui->textEdit->toPlainText();
+    qsizetype from = cursor.position();
+    qsizetype to = text.size();
+    if (cursor.hasSelection()) {
+        from = cursor.selectionStart();
+        to = cursor.selectionEnd();
+    } else if (from >= to) {
+        from = 0;
+    }
+    ReadingRange range(text, from, to);
+    m_readingStream = m_voice->speak(range.spokenText(), SpVoice::Asynchronous);
+    m_reading = std::move(range);
+    m_sentenceStart = -1;
+    m_stopAsked = false;
+    m_readingTextChanged = false;
+    setReading(true);
 }
 
-void MainWindow::onEndStream()
+void MainWindow::setReading(bool reading)
 {
-    ui->openButton->setEnabled(true);
-    ui->speakButton->setEnabled(true);
-    ui->wavButton->setEnabled(true);
+    ui->openButton->setEnabled(!reading);
+    ui->speakButton->setEnabled(!reading);
+    ui->wavButton->setEnabled(!reading);
+    ui->mp3Button->setEnabled(!reading);
     ui->textEdit->setEnabled(true);
-    ui->mp3Button->setEnabled(true);
+    ui->textEdit->setReadOnly(reading);
+    // Shows the cursor in the read-only box, where it follows the reading.
+    ui->textEdit->setTextInteractionFlags(reading ? Qt::TextSelectableByMouse |
+                                                        Qt::TextSelectableByKeyboard
+                                                  : Qt::TextEditorInteraction);
     ui->voiceCombo->setEnabled(true);
-    ui->stopButton->setEnabled(false);
+    ui->stopButton->setEnabled(reading);
+    if (!reading)
+        ui->textEdit->setExtraSelections({});
+}
+
+void MainWindow::onSentenceReached(int streamNumber, qsizetype position, qsizetype length)
+{
+    // After "Parar", marks already on their way change nothing.
+    if (streamNumber != m_readingStream || m_readingTextChanged || m_stopAsked)
+        return;
+    const qsizetype start = m_reading.toBox(position);
+    const qsizetype end = m_reading.toBox(position + length);
+    m_sentenceStart = start;
+
+    QTextEdit::ExtraSelection highlight;
+    highlight.cursor = QTextCursor(ui->textEdit->document());
+    highlight.cursor.setPosition(int(start));
+    highlight.cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    highlight.format.setBackground(palette().brush(QPalette::Highlight));
+    highlight.format.setForeground(palette().brush(QPalette::HighlightedText));
+    ui->textEdit->setExtraSelections({highlight});
+
+    // The cursor goes to the sentence's start, so that a screen reader
+    // follows, and the sentence is kept in view.
+    QTextCursor cursor = ui->textEdit->textCursor();
+    cursor.setPosition(int(start));
+    ui->textEdit->setTextCursor(cursor);
+    ui->textEdit->ensureCursorVisible();
+}
+
+void MainWindow::onEndStream(int streamNumber)
+{
+    if (streamNumber == m_readingStream) {
+        m_readingStream = 0;
+        // Read to its end, the cursor goes to the end of what was read, so
+        // that the next "Llegir" goes on from there (the top again after the
+        // end of the text); stopped, it stays at the sentence being read.
+        if (!m_stopAsked && !m_readingTextChanged) {
+            QTextCursor cursor = ui->textEdit->textCursor();
+            cursor.setPosition(
+                int(qMin<qsizetype>(m_reading.toBox(m_reading.spokenText().size()),
+                                    ui->textEdit->document()->characterCount() - 1)));
+            ui->textEdit->setTextCursor(cursor);
+        }
+    }
+    setReading(false);
 }
 
 void MainWindow::stop()
 {
+    if (m_readingStream) {
+        m_stopAsked = true;
+        if (m_sentenceStart >= 0 && !m_readingTextChanged) {
+            QTextCursor cursor = ui->textEdit->textCursor();
+            cursor.setPosition(int(m_sentenceStart));
+            ui->textEdit->setTextCursor(cursor);
+        }
+    }
     if (m_voice)
         m_voice->skipSentences(INT_MAX);
 }
@@ -478,6 +558,9 @@ void MainWindow::selectVoice()
         ui->voiceCombo->setCurrentIndex(index);
     }
     m_voice->setVoice(m_voiceTokens.at(index));
+    // While reading, the new voice speaks from the next sentence.
+    if (m_readingStream)
+        m_voice->applyToSpeakingStreams();
 }
 
 int MainWindow::firstVoiceOfLanguage(const QString &code) const
@@ -518,13 +601,18 @@ void MainWindow::settleTypedVoice()
         ui->voiceCombo->setEditText(ui->voiceCombo->itemText(index));
     }
     m_voice->setVoice(m_voiceTokens.at(index));
+    if (m_readingStream)
+        m_voice->applyToSpeakingStreams();
 }
 
 void MainWindow::onSpeedChanged()
 {
-    stop();
-    if (m_voice)
+    // While reading, the new speed applies from the next sentence.
+    if (m_voice) {
         m_voice->setRate(ui->speedSlider->value());
+        if (m_readingStream)
+            m_voice->applyToSpeakingStreams();
+    }
     ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
     keep(Settings::write(settings::Speed, ui->speedSlider->value()));
     rebuildSpeedHint();

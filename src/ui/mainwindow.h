@@ -3,6 +3,7 @@
 
 #include "platform/settings.h"
 #include "speech/spvoice.h"
+#include "ui/readingrange.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -87,7 +88,8 @@ protected:
 private slots:
     void restoreSettings();
     void speak();
-    void onEndStream();
+    void onEndStream(int streamNumber);
+    void onSentenceReached(int streamNumber, qsizetype position, qsizetype length);
     void stop();
     void selectVoice();
     void settleTypedVoice();
@@ -123,6 +125,9 @@ private:
     void conversionStarted();
     void showConversionResult(const ConversionResult &result);
     void setConversionControlsEnabled(bool enabled);
+    // While reading aloud the text box stays readable and scrollable, but
+    // read-only; the buttons that would start something else are off.
+    void setReading(bool reading);
     // Automatic mode: the conversion is over, the program ends with this code.
     void closeMainWindow(int exitCode);
     void switchLanguage(const Language &language);
@@ -162,6 +167,15 @@ private:
     bool m_automaticMode = false;
     bool m_toMp3 = false;
     int m_requestedExitCode = -1;
+
+    // Reading aloud: the stream, the stretch of the box it speaks, and where
+    // the sentence being heard starts in the box (-1 before the first).
+    int m_readingStream = 0;
+    ReadingRange m_reading;
+    qsizetype m_sentenceStart = -1;
+    bool m_stopAsked = false;
+    // The box's text changed while reading: positions no longer fit it.
+    bool m_readingTextChanged = false;
 
     static OpenFileHook &openFileHook();
 };

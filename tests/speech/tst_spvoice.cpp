@@ -614,6 +614,161 @@ private slots:
         QVERIFY(!voice.voices().isEmpty());
     }
 
+    void sentences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("one sentence") << QStringLiteral("Hola.") << 100 << QStringList{"Hola."};
+        QTest::newRow("ends of sentences")
+            << QStringLiteral("Un. Dos! Tres? Quatre\u2026 Cinc") << 100
+            << QStringList{"Un. ", "Dos! ", "Tres? ", "Quatre\u2026 ", "Cinc"};
+        QTest::newRow("closing quotes stay with their sentence")
+            << QStringLiteral("Va dir: \u00ABVine.\u00BB I va venir.") << 100
+            << QStringList{"Va dir: \u00ABVine.\u00BB ", "I va venir."};
+        QTest::newRow("no blank after the stop") << QStringLiteral("Val 3.5 euros.Ara no.") << 100
+                                                 << QStringList{"Val 3.5 euros.Ara no."};
+        QTest::newRow("line ends: one goes on, a blank line cuts")
+            << QStringLiteral("Títol\r\nsegueix\r\n\r\nNou paràgraf") << 100
+            << QStringList{"Títol\r\nsegueix\r\n\r\n", "Nou paràgraf"};
+        QTest::newRow("line end after a stop")
+            << QStringLiteral("Un.\r\nDos.") << 100 << QStringList{"Un.\r\n", "Dos."};
+        QTest::newRow("too long: cut at a blank") << QStringLiteral("abcdef ghijk lmnop") << 10
+                                                  << QStringList{"abcdef ", "ghijk ", "lmnop"};
+        // A character outside the basic plane is never cut in two.
+        QTest::newRow("too long: surrogate pair kept whole")
+            << (QStringLiteral("abcd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef"))
+            << 5 << QStringList{"abcd", QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef")};
+        QTest::newRow("empty") << QString() << 100 << QStringList{};
+    }
+
+    void sentences()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxChars);
+        QFETCH(QStringList, parts);
+        QStringList got;
+        qsizetype next = 0;
+        for (const TextSpan &span : SpeechEngine::sentences(text, maxChars)) {
+            QCOMPARE(span.position, next); // the spans cover the text in order
+            got << text.mid(span.position, span.length);
+            next = span.position + span.length;
+        }
+        QCOMPARE(got, parts);
+    }
+
+    void utf16Position_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("codePoints");
+        QTest::addColumn<int>("utf16");
+        const QString smile = QString::fromUcs4(U"a\U0001F600b\U0001F600c");
+        QTest::newRow("ASCII") << QStringLiteral("abc") << 2 << 2;
+        QTest::newRow("accents are one unit") << QStringLiteral("àéïç") << 3 << 3;
+        QTest::newRow("before a pair") << smile << 1 << 1;
+        QTest::newRow("after a pair") << smile << 2 << 3;
+        QTest::newRow("after two pairs") << smile << 4 << 6;
+        QTest::newRow("past the end") << smile << 40 << 7;
+        QTest::newRow("lone high surrogate")
+            << (QString(QChar(0xD83D)) + QStringLiteral("ab")) << 2 << 2;
+    }
+
+    void utf16Position()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, codePoints);
+        QFETCH(int, utf16);
+        QCOMPARE(SpeechEngine::utf16Position(text, codePoints), qsizetype(utf16));
+    }
+
+    void positionsFollowTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("sentences");
+        QTest::addColumn<QStringList>("words"); // heard in this order, among others
+        QTest::newRow("accents") << QStringLiteral("Això és una prova. Què hi fa l'àvia?")
+                                 << QStringList{"Això és una prova.", "Què hi fa l'àvia?"}
+                                 << QStringList{"Això", "és", "prova", "Què", "hi"};
+        QTest::newRow("outside the basic plane")
+            << QString::fromUcs4(U"Riu \U0001F600 amb \U0001D400 ganes. Després calla.")
+            << QStringList{QString::fromUcs4(U"Riu \U0001F600 amb \U0001D400 ganes."),
+                           "Després calla."}
+            << QStringList{"Riu", "amb", "ganes", "Després", "calla"};
+        QTest::newRow("CR LF and a NUL")
+            << QString::fromUtf8("Primera l\xC3\xADnia.\r\nSegona\0 frase.\r\n\r\nTercera.", 43)
+            << QStringList{QString::fromUtf8("Primera l\xC3\xADnia."),
+                           QString::fromUtf8("Segona\0 frase.", 14), "Tercera."}
+            << QStringList{"Primera", QString::fromUtf8("l\xC3\xADnia"), "Segona", "frase",
+                           "Tercera"};
+    }
+
+    void positionsFollowTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, sentences);
+        QFETCH(QStringList, words);
+        SpVoice voice;
+        QStringList heardSentences, heardWords;
+        int lastPosition = -1;
+        bool inOrder = true;
+        connect(&voice, &SpVoice::sentenceReached, this,
+                [&](int, qsizetype position, qsizetype length) {
+                    heardSentences << text.mid(position, length);
+                });
+        connect(&voice, &SpVoice::wordReached, this,
+                [&](int, qsizetype position, qsizetype length) {
+                    inOrder = inOrder && position >= lastPosition;
+                    lastPosition = int(position);
+                    heardWords << text.mid(position, length);
+                });
+        EndStreamLog log;
+        log.attach(voice);
+        QVERIFY(!speakToFile(voice, QStringLiteral("positions.wav"), text).isEmpty());
+        QTRY_COMPARE(log.streams.size(), 1);
+        QCOMPARE(heardSentences, sentences);
+        QVERIFY(inOrder);
+        qsizetype from = 0;
+        for (const QString &word : std::as_const(words)) {
+            const qsizetype at = heardWords.indexOf(word, from);
+            QVERIFY2(at >= 0, qPrintable(word + QStringLiteral(" in ") + heardWords.join('|')));
+            from = at + 1;
+        }
+    }
+
+    void newRateFromTheNextSentence()
+    {
+        if (!speakersReachable())
+            QSKIP("No sound server");
+        const QString text = QStringLiteral("Bon dia. Com estàs avui, amic meu? Molt bé, "
+                                            "gràcies per preguntar-ho. Fins demà al matí.");
+        SpVoice voice;
+        // The same text at the normal speed, into a file: its length in bytes.
+        SpFileStream stream;
+        stream.open(m_dir.filePath(QStringLiteral("normal-speed.wav")));
+        voice.setAudioOutputStream(&stream);
+        QSignalSpy fileEnd(&voice, &SpVoice::endStream);
+        voice.speak(text, SpVoice::Synchronous);
+        QTRY_COMPARE(fileEnd.size(), 1);
+        const qint64 normalBytes = fileEnd.at(0).at(1).toLongLong();
+        stream.close();
+        voice.setAudioOutputStream(nullptr);
+
+        QSignalSpy sentences(&voice, &SpVoice::sentenceReached);
+        QSignalSpy ends(&voice, &SpVoice::endStream);
+        voice.speak(text, SpVoice::Asynchronous);
+        QTRY_VERIFY_WITH_TIMEOUT(!sentences.isEmpty(), 3000);
+        voice.setRate(10);
+        voice.applyToSpeakingStreams();
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 15000);
+        // Every sentence was still heard, the later ones faster.
+        QCOMPARE(sentences.size(), 4);
+        const qint64 bytes = ends.at(0).at(1).toLongLong();
+        QVERIFY2(bytes < normalBytes * 3 / 4,
+                 qPrintable(QStringLiteral("%1 of %2").arg(bytes).arg(normalBytes)));
+        QVERIFY2(bytes > normalBytes / 3,
+                 qPrintable(QStringLiteral("%1 of %2").arg(bytes).arg(normalBytes)));
+    }
+
     void splitText_data()
     {
         QTest::addColumn<QString>("text");

@@ -21,12 +21,14 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <memory>
@@ -141,6 +143,49 @@ QString longText()
     return text;
 }
 
+// Short sentences, one with a character outside the basic plane and one
+// after a line break, so that reading moves on quickly and positions are
+// checked across both.
+const QStringList ReadingSentences = {
+    QStringLiteral("Bon dia a tothom."),
+    QString::fromUcs4(U"Avui fa sol \U0001F600 i calor."),
+    QStringLiteral("Anirem a la platja."),
+    QStringLiteral("Després dinarem a casa."),
+    QStringLiteral("A la tarda llegirem un llibre."),
+    QStringLiteral("I al vespre sopem tots junts."),
+};
+
+QString readingText()
+{
+    return ReadingSentences.mid(0, 3).join(QLatin1Char(' ')) + QLatin1Char('\n') +
+           ReadingSentences.mid(3).join(QLatin1Char(' '));
+}
+
+int sentenceStart(int k)
+{
+    return int(readingText().indexOf(ReadingSentences.at(k)));
+}
+
+// What the text box shows while reading: the highlighted sentence and the
+// cursor's place, each time the voice reaches a sentence (looked at after
+// the window has handled it).
+struct Highlights
+{
+    QStringList sentences;
+    QList<int> cursor;
+
+    void attach(MainWindow &window, QPlainTextEdit *box)
+    {
+        QObject::connect(window.voice(), &SpVoice::sentenceReached, box, [this, box] {
+            const QList<QTextEdit::ExtraSelection> marks = box->extraSelections();
+            if (marks.isEmpty())
+                return;
+            sentences << marks.first().cursor.selectedText();
+            cursor << box->textCursor().position();
+        });
+    }
+};
+
 } // namespace
 
 // Reading aloud needs the sound server of the test environment; run alone
@@ -187,7 +232,12 @@ private slots:
     void focusIsVisible_data();
     void focusIsVisible();
     void readingAloudAndStopping();
-    void trackBarEndsReading();
+    void speedOrVoiceChangeKeepsReading_data();
+    void speedOrVoiceChangeKeepsReading();
+    void readsFromTheCursor_data();
+    void readsFromTheCursor();
+    void selectionReadsOnlyItself();
+    void stopThenGoOn();
     void speakWithoutSoundServer();
     void openFile_data();
     void openFile();
@@ -1014,8 +1064,9 @@ void TestMainWindow::readingAloudAndStopping()
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
     for (const char *name : readingOff)
         QVERIFY2(!find<QPushButton>(*window, name)->isEnabled(), name);
-    QVERIFY(!find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
-    QVERIFY(!find<QComboBox>(*window, "voiceCombo")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
+    QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isReadOnly());
+    QVERIFY(find<QComboBox>(*window, "voiceCombo")->isEnabled());
     QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
     QVERIFY(find<QPushButton>(*window, "creditsButton")->isEnabled());
     QVERIFY(find<QSlider>(*window, "speedSlider")->isEnabled());
@@ -1031,26 +1082,151 @@ void TestMainWindow::readingAloudAndStopping()
     for (const char *name : readingOff)
         QVERIFY2(find<QPushButton>(*window, name)->isEnabled(), name);
     QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
+    QVERIFY(!find<QPlainTextEdit>(*window, "textEdit")->isReadOnly());
     QVERIFY(find<QComboBox>(*window, "voiceCombo")->isEnabled());
     QVERIFY(!find<QPushButton>(*window, "stopButton")->isEnabled());
     QVERIFY(m_boxes.isEmpty());
 }
 
-void TestMainWindow::trackBarEndsReading()
+void TestMainWindow::speedOrVoiceChangeKeepsReading_data()
 {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("slider") << "slider";
+    QTest::newRow("faster (Ctrl+R)") << "fasterAction";
+    QTest::newRow("slower (Ctrl+L)") << "slowerAction";
+    QTest::newRow("voice") << "voice";
+}
+
+void TestMainWindow::speedOrVoiceChangeKeepsReading()
+{
+    QFETCH(QString, change);
     auto window = makeWindow();
-    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(longText());
+    auto *box = find<QPlainTextEdit>(*window, "textEdit");
+    box->setPlainText(readingText());
+    box->moveCursor(QTextCursor::Start);
+    Highlights highlights;
+    highlights.attach(*window, box);
     QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     SKIP_WITHOUT_SOUND_SERVER();
-    QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!highlights.sentences.isEmpty(), 5000);
 
     auto *rate = find<QSlider>(*window, "speedSlider");
-    rate->setFocus();
-    QTest::keyClick(rate, Qt::Key_PageUp);
-    QCOMPARE(rate->value(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!find<QPushButton>(*window, "stopButton")->isEnabled(), 5000);
-    QVERIFY(find<QPushButton>(*window, "speakButton")->isEnabled());
-    QCOMPARE(window->voice()->rate(), 2);
+    int expectedRate = rate->value();
+    if (change == QLatin1String("slider")) {
+        rate->setFocus();
+        QTest::keyClick(rate, Qt::Key_PageUp);
+        expectedRate += 2;
+    } else if (change == QLatin1String("voice")) {
+        auto *voices = find<QComboBox>(*window, "voiceCombo");
+        QVERIFY(voices->isEnabled());
+        voices->setCurrentIndex(1);
+        emit voices->activated(1);
+        QCOMPARE(window->voice()->voice(), window->voice()->voices().at(1));
+    } else {
+        find<QAction>(*window, qPrintable(change))->trigger();
+        expectedRate += change == QLatin1String("fasterAction") ? 1 : -1;
+    }
+    QCOMPARE(window->voice()->rate(), expectedRate);
+    // Reading goes on with the following sentences.
+    const int heard = int(highlights.sentences.size());
+    QTRY_VERIFY_WITH_TIMEOUT(highlights.sentences.size() >= heard + 2, 15000);
+    QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
+    QCOMPARE(highlights.sentences.mid(heard, 2), ReadingSentences.mid(heard, 2));
+    QTest::mouseClick(find<QPushButton>(*window, "stopButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 5000);
+}
+
+void TestMainWindow::readsFromTheCursor_data()
+{
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("firstSentence");
+    QTest::newRow("at a sentence's start, after the line break") << sentenceStart(3) << 3;
+    QTest::newRow("after a character outside the basic plane") << sentenceStart(2) << 2;
+    QTest::newRow("at the very end: from the top") << int(readingText().size()) << 0;
+}
+
+void TestMainWindow::readsFromTheCursor()
+{
+    QFETCH(int, cursor);
+    QFETCH(int, firstSentence);
+    auto window = makeWindow();
+    auto *box = find<QPlainTextEdit>(*window, "textEdit");
+    box->setPlainText(readingText());
+    QTextCursor place = box->textCursor();
+    place.setPosition(cursor);
+    box->setTextCursor(place);
+    Highlights highlights;
+    highlights.attach(*window, box);
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
+    SKIP_WITHOUT_SOUND_SERVER();
+    // Readable and scrollable, not greyed, but not to be typed into.
+    QVERIFY(box->isEnabled());
+    QVERIFY(box->isReadOnly());
+    QTRY_VERIFY_WITH_TIMEOUT(highlights.sentences.size() >= 2, 15000);
+    // While sentence k is heard, it is highlighted and the cursor is at its start.
+    for (int i = 0; i < 2; ++i) {
+        const int k = firstSentence + i;
+        QCOMPARE(highlights.sentences.at(i), ReadingSentences.at(k));
+        QCOMPARE(highlights.cursor.at(i), sentenceStart(k));
+    }
+    QTest::mouseClick(find<QPushButton>(*window, "stopButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 5000);
+    QVERIFY(box->extraSelections().isEmpty());
+    QVERIFY(!box->isReadOnly());
+}
+
+void TestMainWindow::selectionReadsOnlyItself()
+{
+    auto window = makeWindow();
+    auto *box = find<QPlainTextEdit>(*window, "textEdit");
+    box->setPlainText(readingText());
+    QTextCursor selection = box->textCursor();
+    selection.setPosition(sentenceStart(1));
+    selection.setPosition(sentenceStart(3), QTextCursor::KeepAnchor);
+    box->setTextCursor(selection);
+    Highlights highlights;
+    highlights.attach(*window, box);
+    QSignalSpy words(window->voice(), &SpVoice::wordReached);
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
+    SKIP_WITHOUT_SOUND_SERVER();
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 15000);
+    QCOMPARE(highlights.sentences, ReadingSentences.mid(1, 2));
+    QCOMPARE(highlights.cursor, (QList<int>{sentenceStart(1), sentenceStart(2)}));
+    // Not a word beyond the selection was spoken.
+    const QString spoken = readingText().mid(sentenceStart(1)).replace("\n", "\r\n");
+    QVERIFY(!words.isEmpty());
+    const QString lastWord =
+        spoken.mid(words.last().at(1).toLongLong(), words.last().at(2).toLongLong());
+    QCOMPARE(lastWord, QStringLiteral("platja"));
+    // Read to its end, the cursor waits at the end of what was read.
+    QCOMPARE(box->textCursor().position(), sentenceStart(3));
+}
+
+void TestMainWindow::stopThenGoOn()
+{
+    auto window = makeWindow();
+    auto *box = find<QPlainTextEdit>(*window, "textEdit");
+    box->setPlainText(readingText());
+    box->moveCursor(QTextCursor::Start);
+    Highlights highlights;
+    highlights.attach(*window, box);
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
+    SKIP_WITHOUT_SOUND_SERVER();
+    QTRY_VERIFY_WITH_TIMEOUT(highlights.sentences.size() >= 2, 15000);
+    const int stoppedAt = int(highlights.sentences.size()) - 1;
+    QTest::mouseClick(find<QPushButton>(*window, "stopButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 5000);
+    QCOMPARE(highlights.sentences.size(), stoppedAt + 1);
+    QCOMPARE(box->textCursor().position(), sentenceStart(stoppedAt));
+
+    // "Llegir" goes on with the sentence that was being read.
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(highlights.sentences.size() >= stoppedAt + 3, 15000);
+    QCOMPARE(highlights.sentences.at(stoppedAt + 1), ReadingSentences.at(stoppedAt));
+    QCOMPARE(highlights.cursor.at(stoppedAt + 1), sentenceStart(stoppedAt));
+    QCOMPARE(highlights.sentences.at(stoppedAt + 2), ReadingSentences.at(stoppedAt + 1));
+    QTest::mouseClick(find<QPushButton>(*window, "stopButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 5000);
 }
 
 void TestMainWindow::speakWithoutSoundServer()
