@@ -32,9 +32,14 @@ QList<TextPiece> cutIntoPieces(QStringView text)
     return pieces;
 }
 
-QString fileNumberText(int fileCounter)
+int fileNumberWidth(int fileCount)
 {
-    return QStringLiteral("%1").arg(fileCounter, 4, 10, QLatin1Char('0'));
+    return qMax(4, int(QString::number(qMax(fileCount, 0)).size()));
+}
+
+QString fileNumberText(int fileCounter, int width)
+{
+    return QStringLiteral("%1").arg(fileCounter, width, 10, QLatin1Char('0'));
 }
 
 QString spokenHeader(const QString &voiceFileName, int fileCounter)
@@ -48,9 +53,11 @@ QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName
     if (singleFile)
         return {PlannedFile{voiceFileName, QString(), 0, text.size()}};
     QList<PlannedFile> files;
+    const QList<TextPiece> pieces = cutIntoPieces(text);
+    const int width = fileNumberWidth(int(pieces.size()));
     int fileCounter = 1;
-    for (const TextPiece &piece : cutIntoPieces(text)) {
-        files.append({voiceFileName + fileNumberText(fileCounter),
+    for (const TextPiece &piece : pieces) {
+        files.append({voiceFileName + fileNumberText(fileCounter, width),
                       spokenHeader(voiceFileName, fileCounter), piece.offset, piece.length});
         ++fileCounter;
     }

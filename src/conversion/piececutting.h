@@ -33,9 +33,14 @@ qsizetype nextPieceLength(QStringView remaining);
 // The whole text cut into pieces, in order; none for the empty text.
 QList<TextPiece> cutIntoPieces(QStringView text);
 
-// The piece number as written in file names: at least four digits, "0" put in
-// front ("0001", "0012", "10000").
-QString fileNumberText(int fileCounter);
+// How many digits every piece number of a conversion of `fileCount` pieces
+// has: four up to 9,999 pieces, else as many as the largest number needs, so
+// that the files sort in their order by name.
+int fileNumberWidth(int fileCount);
+
+// The piece number as written in file names, "0" put in front up to `width`
+// digits ("0001", "0012", "10000"; "00001" with width 5).
+QString fileNumberText(int fileCounter, int width = 4);
 
 // Spoken before each piece: the name, ". ", the number without leading zeros,
 // ".", then a line feed and a carriage return.

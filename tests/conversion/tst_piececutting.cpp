@@ -32,6 +32,8 @@ private slots:
     void fileNumberText();
     void headersAndNames_data();
     void headersAndNames();
+    void numbersSortInOrder_data();
+    void numbersSortInOrder();
     void singleFilePlan();
     void emptyText();
 };
@@ -117,6 +119,8 @@ void TestPieceCutting::headersAndNames_data()
                              << "sensenom. 12.\n\r";
     QTest::newRow("10000th") << "sensenom" << 10000 << "sensenom10000"
                              << "sensenom. 10000.\n\r";
+    QTest::newRow("9999th") << "sensenom" << 9999 << "sensenom9999"
+                            << "sensenom. 9999.\n\r";
     QTest::newRow("accents and blanks") << "La plaça" << 3 << "La plaça0003"
                                         << "La plaça. 3.\n\r";
 }
@@ -136,6 +140,38 @@ void TestPieceCutting::headersAndNames()
     QCOMPARE(plan.last().header, header);
     QCOMPARE(plan.last().offset, qsizetype(counter - 1) * 10000);
     QCOMPARE(plan.last().length, qsizetype(10000));
+}
+
+void TestPieceCutting::numbersSortInOrder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("9,999 pieces: four digits") << 9999 << "n0001"
+                                               << "n9999";
+    QTest::newRow("10,000 pieces: five digits for all") << 10000 << "n00001"
+                                                        << "n10000";
+    QTest::newRow("10,001 pieces") << 10001 << "n00001"
+                                   << "n10001";
+}
+
+void TestPieceCutting::numbersSortInOrder()
+{
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const QList<PlannedFile> plan =
+        planConversion(QString(qsizetype(count) * 10000, u'x'), QStringLiteral("n"), false);
+    QCOMPARE(plan.size(), count);
+    QCOMPARE(plan.first().baseName, first);
+    QCOMPARE(plan.last().baseName, last);
+    // A file manager or player sorting by name keeps the text's order.
+    QStringList names;
+    for (const PlannedFile &file : plan)
+        names.append(file.baseName + QStringLiteral(".mp3"));
+    QStringList sorted = names;
+    sorted.sort();
+    QVERIFY(sorted == names);
 }
 
 void TestPieceCutting::singleFilePlan()
