@@ -16,8 +16,9 @@ public:
     static constexpr char DefaultName[] = "veltrano";
 
     // True for the first copy (it now holds the lock), false when another
-    // process of this user holds it. When the lock file cannot be used at all
-    // the copy runs as the first one rather than not at all.
+    // process of this user holds it. When the lock file cannot be used (a
+    // folder or another user's file holds its name), an abstract unix socket
+    // named after the user and the lock file guards instead.
     static bool acquire(const QString &name = QString::fromLatin1(DefaultName));
 
     // Where the lock file for `name` lies.

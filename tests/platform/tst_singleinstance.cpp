@@ -23,6 +23,7 @@ private slots:
     void lockFreesWhenTheHolderIsKilled();
     void childProcessDoesNotKeepTheLock();
     void lockFileInRuntimeFolder();
+    void folderInPlaceOfTheLockFile();
     void perUserNameInTempFolder();
 
 private:
@@ -136,6 +137,27 @@ void TestSingleInstance::lockFileInRuntimeFolder()
     QVERIFY(QFile::exists(QDir(m_runtime.path()).filePath("veltrano.lock")));
     holder->closeWriteChannel();
     QVERIFY(holder->waitForFinished(20000));
+}
+
+// A folder under the lock file's name cannot be locked; it must not let
+// every copy run.
+void TestSingleInstance::folderInPlaceOfTheLockFile()
+{
+    QFile::remove(SingleInstance::lockFilePath());
+    QVERIFY(QDir().mkpath(SingleInstance::lockFilePath()));
+    auto holder = start();
+    QCOMPARE(firstLine(*holder), QByteArray("first"));
+    auto second = start();
+    QCOMPARE(firstLine(*second), QByteArray("second"));
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitCode(), 0);
+    // Freed by the system when the holder dies, as the file lock is.
+    holder->kill();
+    QVERIFY(holder->waitForFinished(20000));
+    auto next = start();
+    QCOMPARE(firstLine(*next), QByteArray("first"));
+    next->closeWriteChannel();
+    QVERIFY(next->waitForFinished(20000));
 }
 
 void TestSingleInstance::perUserNameInTempFolder()
