@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/textcleanup.h"
 
+#include <cstring>
 #include <new>
 
 namespace veltrano {
@@ -62,6 +63,53 @@ QString joinHyphenatedLines(const QString &text)
             return text;
         }
     }
+}
+
+void joinHyphenatedLinesInPlace(QString &text)
+{
+    // The same pass as joinHyphenatedLines, writing over the text as it
+    // goes: the cleaned text is never longer than what was read of it, so the
+    // writing never overtakes the reading, and no second copy of a big book
+    // is needed.
+    const qsizetype n = text.size();
+    QChar *data = text.data();
+    qsizetype i = 0;
+    qsizetype o = 0;
+    auto keep = [&](qsizetype from, qsizetype count) {
+        if (o != from && count > 0)
+            std::memmove(static_cast<void *>(data + o), data + from, size_t(count) * sizeof(QChar));
+        o += count;
+    };
+    while (i < n) {
+        const qsizetype hyphen = QStringView(data + i, n - i).indexOf(Hyphen);
+        if (hyphen < 0)
+            break;
+        const qsizetype at = i + hyphen;
+        if (at + 1 >= n || data[at + 1] != Cr) {
+            keep(i, at + 1 - i);
+            i = at + 1;
+            continue;
+        }
+        keep(i, at - i);
+        qsizetype next = at + 2;
+        if (next < n && data[next] == Lf)
+            ++next;
+        qsizetype blanks = 0;
+        while (next + blanks < n && data[next + blanks] == Blank)
+            ++blanks;
+        if (next + blanks == n) {
+            if (blanks >= 2)
+                data[o++] = QChar(Blank);
+            i = n;
+            break;
+        }
+        next += blanks;
+        data[o++] = data[next];
+        i = next + 1;
+    }
+    if (i < n)
+        keep(i, n - i);
+    text.truncate(o);
 }
 
 } // namespace veltrano

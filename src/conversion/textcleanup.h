@@ -15,4 +15,7 @@ namespace veltrano {
 // One pass over the text, so a whole book takes about a second.
 QString joinHyphenatedLines(const QString &text);
 
+// The same on the text itself, without a second copy of it (for big books).
+void joinHyphenatedLinesInPlace(QString &text);
+
 } // namespace veltrano

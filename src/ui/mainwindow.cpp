@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <new>
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void initMainWindowResources()
@@ -657,18 +658,37 @@ QString MainWindow::chooseFile()
     return dialog.selectedFiles().constFirst();
 }
 
+Result<QString> MainWindow::loadText(const QString &path)
+{
+    try {
+        return loadTextFile(path);
+    } catch (const std::bad_alloc &) {
+        return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
+                        "s'ha carregat.")
+                         .arg(path)};
+    }
+}
+
 void MainWindow::openFile()
 {
     const QString path = chooseFile();
     if (path.isEmpty())
         return;
     // "Cannot open file <path>", before anything has changed.
-    const Result<QString> loaded = loadTextFile(path);
+    const Result<QString> loaded = loadText(path);
     if (!loaded) {
         VeltranoApplication::showError(loaded.error());
         return;
     }
     const QString &text = *loaded;
+    // A program or an image would go in as noise: the user decides.
+    if (looksBinary(text) &&
+        !MessageBox::ask(this, windowTitle(),
+                         tr("El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot "
+                            "caràcters de control. Si el carregues, es llegirà com a soroll.\n\n"
+                            "El vols carregar igualment?")
+                             .arg(path)))
+        return;
     m_lastFileFolder = QFileInfo(path).absolutePath();
     m_voiceFileName = nameWithoutExtension(path);
     ui->fileNameEdit->setText(m_voiceFileName);
@@ -846,7 +866,8 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         // The window and its controls come back before the error is shown.
         setConversionControlsEnabled(true);
         setVisible(true);
-        VeltranoApplication::showError(result.message);
+        VeltranoApplication::showError(
+            ConversionDriver::completionReport(result.message, result.missingMp3));
         break;
     case ConversionResult::Status::Finished:
         setConversionControlsEnabled(true);
@@ -902,9 +923,18 @@ void MainWindow::startAutomaticMode()
     if (!m_commandLineFile.endsWith(QLatin1String(".veltrano"), Qt::CaseSensitive))
         return;
 
-    const Result<QString> loaded = loadTextFile(path);
+    const Result<QString> loaded = loadText(path);
     if (!loaded) {
         VeltranoApplication::showError(loaded.error());
+        return;
+    }
+    if (looksBinary(*loaded)) {
+        // Nobody is there to ask: refused, and the exit code says so.
+        VeltranoApplication::showError(
+            tr("El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de "
+               "control. No s'ha convertit res.")
+                .arg(path));
+        closeMainWindow(AutomaticModeFailureExitCode);
         return;
     }
     m_lastFileFolder = QFileInfo(path).absolutePath();

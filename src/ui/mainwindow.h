@@ -142,6 +142,8 @@ private:
     int firstVoiceOfLanguage(const QString &code) const;
     void showNoVoiceMessage();
     QString chooseFile();
+    // loadTextFile, with running out of memory as one more error.
+    Result<QString> loadText(const QString &path);
     void connectHandlers();
 
     std::unique_ptr<Ui::MainWindow> ui;

@@ -22,6 +22,25 @@ bool MessageBox::hasHook()
     return static_cast<bool>(hook());
 }
 
+MessageBox::QuestionHook &MessageBox::questionHook()
+{
+    static QuestionHook instance;
+    return instance;
+}
+
+void MessageBox::setQuestionHook(QuestionHook newHook)
+{
+    questionHook() = std::move(newHook);
+}
+
+bool MessageBox::ask(QWidget *parent, const QString &caption, const QString &text)
+{
+    if (questionHook())
+        return questionHook()(parent, caption, text);
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 MessageBox::BeepHook &MessageBox::beepHook()
 {
     static BeepHook instance;

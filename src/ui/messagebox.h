@@ -27,6 +27,13 @@ public:
     static void setHook(Hook hook);
     static bool hasHook();
 
+    // Asks a question with Yes and No buttons (No the default); true for Yes.
+    // A test answers through its own hook.
+    using QuestionHook =
+        std::function<bool(QWidget *parent, const QString &caption, const QString &text)>;
+    static bool ask(QWidget *parent, const QString &caption, const QString &text);
+    static void setQuestionHook(QuestionHook hook);
+
     // The desktop's default sound, the box's companion (at the start and end
     // of a conversion). A test can hear it through its own hook.
     using BeepHook = std::function<void()>;
@@ -35,6 +42,7 @@ public:
 
 private:
     static Hook &hook();
+    static QuestionHook &questionHook();
     static BeepHook &beepHook();
 };
 

@@ -75,6 +75,9 @@ void TestTextCleanup::joins()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(joinHyphenatedLines(input), expected);
+    QString inPlace = input;
+    veltrano::joinHyphenatedLinesInPlace(inPlace);
+    QCOMPARE(inPlace, expected);
 }
 
 void TestTextCleanup::textWithoutHyphensIsUnchanged()

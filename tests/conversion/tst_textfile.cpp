@@ -17,6 +17,9 @@ private slots:
     void missingFileGivesExactMessage_data();
     void missingFileGivesExactMessage();
     void largeFileLoadsQuickly();
+    void tooLargeFileRefused();
+    void looksBinary_data();
+    void looksBinary();
 
 private:
     QString write(const QByteArray &bytes);
@@ -55,6 +58,13 @@ void TestTextFile::decodes_data()
                                  << QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\nf\r\n");
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\u0000b", 3);
+    // A file is read a mebibyte at a time: what straddles two pieces stays whole.
+    const QByteArray filler((1 << 20) - 1, 'a');
+    const QString fillerText(filler.size(), u'a');
+    QTest::newRow("CR LF across pieces") << filler + "\r\nb" << fillerText + "\r\nb";
+    QTest::newRow("UTF-8 letter across pieces") << filler + "\xc3\xa0" << fillerText + u'à';
+    QTest::newRow("bad byte in the second piece")
+        << filler + "\xc3\xa0 \xe0" << fillerText + QStringLiteral("Ã\u00a0 à");
 }
 
 void TestTextFile::decodes()
@@ -102,6 +112,40 @@ void TestTextFile::largeFileLoadsQuickly()
     const qsizetype lines = bytes.size() / line.size();
     QCOMPARE(text.size(), lines * (QString::fromUtf8(line).size() + 1));
     QVERIFY(text.endsWith(QStringLiteral("Unix.\r\n")));
+}
+
+void TestTextFile::tooLargeFileRefused()
+{
+    // A sparse file: its size without its bytes on disk.
+    const QString path = write(QByteArray());
+    QVERIFY(QFile::resize(path, MaxTextBytes + 1));
+    const Result<QString> text = loadTextFile(path);
+    QVERIFY(!text);
+    QCOMPARE(text.error(), QStringLiteral("El text %1 és massa gran: passa de 256 MB, més del que "
+                                          "es pot convertir d'una vegada amb la memòria d'aquest "
+                                          "ordinador.")
+                               .arg(path));
+}
+
+void TestTextFile::looksBinary_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("text") << QStringLiteral("Bon dia.\r\n\tAdéu.\f") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("a stray control character") << QStringLiteral("Bon\u0001 dia.") << false;
+    QTest::newRow("one NUL") << QString::fromUtf16(u"Bon dia.\u0000", 9) << true;
+    QTest::newRow("mostly control characters")
+        << QStringLiteral("\u0001\u0002\u0003a\u001b") << true;
+    QTest::newRow("half control characters") << QStringLiteral("\u0001\u0002ab") << false;
+    QTest::newRow("C1 controls") << QStringLiteral("\u0081\u0090\u009d") << true;
+}
+
+void TestTextFile::looksBinary()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, binary);
+    QCOMPARE(veltrano::looksBinary(text), binary);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

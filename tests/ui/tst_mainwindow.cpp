@@ -242,6 +242,8 @@ private slots:
     void openFile_data();
     void openFile();
     void openFileFailures();
+    void binaryFileAsksFirst_data();
+    void binaryFileAsksFirst();
     void realOpenDialog();
     void creditsDuringReading();
     void wavConversionFromTheWindow();
@@ -1321,6 +1323,44 @@ void TestMainWindow::openFileFailures()
     QVERIFY(find<QPushButton>(*window, "openButton")->isEnabled());
 }
 
+void TestMainWindow::binaryFileAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+void TestMainWindow::binaryFileAsksFirst()
+{
+    QFETCH(bool, answer);
+    QTemporaryDir books;
+    QFile file(books.filePath(QStringLiteral("programa.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x7f"
+                          "ELF\x02\x01\x01\0\0\0\0 text",
+                          16));
+    file.close();
+    QStringList questions;
+    MessageBox::setQuestionHook([&](QWidget *, const QString &, const QString &text) {
+        questions.append(text);
+        return answer;
+    });
+    auto window = makeWindow();
+    auto *text = find<QPlainTextEdit>(*window, "textEdit");
+    text->setPlainText(QStringLiteral("el meu text"));
+    m_fileToOpen = file.fileName();
+    QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
+    MessageBox::setQuestionHook({});
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.first().contains(file.fileName()), qPrintable(questions.first()));
+    QVERIFY(m_boxes.isEmpty());
+    QCOMPARE(text->toPlainText().startsWith(QStringLiteral("\x7f"
+                                                           "ELF")),
+             answer);
+    QCOMPARE(window->voiceFileName(),
+             answer ? QStringLiteral("programa") : QStringLiteral("sensenom"));
+}
+
 void TestMainWindow::realOpenDialog()
 {
     auto window = makeWindow();
@@ -1646,19 +1686,22 @@ void TestMainWindow::automaticModeExitCode_data()
 {
     QTest::addColumn<bool>("blockOutputFolder");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("converted") << false << 0;
-    QTest::newRow("conversion failed") << true << 1;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("converted") << false << 0 << QByteArray("Hi havia una vegada.");
+    QTest::newRow("conversion failed") << true << 1 << QByteArray("Hi havia una vegada.");
+    QTest::newRow("not a text") << false << 1 << QByteArray("Hi havia\0\0\0", 11);
 }
 
 void TestMainWindow::automaticModeExitCode()
 {
     QFETCH(bool, blockOutputFolder);
     QFETCH(int, exitCode);
+    QFETCH(QByteArray, bytes);
 
     QTemporaryDir books;
     QFile book(books.filePath(QStringLiteral("conte.veltrano")));
     QVERIFY(book.open(QIODevice::WriteOnly));
-    book.write("Hi havia una vegada.");
+    book.write(bytes);
     book.close();
     if (blockOutputFolder) {
         // A file where the output folder should go.
@@ -1688,6 +1731,9 @@ void TestMainWindow::automaticModeExitCode()
     } else {
         QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
     }
+    // A text that is no text is refused before anything is made.
+    if (bytes.contains('\0'))
+        QVERIFY(!QFileInfo::exists(books.filePath(QStringLiteral("conte"))));
 }
 
 void TestMainWindow::helpTexts_data()
