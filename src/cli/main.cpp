@@ -10,14 +10,18 @@
 #include "conversion/textcleanup.h"
 #include "conversion/textfile.h"
 #include "platform/settings.h"
+#include "platform/systemerror.h"
 #include "speech/spvoice.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 
 using namespace veltrano;
@@ -47,32 +51,42 @@ std::optional<VoiceToken> findVoice(const QList<VoiceToken> &voices, const QStri
 
 Result<QString> readInput(const Options &options)
 {
-    QString text;
+    Result<QString> loaded = Error{QString()};
     if (options.fromStdin) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
             return Error{QCoreApplication::translate("VeltranoConvert", "Cannot open file -")};
-        const QByteArray bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            return Error{QCoreApplication::translate("VeltranoConvert", "Cannot open file -")};
-        text = decodeText(bytes);
+        loaded = readText(in, QStringLiteral("-"));
     } else {
-        Result<QString> loaded = loadTextFile(options.input);
-        if (!loaded)
-            return loaded;
-        text = std::move(loaded).value();
+        loaded = loadTextFile(options.input);
     }
-    return joinHyphenatedLines(text);
+    if (!loaded)
+        return loaded;
+    QString text = std::move(loaded).value();
+    // A program or an image read as text would be spoken as hours of noise.
+    if (looksBinary(text))
+        return Error{QCoreApplication::translate(
+                         "VeltranoConvert",
+                         "%1 is not a text file (it holds NUL bytes or is mostly control "
+                         "characters); nothing was converted.")
+                         .arg(options.fromStdin ? QStringLiteral("-") : options.input)};
+    // Cleaned where it lies: a big book is not copied once more.
+    joinHyphenatedLinesInPlace(text);
+    return text;
 }
 
 int printPlan(const Options &options, const QString &text)
 {
-    const QString problem = ConversionDriver::nameProblem(options.name);
+    QString problem = ConversionDriver::nameProblem(options.name);
+    if (!problem.isEmpty())
+        return fail(ExitUsage, problem);
+    const QList<PlannedFile> plan = planConversion(text, options.name, options.singleFile);
+    problem = ConversionDriver::pathProblem(options.baseFolder, options.name, plan);
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
     const QDir folder(QDir(options.baseFolder).filePath(options.name));
     const QString extension = options.toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav");
-    for (const PlannedFile &file : planConversion(text, options.name, options.singleFile))
+    for (const PlannedFile &file : plan)
         print(folder.filePath(file.baseName + extension) + u'\t' + QString::number(file.offset) +
               u'\t' + QString::number(file.length));
     return ExitDone;
@@ -137,7 +151,8 @@ int convert(SpVoice &voice, const Options &options, const QString &text)
     case ConversionResult::Status::Refused:
         return fail(ExitUsage, result.message);
     case ConversionResult::Status::Failed:
-        return fail(ExitSpeechOrOutput, result.message);
+        return fail(ExitSpeechOrOutput,
+                    ConversionDriver::completionReport(result.message, result.missingMp3));
     case ConversionResult::Status::Finished:
         break;
     }
@@ -165,10 +180,15 @@ int run(const Options &options)
 
     QString text;
     if (options.action != Options::Action::ListVoices) {
-        const Result<QString> input = readInput(options);
+        Result<QString> input = readInput(options);
         if (!input)
             return fail(ExitInput, input.error());
-        text = *input;
+        text = std::move(input).value();
+        // Nothing to speak is not a conversion that worked.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
+            return fail(ExitUsage,
+                        QCoreApplication::translate("VeltranoConvert",
+                                                    "the text is empty: nothing to convert."));
         if (options.action == Options::Action::Plan)
             return printPlan(options, text);
     }
@@ -202,5 +222,23 @@ int main(int argc, char *argv[])
     const Result<Options> options = parseOptions(QCoreApplication::arguments());
     if (!options)
         return fail(ExitUsage, options.error());
-    return run(*options);
+    int code = ExitDone;
+    try {
+        code = run(*options);
+    } catch (const std::bad_alloc &) {
+        // Not an abort: whatever asked for the memory, the user gets a word.
+        code = fail(ExitInput, QCoreApplication::translate(
+                                   "VeltranoConvert",
+                                   "not enough memory for this text; nothing more was done."));
+    }
+    // A plan or a list that did not reach its reader is not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int err = errno ? errno : EIO;
+        const int failed = fail(
+            ExitSpeechOrOutput,
+            QCoreApplication::translate("VeltranoConvert", "cannot write to standard output: %1")
+                .arg(systemErrorText(err)));
+        return code == ExitDone ? failed : code;
+    }
+    return code;
 }

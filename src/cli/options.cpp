@@ -23,8 +23,8 @@ Result<Options> parseOptions(const QStringList &arguments)
             "VeltranoConvert",
             "Exit codes:\n"
             "  0  all files written\n"
-            "  1  usage error (unknown option, bad value, bad name)\n"
-            "  2  the input could not be read\n"
+            "  1  usage error (unknown option, bad value, bad name, empty text)\n"
+            "  2  the input could not be read, is too large or is not text\n"
             "  3  all files written, but some pieces have no MP3 (their WAV kept)\n"
             "  4  speech or output error (files finished before it are kept)\n"));
     const QCommandLineOption helpOption = parser.addHelpOption();

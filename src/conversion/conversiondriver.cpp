@@ -6,6 +6,7 @@
 #include "conversion/piececutting.h"
 #include "platform/delay.h"
 #include "platform/settings.h"
+#include "platform/systemerror.h"
 #include "speech/spvoice.h"
 
 #include <QCoreApplication>
@@ -17,8 +18,13 @@
 #include <QThread>
 #include <QtDebug>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <exception>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace veltrano {
 
@@ -30,13 +36,63 @@ QString ConversionDriver::nameProblem(const QString &voiceFileName)
         return QCoreApplication::translate(
             "ConversionDriver", "Escriu un nom per als fitxers de veu abans de convertir. "
                                 "No s'ha escrit cap fitxer.");
-    if (voiceFileName.contains(u'/') || voiceFileName.contains(QChar(0)) ||
-        voiceFileName == QLatin1String(".") || voiceFileName == QLatin1String(".."))
+    // A line feed or tab in a file name breaks every list of files (--plan's
+    // lines, playlists, scripts).
+    if (std::any_of(voiceFileName.cbegin(), voiceFileName.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QCoreApplication::translate(
+            "ConversionDriver",
+            "El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, "
+            "tabuladors...). No s'ha escrit cap fitxer.");
+    if (voiceFileName.contains(u'/') || voiceFileName == QLatin1String(".") ||
+        voiceFileName == QLatin1String(".."))
         return QCoreApplication::translate(
                    "ConversionDriver",
                    "El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser "
                    "«.» o «..». No s'ha escrit cap fitxer.")
             .arg(voiceFileName);
+    return QString();
+}
+
+QString ConversionDriver::pathProblem(const QString &baseFolder, const QString &voiceFileName,
+                                      const QList<PlannedFile> &plan)
+{
+    // The limits of the filesystem that will hold the files: that of the
+    // nearest folder that exists already.
+    QString existing = QFileInfo(baseFolder).absoluteFilePath();
+    while (!QFileInfo(existing).isDir() && existing != QLatin1String("/"))
+        existing = QFileInfo(existing).absolutePath();
+    const QByteArray probe = QFile::encodeName(existing);
+    long nameMax = ::pathconf(probe.constData(), _PC_NAME_MAX);
+    long pathMax = ::pathconf(probe.constData(), _PC_PATH_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    if (pathMax <= 0)
+        pathMax = PATH_MAX;
+
+    // The longest name is the last one (its number is the largest); the
+    // extensions .wav and .mp3 are as long as each other.
+    QStringList names{voiceFileName};
+    if (!plan.isEmpty())
+        names.append(plan.last().baseName + QStringLiteral(".wav"));
+    for (const QString &name : std::as_const(names)) {
+        if (QFile::encodeName(name).size() > nameMax)
+            return QCoreApplication::translate(
+                       "ConversionDriver",
+                       "El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 "
+                       "bytes que admet aquest disc. Tria un nom més curt. No s'ha escrit cap "
+                       "fitxer.")
+                .arg(voiceFileName, name)
+                .arg(nameMax);
+    }
+    const QString longest = QDir(QDir(baseFolder).filePath(voiceFileName)).filePath(names.last());
+    if (QFile::encodeName(longest).size() >= pathMax)
+        return QCoreApplication::translate(
+                   "ConversionDriver",
+                   "El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. "
+                   "Tria un nom més curt o una altra carpeta. No s'ha escrit cap fitxer.")
+            .arg(longest)
+            .arg(pathMax);
     return QString();
 }
 
@@ -163,6 +219,16 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
     if (refusal.isEmpty() && m_busy)
         refusal =
             QCoreApplication::translate("ConversionDriver", "Ja hi ha una conversió en marxa.");
+    const QString text = request.text;
+    const QString baseFolder =
+        request.baseFolder.isEmpty() ? QDir::currentPath() : request.baseFolder;
+    QList<PlannedFile> plan;
+    if (refusal.isEmpty()) {
+        plan = planConversion(text, request.voiceFileName, request.singleFile);
+        // Before anything is made: a name the disk cannot hold would leave an
+        // empty folder and an error about a file the user never named.
+        refusal = pathProblem(baseFolder, request.voiceFileName, plan);
+    }
     if (!refusal.isEmpty()) {
         result.status = ConversionResult::Status::Refused;
         result.message = refusal;
@@ -172,21 +238,22 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
     emit started();
 
     const quint32 startTicks = tickCount();
-    const QString text = request.text;
     const qsizetype convertedLength = text.size();
-    const QDir base(request.baseFolder.isEmpty() ? QDir::currentPath() : request.baseFolder);
-    const QString folder = base.filePath(request.voiceFileName);
-    base.mkdir(request.voiceFileName); // an existing folder is simply used
+    const QString folder = QDir(baseFolder).filePath(request.voiceFileName);
+    Result<void> spoken;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+        // An existing folder is simply used; EEXIST then means a file (or
+        // something else) holds the name.
+        const int err = errno;
+        if (err != EEXIST || !QFileInfo(folder).isDir())
+            spoken = Error{QCoreApplication::translate("ConversionDriver",
+                                                       "No s'ha pogut crear la carpeta %1: %2")
+                               .arg(folder, systemErrorText(err))};
+    }
 
     Mp3Encoder encoder;
     encoder.setMaxRunning(m_maxParallelEncoders);
-    const QList<PlannedFile> plan = planConversion(text, request.voiceFileName, request.singleFile);
     const QDir out(folder);
-    Result<void> spoken;
-    if (!QFileInfo(folder).isDir())
-        spoken = Error{
-            QCoreApplication::translate("ConversionDriver", "No s'ha pogut crear la carpeta %1")
-                .arg(folder)};
     SpFileStream stream;
     for (qsizetype i = 0; spoken && i < plan.size(); ++i) {
         const PlannedFile &file = plan[i];
@@ -208,6 +275,16 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
     if (!spoken) {
         result.status = ConversionResult::Status::Failed;
         result.message = spoken.error();
+        // The pieces spoken before the error that have no MP3 are reported
+        // too: the error is not the only thing the user lost.
+        QHash<QString, QString> failureFor;
+        for (const Mp3Encoder::Failure &failure : encoder.failures())
+            failureFor.insert(failure.wavPath, failure.reason);
+        for (const PlannedFile &file : plan) {
+            const QString wav = out.filePath(file.baseName) + QStringLiteral(".wav");
+            if (failureFor.contains(wav))
+                result.missingMp3.append({wav, failureFor.value(wav)});
+        }
         m_busy = false;
         return result;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "conversion/piececutting.h"
 #include "platform/result.h"
 
 #include <QList>
@@ -50,6 +51,7 @@ struct ConversionResult
     int seconds = 0;
     // Final paths of the audio files written, in order.
     QStringList files;
+    // Finished or Failed: the pieces spoken that have no MP3.
     QList<MissingMp3> missingMp3;
 };
 
@@ -77,9 +79,14 @@ public:
     // At most this many encoders run at once (default: one per processor).
     void setMaxParallelEncoders(int count);
 
-    // Why voiceFileName cannot name the output (empty, "/", "." or ".."), in
-    // the user's language; empty when it can.
+    // Why voiceFileName cannot name the output (empty, "/", control
+    // characters, "." or ".."), in the user's language; empty when it can.
     static QString nameProblem(const QString &voiceFileName);
+    // Why the files of `plan` cannot be made in baseFolder/voiceFileName: a
+    // folder or file name, or a whole path, longer than the filesystem takes.
+    // Empty when they all fit. Touches nothing.
+    static QString pathProblem(const QString &baseFolder, const QString &voiceFileName,
+                               const QList<PlannedFile> &plan);
 
     // Rounded half to even: 500 ms gives 0 s, 1500 ms gives 2 s, 2500 ms 2 s.
     static int roundedSeconds(quint32 elapsedMs);

@@ -14,7 +14,8 @@ namespace veltrano {
 // child process from an argument vector. For a base path B it encodes B.wav
 // into a hidden temporary file beside it, renames that over B.mp3 once lame
 // has ended well, and only then deletes B.wav. When no MP3 comes out, B.wav
-// stays and the reason is kept for the report.
+// stays and the reason is kept for the report. The samples reach lame raw on
+// its standard input, so it reads all of them, RF64 files past 4 GiB too.
 class Mp3Encoder : public QObject
 {
     Q_OBJECT
@@ -25,13 +26,19 @@ public:
         QString reason; // in the user's language
     };
 
+    // An encoder whose output does not grow for this long is ended and its
+    // piece reported without MP3.
+    static constexpr int DefaultStallSeconds = 60;
+
     explicit Mp3Encoder(QObject *parent = nullptr);
     ~Mp3Encoder() override;
 
     // The encoder program: $VELTRANO_LAME when set, else "lame" in this
     // program's own folder, else "lame" on PATH; empty when none is found.
     static QString findEncoder();
-    static QStringList encoderArguments(const QString &wavPath, const QString &mp3Path);
+    // lame's arguments for 16-bit mono samples at sampleRate on its standard
+    // input, encoded into mp3Path.
+    static QStringList encoderArguments(int sampleRate, const QString &mp3Path);
 
     void setMaxRunning(int count);
     int maxRunning() const { return m_maxRunning; }
@@ -52,10 +59,13 @@ signals:
 private:
     struct Job;
     void startQueued();
+    void feed(Job *job);
+    void checkProgress(Job *job);
     void finishJob(Job *job, const QString &failure);
 
     QString m_program;
     int m_maxRunning;
+    int m_stallMs;
     QStringList m_queue;
     QList<Job *> m_running;
     QList<Failure> m_failures;

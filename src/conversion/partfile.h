@@ -13,9 +13,8 @@ namespace veltrano {
 class PartFile
 {
 public:
-    // Creates an empty, unused file "." + name + ".XXXXXX.part" beside
-    // finalPath, with the permissions of any new file (0666 less the umask).
-    // Returns its path, or the system's reason.
+    // Creates an empty, unused file named by partFileName() beside finalPath, with the permissions
+    // of any new file (0666 less the umask). Returns its path, or the system's reason.
     static Result<QString> create(const QString &finalPath);
     // Renames in one step, replacing an older file of the final name.
     static Result<void> replace(const QString &partPath, const QString &finalPath);

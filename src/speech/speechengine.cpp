@@ -88,8 +88,20 @@ QString SpeechEngine::initialise()
     espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    if (status == ENS_OK)
+    if (status == ENS_OK) {
+        // eSpeak NG tries its own sound output here even when it is only
+        // asked for samples, and a sound server that takes the connection
+        // and never answers holds it for 30 seconds. We play through our own
+        // PulseOutput, so its try is pointed at an address that fails at once.
+        const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:/nonexistent/veltrano-no-sound-output");
         status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, SynthBufferMs, nullptr);
+        if (hadServer)
+            qputenv("PULSE_SERVER", server);
+        else
+            qunsetenv("PULSE_SERVER");
+    }
     if (status != ENS_OK) {
         char text[512] = {};
         espeak_ng_GetStatusCodeMessage(status, text, sizeof text);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/wavfilesink.h"
 
+#include "platform/partfilename.h"
 #include "speech/spvoice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -44,21 +47,32 @@ WavFileSink::WavFileSink(const QString &path, int sampleRate) : m_path(path)
     if (::stat(target.constData(), &st) == 0 && S_ISDIR(st.st_mode))
         throw fileError(path, EISDIR);
 
-    QByteArray temp = target + ".part-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // A hidden name no longer than the final one, so a name the disk takes
+    // never fails for its temporary name.
+    const QFileInfo final(path);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = QFile::encodeName(final.dir().filePath(partFileName(final.fileName())));
+        fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         throw fileError(path, errno);
-    // mkstemp makes the file private; give it the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     m_tempPath = QFile::decodeName(temp);
 
+    // RF64, which libsndfile turns into a plain WAV header when the file
+    // ends smaller than 4 GiB: a long book at a slow speed passes 4 GiB, and
+    // a WAV header's sizes would wrap there and hide the rest of the audio.
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
     m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    if (m_file)
+        sf_command(m_file, SFC_RF64_AUTO_DOWNGRADE, nullptr,
+                   plainWavLimit() > 0 ? SF_TRUE : SF_FALSE);
     if (!m_file) {
         const QString reason = QString::fromUtf8(sf_strerror(nullptr));
         ::close(fd);
@@ -68,6 +82,15 @@ WavFileSink::WavFileSink(const QString &path, int sampleRate) : m_path(path)
                               .arg(path, reason)
                               .toStdString());
     }
+}
+
+qint64 WavFileSink::plainWavLimit()
+{
+    // VELTRANO_WAV_LIMIT=0 makes every file RF64, as a file past 4 GiB is,
+    // so tests need not write gigabytes.
+    bool ok = false;
+    const qint64 limit = qEnvironmentVariable("VELTRANO_WAV_LIMIT").toLongLong(&ok);
+    return ok && limit >= 0 ? limit : PlainWavLimit;
 }
 
 WavFileSink::~WavFileSink()

@@ -11,7 +11,8 @@ typedef struct sf_private_tag SNDFILE;
 
 namespace veltrano {
 
-// A WAV file (16-bit PCM mono) written through libsndfile. The samples go
+// A WAV file (16-bit PCM mono) written through libsndfile; RF64 when it
+// passes 4 GiB. The samples go
 // to a temporary file beside the target, which replaces the target only
 // when the file is closed complete: an older file of the same name is kept
 // until then, and no half-written file ever carries the final name.
@@ -30,6 +31,12 @@ public:
     // refused. Throws SpeechError when the file cannot be completed.
     void close();
     bool isOpen() const;
+
+    // The largest file written with a plain WAV header; a larger one is RF64.
+    // That is libsndfile's 4 GiB unless VELTRANO_WAV_LIMIT says 0 (every file
+    // RF64, for tests).
+    static constexpr qint64 PlainWavLimit = 0xFFFFFFFFLL;
+    static qint64 plainWavLimit();
 
 private:
     mutable std::mutex m_mutex;

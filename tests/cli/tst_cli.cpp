@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/audiofiles.h"
+#include "support/silentserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,9 +47,17 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void unreadableInput();
+    void emptyTextRefused_data();
+    void emptyTextRefused();
+    void notATextRefused_data();
+    void notATextRefused();
     void plan_data();
     void plan();
     void planFromStandardInput();
+    void planToAFullDisk();
+    void soundServerIsNeverAsked();
+    void longNamesThatFit_data();
+    void longNamesThatFit();
     void convertsToMp3();
     void missingMp3ExitCode();
     void outputErrorExitCode();
@@ -175,6 +184,17 @@ void TestCli::usageErrors_data()
     QTest::newRow("empty name") << QStringList({"--name", "", "a.txt"});
     QTest::newRow("empty name, plan") << QStringList({"--plan", "--name", "", "a.txt"});
     QTest::newRow("name with a slash, plan") << QStringList({"--plan", "--name", "x/y", "a.txt"});
+    QTest::newRow("line feed in the name") << QStringList({"--name", "a\nb", "a.txt"});
+    QTest::newRow("tab in the name, plan") << QStringList({"--plan", "--name", "a\tb", "a.txt"});
+    QTest::newRow("escape in the name") << QStringList({"--name", "a\x1b[2Jb", "a.txt"});
+    // The folder's name fits (250 bytes), its files' names (258) do not.
+    QTest::newRow("name too long") << QStringList({"--name", QString(250, u'x'), "a.txt"});
+    QTest::newRow("name too long, plan")
+        << QStringList({"--plan", "--name", QString(250, u'x'), "a.txt"});
+    QTest::newRow("name too long, single")
+        << QStringList({"--single", "--name", QString(256, u'x'), "a.txt"});
+    QTest::newRow("two-byte letters too long")
+        << QStringList({"--wav", "--name", QString(124, u'à'), "a.txt"});
 }
 
 void TestCli::usageErrors()
@@ -194,6 +214,62 @@ void TestCli::unreadableInput()
     const Run result = run({missing});
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(result.err.trimmed(), QStringLiteral("veltrano-convert: Cannot open file ") + missing);
+}
+
+void TestCli::emptyTextRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("blanks and breaks") << QByteArray(" \r\n\t\n  ") << QStringList();
+    QTest::newRow("empty, single") << QByteArray() << QStringList({"--single"});
+    QTest::newRow("empty, plan") << QByteArray() << QStringList({"--plan"});
+}
+
+// Converting nothing is not a success: nothing is made and the exit says so.
+void TestCli::emptyTextRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, options);
+    QFile file(m_work->filePath(QStringLiteral("buit.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const Run result = run(options + QStringList({file.fileName()}));
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err.trimmed(),
+             QStringLiteral("veltrano-convert: the text is empty: nothing to convert."));
+    QCOMPARE(result.out, QString());
+    QCOMPARE(QDir(m_work->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestCli::notATextRefused_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("message");
+    const QString notText = QStringLiteral(
+        "veltrano-convert: %1 is not a text file (it holds NUL bytes or is mostly control "
+        "characters); nothing was converted.");
+    QTest::newRow("a program") << "/bin/ls" << notText.arg("/bin/ls");
+    QTest::newRow("NUL in a text") << "nul.txt" << notText.arg("nul.txt");
+    // Endless input is not read to the end of memory.
+    QTest::newRow("/dev/zero")
+        << "/dev/zero"
+        << QStringLiteral("veltrano-convert: The text /dev/zero is too large: over 256 MB, more "
+                          "than can be converted at once with this computer's memory.");
+}
+
+void TestCli::notATextRefused()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, message);
+    writeText(QStringLiteral("nul.txt"), QString::fromUtf16(u"Bon dia.\u0000\r\nAdéu.", 16));
+    for (const QString &action : {QStringLiteral("--plan"), QStringLiteral("--wav")}) {
+        const Run result = run({action, QStringLiteral("--output-dir"), m_work->path(), input});
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err.trimmed(), message);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(QDir(m_work->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 void TestCli::plan_data()
@@ -262,6 +338,69 @@ void TestCli::planFromStandardInput()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out,
              QStringLiteral("%1/sensenom/sensenom0001.mp3\t0\t27\n").arg(m_work->path()));
+}
+
+// A plan nobody could read is no success.
+void TestCli::planToAFullDisk()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(30000));
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(m_program, {QStringLiteral("--plan"), input});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 4);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()).trimmed(),
+             QStringLiteral("veltrano-convert: cannot write to standard output: the disk is full"));
+}
+
+// A sound server that hangs must not hold up a conversion or the voice list:
+// neither connects to it.
+void TestCli::soundServerIsNeverAsked()
+{
+    SilentServer server(m_work->filePath(QStringLiteral("pulse")));
+    QVERIFY(server.ok());
+    const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server.path()));
+    const QString input = writeText(QStringLiteral("a.txt"), QStringLiteral("Bon dia."));
+    const Run voices = run({QStringLiteral("--list-voices")});
+    const Run converted = run({input});
+    if (hadServer)
+        qputenv("PULSE_SERVER", saved);
+    else
+        qunsetenv("PULSE_SERVER");
+    QCOMPARE(voices.exitCode, 0);
+    QVERIFY2(converted.exitCode == 0, qPrintable(converted.err));
+    QCOMPARE(entries(QStringLiteral("a")), QStringList({"a0001.mp3"}));
+    QVERIFY(!server.wasConnected());
+}
+
+void TestCli::longNamesThatFit_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    // 247 + "0001.wav": 255 bytes, the most most disks take; the hidden
+    // temporary names must not be longer.
+    const QString pieces(247, u'p');
+    QTest::newRow("pieces, wav") << QStringList({"--wav"}) << pieces << pieces + "0001.wav";
+    QTest::newRow("pieces, mp3") << QStringList() << pieces << pieces + "0001.mp3";
+    const QString single = QString(125, u'ò') + u's'; // 251 bytes + ".mp3"
+    QTest::newRow("single, mp3") << QStringList({"--single"}) << single << single + ".mp3";
+}
+
+void TestCli::longNamesThatFit()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    const QString input = writeText(QStringLiteral("a.txt"), QStringLiteral("Bon dia."));
+    const Run result = run(options + QStringList({"--name", name, input}), QByteArray(), QString(),
+                           {QStringLiteral("LANG=C.UTF-8")});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(entries(name), QStringList({file}));
 }
 
 void TestCli::convertsToMp3()

@@ -4,9 +4,12 @@
 #include "platform/settings.h"
 #include "speech/spvoice.h"
 #include "support/audiofiles.h"
+#include "support/readonlyfolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +124,11 @@ private slots:
     void encodersRunSideBySide();
     void encoderFailures_data();
     void encoderFailures();
+    void failedConversionReportsMissingMp3();
+    void hungEncoderIsEnded();
+    void rf64IsEncodedWhole();
+    void folderErrorSaysWhy_data();
+    void folderErrorSaysWhy();
 
 private:
     ConversionResult convert(const QString &text, bool toMp3, bool singleFile = false,
@@ -407,14 +415,15 @@ void TestConversionDriver::encodersRunSideBySide()
     QFETCH(int, maxEncoders);
     // An encoder that takes its time and logs when it starts and ends.
     const QString log = m_work->filePath("encoder.log");
-    const QString encoder = writeScript("slow-lame", "for last; do :; done\n"
-                                                     "echo start >> '" +
-                                                         log.toLocal8Bit() +
-                                                         "'\n"
-                                                         "sleep 3\n"
-                                                         "printf 'ID3' > \"$last\"\n"
-                                                         "echo end >> '" +
-                                                         log.toLocal8Bit() + "'");
+    const QString encoder =
+        writeScript("slow-lame", "for last; do :; done\n"
+                                 "echo start >> '" +
+                                     log.toLocal8Bit() +
+                                     "'\n"
+                                     "sleep 3\n"
+                                     "printf '\\377\\373\\220\\144' > \"$last\"\n"
+                                     "echo end >> '" +
+                                     log.toLocal8Bit() + "'");
     qputenv("VELTRANO_LAME", encoder.toLocal8Bit());
     m_maxEncoders = maxEncoders;
 
@@ -445,6 +454,13 @@ void TestConversionDriver::encoderFailures_data()
                             << QStringLiteral("lame s'ha aturat abans d'acabar");
     QTest::newRow("no output") << QByteArray("exit 0")
                                << QStringLiteral("lame no ha escrit cap fitxer MP3");
+    QTest::newRow("ends well, writes no MP3")
+        << QByteArray("for last; do :; done; printf 'not an mp3' > \"$last\"")
+        << QStringLiteral("el que ha escrit lame no és un fitxer MP3");
+    QTest::newRow("ends well, writes an ID3 tag only")
+        << QByteArray("for last; do :; done; printf 'ID3\\004\\000\\000\\000\\000\\000\\000' > "
+                      "\"$last\"")
+        << QStringLiteral("el que ha escrit lame no és un fitxer MP3");
     QTest::newRow("half output, then fails")
         << QByteArray("for last; do :; done; printf 'ID3' > \"$last\"; exit 1")
         << QStringLiteral("lame ha acabat amb el codi 1");
@@ -474,6 +490,119 @@ void TestConversionDriver::encoderFailures()
     QVERIFY(report.endsWith(QStringLiteral("\n") + reason +
                             QStringLiteral(": sensenom0001.wav, sensenom0002.wav")));
     QVERIFY(settingsText().contains(QStringLiteral("MP3=") + result.message));
+}
+
+// A piece whose encoder failed is reported even when a later error ends the
+// conversion: the later error is not all the user lost.
+void TestConversionDriver::failedConversionReportsMissingMp3()
+{
+    qputenv("VELTRANO_LAME",
+            writeScript("full-disk-lame", "echo 'No space left' >&2; exit 1").toLocal8Bit());
+    QVERIFY(QDir(m_work->path()).mkpath("sensenom/sensenom0002.wav"));
+
+    const ConversionResult result = convert(catalanText(11001), true);
+    QCOMPARE(result.status, ConversionResult::Status::Failed);
+    QVERIFY2(result.message.contains("sensenom0002.wav"), qPrintable(result.message));
+    QCOMPARE(result.missingMp3.size(), 1);
+    QCOMPARE(result.missingMp3[0].wavPath, m_work->filePath("sensenom/sensenom0001.wav"));
+    QCOMPARE(result.missingMp3[0].reason,
+             QStringLiteral("lame ha acabat amb el codi 1 (No space left)"));
+    const QString report = ConversionDriver::completionReport(result.message, result.missingMp3);
+    QVERIFY(report.startsWith(result.message));
+    QVERIFY(report.endsWith(QStringLiteral(": sensenom0001.wav")));
+    QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0001.wav")) > 1);
+}
+
+void TestConversionDriver::hungEncoderIsEnded()
+{
+    qputenv("VELTRANO_LAME", writeScript("hung-lame", "exec sleep 600").toLocal8Bit());
+    qputenv("VELTRANO_ENCODER_STALL_SECONDS", "2");
+    QElapsedTimer clock;
+    clock.start();
+    const ConversionResult result = convert(catalanText(100), true);
+    qunsetenv("VELTRANO_ENCODER_STALL_SECONDS");
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav"}));
+    QCOMPARE(result.missingMp3.size(), 1);
+    QCOMPARE(result.missingMp3[0].reason,
+             QStringLiteral("lame no ha avançat en 2 segons i s'ha aturat"));
+    QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0001.wav")) > 1);
+    // The hung encoder is gone.
+    QProcess pgrep;
+    pgrep.start("pgrep", {"-f", m_work->filePath("hung-lame")});
+    QVERIFY(pgrep.waitForFinished());
+    QCOMPARE(pgrep.readAllStandardOutput(), QByteArray());
+}
+
+// Past 4 GiB a WAV header's sizes wrap; the file is RF64 then and every
+// sample reaches the MP3. VELTRANO_WAV_LIMIT=0 writes RF64 at any size, so a
+// short text shows it (bench/rf64.sh runs the real 4 GiB case).
+void TestConversionDriver::rf64IsEncodedWhole()
+{
+    // One file without a spoken header: the same text gives the same audio
+    // under either name.
+    const QString text = catalanText(3000);
+    qputenv("VELTRANO_WAV_LIMIT", "0");
+    const ConversionResult wav = convert(text, false, true, QStringLiteral("wav"));
+    const ConversionResult mp3 = convert(text, true, true, QStringLiteral("mp3"));
+    qunsetenv("VELTRANO_WAV_LIMIT");
+    QCOMPARE(wav.status, ConversionResult::Status::Finished);
+    QCOMPARE(mp3.status, ConversionResult::Status::Finished);
+    QVERIFY2(mp3.missingMp3.isEmpty(), qPrintable(mp3.missingMp3.value(0).reason));
+    QCOMPARE(entries("mp3"), QStringList({"mp3.mp3"}));
+    const QString wavPath = m_work->filePath("wav/wav.wav");
+    QCOMPARE(audiofiles::readAll(wavPath).left(4), QByteArray("RF64"));
+    const double wavSeconds = audiofiles::wavSeconds(wavPath);
+    const double mp3Seconds =
+        audiofiles::mp3Seconds(m_work->filePath("mp3/mp3.mp3"), m_work->filePath("decoded.wav"));
+    QVERIFY2(wavSeconds > 60 && qAbs(mp3Seconds - wavSeconds) < 0.1,
+             qPrintable(QStringLiteral("wav %1 s, mp3 %2 s").arg(wavSeconds).arg(mp3Seconds)));
+}
+
+void TestConversionDriver::folderErrorSaysWhy_data()
+{
+    QTest::addColumn<QString>("setup"); // what stands in the way
+    QTest::addColumn<QString>("base");  // the base folder, under the work folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file holds the name") << "file sensenom"
+                                           << ""
+                                           << "ja hi ha un fitxer amb aquest nom, no una carpeta";
+    QTest::newRow("base folder is a file") << "file llibre"
+                                           << "llibre"
+                                           << "una part del camí és un fitxer, no una carpeta";
+    QTest::newRow("base folder missing") << ""
+                                         << "absent"
+                                         << "la carpeta on s'havia de fer no existeix";
+    QTest::newRow("read-only base folder") << "read-only"
+                                           << ""
+                                           << "no hi tens permís d'escriptura";
+}
+
+void TestConversionDriver::folderErrorSaysWhy()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, base);
+    QFETCH(QString, reason);
+    if (setup.startsWith("file ")) {
+        QFile file(m_work->filePath(setup.mid(5)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (setup == "read-only") {
+        readOnly = std::make_unique<ReadOnlyFolder>(m_work->path());
+        QVERIFY(readOnly->ok());
+    }
+    ConversionDriver driver(m_voice.get());
+    ConversionRequest request;
+    request.text = catalanText(100);
+    request.voiceFileName = QStringLiteral("sensenom");
+    request.baseFolder = base.isEmpty() ? m_work->path() : m_work->filePath(base);
+    const ConversionResult result = driver.convert(request);
+    readOnly.reset();
+    QCOMPARE(result.status, ConversionResult::Status::Failed);
+    QCOMPARE(result.message, QStringLiteral("No s'ha pogut crear la carpeta %1: %2")
+                                 .arg(QDir(request.baseFolder).filePath("sensenom"), reason));
 }
 
 QTEST_GUILESS_MAIN(TestConversionDriver)

@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 #include "speech/speechengine.h"
 #include "speech/spvoice.h"
+#include "support/silentserver.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -874,6 +875,35 @@ private slots:
             speakToFile(voice, QStringLiteral("after-failure.wav"), CatalanSentence);
         QVERIFY(readWav(path).ok);
         QTRY_COMPARE(log.streams.size(), 1);
+    }
+
+    // A server that takes the connection and never answers: reading aloud
+    // gives up within 3 seconds with a message, instead of waiting for ever.
+    void silentSoundServer()
+    {
+        SilentServer server(m_dir.filePath(QStringLiteral("silent")));
+        QVERIFY(server.ok());
+        const QByteArray saved = qgetenv("PULSE_SERVER");
+        const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server.path()));
+        SpVoice voice;
+        QElapsedTimer timer;
+        timer.start();
+        QString message;
+        try {
+            voice.speak(CatalanSentence, SpVoice::Asynchronous);
+        } catch (const SpeechError &e) {
+            message = QString::fromStdString(e.what());
+        }
+        const qint64 took = timer.elapsed();
+        if (hadServer)
+            qputenv("PULSE_SERVER", saved);
+        else
+            qunsetenv("PULSE_SERVER");
+        QVERIFY2(server.wasConnected(), "the client never reached the server");
+        QCOMPARE(message, QStringLiteral("Cannot read aloud: the sound server (PulseAudio) cannot "
+                                         "be reached (timed out)."));
+        QVERIFY2(took < 3000, qPrintable(QString::number(took)));
     }
 };
 

@@ -14,24 +14,36 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Seconds of sound in a complete 16-bit PCM WAV file; -1 when the file is not
-// one (missing, cut short, header sizes not matching the file).
+// Seconds of sound in a complete 16-bit PCM WAV or RF64 file; -1 when the
+// file is not one (missing, cut short, header sizes not matching the file).
 double wavSeconds(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray bytes = file.readAll();
-    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+    const bool rf64 = bytes.startsWith("RF64");
+    if (bytes.size() < 44 || !(bytes.startsWith("RIFF") || rf64) || bytes.mid(8, 4) != "WAVE")
         return -1;
-    if (qFromLittleEndian<quint32>(bytes.constData() + 4) != quint32(bytes.size() - 8))
+    // RF64: the sizes are 0xFFFFFFFF and the real ones are in the ds64 chunk.
+    quint64 riffSize = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    quint64 ds64DataSize = 0;
+    if (rf64) {
+        if (bytes.mid(12, 4) != "ds64" || riffSize != 0xFFFFFFFF)
+            return -1;
+        riffSize = qFromLittleEndian<quint64>(bytes.constData() + 20);
+        ds64DataSize = qFromLittleEndian<quint64>(bytes.constData() + 28);
+    }
+    if (riffSize != quint64(bytes.size() - 8))
         return -1;
     qsizetype pos = 12;
     quint32 rate = 0;
     quint16 channels = 0, bits = 0;
     while (pos + 8 <= bytes.size()) {
         const QByteArray id = bytes.mid(pos, 4);
-        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
+        quint64 size = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
+        if (rf64 && id == "data" && size == 0xFFFFFFFF)
+            size = ds64DataSize;
         if (id == "fmt ") {
             channels = qFromLittleEndian<quint16>(bytes.constData() + pos + 10);
             rate = qFromLittleEndian<quint32>(bytes.constData() + pos + 12);

@@ -28,10 +28,6 @@
         <translation>Ja hi ha una conversió en marxa.</translation>
     </message>
     <message>
-        <source>No s&apos;ha pogut crear la carpeta %1</source>
-        <translation>No s&apos;ha pogut crear la carpeta %1</translation>
-    </message>
-    <message>
         <source>no s&apos;ha trobat el programa lame</source>
         <translation>no s&apos;ha trobat el programa lame</translation>
     </message>
@@ -59,6 +55,34 @@
         <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
         <translation>no s&apos;ha pogut desar el fitxer MP3: %1</translation>
     </message>
+    <message>
+        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
+        <translation>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
+        <translation>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
+        <translation>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
+        <translation>No s&apos;ha pogut crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
+        <translation>no s&apos;ha pogut llegir el fitxer WAV: %1</translation>
+    </message>
+    <message>
+        <source>el que ha escrit lame no és un fitxer MP3</source>
+        <translation>el que ha escrit lame no és un fitxer MP3</translation>
+    </message>
+    <message>
+        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
+        <translation>lame no ha avançat en %1 segons i s&apos;ha aturat</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -68,10 +92,53 @@
     </message>
 </context>
 <context>
+    <name>SystemError</name>
+    <message>
+        <source>no hi tens permís d&apos;escriptura</source>
+        <translation>no hi tens permís d&apos;escriptura</translation>
+    </message>
+    <message>
+        <source>el disc és ple</source>
+        <translation>el disc és ple</translation>
+    </message>
+    <message>
+        <source>el disc només es pot llegir</source>
+        <translation>el disc només es pot llegir</translation>
+    </message>
+    <message>
+        <source>una part del camí és un fitxer, no una carpeta</source>
+        <translation>una part del camí és un fitxer, no una carpeta</translation>
+    </message>
+    <message>
+        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
+        <translation>ja hi ha un fitxer amb aquest nom, no una carpeta</translation>
+    </message>
+    <message>
+        <source>hi ha una carpeta amb aquest nom</source>
+        <translation>hi ha una carpeta amb aquest nom</translation>
+    </message>
+    <message>
+        <source>la carpeta on s&apos;havia de fer no existeix</source>
+        <translation>la carpeta on s&apos;havia de fer no existeix</translation>
+    </message>
+    <message>
+        <source>el nom és massa llarg</source>
+        <translation>el nom és massa llarg</translation>
+    </message>
+    <message>
+        <source>error de lectura o escriptura al disc</source>
+        <translation>error de lectura o escriptura al disc</translation>
+    </message>
+</context>
+<context>
     <name>TextFile</name>
     <message>
         <source>Cannot open file %1</source>
         <translation>No es pot obrir el fitxer %1</translation>
+    </message>
+    <message>
+        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
+        <translation>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</translation>
     </message>
 </context>
 <context>
@@ -79,22 +146,6 @@
     <message>
         <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
         <translation>Converteix un fitxer de text en fitxers MP3 (o WAV) parlats d&apos;uns 10.000 caràcters cadascun, en una carpeta amb el nom del llibre.</translation>
-    </message>
-    <message>
-        <source>Exit codes:
-  0  all files written
-  1  usage error (unknown option, bad value, bad name)
-  2  the input could not be read
-  3  all files written, but some pieces have no MP3 (their WAV kept)
-  4  speech or output error (files finished before it are kept)
-</source>
-        <translation>Codis de sortida:
-  0  tots els fitxers escrits
-  1  error d&apos;ús (opció desconeguda, valor o nom incorrecte)
-  2  no s&apos;ha pogut llegir l&apos;entrada
-  3  tots els fitxers escrits, però alguns trossos no tenen MP3 (es conserva el WAV)
-  4  error de veu o de sortida (es conserven els fitxers acabats abans)
-</translation>
     </message>
     <message>
         <source>Name of the output folder and files (default: the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
@@ -167,6 +218,38 @@
     <message>
         <source>Files converted. It took %1 seconds.</source>
         <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
+        <translation>%1 no és un fitxer de text (té bytes nuls o és gairebé tot caràcters de control); no s&apos;ha convertit res.</translation>
+    </message>
+    <message>
+        <source>the text is empty: nothing to convert.</source>
+        <translation>el text és buit: no hi ha res per convertir.</translation>
+    </message>
+    <message>
+        <source>not enough memory for this text; nothing more was done.</source>
+        <translation>no hi ha prou memòria per a aquest text; no s&apos;ha fet res més.</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output: %1</source>
+        <translation>no s&apos;ha pogut escriure a la sortida estàndard: %1</translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  0  all files written
+  1  usage error (unknown option, bad value, bad name, empty text)
+  2  the input could not be read, is too large or is not text
+  3  all files written, but some pieces have no MP3 (their WAV kept)
+  4  speech or output error (files finished before it are kept)
+</source>
+        <translation>Codis de sortida:
+  0  tots els fitxers escrits
+  1  error d&apos;ús (opció desconeguda, valor o nom incorrecte, text buit)
+  2  no s&apos;ha pogut llegir l&apos;entrada, és massa gran o no és text
+  3  tots els fitxers escrits, però alguns trossos no tenen MP3 (es conserva el WAV)
+  4  error de veu o de sortida (es conserven els fitxers acabats abans)
+</translation>
     </message>
 </context>
 <context>

@@ -28,10 +28,6 @@
         <translation>A conversion is already running.</translation>
     </message>
     <message>
-        <source>No s&apos;ha pogut crear la carpeta %1</source>
-        <translation>Cannot create the folder %1</translation>
-    </message>
-    <message>
         <source>no s&apos;ha trobat el programa lame</source>
         <translation>the lame program was not found</translation>
     </message>
@@ -59,6 +55,34 @@
         <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
         <translation>cannot save the MP3 file: %1</translation>
     </message>
+    <message>
+        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
+        <translation>The name of the voice files cannot contain control characters (line feeds, tabs...). No file has been written.</translation>
+    </message>
+    <message>
+        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
+        <translation>The name &quot;%1&quot; is too long: the file or folder &quot;%2&quot; would pass the %3 bytes this disk allows. Choose a shorter name. No file has been written.</translation>
+    </message>
+    <message>
+        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
+        <translation>The path &quot;%1&quot; is too long: it would pass the %2 bytes the system allows. Choose a shorter name or another folder. No file has been written.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
+        <translation>Cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
+        <translation>cannot read the WAV file: %1</translation>
+    </message>
+    <message>
+        <source>el que ha escrit lame no és un fitxer MP3</source>
+        <translation>what lame wrote is not an MP3 file</translation>
+    </message>
+    <message>
+        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
+        <translation>lame made no progress for %1 seconds and was stopped</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -68,10 +92,53 @@
     </message>
 </context>
 <context>
+    <name>SystemError</name>
+    <message>
+        <source>no hi tens permís d&apos;escriptura</source>
+        <translation>you have no permission to write there</translation>
+    </message>
+    <message>
+        <source>el disc és ple</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>el disc només es pot llegir</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>una part del camí és un fitxer, no una carpeta</source>
+        <translation>part of the path is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
+        <translation>a file of that name is already there, not a folder</translation>
+    </message>
+    <message>
+        <source>hi ha una carpeta amb aquest nom</source>
+        <translation>a folder of that name is there</translation>
+    </message>
+    <message>
+        <source>la carpeta on s&apos;havia de fer no existeix</source>
+        <translation>the folder it was to be made in does not exist</translation>
+    </message>
+    <message>
+        <source>el nom és massa llarg</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>error de lectura o escriptura al disc</source>
+        <translation>disk read or write error</translation>
+    </message>
+</context>
+<context>
     <name>TextFile</name>
     <message>
         <source>Cannot open file %1</source>
         <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
+        <translation>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</translation>
     </message>
 </context>
 <context>
@@ -79,22 +146,6 @@
     <message>
         <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
         <translation>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</translation>
-    </message>
-    <message>
-        <source>Exit codes:
-  0  all files written
-  1  usage error (unknown option, bad value, bad name)
-  2  the input could not be read
-  3  all files written, but some pieces have no MP3 (their WAV kept)
-  4  speech or output error (files finished before it are kept)
-</source>
-        <translation>Exit codes:
-  0  all files written
-  1  usage error (unknown option, bad value, bad name)
-  2  the input could not be read
-  3  all files written, but some pieces have no MP3 (their WAV kept)
-  4  speech or output error (files finished before it are kept)
-</translation>
     </message>
     <message>
         <source>Name of the output folder and files (default: the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
@@ -167,6 +218,38 @@
     <message>
         <source>Files converted. It took %1 seconds.</source>
         <translation>Files converted. It took %1 seconds.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
+        <translation>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</translation>
+    </message>
+    <message>
+        <source>the text is empty: nothing to convert.</source>
+        <translation>the text is empty: nothing to convert.</translation>
+    </message>
+    <message>
+        <source>not enough memory for this text; nothing more was done.</source>
+        <translation>not enough memory for this text; nothing more was done.</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output: %1</source>
+        <translation>cannot write to standard output: %1</translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  0  all files written
+  1  usage error (unknown option, bad value, bad name, empty text)
+  2  the input could not be read, is too large or is not text
+  3  all files written, but some pieces have no MP3 (their WAV kept)
+  4  speech or output error (files finished before it are kept)
+</source>
+        <translation>Exit codes:
+  0  all files written
+  1  usage error (unknown option, bad value, bad name, empty text)
+  2  the input could not be read, is too large or is not text
+  3  all files written, but some pieces have no MP3 (their WAV kept)
+  4  speech or output error (files finished before it are kept)
+</translation>
     </message>
 </context>
 <context>

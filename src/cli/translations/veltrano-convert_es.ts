@@ -28,10 +28,6 @@
         <translation>Ya hay una conversión en marcha.</translation>
     </message>
     <message>
-        <source>No s&apos;ha pogut crear la carpeta %1</source>
-        <translation>No se ha podido crear la carpeta %1</translation>
-    </message>
-    <message>
         <source>no s&apos;ha trobat el programa lame</source>
         <translation>no se ha encontrado el programa lame</translation>
     </message>
@@ -59,6 +55,34 @@
         <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
         <translation>no se ha podido guardar el fichero MP3: %1</translation>
     </message>
+    <message>
+        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
+        <translation>El nombre de los ficheros de voz no puede contener caracteres de control (saltos de línea, tabuladores...). No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
+        <translation>El nombre «%1» es demasiado largo: el fichero o la carpeta «%2» pasaría de los %3 bytes que admite este disco. Elige un nombre más corto. No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
+        <translation>La ruta «%1» es demasiado larga: pasaría de los %2 bytes que admite el sistema. Elige un nombre más corto u otra carpeta. No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
+        <translation>No se ha podido crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
+        <translation>no se ha podido leer el fichero WAV: %1</translation>
+    </message>
+    <message>
+        <source>el que ha escrit lame no és un fitxer MP3</source>
+        <translation>lo que ha escrito lame no es un fichero MP3</translation>
+    </message>
+    <message>
+        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
+        <translation>lame no ha avanzado en %1 segundos y se ha detenido</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -68,10 +92,53 @@
     </message>
 </context>
 <context>
+    <name>SystemError</name>
+    <message>
+        <source>no hi tens permís d&apos;escriptura</source>
+        <translation>no tienes permiso de escritura</translation>
+    </message>
+    <message>
+        <source>el disc és ple</source>
+        <translation>el disco está lleno</translation>
+    </message>
+    <message>
+        <source>el disc només es pot llegir</source>
+        <translation>el disco es de solo lectura</translation>
+    </message>
+    <message>
+        <source>una part del camí és un fitxer, no una carpeta</source>
+        <translation>una parte de la ruta es un fichero, no una carpeta</translation>
+    </message>
+    <message>
+        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
+        <translation>ya hay un fichero con este nombre, no una carpeta</translation>
+    </message>
+    <message>
+        <source>hi ha una carpeta amb aquest nom</source>
+        <translation>hay una carpeta con este nombre</translation>
+    </message>
+    <message>
+        <source>la carpeta on s&apos;havia de fer no existeix</source>
+        <translation>la carpeta donde se tenía que crear no existe</translation>
+    </message>
+    <message>
+        <source>el nom és massa llarg</source>
+        <translation>el nombre es demasiado largo</translation>
+    </message>
+    <message>
+        <source>error de lectura o escriptura al disc</source>
+        <translation>error de lectura o escritura en el disco</translation>
+    </message>
+</context>
+<context>
     <name>TextFile</name>
     <message>
         <source>Cannot open file %1</source>
         <translation>No se puede abrir el fichero %1</translation>
+    </message>
+    <message>
+        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
+        <translation>El texto %1 es demasiado grande: pasa de %2 MB, más de lo que se puede convertir de una vez con la memoria de este ordenador.</translation>
     </message>
 </context>
 <context>
@@ -79,22 +146,6 @@
     <message>
         <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
         <translation>Convierte un fichero de texto en ficheros MP3 (o WAV) hablados de unos 10.000 caracteres cada uno, en una carpeta con el nombre del libro.</translation>
-    </message>
-    <message>
-        <source>Exit codes:
-  0  all files written
-  1  usage error (unknown option, bad value, bad name)
-  2  the input could not be read
-  3  all files written, but some pieces have no MP3 (their WAV kept)
-  4  speech or output error (files finished before it are kept)
-</source>
-        <translation>Códigos de salida:
-  0  todos los ficheros escritos
-  1  error de uso (opción desconocida, valor o nombre incorrecto)
-  2  no se ha podido leer la entrada
-  3  todos los ficheros escritos, pero algunos trozos no tienen MP3 (se conserva el WAV)
-  4  error de voz o de salida (se conservan los ficheros terminados antes)
-</translation>
     </message>
     <message>
         <source>Name of the output folder and files (default: the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
@@ -167,6 +218,38 @@
     <message>
         <source>Files converted. It took %1 seconds.</source>
         <translation>Conversión de ficheros terminada. He tardado: %1 segundos</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
+        <translation>%1 no es un fichero de texto (tiene bytes nulos o es casi todo caracteres de control); no se ha convertido nada.</translation>
+    </message>
+    <message>
+        <source>the text is empty: nothing to convert.</source>
+        <translation>el texto está vacío: no hay nada que convertir.</translation>
+    </message>
+    <message>
+        <source>not enough memory for this text; nothing more was done.</source>
+        <translation>no hay memoria suficiente para este texto; no se ha hecho nada más.</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output: %1</source>
+        <translation>no se ha podido escribir en la salida estándar: %1</translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  0  all files written
+  1  usage error (unknown option, bad value, bad name, empty text)
+  2  the input could not be read, is too large or is not text
+  3  all files written, but some pieces have no MP3 (their WAV kept)
+  4  speech or output error (files finished before it are kept)
+</source>
+        <translation>Códigos de salida:
+  0  todos los ficheros escritos
+  1  error de uso (opción desconocida, valor o nombre incorrecto, texto vacío)
+  2  no se ha podido leer la entrada, es demasiado grande o no es texto
+  3  todos los ficheros escritos, pero algunos trozos no tienen MP3 (se conserva el WAV)
+  4  error de voz o de salida (se conservan los ficheros terminados antes)
+</translation>
     </message>
 </context>
 <context>
