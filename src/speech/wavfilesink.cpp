@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +33,46 @@ SpeechError fileError(const QString &path, int err)
                                                    "Cannot create the sound file \"%1\": %2")
                            .arg(path, systemReason(err))
                            .toStdString());
+}
+
+// libsndfile's RF64 header for 16-bit mono: "RF64", "ds64" (28 bytes),
+// "fmt " (40 bytes, extensible), then "data" with its samples from byte 104.
+// When everything fits in 32-bit sizes it becomes a plain WAV header of the
+// same length: "RIFF", a "JUNK" chunk where ds64 was, a 16-byte PCM "fmt "
+// and "JUNK" for the rest of the old one. Any other layout stays RF64.
+bool downgradeToWav(int fd, int sampleRate)
+{
+    constexpr qint64 HeaderSize = 104;
+    unsigned char header[HeaderSize];
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size < HeaderSize || st.st_size - 8 > 0xFFFFFFFFLL ||
+        ::pread(fd, header, HeaderSize, 0) != HeaderSize)
+        return false;
+    const auto is = [&](int at, const char *id, quint32 size) {
+        return std::memcmp(header + at, id, 4) == 0 &&
+               qFromLittleEndian<quint32>(header + at + 4) == size;
+    };
+    if (!is(0, "RF64", 0xFFFFFFFF) || std::memcmp(header + 8, "WAVE", 4) != 0 ||
+        !is(12, "ds64", 28) || !is(48, "fmt ", 40) || std::memcmp(header + 96, "data", 4) != 0)
+        return false;
+    unsigned char wav[HeaderSize] = {};
+    const auto put = [&](int at, const char *id, quint32 size) {
+        std::memcpy(wav + at, id, 4);
+        qToLittleEndian<quint32>(size, wav + at + 4);
+    };
+    put(0, "RIFF", quint32(st.st_size - 8));
+    std::memcpy(wav + 8, "WAVE", 4);
+    put(12, "JUNK", 28);
+    put(48, "fmt ", 16);
+    qToLittleEndian<quint16>(1, wav + 56);                       // PCM
+    qToLittleEndian<quint16>(1, wav + 58);                       // mono
+    qToLittleEndian<quint32>(quint32(sampleRate), wav + 60);     // frames per second
+    qToLittleEndian<quint32>(quint32(sampleRate) * 2, wav + 64); // bytes per second
+    qToLittleEndian<quint16>(2, wav + 68);                       // bytes per frame
+    qToLittleEndian<quint16>(16, wav + 70);                      // bits per sample
+    put(72, "JUNK", 16);
+    put(96, "data", quint32(st.st_size - HeaderSize));
+    return ::pwrite(fd, wav, HeaderSize, 0) == HeaderSize;
 }
 
 } // namespace
@@ -62,17 +103,15 @@ WavFileSink::WavFileSink(const QString &path, int sampleRate) : m_path(path)
         throw fileError(path, errno);
     m_tempPath = QFile::decodeName(temp);
 
-    // RF64, which libsndfile turns into a plain WAV header when the file
-    // ends smaller than 4 GiB: a long book at a slow speed passes 4 GiB, and
-    // a WAV header's sizes would wrap there and hide the rest of the audio.
+    // Written as RF64, whose sizes are 64-bit: a long book at a slow speed
+    // passes 4 GiB, where a WAV header's sizes wrap and hide the rest of the
+    // audio. A file that ends smaller gets a plain WAV header at close().
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = 1;
     info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
     m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-    if (m_file)
-        sf_command(m_file, SFC_RF64_AUTO_DOWNGRADE, nullptr,
-                   plainWavLimit() > 0 ? SF_TRUE : SF_FALSE);
+    m_sampleRate = sampleRate;
     if (!m_file) {
         const QString reason = QString::fromUtf8(sf_strerror(nullptr));
         ::close(fd);
@@ -136,6 +175,14 @@ void WavFileSink::close()
     if (m_failed || closeResult != 0) {
         ::unlink(temp.constData());
         throw fileError(m_path, m_failed ? m_errno : EIO);
+    }
+    // Small enough for a plain WAV header, which every program reads.
+    if (plainWavLimit() > 0) {
+        const int fd = ::open(temp.constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            downgradeToWav(fd, m_sampleRate);
+            ::close(fd);
+        }
     }
     if (::rename(temp.constData(), QFile::encodeName(m_path).constData()) != 0) {
         const int err = errno;

@@ -33,8 +33,8 @@ public:
     bool isOpen() const;
 
     // The largest file written with a plain WAV header; a larger one is RF64.
-    // That is libsndfile's 4 GiB unless VELTRANO_WAV_LIMIT says 0 (every file
-    // RF64, for tests).
+    // That is 4 GiB unless VELTRANO_WAV_LIMIT says 0 (every file RF64, so a
+    // test need not write gigabytes).
     static constexpr qint64 PlainWavLimit = 0xFFFFFFFFLL;
     static qint64 plainWavLimit();
 
@@ -45,6 +45,7 @@ private:
     QString m_tempPath;
     bool m_failed = false;
     int m_errno = 0;
+    int m_sampleRate = 0;
 };
 
 } // namespace veltrano
