@@ -55,10 +55,6 @@
         <translation>A conversion is already running.</translation>
     </message>
     <message>
-        <source>No s&apos;ha pogut crear la carpeta %1</source>
-        <translation>The folder %1 could not be created</translation>
-    </message>
-    <message>
         <source>no s&apos;ha trobat el programa lame</source>
         <translation>the lame program was not found</translation>
     </message>
@@ -85,6 +81,34 @@
     <message>
         <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
         <translation>the MP3 file could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
+        <translation>The name of the voice files cannot contain control characters (line feeds, tabs...). No file has been written.</translation>
+    </message>
+    <message>
+        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
+        <translation>The name &quot;%1&quot; is too long: the file or folder &quot;%2&quot; would pass the %3 bytes this disk allows. Choose a shorter name. No file has been written.</translation>
+    </message>
+    <message>
+        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
+        <translation>The path &quot;%1&quot; is too long: it would pass the %2 bytes the system allows. Choose a shorter name or another folder. No file has been written.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
+        <translation>Cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
+        <translation>cannot read the WAV file: %1</translation>
+    </message>
+    <message>
+        <source>el que ha escrit lame no és un fitxer MP3</source>
+        <translation>what lame wrote is not an MP3 file</translation>
+    </message>
+    <message>
+        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
+        <translation>lame made no progress for %1 seconds and was stopped</translation>
     </message>
 </context>
 <context>
@@ -280,12 +304,71 @@
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
     </message>
+    <message>
+        <source>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</source>
+        <translation>The file %1 is too large for this computer&apos;s memory. It was not loaded.</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
+
+El vols carregar igualment?</source>
+        <translation>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
+
+Load it anyway?</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
+        <translation>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>no hi tens permís d&apos;escriptura</source>
+        <translation>you have no permission to write there</translation>
+    </message>
+    <message>
+        <source>el disc és ple</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>el disc només es pot llegir</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>una part del camí és un fitxer, no una carpeta</source>
+        <translation>part of the path is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
+        <translation>a file of that name is already there, not a folder</translation>
+    </message>
+    <message>
+        <source>hi ha una carpeta amb aquest nom</source>
+        <translation>a folder of that name is there</translation>
+    </message>
+    <message>
+        <source>la carpeta on s&apos;havia de fer no existeix</source>
+        <translation>the folder it was to be made in does not exist</translation>
+    </message>
+    <message>
+        <source>el nom és massa llarg</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>error de lectura o escriptura al disc</source>
+        <translation>disk read or write error</translation>
+    </message>
 </context>
 <context>
     <name>TextFile</name>
     <message>
         <source>Cannot open file %1</source>
         <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
+        <translation>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</translation>
     </message>
 </context>
 <context>

@@ -55,10 +55,6 @@
         <translation>Ya hay una conversión en marcha.</translation>
     </message>
     <message>
-        <source>No s&apos;ha pogut crear la carpeta %1</source>
-        <translation>No se ha podido crear la carpeta %1</translation>
-    </message>
-    <message>
         <source>no s&apos;ha trobat el programa lame</source>
         <translation>no se ha encontrado el programa lame</translation>
     </message>
@@ -85,6 +81,34 @@
     <message>
         <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
         <translation>no se ha podido guardar el fichero MP3: %1</translation>
+    </message>
+    <message>
+        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
+        <translation>El nombre de los ficheros de voz no puede contener caracteres de control (saltos de línea, tabuladores...). No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
+        <translation>El nombre «%1» es demasiado largo: el fichero o la carpeta «%2» pasaría de los %3 bytes que admite este disco. Elige un nombre más corto. No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
+        <translation>La ruta «%1» es demasiado larga: pasaría de los %2 bytes que admite el sistema. Elige un nombre más corto u otra carpeta. No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
+        <translation>No se ha podido crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
+        <translation>no se ha podido leer el fichero WAV: %1</translation>
+    </message>
+    <message>
+        <source>el que ha escrit lame no és un fitxer MP3</source>
+        <translation>lo que ha escrito lame no es un fichero MP3</translation>
+    </message>
+    <message>
+        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
+        <translation>lame no ha avanzado en %1 segundos y se ha detenido</translation>
     </message>
 </context>
 <context>
@@ -280,12 +304,71 @@
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hay ninguna voz instalada. Para instalar las voces de eSpeak NG, abra un terminal y escriba «sudo apt-get install espeak-ng-data»; después vuelva a abrir el programa.</translation>
     </message>
+    <message>
+        <source>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</source>
+        <translation>El fichero %1 es demasiado grande para la memoria de este ordenador. No se ha cargado.</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
+
+El vols carregar igualment?</source>
+        <translation>El fichero %1 no parece un texto: tiene caracteres nulos o es casi todo caracteres de control. Si lo cargas, se leerá como ruido.
+
+¿Quieres cargarlo igualmente?</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
+        <translation>El fichero %1 no es un texto: tiene caracteres nulos o es casi todo caracteres de control. No se ha convertido nada.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>no hi tens permís d&apos;escriptura</source>
+        <translation>no tienes permiso de escritura</translation>
+    </message>
+    <message>
+        <source>el disc és ple</source>
+        <translation>el disco está lleno</translation>
+    </message>
+    <message>
+        <source>el disc només es pot llegir</source>
+        <translation>el disco es de solo lectura</translation>
+    </message>
+    <message>
+        <source>una part del camí és un fitxer, no una carpeta</source>
+        <translation>una parte de la ruta es un fichero, no una carpeta</translation>
+    </message>
+    <message>
+        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
+        <translation>ya hay un fichero con este nombre, no una carpeta</translation>
+    </message>
+    <message>
+        <source>hi ha una carpeta amb aquest nom</source>
+        <translation>hay una carpeta con este nombre</translation>
+    </message>
+    <message>
+        <source>la carpeta on s&apos;havia de fer no existeix</source>
+        <translation>la carpeta donde se tenía que crear no existe</translation>
+    </message>
+    <message>
+        <source>el nom és massa llarg</source>
+        <translation>el nombre es demasiado largo</translation>
+    </message>
+    <message>
+        <source>error de lectura o escriptura al disc</source>
+        <translation>error de lectura o escritura en el disco</translation>
+    </message>
 </context>
 <context>
     <name>TextFile</name>
     <message>
         <source>Cannot open file %1</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
+        <translation>El texto %1 es demasiado grande: pasa de %2 MB, más de lo que se puede convertir de una vez con la memoria de este ordenador.</translation>
     </message>
 </context>
 <context>
