@@ -4,6 +4,7 @@
 #include "speech/speechengine.h"
 #include "speech/spvoice.h"
 #include "support/silentserver.h"
+#include "support/sinkrecorder.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -82,76 +83,6 @@ struct EndStreamLog
             threads << QThread::currentThread();
         });
     }
-};
-
-// The null sink's monitor, recorded by parec as raw 16-bit mono samples.
-class SinkRecorder
-{
-public:
-    explicit SinkRecorder(int rate) : m_rate(rate) {}
-    ~SinkRecorder() { stop(); }
-
-    bool start()
-    {
-        const QString sink =
-            qEnvironmentVariable("VELTRANO_TEST_SINK", QStringLiteral("veltrano_null"));
-        m_process.start(QStringLiteral("parec"),
-                        {QStringLiteral("-d"), sink + QStringLiteral(".monitor"),
-                         QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                         QStringLiteral("--rate=%1").arg(m_rate), QStringLiteral("--channels=1"),
-                         QStringLiteral("--latency-msec=20")});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        // The monitor delivers silence while nothing plays: data means the
-        // recording runs.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            poll();
-            if (!m_data.isEmpty())
-                return true;
-            m_process.waitForReadyRead(100);
-        }
-        return false;
-    }
-
-    void poll() { m_data += m_process.readAllStandardOutput(); }
-    void stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished(3000);
-        }
-    }
-    qsizetype samples() const { return m_data.size() / 2; }
-
-    // Loudest sample in [from, end).
-    int peak(qsizetype from = 0) const
-    {
-        const auto *s = reinterpret_cast<const int16_t *>(m_data.constData());
-        int peak = 0;
-        for (qsizetype i = from; i < samples(); ++i)
-            peak = std::max(peak, std::abs(int(s[i])));
-        return peak;
-    }
-    // Waits (running the event loop) until a loud sample arrives after `from`.
-    bool waitForSound(qsizetype from, int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QTest::qWait(10);
-            poll();
-            if (peak(from) > 1000)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    int m_rate;
-    QProcess m_process;
-    QByteArray m_data;
 };
 
 } // namespace

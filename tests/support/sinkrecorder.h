@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+
+// The test sound server's null sink, heard through its monitor: parec records
+// it as raw 16-bit mono samples at the rate asked for.
+class SinkRecorder
+{
+public:
+    explicit SinkRecorder(int rate) : m_rate(rate) {}
+    ~SinkRecorder() { stop(); }
+
+    // Starts recording; true once the monitor delivers data.
+    bool start();
+    void poll();
+    void stop();
+    qsizetype samples() const { return m_data.size() / 2; }
+
+    // Loudest sample in [from, end).
+    int peak(qsizetype from = 0) const;
+    // Waits (running the event loop) until a loud sample arrives after `from`.
+    bool waitForSound(qsizetype from, int ms);
+
+private:
+    int m_rate;
+    QProcess m_process;
+    QByteArray m_data;
+};
