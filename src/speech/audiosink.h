@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -15,8 +17,9 @@ class AudioSink
 public:
     virtual ~AudioSink() = default;
 
-    // Engine thread, before the first samples of a stream.
-    virtual void begin() {}
+    // Engine thread, before the first samples of a stream, and again when
+    // another engine goes on with it: the rate of the samples that follow.
+    virtual void begin(int sampleRate) { (void)sampleRate; }
     // Engine thread. May block while the output is full; must return soon
     // after `abort` is set and interrupt() called. false stops the stream.
     virtual bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) = 0;
@@ -31,6 +34,12 @@ public:
     // Any thread: the current stream is being stopped; wake a blocked
     // write() or finish() and drop what is buffered.
     virtual void interrupt() {}
+    // Engine thread: the engine failed in the middle of the stream, so what
+    // was written is incomplete (the message is in the user's language).
+    virtual void fail(const QString &message) { (void)message; }
+    // Whether the output takes audio as it is played (speakers), rather than
+    // as fast as it comes (files).
+    virtual bool isRealTime() const { return false; }
 };
 
 } // namespace veltrano

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/festivalengine.h"
 
-#include "festival/sentencesplitter.h"
 #include "speech/audiosink.h"
+#include "speech/festival/sentencesplitter.h"
 #include "speech/festivaltext.h"
 #include "speech/festivalworker.h"
 
@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cmath>
 #include <cstring>
@@ -31,15 +32,14 @@ constexpr int StartTimeoutMs = 60000;
 // Requests in flight per worker: one speaking, one waiting, so that a worker
 // never idles between them.
 constexpr int InFlightPerWorker = 2;
+// Workers kept for reading aloud: a stopped reading leaves its worker
+// finishing the sentence it was making (a few hundred milliseconds), so a
+// second one starts the next reading at once.
+constexpr int WarmWorkers = 2;
 // Parallel speech hands out sentence groups that shrink towards the end of
 // the text, so the workers finish together.
 constexpr qsizetype MinGroupChars = 200;
 constexpr qsizetype MaxGroupChars = 2000;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("veltrano::SpVoice", text);
-}
 
 } // namespace
 
@@ -50,6 +50,7 @@ struct FestivalEngine::Group
     FestivalWorker *worker = nullptr;
     uint32_t id = 0;
     bool ended = false;
+    bool heard = false;     // some of it went to the sink
     std::deque<Frame> held; // arrived before its turn
 };
 
@@ -115,11 +116,22 @@ QString FestivalEngine::prepare(int count)
 
 QString FestivalEngine::startWorkers(int count)
 {
+    // Workers that died meanwhile (killed, or gone with an earlier failure)
+    // are replaced, not handed work.
+    std::vector<FestivalWorker *> dead;
+    for (const auto &worker : m_workers) {
+        if (!worker->readAvailable())
+            dead.push_back(worker.get());
+    }
+    for (FestivalWorker *worker : dead)
+        dropWorker(worker);
     while (int(m_workers.size()) < count) {
         QString reason;
         auto worker = FestivalWorker::start(m_workerPath, voiceName(), &reason);
         if (!worker)
-            return tr("The Catalan voice (Festival) cannot be started: %1").arg(reason);
+            return QCoreApplication::translate("veltrano::SpVoice",
+                                               "The Catalan voice (Festival) cannot be started: %1")
+                .arg(reason);
         m_workers.push_back(std::move(worker));
     }
     return QString();
@@ -145,6 +157,45 @@ void FestivalEngine::interrupt()
         ::eventfd_write(m_wakeFd, 1);
 }
 
+QList<VoiceToken> FestivalEngine::voices() const
+{
+    return {voiceToken()};
+}
+
+void FestivalEngine::prepare(const QString &)
+{
+    // A failure shows when the voice speaks.
+    startWorkers(WarmWorkers);
+}
+
+VoiceEngine::Outcome FestivalEngine::speak(const QString &text, AudioSink &sink,
+                                           const std::atomic<bool> &abort, Stream &stream)
+{
+    // Speakers play in real time, which one worker outpaces many times over;
+    // a file takes audio as fast as every processor makes it.
+    Options options;
+    options.quickStart = sink.isRealTime();
+    options.parallel = options.quickStart ? 1 : std::max(QThread::idealThreadCount(), 1);
+    const Result result = run(text, sink, abort, stream, options);
+    Outcome outcome;
+    outcome.samples = result.samples;
+    outcome.error = result.error;
+    outcome.handOver = result.handOver;
+    return outcome;
+}
+
+void FestivalEngine::idle()
+{
+    release(WarmWorkers);
+}
+
+QString FestivalEngine::dropWorker(FestivalWorker *worker)
+{
+    const QString how = worker->kill();
+    std::erase_if(m_workers, [worker](const auto &known) { return known.get() == worker; });
+    return how;
+}
+
 void FestivalEngine::cancelOutstanding()
 {
     // Their remaining frames are dropped when they arrive.
@@ -154,46 +205,82 @@ void FestivalEngine::cancelOutstanding()
     }
 }
 
+namespace {
+
+// The settings of the direct speak(): one voice and speed throughout.
+class FixedStream : public VoiceEngine::Stream
+{
+public:
+    FixedStream(VoiceEngine::Settings settings, const FestivalEngine::SentenceHandler &onSentence)
+        : m_settings(std::move(settings)), m_onSentence(onSentence)
+    {}
+    VoiceEngine::Settings settings() override { return m_settings; }
+    void sentence(qsizetype position, qsizetype length) override
+    {
+        if (m_onSentence)
+            m_onSentence(position, length);
+    }
+    void word(qsizetype, qsizetype) override {}
+
+private:
+    VoiceEngine::Settings m_settings;
+    const FestivalEngine::SentenceHandler &m_onSentence;
+};
+
+} // namespace
+
 FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, AudioSink &sink,
                                              const std::atomic<bool> &abort,
-                                             const SentenceHandler &onSentence, int parallel)
+                                             const SentenceHandler &onSentence,
+                                             const Options &options)
+{
+    FixedStream stream({voiceToken().id, rate}, onSentence);
+    return run(text, sink, abort, stream, options);
+}
+
+FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
+                                           const std::atomic<bool> &abort, Stream &stream,
+                                           const Options &options)
 {
     Result result;
     const FestivalText latin9 = FestivalText::fromText(text);
-    const double stretch = durationStretch(rate);
-    parallel = std::max(parallel, 1);
+    const int parallel = std::max(options.parallel, 1);
+    VoiceEngine::Settings settings = stream.settings();
+    if (!hasVoice(settings.voiceId)) {
+        result.handOver = 0;
+        return result;
+    }
 
-    // The work: the whole text for one worker (which starts with a short
-    // first sentence), or groups of whole sentences for several.
+    // The work: one sentence a request for one worker, so that a new speed
+    // or voice applies from the next sentence; for several, groups of whole
+    // sentences that shrink towards the end of the text, so that the
+    // workers finish together. Either way each worker cuts its text into the
+    // same sentences, so the audio is the same.
     std::vector<Group> groups;
     const std::vector<festival::TextSpan> spans = festival::splitSentences(
         std::string_view(latin9.latin9.constData(), std::size_t(latin9.latin9.size())),
-        festival::SentenceChars, festival::SentenceChars);
+        options.quickStart ? festival::FirstSentenceChars : festival::SentenceChars,
+        festival::SentenceChars);
     if (spans.empty()) {
         result.completed = true;
         return result;
     }
-    if (parallel == 1) {
-        groups.emplace_back().end = latin9.latin9.size();
-    } else {
-        const qsizetype textEnd = qsizetype(spans.back().offset + spans.back().length);
-        std::size_t i = 0;
-        while (i < spans.size()) {
-            const qsizetype start = qsizetype(spans[i].offset);
-            const qsizetype target =
-                std::clamp((textEnd - start) / (4 * parallel), MinGroupChars, MaxGroupChars);
-            qsizetype end = start;
-            while (i < spans.size() && (end == start || end - start < target)) {
-                end = qsizetype(spans[i].offset + spans[i].length);
-                ++i;
-            }
-            Group &group = groups.emplace_back();
-            group.start = start;
-            group.end = end;
+    const qsizetype textEnd = qsizetype(spans.back().offset + spans.back().length);
+    std::size_t i = 0;
+    while (i < spans.size()) {
+        const qsizetype start = qsizetype(spans[i].offset);
+        const qsizetype target = parallel == 1 ? 0
+                                               : std::clamp((textEnd - start) / (4 * parallel),
+                                                            MinGroupChars, MaxGroupChars);
+        qsizetype end = start;
+        while (i < spans.size() && (end == start || end - start < target)) {
+            end = qsizetype(spans[i].offset + spans[i].length);
+            ++i;
         }
+        Group &group = groups.emplace_back();
+        group.start = start;
+        group.end = end;
     }
-    const uint32_t firstSentenceChars =
-        parallel == 1 ? festival::FirstSentenceChars : festival::SentenceChars;
 
     const int wanted = std::min<int>(parallel, int(groups.size()));
     if (const QString error = startWorkers(wanted); !error.isEmpty()) {
@@ -204,6 +291,8 @@ FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, Audi
     std::map<uint32_t, std::size_t> groupOfId;
     std::size_t nextToSend = 0;
     std::size_t nextToDeliver = 0;
+    // Groups from here on are another engine's to speak.
+    std::size_t handOverAt = groups.size();
     QDeadlineTimer startDeadline(StartTimeoutMs);
 
     auto fail = [&](const QString &error) {
@@ -213,19 +302,24 @@ FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, Audi
             result.error = error;
         return result;
     };
+    auto stoppedUnexpectedly = [&](const QString &how) {
+        return fail(
+            QCoreApplication::translate("veltrano::SpVoice",
+                                        "The Catalan voice (Festival) stopped unexpectedly (%1).")
+                .arg(how));
+    };
 
     // Passes one sentence mark or piece of audio of the group being
     // delivered on; false when the sink takes no more.
-    auto deliver = [&](const Group &group, const Frame &frame) {
+    auto deliver = [&](Group &group, const Frame &frame) {
+        group.heard = true;
         if (frame.type == FrameType::Sentence &&
             frame.payload.size() >= sizeof(festival::SentenceMark)) {
             festival::SentenceMark mark;
             std::memcpy(&mark, frame.payload.data(), sizeof mark);
-            if (onSentence) {
-                const qsizetype from = latin9.sourcePosition(group.start + mark.offset);
-                const qsizetype to = latin9.sourcePosition(group.start + mark.offset + mark.length);
-                onSentence(from, to - from);
-            }
+            const qsizetype from = latin9.sourcePosition(group.start + mark.offset);
+            const qsizetype to = latin9.sourcePosition(group.start + mark.offset + mark.length);
+            stream.sentence(from, to - from);
         } else if (frame.type == FrameType::Audio) {
             const int count = int(frame.payload.size() / sizeof(int16_t));
             if (count > 0) {
@@ -244,13 +338,34 @@ FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, Audi
             return result;
         }
 
+        // A new speed or voice: the sentences not yet heard go again with it,
+        // or, for another engine's voice, are that engine's.
+        if (const VoiceEngine::Settings asked = stream.settings(); !(asked == settings)) {
+            settings = asked;
+            std::size_t firstUnheard = nextToDeliver;
+            if (firstUnheard < groups.size() && groups[firstUnheard].heard)
+                ++firstUnheard;
+            for (std::size_t g = firstUnheard; g < nextToSend; ++g) {
+                Group &group = groups[g];
+                if (group.worker && !group.ended)
+                    group.worker->sendCancel(group.id);
+                groupOfId.erase(group.id);
+                group.worker = nullptr;
+                group.ended = false;
+                group.held.clear();
+            }
+            nextToSend = std::min(nextToSend, firstUnheard);
+            handOverAt = hasVoice(settings.voiceId) ? groups.size() : firstUnheard;
+        }
+        const double stretch = durationStretch(settings.rate);
+
         // Hand out the next groups to ready workers with room, fewest
         // requests first (one may still be finishing a cancelled one).
-        while (nextToSend < groups.size()) {
+        while (nextToSend < handOverAt) {
             FestivalWorker *best = nullptr;
             int bestLoad = 0;
-            for (int w = 0; w < wanted; ++w) {
-                FestivalWorker *worker = m_workers[std::size_t(w)].get();
+            for (const auto &candidate : m_workers) {
+                FestivalWorker *worker = candidate.get();
                 const int load = int(worker->outstanding().size());
                 if (worker->isReady() && load < InFlightPerWorker && (!best || load < bestLoad)) {
                     best = worker;
@@ -262,10 +377,11 @@ FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, Audi
             Group &group = groups[nextToSend];
             group.worker = best;
             group.id = m_nextId++;
+            const uint32_t flags =
+                options.quickStart && nextToSend == 0 ? uint32_t(festival::QuickStart) : 0u;
             if (!best->sendSpeak(group.id, latin9.latin9.mid(group.start, group.end - group.start),
-                                 stretch, firstSentenceChars))
-                return fail(tr("The Catalan voice (Festival) stopped unexpectedly (%1).")
-                                .arg(best->kill()));
+                                 stretch, flags))
+                return stoppedUnexpectedly(dropWorker(best));
             groupOfId[group.id] = nextToSend++;
         }
 
@@ -275,16 +391,16 @@ FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, Audi
             fds.push_back({worker->socket(), POLLIN, 0});
         fds.push_back({m_wakeFd, POLLIN, 0});
         if (::poll(fds.data(), nfds_t(fds.size()), 250) < 0 && errno != EINTR)
-            return fail(tr("The Catalan voice (Festival) stopped unexpectedly (%1).")
-                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return stoppedUnexpectedly(QString::fromLocal8Bit(std::strerror(errno)));
         eventfd_t drained;
         ::eventfd_read(m_wakeFd, &drained);
 
         for (std::size_t w = 0; w < m_workers.size(); ++w) {
-            if (!(fds[w].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
+            // Frames read earlier (while looking for dead workers) are
+            // handled too, not only those that arrived now.
             FestivalWorker *worker = m_workers[w].get();
-            const bool alive = worker->readAvailable();
+            const bool alive =
+                !(fds[w].revents & (POLLIN | POLLHUP | POLLERR)) || worker->readAvailable();
             Frame frame;
             while (worker->nextFrame(frame)) {
                 switch (frame.type) {
@@ -293,9 +409,11 @@ FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, Audi
                     break;
                 case FrameType::Fatal: {
                     const QString message = QString::fromUtf8(frame.payload);
-                    m_workers.erase(m_workers.begin() + std::ptrdiff_t(w));
-                    return fail(
-                        tr("The Catalan voice (Festival) cannot be started: %1").arg(message));
+                    dropWorker(worker);
+                    return fail(QCoreApplication::translate(
+                                    "veltrano::SpVoice",
+                                    "The Catalan voice (Festival) cannot be started: %1")
+                                    .arg(message));
                 }
                 case FrameType::Sentence:
                 case FrameType::Audio:
@@ -304,16 +422,18 @@ FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, Audi
                         worker->outstanding().erase(frame.id);
                     const auto found = groupOfId.find(frame.id);
                     if (found == groupOfId.end())
-                        break; // of a request stopped earlier
+                        break; // of a request stopped or sent again
                     Group &group = groups[found->second];
                     if (frame.type == FrameType::End) {
                         const auto status = frame.payload.empty()
                                                 ? festival::EndStatus::Failed
                                                 : festival::EndStatus(uint8_t(frame.payload[0]));
                         if (status != festival::EndStatus::Done)
-                            return fail(
-                                tr("The Catalan voice (Festival) could not speak the text: %1")
-                                    .arg(QString::fromUtf8(frame.payload.substr(1))));
+                            return fail(QCoreApplication::translate(
+                                            "veltrano::SpVoice",
+                                            "The Catalan voice (Festival) could not speak the "
+                                            "text: %1")
+                                            .arg(QString::fromUtf8(frame.payload.substr(1))));
                         group.ended = true;
                     } else if (found->second == nextToDeliver && group.held.empty()) {
                         if (!deliver(group, frame)) {
@@ -331,14 +451,12 @@ FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, Audi
             }
             if (!alive) {
                 // Whatever it was doing is lost; a later speak() starts another.
-                const QString how = worker->kill();
-                m_workers.erase(m_workers.begin() + std::ptrdiff_t(w));
-                return fail(tr("The Catalan voice (Festival) stopped unexpectedly (%1).").arg(how));
+                return stoppedUnexpectedly(dropWorker(worker));
             }
         }
 
         // Pass on what is due, in the text's order.
-        while (nextToDeliver < groups.size()) {
+        while (nextToDeliver < handOverAt) {
             Group &group = groups[nextToDeliver];
             while (!group.held.empty()) {
                 if (abort || !deliver(group, group.held.front())) {
@@ -351,16 +469,22 @@ FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, Audi
                 break;
             ++nextToDeliver;
         }
-        if (nextToDeliver == groups.size()) {
-            result.completed = true;
+        if (nextToDeliver == handOverAt) {
+            if (handOverAt < groups.size()) {
+                cancelOutstanding();
+                result.handOver = latin9.sourcePosition(groups[handOverAt].start);
+            } else {
+                result.completed = true;
+            }
             return result;
         }
 
         bool anyReady = false;
-        for (int w = 0; w < wanted; ++w)
-            anyReady = anyReady || m_workers[std::size_t(w)]->isReady();
+        for (const auto &worker : m_workers)
+            anyReady = anyReady || worker->isReady();
         if (!anyReady && startDeadline.hasExpired())
-            return fail(tr("The Catalan voice (Festival) did not start in time."));
+            return fail(QCoreApplication::translate(
+                "veltrano::SpVoice", "The Catalan voice (Festival) did not start in time."));
     }
 }
 

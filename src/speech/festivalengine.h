@@ -2,6 +2,7 @@
 #pragma once
 
 #include "speech/spvoice.h"
+#include "speech/voiceengine.h"
 
 #include <QList>
 #include <QString>
@@ -17,11 +18,12 @@ class AudioSink;
 class FestivalWorker;
 
 // The natural Catalan voice: Festival with the "ona" HTS voice. Festival is
-// not thread-safe and needs about 380 MB, so it runs in worker processes
-// (veltrano-festival-worker, beside the program); this class starts them,
-// hands them text and passes their audio on in order. One thread uses an
+// not thread-safe and large, so it runs in worker processes
+// (veltrano-festival-worker); this class starts them, hands them text and
+// passes their audio on in order. Reading aloud uses one worker (of two kept
+// warm); speech into a file uses one per processor. One thread uses an
 // engine, except for interrupt().
-class FestivalEngine
+class FestivalEngine : public VoiceEngine
 {
 public:
     static constexpr int SampleRate = 16000;
@@ -39,7 +41,7 @@ public:
     static double durationStretch(int rate);
 
     explicit FestivalEngine(const QString &workerPath = defaultWorkerPath());
-    ~FestivalEngine();
+    ~FestivalEngine() override;
     FestivalEngine(const FestivalEngine &) = delete;
     FestivalEngine &operator=(const FestivalEngine &) = delete;
 
@@ -53,28 +55,51 @@ public:
 
     struct Result
     {
-        bool completed = false; // every sentence reached the sink
-        QString error;          // set when the engine failed
-        qint64 samples = 0;     // samples written to the sink
+        bool completed = false;  // every sentence reached the sink
+        QString error;           // set when the engine failed
+        qint64 samples = 0;      // samples written to the sink
+        qsizetype handOver = -1; // see VoiceEngine::Outcome
     };
     // Called with each sentence's place in the text (UTF-16 positions), just
     // before its audio goes to the sink.
     using SentenceHandler = std::function<void(qsizetype position, qsizetype length)>;
+    struct Options
+    {
+        // Workers speaking the text's sentences at once; their audio is
+        // delivered in the text's order.
+        int parallel = 1;
+        // For reading aloud: a short first sentence piece without the
+        // silence Festival puts before it, so the first sound comes at once.
+        bool quickStart = false;
+    };
 
-    // Speaks the text into the sink (its begin() and finish() are the
-    // caller's) and returns when all of it is there, when `abort` is set
-    // (and interrupt() called, should it be waiting), or on a failure. With
-    // `parallel` > 1 that many workers speak the text's sentences at once and
-    // their audio is delivered in the text's order.
+    // Speaks the text into the sink with one voice and speed (the sink's
+    // begin() and finish() are the caller's) and returns when all of it is
+    // there, when `abort` is set (and interrupt() called, should it be
+    // waiting), or on a failure.
     Result speak(const QString &text, int rate, AudioSink &sink, const std::atomic<bool> &abort,
-                 const SentenceHandler &onSentence = {}, int parallel = 1);
+                 const SentenceHandler &onSentence, const Options &options);
 
     // Any thread: wakes a speak() that is waiting, so that it sees `abort`.
-    void interrupt();
+    void interrupt() override;
+
+    // The engine behind the speech binding: the voice when it is installed;
+    // warm workers once the voice is chosen; one worker to the speakers and
+    // one per processor into a file; the extra workers ended when idle.
+    QList<VoiceToken> voices() const override;
+    int sampleRate() const override { return SampleRate; }
+    void prepare(const QString &voiceId) override;
+    Outcome speak(const QString &text, AudioSink &sink, const std::atomic<bool> &abort,
+                  Stream &stream) override;
+    void idle() override;
 
 private:
     struct Group;
+    Result run(const QString &text, AudioSink &sink, const std::atomic<bool> &abort, Stream &stream,
+               const Options &options);
     QString startWorkers(int count);
+    // Ends a worker that failed and forgets it; says how it ended.
+    QString dropWorker(FestivalWorker *worker);
     void cancelOutstanding();
 
     QString m_workerPath;

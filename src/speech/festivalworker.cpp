@@ -142,17 +142,17 @@ FestivalWorker::~FestivalWorker()
 }
 
 bool FestivalWorker::sendSpeak(uint32_t id, const QByteArray &latin9, double durationStretch,
-                               uint32_t firstSentenceChars)
+                               uint32_t flags)
 {
     festival::SpeakHeader header;
     header.durationStretch = durationStretch;
-    header.firstSentenceChars = firstSentenceChars;
+    header.flags = flags;
     // The socket is non-blocking for reading; a request is written whole.
-    const int flags = ::fcntl(m_socket, F_GETFL);
-    ::fcntl(m_socket, F_SETFL, flags & ~O_NONBLOCK);
+    const int fileFlags = ::fcntl(m_socket, F_GETFL);
+    ::fcntl(m_socket, F_SETFL, fileFlags & ~O_NONBLOCK);
     const bool ok = festival::writeFrame(m_socket, festival::FrameType::Speak, id, &header,
                                          sizeof header, latin9.constData(), latin9.size());
-    ::fcntl(m_socket, F_SETFL, flags);
+    ::fcntl(m_socket, F_SETFL, fileFlags);
     if (ok)
         m_outstanding.insert(id);
     return ok;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "festival/festivalprotocol.h"
+#include "speech/festival/festivalprotocol.h"
 
 #include <QString>
 
@@ -32,8 +32,7 @@ public:
     bool isReady() const { return m_ready; }
     void setReady() { m_ready = true; }
 
-    bool sendSpeak(uint32_t id, const QByteArray &latin9, double durationStretch,
-                   uint32_t firstSentenceChars);
+    bool sendSpeak(uint32_t id, const QByteArray &latin9, double durationStretch, uint32_t flags);
     bool sendCancel(uint32_t id);
 
     // Reads what the socket holds without blocking. false when the worker

@@ -125,8 +125,12 @@ void PulseOutput::connect(int timeoutMs)
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                   nullptr) < 0)
+    // A variable rate, so that another engine's voice can go on in the same
+    // stream.
+    if (pa_stream_connect_playback(
+            m_stream, nullptr, &attr,
+            pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_VARIABLE_RATE), nullptr,
+            nullptr) < 0)
         throw fail(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
     const int streamState = waitFor([&] {
         const pa_stream_state_t s = pa_stream_get_state(m_stream);
@@ -178,7 +182,32 @@ void PulseOutput::disconnect()
     m_loop = nullptr;
 }
 
-void PulseOutput::begin() {}
+void PulseOutput::begin(int sampleRate)
+{
+    if (!m_loop || sampleRate == m_sampleRate)
+        return;
+    m_sampleRate = sampleRate;
+    pa_threaded_mainloop_lock(m_loop);
+    // Waits for an operation with the loop locked, at most a second: the
+    // server answers within its buffer's length.
+    auto await = [this](pa_operation *op) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (op && pa_operation_get_state(op) == PA_OPERATION_RUNNING && streamGood() &&
+               std::chrono::steady_clock::now() < deadline) {
+            pa_threaded_mainloop_unlock(m_loop);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            pa_threaded_mainloop_lock(m_loop);
+        }
+        if (op)
+            pa_operation_unref(op);
+    };
+    if (streamGood()) {
+        // The samples of the other rate play out first.
+        await(pa_stream_drain(m_stream, nullptr, nullptr));
+        await(pa_stream_update_sample_rate(m_stream, uint32_t(sampleRate), nullptr, nullptr));
+    }
+    pa_threaded_mainloop_unlock(m_loop);
+}
 
 bool PulseOutput::write(const int16_t *samples, int count, const std::atomic<bool> &abort)
 {

@@ -12,7 +12,8 @@ struct pa_stream;
 namespace veltrano {
 
 // The speakers: one PulseAudio playback stream (16-bit mono) with a short
-// buffer, so that speech starts quickly and a stop is heard at once.
+// buffer, so that speech starts quickly and a stop is heard at once. Its
+// sample rate follows the engine that speaks.
 class PulseOutput : public AudioSink
 {
 public:
@@ -25,7 +26,10 @@ public:
     void connect(int timeoutMs);
     bool isConnected() const;
 
-    void begin() override;
+    // Plays the samples that follow at this rate (what is buffered first).
+    void begin(int sampleRate) override;
+    int sampleRate() const { return m_sampleRate; }
+    bool isRealTime() const override { return true; }
     bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) override;
     void finish(const std::atomic<bool> &abort) override;
     void interrupt() override;

@@ -2,43 +2,80 @@
 #include "speech/speechengine.h"
 
 #include "speech/audiosink.h"
+#include "speech/espeakengine.h"
+#include "speech/festivalengine.h"
 
 #include <QCoreApplication>
-
-#include <cmath>
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
 
 namespace veltrano {
 
 namespace {
 
-// eSpeak hands back audio in pieces of this length; short pieces keep the
-// first sound and a stop prompt.
-constexpr int SynthBufferMs = 50;
-// One eSpeak call per sentence, and per this many characters at most.
-constexpr int PartChars = 2000;
+// After this long without a stream, the engines give back what they hold
+// for speed (Festival's extra workers).
+constexpr auto IdleAfter = std::chrono::seconds(30);
 
 std::mutex s_sharedMutex;
 std::weak_ptr<SpeechEngine> s_shared;
 
-// eSpeak NG is initialised once per process and never terminated: its
-// terminate call can hang in synchronous mode, and a later engine thread
-// simply goes on using it (never two threads at once).
-bool s_espeakReady = false;
-int s_sampleRate = 0;
-QList<VoiceToken> s_voices;
-
-// The stream the engine thread is speaking, for the synthesis callback.
-thread_local void *t_currentJob = nullptr;
-
-bool isLanguage(const QString &language, const char *code)
+bool isCatalan(const VoiceToken &token)
 {
-    const QString c = QString::fromLatin1(code);
-    return language == c || language.startsWith(c + QLatin1Char('-'));
+    return token.language == QLatin1String("ca") || token.language.startsWith(QLatin1String("ca-"));
 }
 
 } // namespace
+
+// A job's stream as its engine sees it: the client's newer settings, and
+// sentence and word marks delivered to the voice as they are heard.
+class SpeechEngine::JobStream : public VoiceEngine::Stream
+{
+public:
+    explicit JobStream(Job &job)
+        : m_job(job), m_settings{job.request.voiceId, job.request.rate},
+          m_generation(job.request.settingsGeneration)
+    {}
+
+    // Positions are the engines' plus this, where the text handed to the
+    // current engine starts.
+    qsizetype offset = 0;
+
+    VoiceEngine::Settings settings() override
+    {
+        const auto &client = m_job.request.client;
+        std::lock_guard lock(client->mutex);
+        if (client->settingsGeneration > m_generation) {
+            m_generation = client->settingsGeneration;
+            m_settings = {client->voiceId, client->rate};
+        }
+        return m_settings;
+    }
+    void sentence(qsizetype position, qsizetype length) override { mark(true, position, length); }
+    void word(qsizetype position, qsizetype length) override { mark(false, position, length); }
+
+private:
+    void mark(bool sentence, qsizetype position, qsizetype length)
+    {
+        const auto client = m_job.request.client;
+        const int stream = m_job.request.streamNumber;
+        position += offset;
+        m_job.request.sink->mark([client, stream, sentence, position, length] {
+            std::lock_guard lock(client->mutex);
+            SpVoice *voice = client->voice;
+            if (!voice)
+                return;
+            QMetaObject::invokeMethod(
+                voice,
+                [voice, stream, sentence, position, length] {
+                    voice->deliverPosition(stream, sentence, position, length);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    Job &m_job;
+    VoiceEngine::Settings m_settings;
+    int m_generation = 0;
+};
 
 std::shared_ptr<SpeechEngine> SpeechEngine::shared()
 {
@@ -72,115 +109,95 @@ SpeechEngine::~SpeechEngine()
         if (m_current) {
             m_current->abort = true;
             m_current->request.sink->interrupt();
+            for (const auto &engine : m_engines)
+                engine->interrupt();
         }
     }
     m_workReady.notify_all();
     m_thread.join();
 }
 
-QString SpeechEngine::initialise()
+QString SpeechEngine::startEngines()
 {
-    if (s_espeakReady) {
-        m_sampleRate = s_sampleRate;
-        m_voices = s_voices;
-        return QString();
+    try {
+        m_engines.push_back(std::make_unique<EspeakEngine>());
+    } catch (const SpeechError &error) {
+        return QString::fromUtf8(error.what());
     }
-    espeak_ng_InitializePath(nullptr);
-    espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    if (status == ENS_OK) {
-        // eSpeak NG tries its own sound output here even when it is only
-        // asked for samples, and a sound server that takes the connection
-        // and never answers holds it for 30 seconds. We play through our own
-        // PulseOutput, so its try is pointed at an address that fails at once.
-        const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
-        const QByteArray server = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", "unix:/nonexistent/veltrano-no-sound-output");
-        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, SynthBufferMs, nullptr);
-        if (hadServer)
-            qputenv("PULSE_SERVER", server);
-        else
-            qunsetenv("PULSE_SERVER");
-    }
-    if (status != ENS_OK) {
-        char text[512] = {};
-        espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
-        espeak_ng_ClearErrorContext(&context);
-        return QCoreApplication::translate("veltrano::SpVoice",
-                                           "The speech engine (eSpeak NG) cannot be started: %1")
-            .arg(QString::fromLocal8Bit(text));
-    }
-    m_sampleRate = espeak_ng_GetSampleRate();
+    // Festival is only a voice more: without it the list simply lacks it.
+    if (FestivalEngine::isInstalled())
+        m_engines.push_back(std::make_unique<FestivalEngine>());
 
-    espeak_SetSynthCallback([](short *wav, int count, espeak_EVENT *events) -> int {
-        auto *job = static_cast<Job *>(t_currentJob);
-        if (!job || job->abort)
-            return 1;
-        if (!wav)
-            count = 0;
-        // Each sentence or word mark goes to the sink between the samples
-        // before it and those after it, so that it is shown when heard.
-        int written = 0;
-        for (const espeak_EVENT *event = events;
-             event && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
-            // eSpeak ends some clauses with an empty word at an earlier place.
-            if (event->type != espeakEVENT_SENTENCE &&
-                (event->type != espeakEVENT_WORD || event->length <= 0))
-                continue;
-            const int at =
-                std::clamp(int(event->sample - job->partSamples), written, std::max(count, 0));
-            if (!writeSamples(*job, wav + written, at - written))
-                return 1;
-            written = at;
-            markEvent(*job, event->type, event->text_position, event->length);
-        }
-        if (!writeSamples(*job, wav + written, count - written))
-            return 1;
-        job->partSamples += std::max(count, 0);
-        return 0;
-    });
-
-    QList<VoiceToken> found;
-    if (const espeak_VOICE **list = espeak_ListVoices(nullptr)) {
-        for (; *list; ++list) {
-            const espeak_VOICE *v = *list;
-            VoiceToken token;
-            token.id = QString::fromUtf8(v->identifier);
-            // A priority byte, then the main language.
-            token.language =
-                v->languages && v->languages[0] ? QString::fromUtf8(v->languages + 1) : QString();
-            token.description = QString::fromUtf8(v->name);
-            found.append(token);
-        }
+    QList<VoiceToken> others;
+    for (const auto &engine : m_engines) {
+        const QList<VoiceToken> voices = engine->voices();
+        for (const VoiceToken &token : voices)
+            m_engineOfVoice.insert(token.id, engine.get());
+        if (engine != m_engines.front())
+            others += voices;
     }
-    m_voices = voiceList(found);
-    if (m_voices.isEmpty())
-        return QCoreApplication::translate(
-            "veltrano::SpVoice", "The speech engine (eSpeak NG) has no voices installed.");
-    s_espeakReady = true;
-    s_sampleRate = m_sampleRate;
-    s_voices = m_voices;
+    m_voices = mergeVoices(m_engines.front()->voices(), others);
     return QString();
+}
+
+QList<VoiceToken> SpeechEngine::mergeVoices(const QList<VoiceToken> &first,
+                                            const QList<VoiceToken> &others)
+{
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        if (isCatalan(first[i]))
+            at = i + 1;
+    }
+    QList<VoiceToken> merged = first.mid(0, at);
+    merged += others;
+    merged += first.mid(at);
+    return merged;
+}
+
+VoiceEngine *SpeechEngine::engineFor(const QString &voiceId) const
+{
+    return m_engineOfVoice.value(voiceId, m_engines.front().get());
+}
+
+int SpeechEngine::sampleRate(const QString &voiceId) const
+{
+    return engineFor(voiceId.isEmpty() ? m_voices.value(0).id : voiceId)->sampleRate();
 }
 
 void SpeechEngine::run(std::promise<QString> &started)
 {
-    const QString error = initialise();
+    const QString error = startEngines();
     started.set_value(error);
     if (!error.isEmpty())
         return;
 
     for (;;) {
         std::shared_ptr<Job> job;
+        QStringList toPrepare;
+        bool idle = false;
         {
             std::unique_lock lock(m_mutex);
-            m_workReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
+            auto hasWork = [this] {
+                return m_stopping || !m_queue.empty() || !m_toPrepare.isEmpty();
+            };
+            idle = !m_workReady.wait_for(lock, IdleAfter, hasWork);
+            if (!idle && m_stopping && m_queue.empty())
                 break;
-            job = m_queue.front();
-            m_queue.pop_front();
-            m_current = job;
+            toPrepare.swap(m_toPrepare);
+            if (!m_queue.empty()) {
+                job = m_queue.front();
+                m_queue.pop_front();
+                m_current = job;
+            }
         }
+        if (idle) {
+            for (const auto &engine : m_engines)
+                engine->idle();
+        }
+        for (const QString &voiceId : std::as_const(toPrepare))
+            engineFor(voiceId)->prepare(voiceId);
+        if (!job)
+            continue;
         if (!job->abort)
             speakJob(*job);
         postEndStream(*job);
@@ -195,88 +212,33 @@ void SpeechEngine::run(std::promise<QString> &started)
     }
 }
 
-bool SpeechEngine::writeSamples(Job &job, const short *samples, int count)
-{
-    if (count <= 0)
-        return true;
-    if (!job.request.sink->write(samples, count, job.abort)) {
-        // The output is gone (file closed, server lost): the stream ends.
-        job.abort = true;
-        return false;
-    }
-    job.bytesOut += qint64(count) * 2;
-    return true;
-}
-
-void SpeechEngine::markEvent(Job &job, int type, int textPosition, int length)
-{
-    // eSpeak counts characters from 1 in the part it was given.
-    const qsizetype from = utf16Position(job.partText, qMax(textPosition - 1, 0));
-    qsizetype to;
-    if (type == espeakEVENT_SENTENCE) {
-        // To the end of the part, without the blanks that follow it.
-        to = job.partText.size();
-        while (to > from && job.partText.at(to - 1).isSpace())
-            --to;
-    } else {
-        to = utf16Position(job.partText, qMax(textPosition - 1, 0) + qMax(length, 0));
-    }
-    const auto client = job.request.client;
-    const int stream = job.request.streamNumber;
-    const bool sentence = type == espeakEVENT_SENTENCE;
-    const TextSpan span{job.part.position + from, qMax<qsizetype>(to - from, 0)};
-    job.request.sink->mark([client, stream, sentence, span] {
-        std::lock_guard lock(client->mutex);
-        SpVoice *voice = client->voice;
-        if (!voice)
-            return;
-        QMetaObject::invokeMethod(
-            voice,
-            [voice, stream, sentence, span] {
-                voice->deliverPosition(stream, sentence, span.position, span.length);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
 void SpeechEngine::speakJob(Job &job)
 {
     const Request &r = job.request;
-    QString voiceId = r.voiceId;
-    int wordsPerMinute = r.wordsPerMinute;
-    int generation = r.settingsGeneration;
-
-    r.sink->begin();
-    t_currentJob = &job;
-    for (const TextSpan &part : sentences(r.text, PartChars)) {
-        if (job.abort)
+    JobStream stream(job);
+    // Each engine speaks until the text ends or a voice of another engine is
+    // asked for, which goes on from that sentence.
+    VoiceEngine *engine = engineFor(stream.settings().voiceId);
+    r.sink->begin(engine->sampleRate());
+    while (!job.abort) {
+        const VoiceEngine::Outcome outcome =
+            engine->speak(r.text.mid(stream.offset), *r.sink, job.abort, stream);
+        job.bytesOut += outcome.samples * qint64(sizeof(int16_t));
+        if (!outcome.error.isEmpty()) {
+            // What was written is incomplete: a file is not kept under its name.
+            job.error = outcome.error;
+            r.sink->fail(outcome.error);
             break;
-        {
-            // A voice or speed changed while speaking applies from here.
-            std::lock_guard lock(r.client->mutex);
-            if (r.client->settingsGeneration > generation) {
-                generation = r.client->settingsGeneration;
-                voiceId = r.client->voiceId;
-                wordsPerMinute = r.client->wordsPerMinute;
-            }
         }
-        if (voiceId != m_loadedVoice) {
-            if (espeak_SetVoiceByName(voiceId.toUtf8().constData()) == EE_OK)
-                m_loadedVoice = voiceId;
-        }
-        espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
-
-        // eSpeak reads up to a NUL; a stray one in the text must not silently
-        // end the reading there. A blank keeps every position in place.
-        job.part = part;
-        job.partText = r.text.mid(part.position, part.length);
-        job.partText.replace(QChar(0), QLatin1Char(' '));
-        job.partSamples = 0;
-        const QByteArray utf8 = job.partText.toUtf8();
-        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8, nullptr, nullptr);
+        if (outcome.handOver < 0)
+            break;
+        VoiceEngine *next = engineFor(stream.settings().voiceId);
+        if (next == engine)
+            break; // a voice no engine has: nothing more to speak with
+        engine = next;
+        stream.offset += outcome.handOver;
+        r.sink->begin(engine->sampleRate());
     }
-    t_currentJob = nullptr;
     r.sink->finish(job.abort);
 }
 
@@ -289,8 +251,11 @@ void SpeechEngine::postEndStream(const Job &job)
         return;
     const int stream = job.request.streamNumber;
     const qint64 position = job.bytesOut;
+    // A file reports its failure when it is closed; reading aloud here.
+    const QString error = job.request.sink->isRealTime() ? job.error : QString();
     QMetaObject::invokeMethod(
-        voice, [voice, stream, position] { voice->deliverEndStream(stream, position); },
+        voice,
+        [voice, stream, position, error] { voice->deliverEndStream(stream, position, error); },
         Qt::QueuedConnection);
 }
 
@@ -305,6 +270,15 @@ void SpeechEngine::speak(Request request)
     m_workReady.notify_one();
 }
 
+void SpeechEngine::prepare(const QString &voiceId)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_toPrepare.append(voiceId);
+    }
+    m_workReady.notify_one();
+}
+
 void SpeechEngine::skip(const std::shared_ptr<Client> &client)
 {
     std::lock_guard lock(m_mutex);
@@ -315,6 +289,8 @@ void SpeechEngine::skip(const std::shared_ptr<Client> &client)
     if (m_current && m_current->request.client == client) {
         m_current->abort = true;
         m_current->request.sink->interrupt();
+        for (const auto &engine : m_engines)
+            engine->interrupt();
     }
 }
 
@@ -338,175 +314,6 @@ bool SpeechEngine::waitUntilDone(const std::shared_ptr<Client> &client, int msTi
         return true;
     }
     return m_jobDone.wait_for(lock, std::chrono::milliseconds(msTimeout), done);
-}
-
-QList<VoiceToken> SpeechEngine::voiceList(const QList<VoiceToken> &engineVoices)
-{
-    // Descriptions are the settings' key to a voice, so they must be unique
-    // and the same at every start: the voice's name and language, and its
-    // file for a name and language met before.
-    QList<VoiceToken> catalan, spanish, others;
-    QSet<QString> seen;
-    for (VoiceToken token : engineVoices) {
-        const QString name = token.description.replace(QLatin1Char('_'), QLatin1Char(' '));
-        token.description = QStringLiteral("%1 (%2)").arg(name, token.language);
-        if (seen.contains(token.description))
-            token.description = QStringLiteral("%1 (%2, %3)").arg(name, token.language, token.id);
-        seen.insert(token.description);
-        if (isLanguage(token.language, "ca"))
-            catalan.append(token);
-        else if (isLanguage(token.language, "es"))
-            spanish.append(token);
-        else
-            others.append(token);
-    }
-    return catalan + spanish + others;
-}
-
-int SpeechEngine::wordsPerMinute(int rate)
-{
-    // A geometric scale on each side of the normal speed that reaches
-    // eSpeak's slowest at -10 and its fastest at 10: every position is a
-    // speed of its own.
-    rate = std::clamp(rate, -10, 10);
-    const double end = rate < 0 ? espeakRATE_MINIMUM : espeakRATE_MAXIMUM;
-    const double wpm = espeakRATE_NORMAL * std::pow(end / espeakRATE_NORMAL, std::abs(rate) / 10.0);
-    return std::clamp(int(std::lround(wpm)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
-}
-
-QList<QString> SpeechEngine::splitText(const QString &text, int maxChars)
-{
-    QList<QString> parts;
-    qsizetype start = 0;
-    while (text.size() - start > maxChars) {
-        const qsizetype limit = start + maxChars;
-        // Prefer the end of a sentence, then any blank, in the second half of
-        // the part, so that no word is cut and parts stay long.
-        qsizetype cut = -1;
-        qsizetype blank = -1;
-        for (qsizetype i = limit - 1; i > start + maxChars / 2; --i) {
-            const QChar c = text.at(i);
-            if (!c.isSpace())
-                continue;
-            const QChar before = text.at(i - 1);
-            if (c == QLatin1Char('\n') || before == QLatin1Char('.') ||
-                before == QLatin1Char('!') || before == QLatin1Char('?')) {
-                cut = i + 1;
-                break;
-            }
-            if (blank < 0)
-                blank = i + 1;
-        }
-        if (cut < 0)
-            cut = blank;
-        if (cut <= start) {
-            cut = limit;
-            if (text.at(cut - 1).isHighSurrogate())
-                --cut;
-        }
-        parts.append(text.mid(start, cut - start));
-        start = cut;
-    }
-    parts.append(text.mid(start));
-    return parts;
-}
-
-namespace {
-
-bool endsSentence(QChar c)
-{
-    return c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('?') ||
-           c == QChar(0x2026);
-}
-
-bool closesSentence(QChar c)
-{
-    switch (c.unicode()) {
-    case '"':
-    case '\'':
-    case ')':
-    case ']':
-    case 0x00BB: // »
-    case 0x201D: // ”
-    case 0x2019: // ’
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-QList<TextSpan> SpeechEngine::sentences(QStringView text, qsizetype maxChars)
-{
-    QList<TextSpan> spans;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    auto cutAt = [&](qsizetype end) {
-        spans.append({start, end - start});
-        start = end;
-    };
-    while (i < n) {
-        const QChar c = text.at(i);
-        qsizetype end = -1;
-        if (endsSentence(c)) {
-            qsizetype j = i + 1;
-            while (j < n && (endsSentence(text.at(j)) || closesSentence(text.at(j))))
-                ++j;
-            if (j < n && text.at(j).isSpace()) {
-                while (j < n && text.at(j).isSpace())
-                    ++j;
-                end = j;
-            }
-            i = j;
-        } else if (c == QLatin1Char('\n')) {
-            // A blank line ends a paragraph, whatever its last character.
-            qsizetype j = i + 1;
-            bool blankLine = false;
-            while (j < n && text.at(j).isSpace()) {
-                blankLine = blankLine || text.at(j) == QLatin1Char('\n');
-                ++j;
-            }
-            if (blankLine)
-                end = j;
-            i = j;
-        } else {
-            ++i;
-        }
-        if (end < 0 && i - start > maxChars) {
-            // Too long for one part: cut after the last blank, or at the
-            // limit without splitting a surrogate pair.
-            const qsizetype limit = start + maxChars;
-            end = limit;
-            for (qsizetype k = limit - 1; k >= start + maxChars / 2; --k) {
-                if (text.at(k).isSpace()) {
-                    end = k + 1;
-                    break;
-                }
-            }
-            if (end == limit && text.at(end - 1).isHighSurrogate())
-                --end;
-            i = end;
-        }
-        if (end > start)
-            cutAt(end);
-    }
-    if (start < n)
-        cutAt(n);
-    return spans;
-}
-
-qsizetype SpeechEngine::utf16Position(QStringView text, qsizetype codePoints)
-{
-    qsizetype i = 0;
-    for (; i < text.size() && codePoints > 0; --codePoints) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            i += 2;
-        else
-            ++i;
-    }
-    return i;
 }
 
 } // namespace veltrano

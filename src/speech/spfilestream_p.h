@@ -9,7 +9,7 @@ namespace veltrano {
 
 struct SpFileStream::Private
 {
-    // Held so the sample rate stays that of the engine that speaks.
+    // Held for the sample rate of a file no stream speaks into.
     std::shared_ptr<SpeechEngine> engine;
     // Shared with the streams speaking into it, which may outlive Close.
     std::shared_ptr<WavFileSink> sink;

@@ -43,6 +43,8 @@ void SpVoice::setVoice(const VoiceToken &token)
 {
     for (const VoiceToken &known : m_engine->voices()) {
         if (known.id == token.id) {
+            if (!(m_voice == known))
+                m_engine->prepare(known.id);
             m_voice = known;
             return;
         }
@@ -79,9 +81,10 @@ int SpVoice::speak(const QString &text, SpeakMode mode)
         request.sink = m_output->d->sink;
     } else {
         // A new connection when there is none or the old one broke; a stream
-        // still speaking keeps the old one alive until it ends.
+        // still speaking keeps the old one alive until it ends. It plays at
+        // the rate of each stream's engine.
         if (!m_speakers || !m_speakers->isConnected()) {
-            auto speakers = std::make_shared<PulseOutput>(m_engine->sampleRate());
+            auto speakers = std::make_shared<PulseOutput>(m_engine->sampleRate(m_voice.id));
             speakers->connect(ServerTimeoutMs);
             m_speakers = std::move(speakers);
         }
@@ -91,7 +94,7 @@ int SpVoice::speak(const QString &text, SpeakMode mode)
     request.streamNumber = ++m_lastStream;
     request.text = text;
     request.voiceId = m_voice.id;
-    request.wordsPerMinute = SpeechEngine::wordsPerMinute(m_rate);
+    request.rate = m_rate;
     {
         std::lock_guard lock(m_client->mutex);
         request.settingsGeneration = m_client->settingsGeneration;
@@ -107,7 +110,7 @@ void SpVoice::applyToSpeakingStreams()
     std::lock_guard lock(m_client->mutex);
     ++m_client->settingsGeneration;
     m_client->voiceId = m_voice.id;
-    m_client->wordsPerMinute = SpeechEngine::wordsPerMinute(m_rate);
+    m_client->rate = m_rate;
 }
 
 int SpVoice::skipSentences(int count)
@@ -133,11 +136,13 @@ SpFileStream *SpVoice::audioOutputStream() const
     return m_output;
 }
 
-void SpVoice::deliverEndStream(int streamNumber, qint64 bytes)
+void SpVoice::deliverEndStream(int streamNumber, qint64 bytes, const QString &error)
 {
     // Other programs watch this flag; it is written before anyone hears of
     // the end, and whether the write worked is of no concern here.
     writeEndOfStreamStatus();
+    if (!error.isEmpty())
+        emit readingFailed(streamNumber, error);
     emit endStream(streamNumber, bytes);
 }
 

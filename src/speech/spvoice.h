@@ -25,7 +25,7 @@ public:
 // One installed voice. Tokens stay valid for the life of the program.
 struct VoiceToken
 {
-    QString id;          // engine's identifier (eSpeak NG voice file name)
+    QString id;          // engine's identifier (eSpeak NG voice file name, festival/...)
     QString description; // unique, stable display name (stored in the settings)
     QString language;    // main language code, e.g. "ca", "es"
 
@@ -34,7 +34,8 @@ struct VoiceToken
 };
 
 // The speaking voice: speaks text to the speakers (PulseAudio) or into a
-// SpFileStream. Speech runs on one engine thread that owns eSpeak NG; the
+// SpFileStream, with eSpeak NG or Festival. Speech runs on one engine thread
+// that owns the engines; the
 // end of every stream is delivered on the thread that owns this object,
 // through its event loop, as endStream(), after STATUS=0 has been written to
 // the status file.
@@ -52,8 +53,9 @@ public:
     explicit SpVoice(QObject *parent = nullptr);
     ~SpVoice() override;
 
-    // Installed voices: Catalan and Spanish first, then the others in the
-    // engine's order. Descriptions are unique.
+    // Installed voices: eSpeak NG's Catalan voices, Festival's natural
+    // Catalan voice when it is installed, then eSpeak NG's Spanish voices and
+    // the others in the engine's order. Descriptions are unique.
     QList<VoiceToken> voices() const;
 
     void setVoice(const VoiceToken &token);
@@ -96,9 +98,13 @@ signals:
     // played; into a file, as that audio has been written.
     void sentenceReached(int streamNumber, qsizetype position, qsizetype length);
     void wordReached(int streamNumber, qsizetype position, qsizetype length);
+    // Reading aloud stopped because the engine failed (message in the user's
+    // language), just before that stream's endStream(). Speech into a file
+    // reports such a failure when the file is closed.
+    void readingFailed(int streamNumber, const QString &message);
 
 private:
-    void deliverEndStream(int streamNumber, qint64 bytes);
+    void deliverEndStream(int streamNumber, qint64 bytes, const QString &error);
     void deliverPosition(int streamNumber, bool sentence, qsizetype position, qsizetype length);
 
     std::shared_ptr<SpeechEngine> m_engine;

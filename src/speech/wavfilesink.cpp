@@ -77,7 +77,8 @@ bool downgradeToWav(int fd, int sampleRate)
 
 } // namespace
 
-WavFileSink::WavFileSink(const QString &path, int sampleRate) : m_path(path)
+WavFileSink::WavFileSink(const QString &path, int sampleRate)
+    : m_path(path), m_sampleRate(sampleRate)
 {
     const QByteArray target = QFile::encodeName(path);
     if (path.isEmpty())
@@ -102,25 +103,58 @@ WavFileSink::WavFileSink(const QString &path, int sampleRate) : m_path(path)
     if (fd < 0)
         throw fileError(path, errno);
     m_tempPath = QFile::decodeName(temp);
+    // The header is written with the first samples, at the rate of the voice
+    // that speaks them.
+    m_fd = fd;
+    m_open = true;
+}
 
+bool WavFileSink::startWriting()
+{
+    if (m_file)
+        return true;
+    if (m_fd < 0)
+        return false;
     // Written as RF64, whose sizes are 64-bit: a long book at a slow speed
     // passes 4 GiB, where a WAV header's sizes wrap and hide the rest of the
     // audio. A file that ends smaller gets a plain WAV header at close().
     SF_INFO info{};
-    info.samplerate = sampleRate;
+    info.samplerate = m_sampleRate;
     info.channels = 1;
     info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
-    m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-    m_sampleRate = sampleRate;
+    m_file = sf_open_fd(m_fd, SFM_WRITE, &info, SF_TRUE);
     if (!m_file) {
-        const QString reason = QString::fromUtf8(sf_strerror(nullptr));
-        ::close(fd);
-        ::unlink(temp.constData());
-        throw SpeechError(QCoreApplication::translate("veltrano::SpFileStream",
-                                                      "Cannot create the sound file \"%1\": %2")
-                              .arg(path, reason)
-                              .toStdString());
+        m_failure = QCoreApplication::translate("veltrano::SpFileStream",
+                                                "Cannot create the sound file \"%1\": %2")
+                        .arg(m_path, QString::fromUtf8(sf_strerror(nullptr)));
+        return false;
     }
+    // libsndfile closes the descriptor with the file.
+    m_fd = -1;
+    return true;
+}
+
+void WavFileSink::begin(int sampleRate)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_open || sampleRate == m_sampleRate)
+        return;
+    if (!m_file) {
+        m_sampleRate = sampleRate;
+        return;
+    }
+    m_failure = QCoreApplication::translate(
+                    "veltrano::SpFileStream",
+                    "Cannot write the sound file \"%1\": voices with different sample rates "
+                    "cannot speak into one file.")
+                    .arg(m_path);
+}
+
+void WavFileSink::fail(const QString &message)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_open && m_failure.isEmpty())
+        m_failure = message;
 }
 
 qint64 WavFileSink::plainWavLimit()
@@ -144,7 +178,7 @@ WavFileSink::~WavFileSink()
 bool WavFileSink::write(const int16_t *samples, int count, const std::atomic<bool> &abort)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_file || m_failed || abort)
+    if (!m_open || m_failed || !m_failure.isEmpty() || abort || !startWriting())
         return false;
     sf_count_t done = 0;
     while (done < count) {
@@ -167,11 +201,27 @@ void WavFileSink::finish(const std::atomic<bool> &)
 void WavFileSink::close()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_file)
+    if (!m_open)
         return;
-    const int closeResult = sf_close(m_file);
-    m_file = nullptr;
+    m_open = false;
+    // A file no stream spoke into is still a whole (empty) WAV file.
+    const bool started = m_failure.isEmpty() && startWriting();
+    int closeResult = 0;
+    if (m_file) {
+        closeResult = sf_close(m_file);
+        m_file = nullptr;
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
     const QByteArray temp = QFile::encodeName(m_tempPath);
+    if (!m_failure.isEmpty() || !started) {
+        // The engine failed, or the file could not be written: it is not
+        // kept under its name.
+        ::unlink(temp.constData());
+        throw SpeechError(m_failure.toStdString());
+    }
     if (m_failed || closeResult != 0) {
         ::unlink(temp.constData());
         throw fileError(m_path, m_failed ? m_errno : EIO);
@@ -194,7 +244,13 @@ void WavFileSink::close()
 bool WavFileSink::isOpen() const
 {
     std::lock_guard lock(m_mutex);
-    return m_file != nullptr;
+    return m_open;
+}
+
+int WavFileSink::sampleRate() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sampleRate;
 }
 
 } // namespace veltrano

@@ -15,22 +15,28 @@ namespace veltrano {
 // passes 4 GiB. The samples go
 // to a temporary file beside the target, which replaces the target only
 // when the file is closed complete: an older file of the same name is kept
-// until then, and no half-written file ever carries the final name.
+// until then, and no half-written file ever carries the final name. The
+// file takes the sample rate of the first stream spoken into it.
 class WavFileSink : public AudioSink
 {
 public:
-    // Throws SpeechError with the system's reason when the file cannot be
-    // created.
+    // Creates the temporary file at once, so a name that cannot be written
+    // is refused before anything is spoken; throws SpeechError with the
+    // system's reason. `sampleRate` is for a file no stream speaks into.
     WavFileSink(const QString &path, int sampleRate);
     ~WavFileSink() override;
 
+    void begin(int sampleRate) override;
     bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) override;
     void finish(const std::atomic<bool> &abort) override;
+    void fail(const QString &message) override;
 
     // Completes the header and moves the file to its name. Later writes are
-    // refused. Throws SpeechError when the file cannot be completed.
+    // refused. Throws SpeechError when the file cannot be completed, or when
+    // the engine failed while speaking into it (the file is then removed).
     void close();
     bool isOpen() const;
+    int sampleRate() const;
 
     // The largest file written with a plain WAV header; a larger one is RF64.
     // That is 4 GiB unless VELTRANO_WAV_LIMIT says 0 (every file RF64, so a
@@ -39,7 +45,12 @@ public:
     static qint64 plainWavLimit();
 
 private:
+    bool startWriting();
+
     mutable std::mutex m_mutex;
+    int m_fd = -1;
+    bool m_open = false;
+    QString m_failure;
     SNDFILE *m_file = nullptr;
     QString m_path;
     QString m_tempPath;

@@ -267,6 +267,8 @@ void MainWindow::connectHandlers()
             VeltranoApplication::guarded([this, streamNumber] { onEndStream(streamNumber); });
         });
         connect(m_voice, &SpVoice::sentenceReached, this, &MainWindow::onSentenceReached);
+        connect(m_voice, &SpVoice::readingFailed, this,
+                [](int, const QString &message) { VeltranoApplication::showError(message); });
     }
     connect(ui->textEdit->document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_readingStream)

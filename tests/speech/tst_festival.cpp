@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/audiosink.h"
 #include "speech/festivalengine.h"
+#include "speech/spvoice.h"
 #include "speech/wavfilesink.h"
+#include "support/audiofiles.h"
+#include "support/sinkrecorder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,7 +78,8 @@ struct Spoken
     QStringList sentences;
 };
 
-Spoken speak(FestivalEngine &engine, const QString &text, int rate = 0, int parallel = 1)
+Spoken speak(FestivalEngine &engine, const QString &text, int rate = 0,
+             const FestivalEngine::Options &options = {})
 {
     Spoken spoken;
     RecordingSink sink;
@@ -83,7 +89,7 @@ Spoken speak(FestivalEngine &engine, const QString &text, int rate = 0, int para
         [&](qsizetype position, qsizetype length) {
             spoken.sentences << text.mid(position, length);
         },
-        parallel);
+        options);
     spoken.samples = sink.samples();
     return spoken;
 }
@@ -94,6 +100,14 @@ QString book(int sentences)
     for (int i = 0; i < sentences; ++i)
         parts << CatalanSentence;
     return parts.join(QLatin1Char(' '));
+}
+
+// Seconds before the first loud sample.
+double leadingSilence(const std::vector<int16_t> &samples)
+{
+    const auto loud = std::find_if(samples.begin(), samples.end(),
+                                   [](int16_t s) { return std::abs(int(s)) >= 1000; });
+    return double(loud - samples.begin()) / FestivalEngine::SampleRate;
 }
 
 int peak(const std::vector<int16_t> &samples)
@@ -129,6 +143,57 @@ bool waitForEnd(const QList<qint64> &pids, int ms)
     return false;
 }
 
+// Festival workers whose parent is `parent`.
+QList<qint64> workersOf(qint64 parent)
+{
+    QList<qint64> pids;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bool isPid = false;
+        const qint64 pid = it.fileName().toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(it.filePath() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        // The kernel keeps the first 15 bytes of the name.
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (line.mid(open + 1, close - open - 1) == "veltrano-festiv" && fields.size() > 1 &&
+            fields[0] != "Z" && fields[1].toLongLong() == parent)
+            pids.append(pid);
+    }
+    return pids;
+}
+
+struct WavInfo
+{
+    int rate = 0;
+    double seconds = -1;
+};
+
+WavInfo readWav(const QString &path)
+{
+    WavInfo info;
+    SF_INFO sf{};
+    if (SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sf)) {
+        info.rate = sf.samplerate;
+        info.seconds = double(sf.frames) / sf.samplerate;
+        sf_close(file);
+    }
+    return info;
+}
+
+QString binDir()
+{
+    return qEnvironmentVariable("VELTRANO_BIN_DIR", QCoreApplication::applicationDirPath());
+}
+
 } // namespace
 
 class TestFestival : public QObject
@@ -149,6 +214,7 @@ private slots:
         // The voice is there, so a missing worker is a fault of the build.
         QVERIFY2(FestivalEngine::isInstalled(), qPrintable(FestivalEngine::defaultWorkerPath()));
         QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         m_engine = std::make_unique<FestivalEngine>();
     }
 
@@ -176,7 +242,8 @@ private slots:
             result = m_engine->speak(CatalanSentence, 0, sink, abort,
                                      [&](qsizetype position, qsizetype length) {
                                          sentences << CatalanSentence.mid(position, length);
-                                     });
+                                     },
+                                     {});
             sink.close();
         }
         QVERIFY2(result.completed, qPrintable(result.error));
@@ -263,15 +330,37 @@ private slots:
         for (int i = 1; i <= 30; ++i)
             parts << QStringLiteral("Aquesta és la frase número %1 del text.").arg(i);
         const QString text = parts.join(QLatin1Char(' '));
-        const Spoken one = speak(*m_engine, text, 0, 1);
+        const Spoken one = speak(*m_engine, text, 0, {1, false});
         FestivalEngine engine;
-        const Spoken three = speak(engine, text, 0, 3);
+        const Spoken three = speak(engine, text, 0, {3, false});
         QVERIFY2(three.result.completed, qPrintable(three.result.error));
         QCOMPARE(engine.workerPids().size(), 3);
         QCOMPARE(three.sentences, parts);
         QCOMPARE(one.sentences, parts);
         QCOMPARE(three.samples.size(), one.samples.size());
         QVERIFY(three.samples == one.samples);
+    }
+
+    // Reading aloud starts with speech, not with the silence Festival puts
+    // before every utterance; the rest of the text sounds the same.
+    void quickStartBeginsWithSpeech()
+    {
+        const QString text = QStringLiteral("El tren de la tarda arribava sempre amb deu minuts de "
+                                            "retard, i ningú no se'n queixava. "
+                                            "Bona nit.");
+        const Spoken plain = speak(*m_engine, text);
+        const Spoken quick = speak(*m_engine, text, 0, {1, true});
+        QVERIFY2(quick.result.completed, qPrintable(quick.result.error));
+        QVERIFY2(leadingSilence(plain.samples) > 0.2,
+                 qPrintable(QString::number(leadingSilence(plain.samples))));
+        QVERIFY2(leadingSilence(quick.samples) < 0.08,
+                 qPrintable(QString::number(leadingSilence(quick.samples))));
+        // The first sentence comes in two pieces, cut after its comma.
+        QCOMPARE(quick.sentences.size(), 3);
+        QCOMPARE(quick.sentences.join(QLatin1Char(' ')), text);
+        QCOMPARE(plain.sentences.size(), 2);
+        const Spoken last = speak(*m_engine, QStringLiteral("Bona nit."));
+        QVERIFY(std::equal(last.samples.rbegin(), last.samples.rend(), quick.samples.rbegin()));
     }
 
     void stopWithinASecond()
@@ -283,7 +372,7 @@ private slots:
         FestivalEngine::Result result;
         std::atomic<bool> returned{false};
         std::thread speaker([&] {
-            result = m_engine->speak(book(60), 0, sink, abort);
+            result = m_engine->speak(book(60), 0, sink, abort, {}, {});
             returned = true;
         });
         QVERIFY(sink.waitForAudio(10000));
@@ -340,7 +429,7 @@ private slots:
         FestivalEngine engine(m_dir.filePath(QStringLiteral("no-such-worker")));
         RecordingSink sink;
         std::atomic<bool> abort{false};
-        const FestivalEngine::Result result = engine.speak(CatalanSentence, 0, sink, abort);
+        const FestivalEngine::Result result = engine.speak(CatalanSentence, 0, sink, abort, {}, {});
         QVERIFY(!result.completed);
         QVERIFY2(result.error.contains(QLatin1String("Festival")), qPrintable(result.error));
         QVERIFY(sink.samples().empty());
@@ -352,7 +441,7 @@ private slots:
         RecordingSink sink(2.0);
         std::atomic<bool> abort{false};
         FestivalEngine::Result result;
-        std::thread speaker([&] { result = engine.speak(book(20), 0, sink, abort); });
+        std::thread speaker([&] { result = engine.speak(book(20), 0, sink, abort, {}, {}); });
         QVERIFY(sink.waitForAudio(10000));
         const qint64 pid = engine.workerPids().value(0);
         QVERIFY(pid > 0);
@@ -390,6 +479,242 @@ private slots:
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(5000));
         QVERIFY(waitForEnd({pid}, 1000));
+    }
+
+    // --- through the speech binding and the programs ---------------------
+
+    void listedAfterEspeakCatalanVoices()
+    {
+        SpVoice voice;
+        const QList<VoiceToken> voices = voice.voices();
+        const qsizetype at = voices.indexOf(FestivalEngine::voiceToken());
+        QVERIFY(at > 0);
+        for (qsizetype i = 0; i < at; ++i)
+            QCOMPARE(voices[i].language, QStringLiteral("ca"));
+        QVERIFY(at + 1 < voices.size());
+        QVERIFY(voices[at + 1].language != QLatin1String("ca"));
+        QCOMPARE(voices.indexOf(voices[at]), at);
+    }
+
+    // Each file takes the rate of the voice that speaks into it.
+    void bindingSpeaksIntoWavAtTheVoicesRate()
+    {
+        SpVoice voice;
+        const VoiceToken festival = FestivalEngine::voiceToken();
+        const VoiceToken espeak = voice.voices().value(0);
+        QVERIFY(espeak.id != festival.id);
+        const QList<std::pair<VoiceToken, int>> steps = {
+            {festival, 16000}, {espeak, 22050}, {festival, 16000}};
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QString path = m_dir.filePath(QStringLiteral("binding%1.wav").arg(i));
+            SpFileStream stream;
+            stream.open(path);
+            voice.setAudioOutputStream(&stream);
+            voice.setVoice(steps[i].first);
+            voice.speak(CatalanSentence, SpVoice::Synchronous);
+            stream.close();
+            voice.setAudioOutputStream(nullptr);
+            const WavInfo wav = readWav(path);
+            QCOMPARE(wav.rate, steps[i].second);
+            QVERIFY2(wav.seconds > 2 && wav.seconds < 10, qPrintable(QString::number(wav.seconds)));
+        }
+    }
+
+    void readsAloudAndStops()
+    {
+        if (!qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
+            QSKIP("No test sound server (scripts/test-env.sh starts one)");
+        SpVoice voice;
+        voice.setVoice(FestivalEngine::voiceToken());
+        QSignalSpy ended(&voice, &SpVoice::endStream);
+        QSignalSpy failed(&voice, &SpVoice::readingFailed);
+        SinkRecorder recorder(16000);
+        QVERIFY(recorder.start());
+        voice.speak(book(30), SpVoice::Asynchronous);
+        QVERIFY(recorder.waitForSound(0, 10000));
+        QTest::qWait(300);
+        QElapsedTimer timer;
+        timer.start();
+        voice.skipSentences(1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 1000);
+        qInfo("endStream %lld ms after the stop", qint64(timer.elapsed()));
+        QVERIFY(failed.isEmpty());
+        // Nothing more is heard (allowing for the recorder's own delay).
+        QTest::qWait(200);
+        recorder.poll();
+        const qsizetype after = recorder.samples();
+        QTest::qWait(400);
+        recorder.poll();
+        QVERIFY(recorder.samples() > after);
+        QCOMPARE(recorder.peak(after), 0);
+    }
+
+    // Reading aloud follows the user with this voice too: sentence marks in
+    // order, a new speed and then a voice of the other engine taken from
+    // the next sentence on, without a stop.
+    void followsTheUserWhileReading()
+    {
+        if (!qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
+            QSKIP("No test sound server (scripts/test-env.sh starts one)");
+        const QStringList sentences = {
+            QStringLiteral("Primer, la veu natural llegeix aquesta frase."),
+            QStringLiteral("Després la mateixa veu va més de pressa."),
+            QStringLiteral("Aquí ja parla una altra veu."),
+            QStringLiteral("I aquesta és l'última frase."), QStringLiteral("Bona nit a tothom.")};
+        const QString text = sentences.join(QLatin1Char(' '));
+        SpVoice voice;
+        const VoiceToken espeak = voice.voices().value(0);
+        voice.setVoice(FestivalEngine::voiceToken());
+        QSignalSpy reached(&voice, &SpVoice::sentenceReached);
+        QSignalSpy ended(&voice, &SpVoice::endStream);
+        QSignalSpy failed(&voice, &SpVoice::readingFailed);
+        voice.speak(text, SpVoice::Asynchronous);
+        QTRY_COMPARE_WITH_TIMEOUT(reached.size(), 1, 10000);
+        voice.setRate(6);
+        voice.applyToSpeakingStreams();
+        QTRY_COMPARE_WITH_TIMEOUT(reached.size(), 2, 10000);
+        voice.setVoice(espeak);
+        voice.applyToSpeakingStreams();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+        QVERIFY(failed.isEmpty());
+        QStringList heard;
+        for (const QList<QVariant> &mark : std::as_const(reached))
+            heard << text.mid(mark[1].value<qsizetype>(), mark[2].value<qsizetype>());
+        QCOMPARE(heard, sentences);
+    }
+
+    // A file holds one sample rate: another engine's voice taking over in
+    // the middle fails the file with a message instead of mixing rates.
+    void fileKeepsOneSampleRate()
+    {
+        SpVoice voice;
+        voice.setVoice(voice.voices().value(0));
+        const QString path = m_dir.filePath(QStringLiteral("mixed.wav"));
+        SpFileStream stream;
+        stream.open(path);
+        voice.setAudioOutputStream(&stream);
+        QSignalSpy reached(&voice, &SpVoice::sentenceReached);
+        voice.speak(book(600), SpVoice::Asynchronous);
+        QTRY_VERIFY_WITH_TIMEOUT(!reached.isEmpty(), 10000);
+        voice.setVoice(FestivalEngine::voiceToken());
+        voice.applyToSpeakingStreams();
+        QVERIFY(voice.waitUntilDone(60000));
+        try {
+            stream.close();
+            QFAIL("the file was kept");
+        } catch (const SpeechError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1String("sample rate")),
+                     error.what());
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // A worker that dies takes no audio with it unnoticed: reading aloud
+    // says so, and a file is not kept under its name.
+    void deadWorkerIsReported()
+    {
+        const QList<qint64> ours = m_engine->workerPids();
+        auto bindingWorkers = [&ours] {
+            QList<qint64> pids = workersOf(::getpid());
+            pids.removeIf([&ours](qint64 pid) { return ours.contains(pid); });
+            return pids;
+        };
+        SpVoice voice;
+        voice.setVoice(FestivalEngine::voiceToken());
+        QSignalSpy ended(&voice, &SpVoice::endStream);
+        QSignalSpy failed(&voice, &SpVoice::readingFailed);
+
+        const QString path = m_dir.filePath(QStringLiteral("killed.wav"));
+        SpFileStream stream;
+        stream.open(path);
+        voice.setAudioOutputStream(&stream);
+        voice.speak(book(60), SpVoice::Asynchronous);
+        QTRY_VERIFY_WITH_TIMEOUT(!bindingWorkers().isEmpty(), 10000);
+        QTest::qWait(500);
+        for (qint64 pid : bindingWorkers())
+            ::kill(pid_t(pid), SIGKILL);
+        QVERIFY(voice.waitUntilDone(10000));
+        QVERIFY_THROWS_EXCEPTION(SpeechError, stream.close());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("killed.wav*")}), QStringList());
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(failed.isEmpty());
+
+        if (!qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
+            return;
+        voice.setAudioOutputStream(nullptr);
+        voice.speak(book(30), SpVoice::Asynchronous);
+        QTRY_VERIFY_WITH_TIMEOUT(!bindingWorkers().isEmpty(), 10000);
+        QTest::qWait(500);
+        for (qint64 pid : bindingWorkers())
+            ::kill(pid_t(pid), SIGKILL);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 5000);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed[0][1].toString().contains(QLatin1String("Festival")),
+                 qPrintable(failed[0][1].toString()));
+    }
+
+    void convertsWithTheNaturalVoice()
+    {
+        const QString program = QDir(binDir()).filePath(QStringLiteral("veltrano-convert"));
+        QProcess list;
+        list.start(program, {QStringLiteral("--list-voices")});
+        QVERIFY(list.waitForFinished(30000));
+        const QString voices = QString::fromUtf8(list.readAllStandardOutput());
+        const QString line = QStringLiteral("festival/upc_ca_ona_hts\tca\t") +
+                             FestivalEngine::voiceToken().description + u'\n';
+        QVERIFY2(voices.contains(line), qPrintable(voices));
+
+        QTemporaryDir work;
+        const QString input = work.filePath(QStringLiteral("prova.txt"));
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(book(3).toUtf8());
+        file.close();
+        QProcess convert;
+        convert.start(program, {QStringLiteral("--voice"), FestivalEngine::voiceToken().description,
+                                QStringLiteral("--output-dir"), work.path(), input});
+        QVERIFY(convert.waitForFinished(120000));
+        QVERIFY2(convert.exitCode() == 0, convert.readAllStandardError().constData());
+        const QString mp3 = work.filePath(QStringLiteral("prova/prova0001.mp3"));
+        const QString scratch = work.filePath(QStringLiteral("decoded.wav"));
+        QProcess decode;
+        decode.start(QStringLiteral("mpg123"),
+                     {QStringLiteral("-q"), QStringLiteral("-w"), scratch, mp3});
+        QVERIFY(decode.waitForFinished(60000));
+        const WavInfo decoded = readWav(scratch);
+        QCOMPARE(decoded.rate, 16000);
+        // The spoken header, then three sentences.
+        QVERIFY2(decoded.seconds > 8 && decoded.seconds < 40,
+                 qPrintable(QString::number(decoded.seconds)));
+        QVERIFY(workersOf(convert.processId()).isEmpty());
+    }
+
+    // No worker outlives veltrano-convert, even killed outright mid-piece.
+    void noWorkerOutlivesTheProgram()
+    {
+        QTemporaryDir work;
+        const QString input = work.filePath(QStringLiteral("llibre.txt"));
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(book(200).toUtf8());
+        file.close();
+        QProcess convert;
+        convert.start(QDir(binDir()).filePath(QStringLiteral("veltrano-convert")),
+                      {QStringLiteral("--voice"), QStringLiteral("festival/upc_ca_ona_hts"),
+                       QStringLiteral("--output-dir"), work.path(), input});
+        QVERIFY(convert.waitForStarted());
+        QList<qint64> workers;
+        QTRY_VERIFY_WITH_TIMEOUT(!(workers = workersOf(convert.processId())).isEmpty() &&
+                                     QDir(work.filePath(QStringLiteral("llibre")))
+                                             .entryList(QDir::Files | QDir::Hidden)
+                                             .size() > 0,
+                                 30000);
+        QTest::qWait(500);
+        workers = workersOf(convert.processId());
+        ::kill(pid_t(convert.processId()), SIGKILL);
+        QVERIFY(convert.waitForFinished(5000));
+        QVERIFY(waitForEnd(workers, 1000));
     }
 
     void workerEndsWithProgramChild()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/profilestrings.h"
 #include "platform/settings.h"
-#include "speech/speechengine.h"
+#include "speech/espeakengine.h"
 #include "speech/spvoice.h"
 #include "support/silentserver.h"
 #include "support/sinkrecorder.h"
@@ -192,7 +192,7 @@ private slots:
             voices.append(VoiceToken{f[2], f[0], f[1]});
         }
         QStringList result;
-        for (const VoiceToken &token : SpeechEngine::voiceList(voices))
+        for (const VoiceToken &token : EspeakEngine::voiceList(voices))
             result << token.id + QStringLiteral(" = ") + token.description;
         QCOMPARE(result, listed);
     }
@@ -248,11 +248,11 @@ private slots:
     // range eSpeak NG speaks, with 0 at its normal speed.
     void speedScale()
     {
-        QCOMPARE(SpeechEngine::wordsPerMinute(-10), 80);
-        QCOMPARE(SpeechEngine::wordsPerMinute(0), 175);
-        QCOMPARE(SpeechEngine::wordsPerMinute(10), 450);
+        QCOMPARE(EspeakEngine::wordsPerMinute(-10), 80);
+        QCOMPARE(EspeakEngine::wordsPerMinute(0), 175);
+        QCOMPARE(EspeakEngine::wordsPerMinute(10), 450);
         for (int rate = -9; rate <= 10; ++rate)
-            QVERIFY2(SpeechEngine::wordsPerMinute(rate) > SpeechEngine::wordsPerMinute(rate - 1),
+            QVERIFY2(EspeakEngine::wordsPerMinute(rate) > EspeakEngine::wordsPerMinute(rate - 1),
                      qPrintable(QString::number(rate)));
     }
 
@@ -581,7 +581,7 @@ private slots:
         QFETCH(QStringList, parts);
         QStringList got;
         qsizetype next = 0;
-        for (const TextSpan &span : SpeechEngine::sentences(text, maxChars)) {
+        for (const TextSpan &span : EspeakEngine::sentences(text, maxChars)) {
             QCOMPARE(span.position, next); // the spans cover the text in order
             got << text.mid(span.position, span.length);
             next = span.position + span.length;
@@ -610,7 +610,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, codePoints);
         QFETCH(int, utf16);
-        QCOMPARE(SpeechEngine::utf16Position(text, codePoints), qsizetype(utf16));
+        QCOMPARE(EspeakEngine::utf16Position(text, codePoints), qsizetype(utf16));
     }
 
     void positionsFollowTheText_data()
@@ -724,7 +724,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, maxChars);
         QFETCH(QStringList, parts);
-        QCOMPARE(SpeechEngine::splitText(text, maxChars), parts);
+        QCOMPARE(EspeakEngine::splitText(text, maxChars), parts);
     }
 
     void readsAloudIntoSink()

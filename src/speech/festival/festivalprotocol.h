@@ -36,10 +36,14 @@ struct SpeakHeader
 {
     // Festival's duration stretch: 1 is the voice's own pace, 2 twice as slow.
     double durationStretch = 1.0;
-    // Length limit of the first sentence piece (the worker's own when 0): a
-    // short first piece starts reading aloud sooner; a conversion needs none.
-    uint32_t firstSentenceChars = 0;
+    uint32_t flags = 0; // SpeakFlags
     uint32_t reserved = 0;
+};
+
+enum SpeakFlags : uint32_t {
+    // For reading aloud: the first sentence piece is short, and the silence
+    // Festival puts before its speech (a few hundred milliseconds) is cut.
+    QuickStart = 1,
 };
 
 // A sentence as a span of the request's text (ISO-8859-15 bytes, so bytes

@@ -47,7 +47,8 @@ struct Request
 {
     uint32_t id = 0;
     double stretch = 1.0;
-    std::size_t firstSentenceChars = FirstSentenceChars;
+    std::size_t firstSentenceChars = SentenceChars;
+    bool cutLeadingSilence = false;
     std::string text;
 };
 
@@ -96,8 +97,10 @@ void readRequests()
             std::memcpy(&header, frame.payload.data(), sizeof header);
             request.id = frame.id;
             request.stretch = header.durationStretch;
-            if (header.firstSentenceChars > 0)
-                request.firstSentenceChars = std::min(header.firstSentenceChars, SentenceChars);
+            if (header.flags & QuickStart) {
+                request.firstSentenceChars = FirstSentenceChars;
+                request.cutLeadingSilence = true;
+            }
             request.text = frame.payload.substr(sizeof header);
             {
                 std::lock_guard lock(g_mutex);
@@ -145,14 +148,28 @@ bool synthesize(const std::string &text, std::vector<int16_t> &samples)
     return true;
 }
 
+// Festival starts every utterance with a few hundred milliseconds of silence;
+// at the start of a reading that is only a delay. A little is kept, so the
+// first sound does not start abruptly.
+void cutLeadingSilence(std::vector<int16_t> &samples)
+{
+    constexpr int Loud = 200;
+    constexpr std::ptrdiff_t Kept = SampleRate * 30 / 1000;
+    const auto first = std::find_if(samples.begin(), samples.end(),
+                                    [](int16_t s) { return s >= Loud || s <= -Loud; });
+    if (first - samples.begin() > Kept)
+        samples.erase(samples.begin(), first - Kept);
+}
+
 void speak(Request &request)
 {
     setDurationStretch(request.stretch);
     // Festival reads up to a NUL.
     std::replace(request.text.begin(), request.text.end(), '\0', ' ');
     std::vector<int16_t> samples;
-    for (const TextSpan &span :
-         splitSentences(request.text, request.firstSentenceChars, SentenceChars)) {
+    const std::vector<TextSpan> spans =
+        splitSentences(request.text, request.firstSentenceChars, SentenceChars);
+    for (const TextSpan &span : spans) {
         if (isCancelled(request.id))
             return sendEnd(request.id, EndStatus::Cancelled);
         const std::string sentence = request.text.substr(span.offset, span.length);
@@ -161,6 +178,8 @@ void speak(Request &request)
                            "Festival cannot speak \"" + sentence + "\"");
         if (isCancelled(request.id))
             return sendEnd(request.id, EndStatus::Cancelled);
+        if (request.cutLeadingSilence && span.offset == spans.front().offset)
+            cutLeadingSilence(samples);
         const SentenceMark mark{uint32_t(span.offset), uint32_t(span.length)};
         send(FrameType::Sentence, request.id, &mark, sizeof mark);
         if (!samples.empty())

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "speech/voiceengine.h"
+
+#include <QStringView>
+
+namespace veltrano {
+
+// A stretch of a text, in UTF-16 positions.
+struct TextSpan
+{
+    qsizetype position = 0;
+    qsizetype length = 0;
+    bool operator==(const TextSpan &other) const = default;
+};
+
+// eSpeak NG: quick and clear, and many languages. eSpeak NG is not
+// thread-safe: it speaks on the binding's speech thread only, one sentence
+// per call, with sentence and word positions tied to its samples.
+class EspeakEngine : public VoiceEngine
+{
+public:
+    // Initialises eSpeak NG (once per process); throws SpeechError when it
+    // cannot be started or has no voices.
+    EspeakEngine();
+
+    QList<VoiceToken> voices() const override { return m_voices; }
+    int sampleRate() const override { return m_sampleRate; }
+    Outcome speak(const QString &text, AudioSink &sink, const std::atomic<bool> &abort,
+                  Stream &stream) override;
+
+    // The voice list from the engine's voices (description = the engine's
+    // name): unique descriptions, Catalan and Spanish first.
+    static QList<VoiceToken> voiceList(const QList<VoiceToken> &engineVoices);
+    // Maps a rate of -10..10 onto eSpeak's words per minute.
+    static int wordsPerMinute(int rate);
+    // Cuts a long text into parts eSpeak takes one call each (at sentence
+    // or word ends), so a stop is noticed between parts as well.
+    static QList<QString> splitText(const QString &text, int maxChars);
+    // Cuts a text into the sentences eSpeak is given one at a time, so that
+    // a new speed or voice applies from the next sentence and positions are
+    // known per sentence: after ".", "!", "?" or "…" (and closing quotes or
+    // brackets) followed by blanks, and at a blank line; a longer stretch is
+    // cut at a blank so that no part passes maxChars. The spans cover the
+    // whole text, each with the blanks that follow it.
+    static QList<TextSpan> sentences(QStringView text, qsizetype maxChars);
+    // The UTF-16 position of the character `codePoints` characters into the
+    // text (a surrogate pair is one character, as eSpeak counts them).
+    static qsizetype utf16Position(QStringView text, qsizetype codePoints);
+
+private:
+    int m_sampleRate = 0;
+    QList<VoiceToken> m_voices;
+    QString m_loadedVoice;
+};
+
+} // namespace veltrano
