@@ -258,6 +258,10 @@
         <source>Cannot create the sound file &quot;%1&quot;: %2</source>
         <translation>No es pot crear el fitxer de so &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
+        <translation>No es pot escriure el fitxer de so &quot;%1&quot;: veus amb freqüències de mostreig diferents no poden parlar en un mateix fitxer.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpVoice</name>
@@ -280,6 +284,22 @@
     <message>
         <source>Cannot speak into the sound file: it is not open.</source>
         <translation>No es pot parlar dins del fitxer de so: no està obert.</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) cannot be started: %1</source>
+        <translation>No es pot engegar la veu catalana (Festival): %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
+        <translation>La veu catalana (Festival) s&apos;ha aturat inesperadament (%1).</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) could not speak the text: %1</source>
+        <translation>La veu catalana (Festival) no ha pogut dir el text: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not start in time.</source>
+        <translation>La veu catalana (Festival) no s&apos;ha engegat a temps.</translation>
     </message>
 </context>
 </TS>

@@ -258,6 +258,10 @@
         <source>Cannot create the sound file &quot;%1&quot;: %2</source>
         <translation>No se puede crear el fichero de sonido &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
+        <translation>No se puede escribir el fichero de sonido &quot;%1&quot;: voces con frecuencias de muestreo distintas no pueden hablar en un mismo fichero.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpVoice</name>
@@ -280,6 +284,22 @@
     <message>
         <source>Cannot speak into the sound file: it is not open.</source>
         <translation>No se puede hablar dentro del fichero de sonido: no está abierto.</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) cannot be started: %1</source>
+        <translation>No se puede iniciar la voz catalana (Festival): %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
+        <translation>La voz catalana (Festival) se ha detenido inesperadamente (%1).</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) could not speak the text: %1</source>
+        <translation>La voz catalana (Festival) no ha podido decir el texto: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not start in time.</source>
+        <translation>La voz catalana (Festival) no se ha iniciado a tiempo.</translation>
     </message>
 </context>
 </TS>

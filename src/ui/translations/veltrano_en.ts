@@ -112,25 +112,6 @@
     </message>
 </context>
 <context>
-    <name>FestivalEngine</name>
-    <message>
-        <source>The Catalan voice (Festival) cannot be started: %1</source>
-        <translation>The Catalan voice (Festival) cannot be started: %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
-        <translation>The Catalan voice (Festival) stopped unexpectedly (%1).</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) could not speak the text: %1</source>
-        <translation>The Catalan voice (Festival) could not speak the text: %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not start in time.</source>
-        <translation>The Catalan voice (Festival) did not start in time.</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>Tria el mo&amp;tor de veu:</source>
@@ -377,6 +358,10 @@ Load it anyway?</translation>
         <source>Cannot create the sound file &quot;%1&quot;: %2</source>
         <translation>Cannot create the sound file &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
+        <translation>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpVoice</name>
@@ -399,6 +384,22 @@ Load it anyway?</translation>
     <message>
         <source>Cannot speak into the sound file: it is not open.</source>
         <translation>Cannot speak into the sound file: it is not open.</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) cannot be started: %1</source>
+        <translation>The Catalan voice (Festival) cannot be started: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
+        <translation>The Catalan voice (Festival) stopped unexpectedly (%1).</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) could not speak the text: %1</source>
+        <translation>The Catalan voice (Festival) could not speak the text: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not start in time.</source>
+        <translation>The Catalan voice (Festival) did not start in time.</translation>
     </message>
 </context>
 </TS>
