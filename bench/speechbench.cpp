@@ -3,8 +3,10 @@
 // and the time from Speak to the first sound heard at the speakers.
 //
 //   speech_bench text CHARS            prints a Catalan text of CHARS characters
+//   speech_bench repeat FILE CHARS     prints FILE (UTF-8) repeated up to CHARS characters
 //   speech_bench file IN.txt OUT.wav   speaks IN into OUT, prints the time taken
-//   speech_bench latency RUNS          Speak -> first sound at the sink's monitor
+//   speech_bench latency RUNS [VOICE]  Speak -> first sound at the sink's monitor,
+//                                      with a voice by id or description
 #include "speech/spvoice.h"
 
 #include <QCoreApplication>
@@ -142,7 +144,7 @@ private:
     Clock::time_point m_heardAt;
 };
 
-int latency(int runs)
+int latency(int runs, const QString &voiceName)
 {
     const QByteArray sink = qgetenv("VELTRANO_TEST_SINK").isEmpty() ? QByteArray("veltrano_null")
                                                                     : qgetenv("VELTRANO_TEST_SINK");
@@ -155,8 +157,21 @@ int latency(int runs)
     const auto waitStart = Clock::now();
     while (watch.fragments() < 20 && Clock::now() - waitStart < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    // The first run includes starting the engine and connecting to the server.
+    // The first run includes starting the engine and connecting to the server
+    // (and for Festival, loading it unless the voice was chosen long enough
+    // before, as the window does at start).
     SpVoice voice;
+    if (!voiceName.isEmpty()) {
+        const QList<VoiceToken> voices = voice.voices();
+        const auto it = std::find_if(voices.begin(), voices.end(), [&](const VoiceToken &token) {
+            return token.id == voiceName || token.description == voiceName;
+        });
+        if (it == voices.end()) {
+            std::fprintf(stderr, "no voice %s\n", qPrintable(voiceName));
+            return 1;
+        }
+        voice.setVoice(*it);
+    }
     const QString text = QString::fromUtf8(Sentences[0]);
     std::vector<double> results;
     for (int i = 0; i < runs; ++i) {
@@ -179,9 +194,13 @@ int latency(int runs)
                     speakMs);
         results.push_back(ms);
     }
-    std::sort(results.begin(), results.end());
-    std::printf("first_sound_ms median %.1f max %.1f\n", results[results.size() / 2],
-                results.back());
+    if (results.size() > 1)
+        std::printf("first_sound_ms first run %.1f\n", results.front());
+    // Later runs: the engine running, as when the user reads again.
+    std::vector<double> later(results.size() > 1 ? results.begin() + 1 : results.begin(),
+                              results.end());
+    std::sort(later.begin(), later.end());
+    std::printf("first_sound_ms median %.1f max %.1f\n", later[later.size() / 2], later.back());
     return 0;
 }
 
@@ -196,14 +215,32 @@ int main(int argc, char **argv)
             QTextStream(stdout) << catalanText(args[2].toInt());
             return 0;
         }
+        if (args.size() == 4 && args[1] == QLatin1String("repeat")) {
+            QFile file(args[2]);
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(args[2]));
+                return 1;
+            }
+            const QString unit = QString::fromUtf8(file.readAll());
+            const int chars = args[3].toInt();
+            QString text;
+            while (!unit.isEmpty() && text.size() < chars)
+                text += unit;
+            text.truncate(chars);
+            if (text.size() > 0 && text.back().isHighSurrogate())
+                text.chop(1);
+            QTextStream(stdout) << text;
+            return 0;
+        }
         if (args.size() == 4 && args[1] == QLatin1String("file"))
             return speakFile(args[2], args[3]);
-        if (args.size() == 3 && args[1] == QLatin1String("latency"))
-            return latency(args[2].toInt());
+        if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("latency"))
+            return latency(args[2].toInt(), args.value(3));
     } catch (const SpeechError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: speech_bench text CHARS | file IN OUT | latency RUNS\n");
+    std::fprintf(stderr, "usage: speech_bench text CHARS | repeat FILE CHARS | file IN OUT | "
+                         "latency RUNS [VOICE]\n");
     return 2;
 }
