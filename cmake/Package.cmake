@@ -22,12 +22,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The long description; CPack puts the summary line above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Veltrano speaks a text with an eSpeak NG voice into WAV or MP3 files, cut
-after full stops into numbered pieces of about 10,000 characters, each
-opening with a spoken header, so that a whole book plays in order on a
-portable player. It also reads text aloud at a chosen speed. The window
-speaks Catalan and Spanish; veltrano-convert does the same conversion from
-the command line, without a display.")
+    "Veltrano speaks a text with an eSpeak NG voice, or with Festival's natural
+Catalan voice when it is installed, into WAV or MP3 files, cut after full
+stops into numbered pieces of about 10,000 characters, each opening with a
+spoken header, so that a whole book plays in order on a portable player. It
+also reads text aloud at a chosen speed. The window speaks Catalan and
+Spanish; veltrano-convert does the same conversion from the command line,
+without a display.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Run at run time rather than linked: the voices, the MP3 encoder and the
 # SVG plugins (libqt6svg6 also comes in through dpkg-shlibdeps). Festival's

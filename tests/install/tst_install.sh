@@ -42,6 +42,9 @@ voices=$(env -u VELTRANO_LAME "$root/bin/veltrano-convert" --list-voices) ||
 grep -qP '^[^\t]+\tca\t[^\t]+$' <<<"$voices" ||
     fail "no Catalan voice line (id<TAB>ca<TAB>description) in: $(head -3 <<<"$voices")"
 catalan=$(grep -P '\tca\t' <<<"$voices" | head -1 | cut -f1)
+# The installed programs find the installed worker: the natural voice is listed.
+grep -qP '^festival/upc_ca_ona_hts\tca\t' <<<"$voices" ||
+    fail "the Festival voice is not listed by the installed veltrano-convert"
 printf 'Bon dia. Això és una prova.\n' >"$work/prova.txt"
 if env -u VELTRANO_LAME "$root/bin/veltrano-convert" --single --voice "${catalan:-ca}" \
     --output-dir "$work" "$work/prova.txt" >"$work/convert.log" 2>&1; then
