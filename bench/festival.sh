@@ -83,7 +83,8 @@ echo "  wall time:                  $wall s"
 echo "  CPU time (speech + lame):   $cpu s, / $cores processors = $limit s"
 echo "  ratio wall / limit:         $(awk -v w="$wall" -v l="$limit" 'BEGIN {printf "%.2f", w / l}') (goal: at most 1.15)"
 echo "  Festival workers:           $workers, peak memory per worker $((peak_kb / 1024)) MB (goal: within 400 MB)"
-echo "  veltrano-convert itself:    peak memory $((convert_kb / 1024)) MB"
+# time's peak covers veltrano-convert and the children it collected.
+echo "  largest process:            peak memory $((convert_kb / 1024)) MB (veltrano-convert or a child)"
 echo "  load average after:         $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
