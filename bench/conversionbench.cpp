@@ -4,8 +4,8 @@
 // pipeline does the same work.
 
 #include "conversion/piececutting.h"
-#include "conversion/textcleanup.h"
-#include "conversion/textfile.h"
+#include "documents/textcleanup.h"
+#include "documents/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

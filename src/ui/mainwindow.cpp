@@ -3,8 +3,8 @@
 #include "ui_mainwindow.h"
 
 #include "conversion/conversiondriver.h"
-#include "conversion/textcleanup.h"
-#include "conversion/textfile.h"
+#include "documents/textcleanup.h"
+#include "documents/textfile.h"
 #include "ui/aboutdialog.h"
 #include "ui/messagebox.h"
 #include "ui/projectinfo.h"

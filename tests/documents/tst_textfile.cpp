@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/textfile.h"
+#include "documents/textfile.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/textcleanup.h"
+#include "documents/textcleanup.h"
 
 #include <cstring>
 #include <new>
