@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace veltrano {
+
+// A chapter of a document: its title and where it starts in Document::text,
+// counted in UTF-16 code units (QChar) as every position in the program is.
+struct Chapter
+{
+    QString title;
+    qsizetype offset = 0;
+    bool operator==(const Chapter &other) const = default;
+};
+
+// What a document gives the program: the text to speak and what is known
+// about it. The text has one paragraph a line, lines ending in CR LF as a
+// loaded text file's do; each heading is a line of its own that ends in a full
+// stop, so that the voice pauses after it. Chapters are in text order, start
+// at the beginning of a line, and are never empty.
+struct Document
+{
+    QString text;
+    QString title;
+    QString author;
+    QString language; // as the document gives it, usually BCP 47 ("ca", "es-ES")
+    QList<Chapter> chapters;
+    QByteArray cover;      // the cover picture's bytes, empty when there is none
+    QString coverMimeType; // "image/jpeg", "image/png", ...
+};
+
+// A document or the reason it could not be read, in the user's language.
+class DocumentResult
+{
+public:
+    static DocumentResult success(Document document)
+    {
+        DocumentResult result;
+        result.m_document = std::move(document);
+        return result;
+    }
+    static DocumentResult failure(QString message)
+    {
+        DocumentResult result;
+        result.m_error = std::move(message);
+        return result;
+    }
+
+    bool ok() const { return m_error.isEmpty(); }
+    const Document &document() const { return m_document; }
+    Document takeDocument() { return std::move(m_document); }
+    const QString &error() const { return m_error; }
+
+private:
+    Document m_document;
+    QString m_error;
+};
+
+} // namespace veltrano

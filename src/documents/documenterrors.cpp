@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/documenterrors.h"
+
+#include "documents/textfile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace veltrano::DocumentErrors {
+
+namespace {
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+} // namespace
+
+QString cannotOpen(const QString &path)
+{
+    // The same words as for a text file that cannot be opened.
+    return QString::fromUtf8(TextFileError(path).what());
+}
+
+QString damaged(const QString &path, const QString &kind)
+{
+    return QCoreApplication::translate("DocumentReader",
+                                       "El document «%1» està malmès o no és un fitxer %2 vàlid.")
+        .arg(fileName(path), kind);
+}
+
+QString encrypted(const QString &path)
+{
+    return QCoreApplication::translate(
+               "DocumentReader",
+               "El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.")
+        .arg(fileName(path));
+}
+
+QString noText(const QString &path)
+{
+    return QCoreApplication::translate("DocumentReader",
+                                       "El document «%1» no conté text per llegir.")
+        .arg(fileName(path));
+}
+
+QString noTextLayer(const QString &path)
+{
+    return QCoreApplication::translate(
+               "DocumentReader",
+               "El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal "
+               "passar-lo abans per un programa de reconeixement de text (OCR).")
+        .arg(fileName(path));
+}
+
+QString notADocument(const QString &path)
+{
+    return QCoreApplication::translate("DocumentReader",
+                                       "El fitxer «%1» no és un document que Veltrano sàpiga "
+                                       "llegir (EPUB, ODT, DOCX, HTML, PDF o text).")
+        .arg(fileName(path));
+}
+
+} // namespace veltrano::DocumentErrors

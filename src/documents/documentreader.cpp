@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/documentreader.h"
+
+#include "documents/documenterrors.h"
+#include "documents/docxreader.h"
+#include "documents/epubreader.h"
+#include "documents/htmlreader.h"
+#include "documents/odtreader.h"
+#include "documents/pdfreader.h"
+#include "documents/textfile.h"
+#include "documents/ziparchive.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace veltrano {
+
+namespace {
+
+// The start of an HTML page, after a byte-order mark and blanks.
+bool looksLikeHtml(const QByteArray &head)
+{
+    QByteArray start = head.startsWith("\xEF\xBB\xBF") ? head.mid(3) : head;
+    start = start.trimmed().toLower();
+    return start.startsWith("<!doctype html") || start.startsWith("<html") ||
+           (start.startsWith("<?xml") && start.contains("<html"));
+}
+
+QString kindOfSuffix(const QString &suffix)
+{
+    if (suffix == QLatin1String("epub"))
+        return QStringLiteral("EPUB");
+    if (suffix == QLatin1String("odt"))
+        return QStringLiteral("ODT");
+    if (suffix == QLatin1String("docx"))
+        return QStringLiteral("DOCX");
+    return QString();
+}
+
+DocumentResult readContainer(const QString &path, const QString &suffix)
+{
+    const QString claimed = kindOfSuffix(suffix);
+    ZipArchive zip(path);
+    if (!zip.open())
+        return DocumentResult::failure(
+            DocumentErrors::damaged(path, claimed.isEmpty() ? QStringLiteral("ZIP") : claimed));
+    QByteArray mimeType;
+    if (zip.contains(QStringLiteral("mimetype")))
+        mimeType = zip.read(QStringLiteral("mimetype")).value_or(QByteArray()).trimmed();
+    if (mimeType == "application/epub+zip" ||
+        (mimeType.isEmpty() && zip.contains(QStringLiteral("META-INF/container.xml"))))
+        return readEpub(path, zip);
+    if (mimeType.startsWith("application/vnd.oasis.opendocument.text"))
+        return readOdt(path, zip);
+    if (isDocx(zip))
+        return readDocx(path, zip);
+    if (!claimed.isEmpty())
+        return DocumentResult::failure(DocumentErrors::damaged(path, claimed));
+    return DocumentResult::failure(DocumentErrors::notADocument(path));
+}
+
+} // namespace
+
+DocumentResult readDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
+    const QByteArray head = file.read(1024);
+    if (file.error() != QFileDevice::NoError)
+        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
+    file.close();
+
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (head.contains("%PDF-"))
+        return readPdf(path);
+    if (suffix == QLatin1String("pdf"))
+        return DocumentResult::failure(DocumentErrors::damaged(path, QStringLiteral("PDF")));
+    if (head.startsWith("PK\x03\x04") || !kindOfSuffix(suffix).isEmpty())
+        return readContainer(path, suffix);
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") ||
+        suffix == QLatin1String("xhtml") || suffix == QLatin1String("xht") ||
+        (suffix != QLatin1String("txt") && looksLikeHtml(head)))
+        return readHtmlFile(path);
+
+    Document document;
+    try {
+        document.text = loadTextFile(path);
+    } catch (const TextFileError &) {
+        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
+    }
+    return DocumentResult::success(std::move(document));
+}
+
+} // namespace veltrano

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "documents/document.h"
+
+#include <QString>
+
+namespace veltrano {
+
+// Reads a document of any kind the program knows, chosen by its content
+// first and its name's extension second: PDF, EPUB, ODT, DOCX (ZIP
+// containers told apart by what they hold), HTML/XHTML, and anything else as
+// plain text, exactly as a text file has always been loaded (UTF-8 when
+// valid, otherwise Windows-1252; CR LF line ends). A document that is
+// damaged, encrypted or holds no text gives an error with a message in the
+// user's language; reading never writes anything.
+DocumentResult readDocument(const QString &path);
+
+} // namespace veltrano

@@ -1,0 +1,309 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/docxreader.h"
+
+#include "documents/documenterrors.h"
+#include "documents/textbuilder.h"
+#include "documents/ziparchive.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace veltrano {
+
+namespace {
+
+const QString Kind = QStringLiteral("DOCX");
+const QString DefaultMainPart = QStringLiteral("word/document.xml");
+const QLatin1String
+    MarkupCompatibilityNs("http://schemas.openxmlformats.org/markup-compatibility/2006");
+const QLatin1String DcNs("http://purl.org/dc/elements/1.1/");
+
+bool isWordNs(QStringView ns)
+{
+    return ns == QLatin1String("http://schemas.openxmlformats.org/wordprocessingml/2006/main") ||
+           ns == QLatin1String("http://purl.oclc.org/ooxml/wordprocessingml/main");
+}
+
+constexpr int NotHeading = -1;
+constexpr int BodyOutlineLevel = 9;
+
+struct Style
+{
+    QString name;
+    QString basedOn;
+    int outlineLevel = NotHeading; // 0..8 as Word stores it
+};
+
+class Styles
+{
+public:
+    void read(const QByteArray &bytes)
+    {
+        QXmlStreamReader xml(bytes);
+        QString id;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || !isWordNs(xml.namespaceUri()))
+                continue;
+            const QStringView name = xml.name();
+            const QString value = wordValue(xml);
+            if (name == QLatin1String("style"))
+                id = attribute(xml, QLatin1String("styleId"));
+            else if (name == QLatin1String("name"))
+                m_styles[id].name = value.toLower();
+            else if (name == QLatin1String("basedOn"))
+                m_styles[id].basedOn = value;
+            else if (name == QLatin1String("outlineLvl"))
+                m_styles[id].outlineLevel = value.toInt();
+        }
+    }
+
+    // The heading level (1 = top, 0 = the document's title), NotHeading for
+    // body text.
+    int headingLevel(const QString &id) const
+    {
+        static const QRegularExpression heading(QStringLiteral("^heading\\s*([1-9])$"));
+        QString current = id;
+        for (int depth = 0; depth < 10 && !current.isEmpty(); ++depth) {
+            const auto it = m_styles.constFind(current);
+            if (it == m_styles.cend())
+                break;
+            if (it->name == QLatin1String("title"))
+                return 0;
+            const auto match = heading.match(it->name);
+            if (match.hasMatch())
+                return match.captured(1).toInt();
+            if (it->outlineLevel != NotHeading)
+                return it->outlineLevel < BodyOutlineLevel ? it->outlineLevel + 1 : NotHeading;
+            current = it->basedOn;
+        }
+        // Without styles.xml, Word's own style ids still say it.
+        static const QRegularExpression headingId(QStringLiteral("^[Hh]eading([1-9])$"));
+        const auto match = headingId.match(id);
+        if (match.hasMatch())
+            return match.captured(1).toInt();
+        return id == QLatin1String("Title") ? 0 : NotHeading;
+    }
+
+    // The paragraphs of a generated table of contents.
+    bool isTableOfContents(const QString &id) const
+    {
+        const QString name = m_styles.value(id).name;
+        const QString key = name.isEmpty() ? id.toLower() : name;
+        return key.startsWith(QLatin1String("toc"));
+    }
+
+    static QString wordValue(const QXmlStreamReader &xml)
+    {
+        return attribute(xml, QLatin1String("val"));
+    }
+
+    static QString attribute(const QXmlStreamReader &xml, QLatin1String name)
+    {
+        for (const QXmlStreamAttribute &a : xml.attributes()) {
+            if (a.name() == name)
+                return a.value().toString();
+        }
+        return QString();
+    }
+
+private:
+    QHash<QString, Style> m_styles;
+};
+
+// A paragraph read so far: its style, its lines, and the paragraphs of text
+// boxes anchored in it, which follow it.
+struct Paragraph
+{
+    QString styleId;
+    int outlineLevel = NotHeading;
+    TextBuilder text;
+    QList<std::pair<int, QString>> following; // heading level (or NotHeading), text
+};
+
+class BodyReader
+{
+public:
+    BodyReader(TextBuilder &builder, const Styles &styles) : m_builder(builder), m_styles(styles) {}
+
+    bool read(const QByteArray &bytes)
+    {
+        QXmlStreamReader xml(bytes);
+        QStringList open;
+        bool runHidden = false;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                if (isWordNs(xml.namespaceUri()) && xml.name() == QLatin1String("p"))
+                    endParagraph();
+                if (!open.isEmpty())
+                    open.removeLast();
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const QStringView ns = xml.namespaceUri();
+            const QStringView name = xml.name();
+            const QString parent = open.isEmpty() ? QString() : open.last();
+            if (ns == MarkupCompatibilityNs && name == QLatin1String("Fallback")) {
+                // The same content again for older readers.
+                xml.skipCurrentElement();
+                continue;
+            }
+            if (!isWordNs(ns)) {
+                open.append(QString());
+                continue;
+            }
+            if (name == QLatin1String("t")) {
+                const QString text = xml.readElementText();
+                if (!runHidden && !m_paragraphs.isEmpty())
+                    m_paragraphs.last().text.addText(text);
+                continue;
+            }
+            if (name == QLatin1String("del") || name == QLatin1String("moveFrom") ||
+                name == QLatin1String("delText") || name == QLatin1String("instrText")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            Paragraph *paragraph = m_paragraphs.isEmpty() ? nullptr : &m_paragraphs.last();
+            if (name == QLatin1String("p")) {
+                m_paragraphs.append(Paragraph());
+            } else if (name == QLatin1String("r")) {
+                runHidden = false;
+            } else if (name == QLatin1String("vanish") && parent == QLatin1String("rPr") &&
+                       open.size() >= 2 && open[open.size() - 2] == QLatin1String("r")) {
+                const QString value = Styles::wordValue(xml);
+                runHidden = value != QLatin1String("0") && value != QLatin1String("false") &&
+                            value != QLatin1String("off");
+            } else if (paragraph && parent == QLatin1String("pPr")) {
+                if (name == QLatin1String("pStyle"))
+                    paragraph->styleId = Styles::wordValue(xml);
+                else if (name == QLatin1String("outlineLvl"))
+                    paragraph->outlineLevel = Styles::wordValue(xml).toInt();
+            } else if (paragraph && !runHidden) {
+                if (name == QLatin1String("tab") || name == QLatin1String("ptab")) {
+                    paragraph->text.addText(u" ");
+                } else if (name == QLatin1String("br")) {
+                    const QString type = Styles::attribute(xml, QLatin1String("type"));
+                    if (type == QLatin1String("page") || type == QLatin1String("column"))
+                        paragraph->text.addText(u" ");
+                    else
+                        paragraph->text.endLine();
+                } else if (name == QLatin1String("cr")) {
+                    paragraph->text.endLine();
+                } else if (name == QLatin1String("noBreakHyphen")) {
+                    paragraph->text.addText(u"-");
+                }
+            }
+            open.append(name.toString());
+        }
+        while (!m_paragraphs.isEmpty())
+            endParagraph();
+        return !xml.hasError();
+    }
+
+private:
+    void endParagraph()
+    {
+        if (m_paragraphs.isEmpty())
+            return;
+        Paragraph paragraph = m_paragraphs.takeLast();
+        const QString text = paragraph.text.takeText();
+        if (!m_styles.isTableOfContents(paragraph.styleId)) {
+            int level = m_styles.headingLevel(paragraph.styleId);
+            if (paragraph.outlineLevel != NotHeading)
+                level = paragraph.outlineLevel < BodyOutlineLevel ? paragraph.outlineLevel + 1
+                                                                  : NotHeading;
+            paragraph.following.prepend({level, text});
+        }
+        if (!m_paragraphs.isEmpty()) {
+            m_paragraphs.last().following.append(paragraph.following);
+            return;
+        }
+        for (const auto &[headingLevel, lines] : std::as_const(paragraph.following)) {
+            if (headingLevel != NotHeading) {
+                m_builder.beginHeading(headingLevel);
+                m_builder.addText(lines);
+                m_builder.endHeading();
+                continue;
+            }
+            for (const QString &line : lines.split(QLatin1String("\r\n"))) {
+                m_builder.addText(line);
+                m_builder.endLine();
+            }
+        }
+    }
+
+    TextBuilder &m_builder;
+    const Styles &m_styles;
+    QList<Paragraph> m_paragraphs;
+};
+
+QString mainPartPath(ZipArchive &zip)
+{
+    const auto rels = zip.read(QStringLiteral("_rels/.rels"));
+    if (!rels)
+        return DefaultMainPart;
+    QXmlStreamReader xml(*rels);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            xml.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (attributes.value(QLatin1String("Type")).endsWith(QLatin1String("/officeDocument"))) {
+            QString target = attributes.value(QLatin1String("Target")).toString();
+            while (target.startsWith(u'/'))
+                target.remove(0, 1);
+            return target;
+        }
+    }
+    return DefaultMainPart;
+}
+
+void readCoreProperties(const QByteArray &core, Document &document)
+{
+    QXmlStreamReader xml(core);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.namespaceUri() != DcNs)
+            continue;
+        if (xml.name() == QLatin1String("title"))
+            document.title = TextBuilder::simplified(xml.readElementText());
+        else if (xml.name() == QLatin1String("creator"))
+            document.author = TextBuilder::simplified(xml.readElementText());
+        else if (xml.name() == QLatin1String("language"))
+            document.language = xml.readElementText().trimmed();
+    }
+}
+
+} // namespace
+
+bool isDocx(ZipArchive &zip)
+{
+    const QString main = mainPartPath(zip);
+    return zip.contains(QStringLiteral("[Content_Types].xml")) && zip.contains(main) &&
+           main.startsWith(QLatin1String("word/"));
+}
+
+DocumentResult readDocx(const QString &path, ZipArchive &zip)
+{
+    const QString main = mainPartPath(zip);
+    Styles styles;
+    const QString folder = main.left(main.lastIndexOf(u'/') + 1);
+    if (const auto bytes = zip.read(folder + QStringLiteral("styles.xml")))
+        styles.read(*bytes);
+    const auto body = zip.read(main);
+    TextBuilder builder;
+    BodyReader reader(builder, styles);
+    if (!body || !reader.read(*body))
+        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+    Document document;
+    document.text = builder.takeText();
+    if (document.text.isEmpty())
+        return DocumentResult::failure(DocumentErrors::noText(path));
+    document.chapters = builder.chaptersFromHeadings();
+    if (const auto core = zip.read(QStringLiteral("docProps/core.xml")))
+        readCoreProperties(*core, document);
+    return DocumentResult::success(std::move(document));
+}
+
+} // namespace veltrano

@@ -1,0 +1,410 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/epubreader.h"
+
+#include "documents/documenterrors.h"
+#include "documents/htmlreader.h"
+#include "documents/textbuilder.h"
+#include "documents/ziparchive.h"
+
+#include <QDir>
+#include <QHash>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+namespace veltrano {
+
+namespace {
+
+const QString Kind = QStringLiteral("EPUB");
+
+struct ManifestItem
+{
+    QString path; // inside the archive
+    QString mediaType;
+    QStringList properties;
+};
+
+struct Creator
+{
+    QString id;
+    QString role;
+    QString name;
+};
+
+struct Package
+{
+    QString title;
+    QList<Creator> creators;
+    QHash<QString, QString> roles; // EPUB 3: creator id -> role
+    QString language;
+    QString coverId;
+    QHash<QString, ManifestItem> manifest;
+    QList<std::pair<QString, bool>> spine; // item id, linear
+    QString ncxId;
+};
+
+struct TocEntry
+{
+    QString title;
+    QString target; // archive path, with "#fragment" when there is one
+    QList<TocEntry> children;
+};
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+// A link relative to `folder` as an archive path, keeping its fragment.
+QString resolve(const QString &folder, const QString &href)
+{
+    const qsizetype hash = href.indexOf(u'#');
+    const QString file = QUrl::fromPercentEncoding(href.left(hash).toUtf8());
+    const QString fragment = hash < 0 ? QString() : href.mid(hash + 1);
+    QString path = file;
+    if (!file.isEmpty() && !file.startsWith(u'/') && !folder.isEmpty())
+        path = folder + u'/' + file;
+    path = QDir::cleanPath(path);
+    if (path.startsWith(u'/'))
+        path.remove(0, 1);
+    return fragment.isEmpty() ? path : path + u'#' + fragment;
+}
+
+QString rootFilePath(const QByteArray &container)
+{
+    QXmlStreamReader xml(container);
+    QString path;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("rootfile") && path.isEmpty())
+            path = xml.attributes().value(QLatin1String("full-path")).toString();
+    }
+    return xml.hasError() ? QString() : path;
+}
+
+bool readPackage(const QByteArray &opf, const QString &opfPath, Package &package)
+{
+    const QString folder = folderOf(opfPath);
+    QXmlStreamReader xml(opf);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == QLatin1String("title")) {
+            const QString title = TextBuilder::simplified(
+                xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            if (package.title.isEmpty())
+                package.title = title;
+        } else if (name == QLatin1String("creator")) {
+            Creator creator;
+            creator.id = attributes.value(QLatin1String("id")).toString();
+            for (const QXmlStreamAttribute &a : attributes) {
+                if (a.name() == QLatin1String("role"))
+                    creator.role = a.value().toString().trimmed();
+            }
+            creator.name = TextBuilder::simplified(
+                xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            if (!creator.name.isEmpty())
+                package.creators.append(creator);
+        } else if (name == QLatin1String("language")) {
+            const QString language = xml.readElementText().trimmed();
+            if (package.language.isEmpty())
+                package.language = language;
+        } else if (name == QLatin1String("meta")) {
+            if (attributes.value(QLatin1String("name")) == QLatin1String("cover"))
+                package.coverId = attributes.value(QLatin1String("content")).toString();
+            const QString refines = attributes.value(QLatin1String("refines")).toString();
+            if (attributes.value(QLatin1String("property")) == QLatin1String("role") &&
+                refines.startsWith(u'#'))
+                package.roles.insert(refines.mid(1), xml.readElementText().trimmed());
+        } else if (name == QLatin1String("item")) {
+            ManifestItem item;
+            item.path = resolve(folder, attributes.value(QLatin1String("href")).toString());
+            item.mediaType = attributes.value(QLatin1String("media-type")).toString().trimmed();
+            item.properties = attributes.value(QLatin1String("properties"))
+                                  .toString()
+                                  .split(u' ', Qt::SkipEmptyParts);
+            package.manifest.insert(attributes.value(QLatin1String("id")).toString(), item);
+        } else if (name == QLatin1String("spine")) {
+            package.ncxId = attributes.value(QLatin1String("toc")).toString();
+        } else if (name == QLatin1String("itemref")) {
+            package.spine.append(
+                {attributes.value(QLatin1String("idref")).toString(),
+                 attributes.value(QLatin1String("linear")) != QLatin1String("no")});
+        }
+    }
+    return !xml.hasError();
+}
+
+QString authorOf(const Package &package)
+{
+    // The authors, not the illustrators or translators; every creator when
+    // none says it is an author.
+    QStringList authors;
+    QStringList everyone;
+    for (const Creator &creator : package.creators) {
+        const QString role =
+            creator.role.isEmpty() ? package.roles.value(creator.id) : creator.role;
+        everyone.append(creator.name);
+        if (role.isEmpty() || role == QLatin1String("aut"))
+            authors.append(creator.name);
+    }
+    return (authors.isEmpty() ? everyone : authors).join(QLatin1String(", "));
+}
+
+// Content encrypted by a DRM scheme; fonts obfuscated by the publisher are
+// no obstacle to the text.
+bool isEncrypted(const QByteArray &encryptionXml)
+{
+    QXmlStreamReader xml(encryptionXml);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            xml.name() != QLatin1String("EncryptionMethod"))
+            continue;
+        const QStringView algorithm = xml.attributes().value(QLatin1String("Algorithm"));
+        if (algorithm != QLatin1String("http://www.idpf.org/2008/embedding") &&
+            algorithm != QLatin1String("http://ns.adobe.com/pdf/enc#RC"))
+            return true;
+    }
+    return false;
+}
+
+bool isHtml(const ManifestItem &item)
+{
+    if (item.mediaType == QLatin1String("application/xhtml+xml") ||
+        item.mediaType == QLatin1String("text/html"))
+        return true;
+    if (!item.mediaType.isEmpty())
+        return false;
+    const QString lower = item.path.toLower();
+    return lower.endsWith(QLatin1String(".xhtml")) || lower.endsWith(QLatin1String(".html")) ||
+           lower.endsWith(QLatin1String(".htm"));
+}
+
+TocEntry readNavPoint(QXmlStreamReader &xml, const QString &folder)
+{
+    TocEntry entry;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("navLabel")) {
+            entry.title = TextBuilder::simplified(
+                xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        } else if (xml.name() == QLatin1String("content")) {
+            entry.target = resolve(folder, xml.attributes().value(QLatin1String("src")).toString());
+            xml.skipCurrentElement();
+        } else if (xml.name() == QLatin1String("navPoint")) {
+            entry.children.append(readNavPoint(xml, folder));
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return entry;
+}
+
+QList<TocEntry> readNcx(const QByteArray &ncx, const QString &ncxPath)
+{
+    const QString folder = folderOf(ncxPath);
+    QXmlStreamReader xml(ncx);
+    QList<TocEntry> entries;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("navMap")) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("navPoint"))
+                    entries.append(readNavPoint(xml, folder));
+                else
+                    xml.skipCurrentElement();
+            }
+        }
+    }
+    return xml.hasError() ? QList<TocEntry>() : entries;
+}
+
+bool isStart(const HtmlToken &token, QLatin1String name)
+{
+    return token.kind == HtmlToken::Start && token.name == name;
+}
+
+bool isEnd(const HtmlToken &token, QLatin1String name)
+{
+    return token.kind == HtmlToken::End && token.name == name;
+}
+
+QList<TocEntry> readNavList(const QList<HtmlToken> &tokens, qsizetype &i, const QString &folder);
+
+// One <li> of the navigation document, from the token after it.
+TocEntry readNavItem(const QList<HtmlToken> &tokens, qsizetype &i, const QString &folder)
+{
+    TocEntry entry;
+    QString label;
+    while (i < tokens.size()) {
+        const HtmlToken &token = tokens[i];
+        if (isEnd(token, QLatin1String("li"))) {
+            ++i;
+            break;
+        }
+        if (isStart(token, QLatin1String("li")) || isEnd(token, QLatin1String("ol")))
+            break; // an unclosed item
+        ++i;
+        if (isStart(token, QLatin1String("ol"))) {
+            entry.children.append(readNavList(tokens, i, folder));
+        } else if (isStart(token, QLatin1String("a")) && entry.target.isEmpty()) {
+            entry.target = resolve(folder, token.attribute(u"href"));
+        } else if (token.kind == HtmlToken::Text && entry.children.isEmpty()) {
+            label += token.text;
+        }
+    }
+    entry.title = TextBuilder::simplified(label);
+    return entry;
+}
+
+QList<TocEntry> readNavList(const QList<HtmlToken> &tokens, qsizetype &i, const QString &folder)
+{
+    QList<TocEntry> entries;
+    while (i < tokens.size()) {
+        const HtmlToken &token = tokens[i];
+        ++i;
+        if (isEnd(token, QLatin1String("ol")))
+            break;
+        if (isStart(token, QLatin1String("li")))
+            entries.append(readNavItem(tokens, i, folder));
+    }
+    return entries;
+}
+
+QList<TocEntry> readNav(const QByteArray &nav, const QString &navPath)
+{
+    const QList<HtmlToken> tokens = HtmlReader::tokenize(nav);
+    // The <nav> typed "toc"; the first <nav> when none is.
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (!isStart(tokens[i], QLatin1String("nav")))
+            continue;
+        if (tokens[i].attribute(u"epub:type").split(u' ').contains(QLatin1String("toc"))) {
+            start = i;
+            break;
+        }
+        if (start < 0)
+            start = i;
+    }
+    if (start < 0)
+        return {};
+    for (qsizetype i = start + 1; i < tokens.size(); ++i) {
+        if (isEnd(tokens[i], QLatin1String("nav")))
+            break;
+        if (isStart(tokens[i], QLatin1String("ol"))) {
+            ++i;
+            return readNavList(tokens, i, folderOf(navPath));
+        }
+    }
+    return {};
+}
+
+QList<Chapter> chaptersFromToc(QList<TocEntry> entries, const TextBuilder &builder,
+                               qsizetype textLength)
+{
+    // A book wrapped in one entry ("The whole book" > chapters): its children.
+    while (entries.size() == 1 && !entries.first().children.isEmpty())
+        entries = entries.first().children;
+    QList<Chapter> chapters;
+    for (const TocEntry &entry : entries) {
+        qsizetype offset = builder.anchorOffset(entry.target);
+        if (offset < 0) // a fragment that names nothing: the document's start
+            offset = builder.anchorOffset(entry.target.section(u'#', 0, 0));
+        if (offset >= 0 && !entry.title.isEmpty())
+            chapters.append({entry.title, offset});
+    }
+    return cleanChapters(chapters, textLength);
+}
+
+} // namespace
+
+DocumentResult readEpub(const QString &path, ZipArchive &zip)
+{
+    const auto container = zip.read(QStringLiteral("META-INF/container.xml"));
+    if (!container)
+        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+    const QString opfPath = rootFilePath(*container);
+    const auto opf = opfPath.isEmpty() ? std::nullopt : zip.read(opfPath);
+    Package package;
+    if (!opf || !readPackage(*opf, opfPath, package))
+        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+    if (zip.contains(QStringLiteral("META-INF/encryption.xml"))) {
+        const auto encryption = zip.read(QStringLiteral("META-INF/encryption.xml"));
+        if (!encryption || isEncrypted(*encryption))
+            return DocumentResult::failure(DocumentErrors::encrypted(path));
+    }
+
+    // The spine in reading order; items marked non-linear (notes, a cover
+    // page) are left out, unless nothing else is there.
+    bool anyLinear = false;
+    for (const auto &itemref : package.spine)
+        anyLinear = anyLinear || itemref.second;
+    TextBuilder builder;
+    for (const auto &[id, linear] : package.spine) {
+        const auto item = package.manifest.constFind(id);
+        if ((anyLinear && !linear) || item == package.manifest.cend() || !isHtml(*item))
+            continue;
+        const auto bytes = zip.read(item->path);
+        if (!bytes)
+            return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+        builder.addAnchor(item->path);
+        HtmlReader reader(builder, item->path);
+        reader.read(HtmlReader::tokenize(*bytes));
+        reader.finish();
+        builder.endLine();
+    }
+
+    Document document;
+    document.text = builder.takeText();
+    if (document.text.isEmpty())
+        return DocumentResult::failure(DocumentErrors::noText(path));
+    document.title = package.title;
+    document.author = authorOf(package);
+    document.language = package.language;
+
+    // Table of contents: EPUB 3 navigation document first, then the NCX.
+    QList<TocEntry> toc;
+    for (const ManifestItem &item : std::as_const(package.manifest)) {
+        if (item.properties.contains(QLatin1String("nav"))) {
+            if (const auto nav = zip.read(item.path))
+                toc = readNav(*nav, item.path);
+            break;
+        }
+    }
+    if (toc.isEmpty()) {
+        QString ncxPath = package.manifest.value(package.ncxId).path;
+        if (ncxPath.isEmpty()) {
+            for (const ManifestItem &item : std::as_const(package.manifest)) {
+                if (item.mediaType == QLatin1String("application/x-dtbncx+xml"))
+                    ncxPath = item.path;
+            }
+        }
+        if (!ncxPath.isEmpty()) {
+            if (const auto ncx = zip.read(ncxPath))
+                toc = readNcx(*ncx, ncxPath);
+        }
+    }
+    document.chapters = chaptersFromToc(toc, builder, document.text.size());
+    if (document.chapters.isEmpty())
+        document.chapters = builder.chaptersFromHeadings();
+
+    // Cover: EPUB 3 "cover-image" property, else EPUB 2 <meta name="cover">.
+    ManifestItem cover;
+    for (const ManifestItem &item : std::as_const(package.manifest)) {
+        if (item.properties.contains(QLatin1String("cover-image")))
+            cover = item;
+    }
+    if (cover.path.isEmpty())
+        cover = package.manifest.value(package.coverId);
+    if (cover.mediaType.startsWith(QLatin1String("image/"))) {
+        if (const auto bytes = zip.read(cover.path)) {
+            document.cover = *bytes;
+            document.coverMimeType = cover.mediaType;
+        }
+    }
+    return DocumentResult::success(std::move(document));
+}
+
+} // namespace veltrano

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/foldername.h"
+
+namespace veltrano {
+
+namespace {
+
+// Blanks and dots at either end (a leading dot hides the folder, a trailing
+// one is dropped by some systems) and dashes (a leading one reads as an
+// option to command-line tools).
+bool isTrimmed(QChar c)
+{
+    return c == u' ' || c == u'.' || c == u'-';
+}
+
+QString trimmed(QString name)
+{
+    qsizetype start = 0;
+    while (start < name.size() && isTrimmed(name[start]))
+        ++start;
+    qsizetype end = name.size();
+    while (end > start && isTrimmed(name[end - 1]))
+        --end;
+    return name.mid(start, end - start);
+}
+
+qsizetype utf8Length(QStringView text)
+{
+    return text.toUtf8().size();
+}
+
+} // namespace
+
+QString folderNameFromTitle(const QString &title)
+{
+    QString name;
+    name.reserve(title.size());
+    bool blank = false;
+    auto add = [&](QStringView text) {
+        for (const QChar c : text) {
+            if (c == u' ') {
+                blank = !name.isEmpty();
+                continue;
+            }
+            if (blank) {
+                name += u' ';
+                blank = false;
+            }
+            name += c;
+        }
+    };
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const QChar c = title[i];
+        if (c.isSpace() || c.category() == QChar::Other_Control) {
+            add(u" ");
+        } else if (c.category() == QChar::Other_Format) {
+            // Invisible marks (direction, zero-width) only confuse a file name.
+        } else if (c == u'/' || c == u'\\' || c == u'|') {
+            add(u"-");
+        } else if (c == u':') {
+            // "Title: subtitle" -> "Title - subtitle"; "10:30" -> "10-30".
+            add(i + 1 < title.size() && title[i + 1].isSpace() ? u" -" : u"-");
+        } else if (c == u'"') {
+            add(u"'");
+        } else if (c == u'*' || c == u'?' || c == u'<' || c == u'>') {
+            add(u" ");
+        } else {
+            add(QStringView(&c, 1));
+        }
+    }
+    name = trimmed(name);
+
+    if (name.size() > FolderNameMaxCharacters || utf8Length(name) > FolderNameMaxBytes) {
+        qsizetype length = std::min(name.size(), FolderNameMaxCharacters);
+        while (utf8Length(QStringView(name).left(length)) > FolderNameMaxBytes)
+            --length;
+        if (length > 0 && name[length - 1].isHighSurrogate())
+            --length;
+        // At a word boundary when there is one in the second half.
+        const qsizetype blankAt = QStringView(name).left(length + 1).lastIndexOf(u' ');
+        if (blankAt > length / 2)
+            length = blankAt;
+        name = trimmed(name.left(length));
+    }
+    return name;
+}
+
+} // namespace veltrano

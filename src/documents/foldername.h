@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace veltrano {
+
+// The longest name folderNameFromTitle() gives, in characters and in UTF-8
+// bytes: the numbered files, the playlist and their temporary names must
+// still fit in a filesystem's 255 bytes.
+inline constexpr qsizetype FolderNameMaxCharacters = 100;
+inline constexpr qsizetype FolderNameMaxBytes = 150;
+
+// A document's title made into a name for the output folder and its files:
+// no "/" or control characters, and none of the characters that the
+// filesystems of phones and players (FAT, exFAT) refuse (\ : * ? " < > |);
+// blanks collapsed, no blanks, dots or dashes at either end, cut at a word
+// boundary when too long. Letters of every language are kept. Empty when
+// nothing usable is left; the caller then falls back to the file's name.
+QString folderNameFromTitle(const QString &title);
+
+} // namespace veltrano

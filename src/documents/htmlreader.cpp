@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/htmlreader.h"
+
+#include "documents/documenterrors.h"
+#include "documents/textbuilder.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace veltrano {
+
+namespace {
+
+const QSet<QString> &blockElements()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("address"),    QStringLiteral("article"),  QStringLiteral("aside"),
+        QStringLiteral("blockquote"), QStringLiteral("body"),     QStringLiteral("caption"),
+        QStringLiteral("center"),     QStringLiteral("dd"),       QStringLiteral("details"),
+        QStringLiteral("dialog"),     QStringLiteral("div"),      QStringLiteral("dl"),
+        QStringLiteral("dt"),         QStringLiteral("fieldset"), QStringLiteral("figcaption"),
+        QStringLiteral("figure"),     QStringLiteral("footer"),   QStringLiteral("form"),
+        QStringLiteral("header"),     QStringLiteral("hgroup"),   QStringLiteral("html"),
+        QStringLiteral("legend"),     QStringLiteral("li"),       QStringLiteral("main"),
+        QStringLiteral("menu"),       QStringLiteral("ol"),       QStringLiteral("p"),
+        QStringLiteral("pre"),        QStringLiteral("section"),  QStringLiteral("summary"),
+        QStringLiteral("table"),      QStringLiteral("tbody"),    QStringLiteral("td"),
+        QStringLiteral("tfoot"),      QStringLiteral("th"),       QStringLiteral("thead"),
+        QStringLiteral("tr"),         QStringLiteral("ul")};
+    return names;
+}
+
+// What is never read out: the head, code, navigation, and what a page does
+// not show as text.
+const QSet<QString> &skippedElements()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("head"),   QStringLiteral("script"),   QStringLiteral("style"),
+        QStringLiteral("nav"),    QStringLiteral("template"), QStringLiteral("noscript"),
+        QStringLiteral("svg"),    QStringLiteral("math"),     QStringLiteral("object"),
+        QStringLiteral("iframe"), QStringLiteral("select"),   QStringLiteral("rt"),
+        QStringLiteral("rp"),     QStringLiteral("canvas"),   QStringLiteral("audio"),
+        QStringLiteral("video"),  QStringLiteral("embed"),    QStringLiteral("textarea")};
+    return names;
+}
+
+const QSet<QString> &voidElements()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("area"),  QStringLiteral("base"),  QStringLiteral("br"),
+        QStringLiteral("col"),   QStringLiteral("embed"), QStringLiteral("hr"),
+        QStringLiteral("img"),   QStringLiteral("input"), QStringLiteral("link"),
+        QStringLiteral("meta"),  QStringLiteral("param"), QStringLiteral("source"),
+        QStringLiteral("track"), QStringLiteral("wbr")};
+    return names;
+}
+
+int headingLevel(const QString &name)
+{
+    if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6')
+        return name[1].unicode() - u'0';
+    return 0;
+}
+
+bool hiddenByAttributes(const HtmlToken &token)
+{
+    if (token.hasAttribute(u"hidden"))
+        return true;
+    QString style = token.attribute(u"style").toLower();
+    style.remove(u' ');
+    if (style.contains(QLatin1String("display:none")))
+        return true;
+    if (token.attribute(u"aria-hidden") == QLatin1String("true"))
+        return true;
+    // Printed page numbers kept in a book for reference.
+    const QString type = token.attribute(u"epub:type") + u' ' + token.attribute(u"role");
+    return type.contains(QLatin1String("pagebreak"));
+}
+
+} // namespace
+
+HtmlReader::HtmlReader(TextBuilder &builder, QString anchorPrefix)
+    : m_builder(builder), m_anchorPrefix(std::move(anchorPrefix))
+{}
+
+QList<HtmlToken> HtmlReader::tokenize(const QByteArray &bytes)
+{
+    QList<HtmlToken> tokens;
+    if (tokenizeXhtml(bytes, &tokens))
+        return tokens;
+    return tokenizeHtml(decodeHtmlBytes(bytes));
+}
+
+void HtmlReader::read(const QList<HtmlToken> &tokens)
+{
+    for (const HtmlToken &token : tokens) {
+        switch (token.kind) {
+        case HtmlToken::Start:
+            start(token);
+            break;
+        case HtmlToken::End:
+            end(token.name);
+            break;
+        case HtmlToken::Text:
+            text(token.text);
+            break;
+        }
+    }
+}
+
+void HtmlReader::finish()
+{
+    popTo(0);
+}
+
+void HtmlReader::start(const HtmlToken &token)
+{
+    const QString &name = token.name;
+    if (name == QLatin1String("body")) {
+        // The head ends here even when nobody closed it.
+        popTo(0);
+    } else if (name == QLatin1String("html")) {
+        const QString lang = token.attribute(u"xml:lang").isEmpty() ? token.attribute(u"lang")
+                                                                    : token.attribute(u"xml:lang");
+        if (m_language.isEmpty())
+            m_language = lang.trimmed();
+    } else if (name == QLatin1String("meta")) {
+        const QString metaName = token.attribute(u"name").toLower();
+        if (m_author.isEmpty() &&
+            (metaName == QLatin1String("author") || metaName == QLatin1String("dc.creator") ||
+             metaName == QLatin1String("dcterms.creator")))
+            m_author = TextBuilder::simplified(token.attribute(u"content"));
+    }
+
+    if (!m_anchorPrefix.isNull()) {
+        const QString id = token.attribute(u"id");
+        if (!id.isEmpty())
+            m_builder.addAnchor(m_anchorPrefix + u'#' + id);
+        if (name == QLatin1String("a") && !token.attribute(u"name").isEmpty())
+            m_builder.addAnchor(m_anchorPrefix + u'#' + token.attribute(u"name"));
+    }
+
+    if (voidElements().contains(name)) {
+        if (m_skipped == 0 && (name == QLatin1String("br") || name == QLatin1String("hr")))
+            m_builder.endLine();
+        return;
+    }
+
+    const int level = headingLevel(name);
+    const bool block = level > 0 || blockElements().contains(name);
+    // A new paragraph, list item or heading closes an open one, as browsers
+    // read loose HTML.
+    if (!m_open.isEmpty() && block) {
+        const QString &top = m_open.last().name;
+        if (top == QLatin1String("p") ||
+            (top == name && (name == QLatin1String("li") || name == QLatin1String("dt") ||
+                             name == QLatin1String("dd"))))
+            popTo(m_open.size() - 1);
+    }
+    if (level > 0) {
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            if (m_open[i].effects & Heading) {
+                popTo(i);
+                break;
+            }
+        }
+    }
+
+    Open open{name, 0};
+    if (name == QLatin1String("title")) {
+        open.effects |= Title;
+        ++m_inTitle;
+    }
+    if (skippedElements().contains(name) || hiddenByAttributes(token)) {
+        open.effects |= Skipped;
+        ++m_skipped;
+    } else if (m_skipped == 0) {
+        if (level > 0) {
+            open.effects |= Heading;
+            m_builder.beginHeading(level);
+        } else if (block) {
+            open.effects |= EndsLine;
+            m_builder.endLine();
+        }
+        if (name == QLatin1String("pre")) {
+            open.effects |= Preformatted;
+            ++m_preformatted;
+        }
+    }
+    m_open.append(std::move(open));
+}
+
+void HtmlReader::end(const QString &name)
+{
+    for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+        if (m_open[i].name == name) {
+            popTo(i);
+            return;
+        }
+    }
+}
+
+void HtmlReader::popTo(qsizetype index)
+{
+    while (m_open.size() > index) {
+        const Open open = m_open.takeLast();
+        if (open.effects & Heading)
+            m_builder.endHeading();
+        if (open.effects & EndsLine)
+            m_builder.endLine();
+        if (open.effects & Skipped)
+            --m_skipped;
+        if (open.effects & Preformatted)
+            --m_preformatted;
+        if (open.effects & Title)
+            --m_inTitle;
+    }
+}
+
+void HtmlReader::text(const QString &text)
+{
+    if (m_inTitle > 0) {
+        m_title = TextBuilder::simplified(QString(m_title + u' ' + text));
+        return;
+    }
+    if (m_skipped > 0)
+        return;
+    if (m_preformatted == 0) {
+        m_builder.addText(text);
+        return;
+    }
+    // Preformatted text keeps its lines.
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype lf = text.indexOf(u'\n', start);
+        m_builder.addText(QStringView(text).mid(start, lf < 0 ? -1 : lf - start));
+        if (lf < 0)
+            break;
+        m_builder.endLine();
+        start = lf + 1;
+    }
+}
+
+DocumentResult readHtmlFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
+
+    TextBuilder builder;
+    HtmlReader reader(builder);
+    reader.read(HtmlReader::tokenize(bytes));
+    reader.finish();
+    Document document;
+    document.text = builder.takeText();
+    if (document.text.isEmpty())
+        return DocumentResult::failure(DocumentErrors::noText(path));
+    document.chapters = builder.chaptersFromHeadings();
+    document.title = reader.title();
+    document.author = reader.author();
+    document.language = reader.language();
+    return DocumentResult::success(std::move(document));
+}
+
+} // namespace veltrano

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/odtreader.h"
+
+#include "documents/documenterrors.h"
+#include "documents/textbuilder.h"
+#include "documents/ziparchive.h"
+
+#include <QSet>
+#include <QXmlStreamReader>
+
+namespace veltrano {
+
+namespace {
+
+const QString Kind = QStringLiteral("ODT");
+const QLatin1String TextNs("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QLatin1String OfficeNs("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QLatin1String SvgNs("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
+const QLatin1String MetaNs("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
+const QLatin1String DcNs("http://purl.org/dc/elements/1.1/");
+
+// Text elements whose content is not read out: generated indexes and tables
+// of contents, change tracking (deleted text), declarations.
+const QSet<QString> &skippedTextElements()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("tracked-changes"),    QStringLiteral("table-of-content"),
+        QStringLiteral("alphabetical-index"), QStringLiteral("illustration-index"),
+        QStringLiteral("object-index"),       QStringLiteral("user-index"),
+        QStringLiteral("table-index"),        QStringLiteral("bibliography"),
+        QStringLiteral("sequence-decls"),     QStringLiteral("variable-decls"),
+        QStringLiteral("user-field-decls"),   QStringLiteral("dde-connection-decls"),
+        QStringLiteral("note-citation")};
+    return names;
+}
+
+class ContentReader
+{
+public:
+    explicit ContentReader(TextBuilder &builder) : m_builder(&builder) {}
+
+    bool read(const QByteArray &content)
+    {
+        QXmlStreamReader xml(content);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement &&
+                xml.name() == QLatin1String("body") && xml.namespaceUri() == OfficeNs)
+                readChildren(xml);
+        }
+        return !xml.hasError();
+    }
+
+private:
+    void readChildren(QXmlStreamReader &xml)
+    {
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::EndElement:
+                return;
+            case QXmlStreamReader::Characters:
+                if (m_inParagraph > 0)
+                    m_builder->addText(xml.text());
+                break;
+            case QXmlStreamReader::StartElement:
+                readElement(xml);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void readElement(QXmlStreamReader &xml)
+    {
+        const QStringView ns = xml.namespaceUri();
+        const QStringView name = xml.name();
+        if (ns == SvgNs || (ns == OfficeNs && (name == QLatin1String("annotation") ||
+                                               name == QLatin1String("forms")))) {
+            xml.skipCurrentElement();
+            return;
+        }
+        if (ns != TextNs) {
+            readChildren(xml);
+            return;
+        }
+        if (name == QLatin1String("p") || name == QLatin1String("h")) {
+            const bool heading = name == QLatin1String("h");
+            if (heading) {
+                bool ok = false;
+                const int level =
+                    xml.attributes().value(TextNs, QLatin1String("outline-level")).toInt(&ok);
+                m_builder->beginHeading(ok && level > 0 ? level : 1);
+            } else {
+                m_builder->endLine();
+            }
+            ++m_inParagraph;
+            readChildren(xml);
+            --m_inParagraph;
+            if (heading)
+                m_builder->endHeading();
+            else
+                m_builder->endLine();
+            if (m_inParagraph == 0)
+                addNotes();
+        } else if (name == QLatin1String("s") || name == QLatin1String("tab")) {
+            m_builder->addText(u" ");
+            xml.skipCurrentElement();
+        } else if (name == QLatin1String("line-break")) {
+            m_builder->endLine();
+            xml.skipCurrentElement();
+        } else if (name == QLatin1String("note-body")) {
+            // Read on its own, spoken after the paragraph that calls it.
+            TextBuilder note;
+            TextBuilder *outer = std::exchange(m_builder, &note);
+            const int inParagraph = std::exchange(m_inParagraph, 0);
+            QStringList notes = std::exchange(m_notes, {});
+            readChildren(xml);
+            m_builder = outer;
+            m_inParagraph = inParagraph;
+            m_notes = std::move(notes);
+            m_notes.append(note.takeText());
+        } else if (skippedTextElements().contains(name.toString())) {
+            xml.skipCurrentElement();
+        } else {
+            readChildren(xml);
+        }
+    }
+
+    void addNotes()
+    {
+        for (const QString &note : std::as_const(m_notes)) {
+            for (const QString &line : note.split(QLatin1String("\r\n"))) {
+                m_builder->addText(line);
+                m_builder->endLine();
+            }
+        }
+        m_notes.clear();
+    }
+
+    TextBuilder *m_builder;
+    int m_inParagraph = 0;
+    QStringList m_notes;
+};
+
+void readMeta(const QByteArray &meta, Document &document)
+{
+    QXmlStreamReader xml(meta);
+    QString creator;
+    QString initialCreator;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView ns = xml.namespaceUri();
+        const QStringView name = xml.name();
+        if (ns == DcNs && name == QLatin1String("title"))
+            document.title = TextBuilder::simplified(xml.readElementText());
+        else if (ns == DcNs && name == QLatin1String("language"))
+            document.language = xml.readElementText().trimmed();
+        else if (ns == DcNs && name == QLatin1String("creator"))
+            creator = TextBuilder::simplified(xml.readElementText());
+        else if (ns == MetaNs && name == QLatin1String("initial-creator"))
+            initialCreator = TextBuilder::simplified(xml.readElementText());
+    }
+    // dc:creator is whoever saved the file last; the author is who made it.
+    document.author = initialCreator.isEmpty() ? creator : initialCreator;
+}
+
+} // namespace
+
+DocumentResult readOdt(const QString &path, ZipArchive &zip)
+{
+    const auto content = zip.read(QStringLiteral("content.xml"));
+    TextBuilder builder;
+    ContentReader reader(builder);
+    if (!content || !reader.read(*content))
+        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+    Document document;
+    document.text = builder.takeText();
+    if (document.text.isEmpty())
+        return DocumentResult::failure(DocumentErrors::noText(path));
+    document.chapters = builder.chaptersFromHeadings();
+    // The metadata is a courtesy: a file without it (or with a damaged one)
+    // still reads.
+    if (const auto meta = zip.read(QStringLiteral("meta.xml")))
+        readMeta(*meta, document);
+    return DocumentResult::success(std::move(document));
+}
+
+} // namespace veltrano

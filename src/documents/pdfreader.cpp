@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/pdfreader.h"
+
+#include "documents/documenterrors.h"
+#include "documents/textbuilder.h"
+#include "documents/textcleanup.h"
+
+#include <poppler-qt6.h>
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QRectF>
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
+
+namespace veltrano {
+
+namespace {
+
+// Poppler's own diagnostics of a damaged file; the user gets the reader's
+// message, and QT_LOGGING_RULES="veltrano.documents.pdf.debug=true" shows these.
+Q_LOGGING_CATEGORY(lcPoppler, "veltrano.documents.pdf", QtWarningMsg)
+
+void popplerMessage(const QString &message, const QVariant &)
+{
+    qCDebug(lcPoppler, "%s", qUtf8Printable(message));
+}
+
+const QString Kind = QStringLiteral("PDF");
+
+struct Line
+{
+    QString text;
+    QRectF box;
+    QString chapter; // set when an outline entry starts here
+    bool startsChapter = false;
+};
+
+struct Page
+{
+    QList<Line> lines; // in reading order
+    double left = 0;
+    double right = 0;
+    double lineHeight = 0;
+};
+
+QList<Line> linesOf(const Poppler::Page &page)
+{
+    const std::vector<std::unique_ptr<Poppler::TextBox>> words = page.textList();
+    QList<Line> lines;
+    Line line;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const Poppler::TextBox &word = *words[i];
+        line.text += word.text();
+        line.box = line.box.isNull() ? word.boundingBox() : line.box.united(word.boundingBox());
+        const bool lineGoesOn = i + 1 < words.size() && word.nextWord() == words[i + 1].get();
+        if (lineGoesOn) {
+            if (word.hasSpaceAfter())
+                line.text += u' ';
+            continue;
+        }
+        line.text = TextBuilder::simplified(line.text);
+        if (!line.text.isEmpty())
+            lines.append(line);
+        line = Line();
+    }
+    return lines;
+}
+
+// A line as it repeats from page to page: numbers (arabic, or roman alone)
+// stand for any number, so that "12" and "13", or "Page 4" and "Page 5",
+// are one running line.
+QString runningKey(const QString &text)
+{
+    static const QString romanDigits = QStringLiteral("ivxlcdm");
+    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
+                                       [](QChar c) { return romanDigits.contains(c.toLower()); }))
+        return QStringLiteral("#");
+    QString key;
+    key.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            if (!key.endsWith(u'#'))
+                key += u'#';
+        } else {
+            key += c;
+        }
+    }
+    return key;
+}
+
+constexpr int EdgeLines = 2; // a running head and a page number above it, say
+
+// Indexes of the lines nearest the top (edge 0) or the bottom (edge 1), nearest first.
+QList<qsizetype> edgeLines(const QList<Line> &lines, int edge)
+{
+    QList<qsizetype> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return edge == 0 ? lines[a].box.top() < lines[b].box.top()
+                         : lines[a].box.bottom() > lines[b].box.bottom();
+    });
+    order.resize(std::min<qsizetype>(order.size(), EdgeLines));
+    return order;
+}
+
+// Leaves out the lines at a page's top or bottom that come back on most
+// pages, or on most pages of one side when the left and right pages carry
+// different heads.
+void removeRunningLines(QList<Page> &pages)
+{
+    const qsizetype count = pages.size();
+    if (count < 3)
+        return;
+    QHash<QString, int> onPages[2];
+    QHash<QString, int> onSide[2][2];
+    for (qsizetype p = 0; p < count; ++p) {
+        for (int edge = 0; edge < 2; ++edge) {
+            QSet<QString> seen;
+            for (const qsizetype i : edgeLines(pages[p].lines, edge))
+                seen.insert(runningKey(pages[p].lines[i].text));
+            for (const QString &key : std::as_const(seen)) {
+                ++onPages[edge][key];
+                ++onSide[edge][p % 2][key];
+            }
+        }
+    }
+    const qsizetype sidePages[2] = {(count + 1) / 2, count / 2};
+    for (qsizetype p = 0; p < count; ++p) {
+        QList<Line> &lines = pages[p].lines;
+        QList<qsizetype> running;
+        for (int edge = 0; edge < 2; ++edge) {
+            for (const qsizetype i : edgeLines(lines, edge)) {
+                const QString key = runningKey(lines[i].text);
+                const bool onMost = onPages[edge].value(key) * 2 > count ||
+                                    (sidePages[p % 2] >= 2 &&
+                                     onSide[edge][p % 2].value(key) * 2 > sidePages[p % 2]);
+                if (!onMost)
+                    break; // only from the edge inwards
+                running.append(i);
+            }
+        }
+        std::sort(running.begin(), running.end(), std::greater<>());
+        running.erase(std::unique(running.begin(), running.end()), running.end());
+        for (const qsizetype i : running)
+            lines.removeAt(i);
+    }
+}
+
+void measure(Page &page)
+{
+    if (page.lines.isEmpty())
+        return;
+    QList<double> heights;
+    page.left = page.lines.first().box.left();
+    page.right = page.lines.first().box.right();
+    for (const Line &line : std::as_const(page.lines)) {
+        page.left = std::min(page.left, line.box.left());
+        page.right = std::max(page.right, line.box.right());
+        heights.append(line.box.height());
+    }
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    page.lineHeight = heights[heights.size() / 2];
+}
+
+bool endsSentence(const QString &text)
+{
+    static const QString stops = QStringLiteral(".!?:…»\"”)");
+    return !text.isEmpty() && stops.contains(text.back());
+}
+
+bool indented(const Page &page, const Line &line)
+{
+    return line.box.left() - page.left > 0.8 * page.lineHeight;
+}
+
+bool reachesRightMargin(const Page &page, const Line &line)
+{
+    return page.right - line.box.right() < 2 * page.lineHeight;
+}
+
+// Whether `line` starts a paragraph, given the line before it on the same page.
+bool startsParagraph(const Page &page, const Line &previous, const Line &line)
+{
+    if (line.startsChapter)
+        return true;
+    if (previous.text.endsWith(u'-'))
+        return false;
+    const double gap = line.box.top() - previous.box.bottom();
+    if (gap > 0.7 * page.lineHeight)
+        return true;
+    if (indented(page, line) && !indented(page, previous))
+        return true;
+    return endsSentence(previous.text) && !reachesRightMargin(page, previous);
+}
+
+// Marks where the outline's top-level entries start.
+void markChapters(const Poppler::Document &pdf, QList<Page> &pages)
+{
+    QList<Poppler::OutlineItem> items = pdf.outline();
+    while (items.size() == 1 && items.first().hasChildren())
+        items = items.first().children();
+    for (const Poppler::OutlineItem &item : std::as_const(items)) {
+        const auto destination = item.destination();
+        if (!destination)
+            continue;
+        const int pageIndex = destination->pageNumber() - 1;
+        if (pageIndex < 0 || pageIndex >= pages.size())
+            continue;
+        // The first page with text from there on; on the page itself, the
+        // first line at or below the destination's top.
+        for (qsizetype p = pageIndex; p < pages.size(); ++p) {
+            QList<Line> &lines = pages[p].lines;
+            qsizetype target = lines.isEmpty() ? -1 : 0;
+            if (p == pageIndex && destination->isChangeTop() && destination->top() > 0 &&
+                destination->top() <= 1) {
+                std::unique_ptr<Poppler::Page> page = pdf.page(pageIndex);
+                const double top = destination->top() * page->pageSizeF().height();
+                target = -1;
+                for (qsizetype i = 0; i < lines.size() && target < 0; ++i) {
+                    if (lines[i].box.bottom() > top)
+                        target = i;
+                }
+            }
+            if (target >= 0) {
+                lines[target].startsChapter = true;
+                lines[target].chapter = TextBuilder::simplified(item.name());
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+DocumentResult readPdf(const QString &path)
+{
+    Poppler::setDebugErrorFunction(popplerMessage, QVariant());
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    if (!pdf)
+        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+    if (pdf->isLocked())
+        return DocumentResult::failure(DocumentErrors::encrypted(path));
+    if (pdf->numPages() <= 0) // what is left of a file Poppler had to rebuild
+        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+
+    QList<Page> pages;
+    const int pageCount = pdf->numPages();
+    pages.reserve(pageCount);
+    for (int i = 0; i < pageCount; ++i) {
+        const std::unique_ptr<Poppler::Page> page = pdf->page(i);
+        pages.append(Page{page ? linesOf(*page) : QList<Line>()});
+    }
+    removeRunningLines(pages);
+    markChapters(*pdf, pages);
+
+    // Lines into paragraphs: the lines of one paragraph are joined as the
+    // text clean-up joins them (a hyphen at a line end joins the word), then
+    // the line breaks left become spaces.
+    TextBuilder builder;
+    QString paragraph;
+    auto endParagraph = [&]() {
+        builder.addText(JoinHyphenatedLines(paragraph));
+        builder.endLine();
+        paragraph.clear();
+    };
+    const Page *previousPage = nullptr;
+    const Line *previous = nullptr;
+    for (Page &page : pages) {
+        measure(page);
+        for (const Line &line : std::as_const(page.lines)) {
+            bool newParagraph = true;
+            if (previous && previousPage == &page) {
+                newParagraph = startsParagraph(page, *previous, line);
+            } else if (previous) {
+                // Over a page break the paragraph goes on when the last line
+                // filled its page's width without ending a sentence (or broke a
+                // word), and the new page's first line is not indented. At a
+                // sentence's end a new line costs nothing: the voice pauses.
+                newParagraph =
+                    line.startsChapter ||
+                    (!previous->text.endsWith(u'-') &&
+                     (endsSentence(previous->text) ||
+                      !reachesRightMargin(*previousPage, *previous) || indented(page, line)));
+            }
+            if (newParagraph && !paragraph.isEmpty())
+                endParagraph();
+            if (line.startsChapter)
+                builder.addChapter(line.chapter);
+            if (!paragraph.isEmpty())
+                paragraph += QLatin1String("\r\n");
+            paragraph += line.text;
+            previous = &line;
+            previousPage = &page;
+        }
+    }
+    endParagraph();
+
+    Document document;
+    document.text = builder.takeText();
+    if (document.text.isEmpty())
+        return DocumentResult::failure(DocumentErrors::noTextLayer(path));
+    document.chapters = builder.chapters();
+    document.title = TextBuilder::simplified(pdf->info(QStringLiteral("Title")));
+    document.author = TextBuilder::simplified(pdf->info(QStringLiteral("Author")));
+    return DocumentResult::success(std::move(document));
+}
+
+} // namespace veltrano

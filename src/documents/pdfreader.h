@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "documents/document.h"
+
+#include <QString>
+
+namespace veltrano {
+
+// A PDF with a text layer, through Poppler: the text page by page in
+// reading order, lines joined into paragraphs (a hyphen at a line end joins
+// the word, as the text clean-up does), running heads and footers and page
+// numbers that repeat on most pages left out. Title and author from the
+// document's information, chapters from the top level of its outline.
+DocumentResult readPdf(const QString &path);
+
+} // namespace veltrano

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/textbuilder.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace veltrano {
+
+namespace {
+
+// Letters of the ligatures U+FB00..U+FB06, which a voice may not know.
+const char16_t *ligatureLetters(char16_t c)
+{
+    switch (c) {
+    case 0xFB00:
+        return u"ff";
+    case 0xFB01:
+        return u"fi";
+    case 0xFB02:
+        return u"fl";
+    case 0xFB03:
+        return u"ffi";
+    case 0xFB04:
+        return u"ffl";
+    case 0xFB05:
+    case 0xFB06:
+        return u"st";
+    default:
+        return nullptr;
+    }
+}
+
+constexpr char16_t SoftHyphen = 0x00AD;
+
+// Whether a heading already ends as a sentence does, closing quotes and
+// brackets aside, so that no full stop is added.
+bool endsSentence(QStringView line)
+{
+    static const QString closing = QStringLiteral("\"'»”’)]}›");
+    static const QString stops = QStringLiteral(".!?…‽");
+    qsizetype i = line.size() - 1;
+    while (i >= 0 && closing.contains(line[i]))
+        --i;
+    return i >= 0 && stops.contains(line[i]);
+}
+
+} // namespace
+
+QString TextBuilder::simplified(QStringView text)
+{
+    TextBuilder builder;
+    builder.addText(text);
+    return builder.m_line;
+}
+
+void TextBuilder::addText(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            // Counted only between words: a line never starts or ends blank.
+            if (!m_line.isEmpty())
+                m_pendingSpace = true;
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (u == SoftHyphen)
+            continue;
+        if (m_pendingSpace) {
+            m_line.append(u' ');
+            m_pendingSpace = false;
+        }
+        if (const char16_t *letters = ligatureLetters(u))
+            m_line.append(QStringView(letters));
+        else
+            m_line.append(c);
+    }
+}
+
+void TextBuilder::endLine()
+{
+    m_pendingSpace = false;
+    if (m_headingDepth > 0) {
+        // A line break inside a heading: the heading stays one line.
+        if (!m_line.isEmpty())
+            m_pendingSpace = true;
+        return;
+    }
+    if (m_line.isEmpty())
+        return;
+    if (!m_text.isEmpty())
+        m_text.append(QLatin1String("\r\n"));
+    m_text.append(m_line);
+    m_line.clear();
+}
+
+qsizetype TextBuilder::nextLineStart() const
+{
+    // Lines join only when one ends, and only a line with text ends: where
+    // the current (or next) line will start is known now.
+    return m_text.isEmpty() ? 0 : m_text.size() + 2;
+}
+
+void TextBuilder::beginHeading(int level)
+{
+    if (m_headingDepth++ > 0)
+        return;
+    endLine();
+    m_headingLevel = level;
+}
+
+void TextBuilder::endHeading()
+{
+    if (m_headingDepth == 0 || --m_headingDepth > 0)
+        return;
+    m_pendingSpace = false;
+    if (m_line.isEmpty())
+        return;
+    m_headings.append({m_headingLevel, m_line, nextLineStart()});
+    if (!endsSentence(m_line))
+        m_line.append(u'.');
+    endLine();
+}
+
+void TextBuilder::addChapter(const QString &title)
+{
+    m_chapters.append({title, nextLineStart()});
+}
+
+void TextBuilder::addAnchor(const QString &name)
+{
+    if (!m_anchors.contains(name))
+        m_anchors.insert(name, nextLineStart());
+}
+
+QString TextBuilder::takeText()
+{
+    if (m_headingDepth > 0) {
+        m_headingDepth = 1;
+        endHeading();
+    }
+    endLine();
+    m_length = m_text.size();
+    return std::move(m_text);
+}
+
+qsizetype TextBuilder::anchorOffset(const QString &name, qsizetype notFound) const
+{
+    return m_anchors.value(name, notFound);
+}
+
+QList<Chapter> TextBuilder::chapters() const
+{
+    return cleanChapters(m_chapters, m_length);
+}
+
+QList<Chapter> TextBuilder::chaptersFromHeadings() const
+{
+    QMap<int, int> perLevel;
+    for (const Heading &heading : m_headings)
+        ++perLevel[heading.level];
+    if (perLevel.isEmpty())
+        return {};
+    int top = perLevel.firstKey();
+    for (auto it = perLevel.cbegin(); it != perLevel.cend(); ++it) {
+        if (it.value() > 1) {
+            top = it.key();
+            break;
+        }
+    }
+    QList<Chapter> chapters;
+    for (const Heading &heading : m_headings) {
+        if (heading.level == top)
+            chapters.append({heading.title, heading.offset});
+    }
+    return cleanChapters(chapters, m_length);
+}
+
+QList<Chapter> cleanChapters(QList<Chapter> chapters, qsizetype textLength)
+{
+    std::stable_sort(chapters.begin(), chapters.end(),
+                     [](const Chapter &a, const Chapter &b) { return a.offset < b.offset; });
+    QList<Chapter> cleaned;
+    for (Chapter &chapter : chapters) {
+        if (chapter.offset < 0 || chapter.offset >= textLength)
+            continue;
+        // Several entries at one place (a cover, then the first chapter):
+        // the last one names the text that follows.
+        if (!cleaned.isEmpty() && cleaned.last().offset == chapter.offset)
+            cleaned.removeLast();
+        cleaned.append(std::move(chapter));
+    }
+    return cleaned;
+}
+
+} // namespace veltrano

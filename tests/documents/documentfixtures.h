@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "documents/document.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// Small documents of every kind, made by the tests themselves.
+
+using Entries = QList<std::pair<QString, QByteArray>>;
+
+// A ZIP archive as the containers are made: "mimetype" first and stored,
+// everything else deflated.
+QByteArray zipOf(const Entries &entries);
+
+// META-INF/container.xml pointing at the package.
+QByteArray container(const char *opfPath);
+
+extern const QByteArray FakePng;
+extern const QByteArray FakeJpeg;
+extern const QByteArray DocxContentTypes;
+extern const QByteArray DocxRels;
+
+// EPUB 3: navigation document (itself in the spine, after a landmarks nav),
+// a percent-encoded file name, a non-linear notes file, a second document
+// that is loose HTML rather than XML, and the cover as a manifest property.
+Entries epub3Entries();
+
+// EPUB 2: the package at the root, several authors and a translator, the
+// cover named by <meta name="cover">, a cover page without text, an NCX
+// whose one top entry wraps the chapters, XHTML 1.1 with HTML entities.
+Entries epub2Entries();
+
+// OpenDocument text with headings, spans, spaces, a footnote, a generated
+// index, a deleted change, a list, a table and a picture's title.
+QByteArray odt();
+
+// A Word document whose style ids are a Catalan Word's; the style names say
+// what they are.
+QByteArray docx();
+
+// Loose HTML in Windows-1252, as old web pages are.
+QByteArray html();
+
+// A PDF as a word processor prints a book: a running head that differs on
+// left and right pages, a page number at the foot, paragraphs split by a
+// gap, a word hyphenated at a line end, and a paragraph that goes on over a
+// page break. QPdfWriter embeds the font with a real text layer.
+void writeBookPdf(const QString &path);
+
+// A PDF written by hand, for what QPdfWriter cannot write: the author in the
+// document information and an outline (bookmarks).
+QByteArray outlinedPdf();
+
+// "title@line": each chapter and the line of the text it starts on.
+QStringList describeChapters(const veltrano::Document &document);
+
+// Lines joined as a document's text joins them.
+QString lines(const QStringList &lines);

@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/documentreader.h"
+#include "documents/textfile.h"
+
+#include "documentfixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace veltrano;
+
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reads_data();
+    void reads();
+    void plainTextAsBefore_data();
+    void plainTextAsBefore();
+    void pdfBook();
+    void pdfOutlineAndInformation();
+    void refuses_data();
+    void refuses();
+
+private:
+    QString write(const QString &name, const QByteArray &bytes);
+    QTemporaryDir m_dir;
+};
+
+QString TestDocuments::write(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture");
+    return path;
+}
+
+void TestDocuments::reads_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("chapters");
+    QTest::addColumn<QByteArray>("cover");
+    QTest::addColumn<QString>("coverMimeType");
+
+    QTest::newRow("epub 3") << "rodoreda.epub" << zipOf(epub3Entries())
+                            << lines({"Capítol u.",
+                                      "Una «cita» amb “cometes” i l’apòstrof: 10 km, final, a&b, "
+                                      "cafè.",
+                                      "Dues", "línies seguides.", "Capítol dos.",
+                                      "Primer paràgraf amb espai dur.", "Segon",
+                                      "Tercer paràgraf, sense tancar.", "Sub secció?"})
+                            << "La plaça del Diamant"
+                            << "Mercè Rodoreda"
+                            << "ca" << QStringList{"Capítol u@0", "Capítol dos@4"} << FakePng
+                            << "image/png";
+    QTest::newRow("epub 2") << "tirant.epub" << zipOf(epub2Entries())
+                            << lines({"Pròleg.", "Molt excel·lent i virtuós Príncep.", "Capítol I.",
+                                      "El cavaller és valent…", "Espais i salts de línia."})
+                            << "Tirant lo Blanc"
+                            << "Joanot Martorell, Martí Joan de Galba"
+                            << "ca-ES" << QStringList{"Pròleg@0", "Capítol I@2"} << FakeJpeg
+                            << "image/jpeg";
+    QTest::newRow("epub with another extension")
+        << "llibre.zip" << zipOf(epub2Entries())
+        << lines({"Pròleg.", "Molt excel·lent i virtuós Príncep.", "Capítol I.",
+                  "El cavaller és valent…", "Espais i salts de línia."})
+        << "Tirant lo Blanc"
+        << "Joanot Martorell, Martí Joan de Galba"
+        << "ca-ES" << QStringList{"Pròleg@0", "Capítol I@2"} << FakeJpeg << "image/jpeg";
+    QTest::newRow("odt") << "solitud.odt" << odt()
+                         << lines({"Primera part.", "Hola, món amb estil.", "Nova línia.",
+                                   "Una nota al peu.", "El text de la nota.", "Un apartat.",
+                                   "Element u", "Element dos", "Cel·la A", "Cel·la B",
+                                   "Segona part.", "Final."})
+                         << "Solitud"
+                         << "Víctor Català"
+                         << "ca" << QStringList{"Primera part@0", "Segona part@10"} << QByteArray()
+                         << QString();
+    QTest::newRow("docx") << "quadern.docx" << docx()
+                          << lines({"El quadern gris.", "Primer dia.", "Avui plou a Barcelona.",
+                                    "Segona línia-u.", "Amb quadre i després.", "Text del quadre.",
+                                    "Matí.", "Segon dia.", "Tercer dia.", "A1", "B1"})
+                          << "El quadern gris"
+                          << "Josep Pla"
+                          << "ca-ES" << QStringList{"Primer dia@1", "Segon dia@7", "Tercer dia@8"}
+                          << QByteArray() << QString();
+    QTest::newRow("html") << "quijote.html" << html()
+                          << lines({"Don Quijote.", "Capítulo primero.",
+                                    "En un lugar de la Mancha… – “hidalgo” é fin.",
+                                    "Segundo párrafo con negrita y 5 < 6 &unknown; ok.",
+                                    "línea uno", "línea dos", "Capítulo segundo.", "uno", "dos",
+                                    "Fin", "de la historia."})
+                          << "Don Quijote & Sancho"
+                          << "Miguel de Cervantes"
+                          << "es" << QStringList{"Capítulo primero@1", "Capítulo segundo@6"}
+                          << QByteArray() << QString();
+    QTest::newRow("html found by its content")
+        << "pagina" << QByteArray("\xEF\xBB\xBF  <!doctype html><p>Hola,&nbsp;m\xC3\xB3n</p>")
+        << "Hola, món" << QString() << QString() << QString() << QStringList() << QByteArray()
+        << QString();
+}
+
+void TestDocuments::reads()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const DocumentResult result = readDocument(write(fileName, bytes));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    const Document &document = result.document();
+    QTEST(document.text, "text");
+    QTEST(document.title, "title");
+    QTEST(document.author, "author");
+    QTEST(document.language, "language");
+    QTEST(describeChapters(document), "chapters");
+    QTEST(document.cover, "cover");
+    QTEST(document.coverMimeType, "coverMimeType");
+}
+
+void TestDocuments::plainTextAsBefore_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("utf-8") << "nota.txt" << QByteArray("L\xC3\xADnia u\nLa \xEF\xAC\x81 queda\n");
+    QTest::newRow("windows-1252") << "nota.txt" << QByteArray("Pa\xEFs \x93q\x94\r\n");
+    QTest::newRow("markup in a .txt file") << "web.txt" << QByteArray("<html><p>hola</p></html>");
+    QTest::newRow("no extension") << "LLEGEIX" << QByteArray("Sense extensi\xC3\xB3.");
+    QTest::newRow("empty") << "buit.txt" << QByteArray();
+}
+
+void TestDocuments::plainTextAsBefore()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const QString path = write(fileName, bytes);
+    const DocumentResult result = readDocument(path);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QCOMPARE(result.document().text, loadTextFile(path));
+    QVERIFY(result.document().title.isEmpty());
+    QVERIFY(result.document().chapters.isEmpty());
+}
+
+void TestDocuments::pdfBook()
+{
+    const QString path = m_dir.filePath(QStringLiteral("llibre.pdf"));
+    writeBookPdf(path);
+    const DocumentResult result = readDocument(path);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QCOMPARE(
+        result.document().text,
+        lines({"El primer paràgraf comença aquí i continua fins a la línia següent amb una "
+               "paraula partida i acaba amb un punt final.",
+               "Un segon paràgraf amb «cometes», l’apòstrof i la lligadura fi que ha de "
+               "quedar ben escrita, i que segueix a la pàgina següent sense cap salt de "
+               "paràgraf.",
+               "Tercer paràgraf, breu.", "Quart paràgraf: números com 12 i 2024 no són capçaleres.",
+               "Cinquè paràgraf al final del llibre."}));
+    QCOMPARE(result.document().title, QStringLiteral("Llibre de prova"));
+}
+
+void TestDocuments::pdfOutlineAndInformation()
+{
+    const DocumentResult result = readDocument(write(QStringLiteral("parts.pdf"), outlinedPdf()));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    const Document &document = result.document();
+    QCOMPARE(document.text,
+             lines({"Portada del llibre", "Primera part", "Text de la primera part.",
+                    "Encara la primera part.", "Segona part", "Text de la segona part."}));
+    QCOMPARE(describeChapters(document), (QStringList{"Primera part@1", "Segona part@4"}));
+    QCOMPARE(document.title, QStringLiteral("Història en dues parts"));
+    QCOMPARE(document.author, QStringLiteral("Anònim Català"));
+}
+
+void TestDocuments::refuses_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray epub = zipOf(epub3Entries());
+    QTest::newRow("zip cut short")
+        << "tallat.epub" << epub.left(epub.size() / 2)
+        << "El document «tallat.epub» està malmès o no és un fitxer EPUB vàlid.";
+    // A flipped byte inside the deflated chapter: its checksum fails.
+    Entries entries = epub3Entries();
+    QByteArray corrupt = zipOf(entries);
+    const qsizetype chapter = corrupt.indexOf("text/capitol2.xhtml");
+    corrupt[chapter + 60] = static_cast<char>(corrupt[chapter + 60] ^ 0x55);
+    QTest::newRow("damaged entry")
+        << "malmes.epub" << corrupt
+        << "El document «malmes.epub» està malmès o no és un fitxer EPUB vàlid.";
+    entries = epub3Entries();
+    entries[2].second.replace("</manifest>", "</manifesto>");
+    QTest::newRow("package not XML")
+        << "opf.epub" << zipOf(entries)
+        << "El document «opf.epub» està malmès o no és un fitxer EPUB vàlid.";
+    entries = epub3Entries();
+    entries.append({QStringLiteral("META-INF/encryption.xml"), R"(<?xml version="1.0"?>
+<encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"
+ xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData>
+<enc:EncryptionMethod Algorithm="http://www.w3.org/2001/04/xmlenc#aes128-cbc"/>
+<enc:CipherData><enc:CipherReference URI="OEBPS/text/capitol2.xhtml"/></enc:CipherData>
+</enc:EncryptedData></encryption>)"});
+    QTest::newRow("epub with DRM")
+        << "drm.epub" << zipOf(entries)
+        << "El document «drm.epub» està protegit amb contrasenya o xifrat i no es pot llegir.";
+    QTest::newRow("epub with only pictures")
+        << "imatges.epub"
+        << zipOf({{QStringLiteral("mimetype"), "application/epub+zip"},
+                  {QStringLiteral("META-INF/container.xml"), container("c.opf")},
+                  {QStringLiteral("c.opf"),
+                   R"(<package xmlns="http://www.idpf.org/2007/opf"><manifest>
+<item id="a" href="a.xhtml" media-type="application/xhtml+xml"/></manifest>
+<spine><itemref idref="a"/></spine></package>)"},
+                  {QStringLiteral("a.xhtml"),
+                   R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><img src="x.png"/> &#160;
+</body></html>)"}})
+        << "El document «imatges.epub» no conté text per llegir.";
+    QTest::newRow("docx without its document")
+        << "buit.docx"
+        << zipOf({{QStringLiteral("[Content_Types].xml"), DocxContentTypes},
+                  {QStringLiteral("_rels/.rels"), DocxRels}})
+        << "El document «buit.docx» està malmès o no és un fitxer DOCX vàlid.";
+    QTest::newRow("some other zip")
+        << "fotos.zip" << zipOf({{QStringLiteral("foto.jpg"), FakeJpeg}})
+        << "El fitxer «fotos.zip» no és un document que Veltrano sàpiga llegir (EPUB, ODT, "
+           "DOCX, HTML, PDF o text).";
+    QTest::newRow("pdf that is not one")
+        << "fals.pdf"
+        << QByteArray("Hola, no s\xC3\xB3"
+                      "c cap PDF.")
+        << "El document «fals.pdf» està malmès o no és un fitxer PDF vàlid.";
+    QTest::newRow("pdf with garbage after the header")
+        << "brossa.pdf" << QByteArray("%PDF-1.7\n") + QByteArray(2000, 'x')
+        << "El document «brossa.pdf» està malmès o no és un fitxer PDF vàlid.";
+    QFile encrypted(QFINDTESTDATA("fixtures/encrypted.pdf"));
+    QVERIFY(encrypted.open(QIODevice::ReadOnly));
+    QTest::newRow("pdf with a password")
+        << "secret.pdf" << encrypted.readAll()
+        << "El document «secret.pdf» està protegit amb contrasenya o xifrat i no es pot llegir.";
+    QTest::newRow("pdf without text") << "escanejat.pdf" << QByteArray()
+                                      << "El PDF «escanejat.pdf» no té text, només imatges "
+                                         "(potser és un document escanejat). Cal passar-lo "
+                                         "abans per un programa de reconeixement de text (OCR).";
+    QTest::newRow("missing file") << "no existeix.epub" << QByteArray("missing")
+                                  << "Cannot open file %1";
+}
+
+void TestDocuments::refuses()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QString path = m_dir.filePath(fileName);
+    if (fileName == QLatin1String("escanejat.pdf")) {
+        // Only a picture: a scanned page without recognised text.
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(100, 100, 2000, 3000), Qt::darkGray);
+    } else if (bytes != "missing") {
+        path = write(fileName, bytes);
+    }
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+    const DocumentResult result = readDocument(path);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error(), message.contains(u"%1") ? message.arg(path) : message);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+}
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"
