@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/playlist.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace veltrano {
+
+namespace {
+
+// A title on one line: a player reads everything after the comma up to the
+// line's end.
+QString oneLine(const QString &title)
+{
+    QString line;
+    line.reserve(title.size());
+    for (const QChar c : title)
+        line += c.category() == QChar::Other_Control || c.isSpace() ? QChar(u' ') : c;
+    return line.simplified();
+}
+
+} // namespace
+
+QString playlistText(const QString &folder, const QList<PlaylistEntry> &entries)
+{
+    const QDir dir(folder);
+    QString text = QStringLiteral("#EXTM3U\n");
+    for (const PlaylistEntry &entry : entries) {
+        const qint64 seconds =
+            entry.lengthMs < 0 ? -1 : static_cast<qint64>(std::llround(entry.lengthMs / 1000.0));
+        const QString path = QDir::isAbsolutePath(entry.path) ? dir.relativeFilePath(entry.path)
+                                                              : QDir::cleanPath(entry.path);
+        text += QStringLiteral("#EXTINF:%1,%2\n%3\n").arg(seconds).arg(oneLine(entry.title), path);
+    }
+    return text;
+}
+
+QString writePlaylist(const QString &folder, const QString &name,
+                      const QList<PlaylistEntry> &entries)
+{
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".m3u8"));
+    QSaveFile file(path);
+    const QByteArray bytes = playlistText(folder, entries).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QCoreApplication::translate("Playlist",
+                                           "No s'ha pogut desar la llista de reproducció %1: %2")
+            .arg(path, file.errorString());
+    return QString();
+}
+
+} // namespace veltrano

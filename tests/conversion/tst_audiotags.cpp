@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/audiotags.h"
+
+#include <attachedpictureframe.h>
+#include <commentsframe.h>
+#include <id3v1tag.h>
+#include <id3v2tag.h>
+#include <infotag.h>
+#include <mpegfile.h>
+#include <wavfile.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace veltrano;
+
+Q_DECLARE_METATYPE(veltrano::AudioTags)
+
+namespace {
+
+QString fromTag(const TagLib::String &text)
+{
+    return QString::fromStdString(text.to8Bit(true));
+}
+
+// Every ID3v2 text frame of a file as "ID=text", and the tag's version.
+struct Id3
+{
+    int version = 0;
+    QStringList frames;
+    QByteArray picture;
+    QString pictureMimeType;
+    QString commentLanguage;
+    bool hasId3v1 = false;
+};
+
+Id3 readId3(const QString &path)
+{
+    Id3 id3;
+    TagLib::MPEG::File file(QFile::encodeName(path).constData());
+    id3.hasId3v1 = file.hasID3v1Tag();
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
+    if (!tag)
+        return id3;
+    id3.version = tag->header()->majorVersion();
+    for (TagLib::ID3v2::Frame *frame : tag->frameList()) {
+        const QString id = QString::fromLatin1(frame->frameID().data(), 4);
+        if (auto *picture = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame *>(frame)) {
+            id3.picture = QByteArray(picture->picture().data(), picture->picture().size());
+            id3.pictureMimeType = fromTag(picture->mimeType());
+            id3.frames.append(id + QStringLiteral("=front cover:") +
+                              QString::number(picture->type() ==
+                                              TagLib::ID3v2::AttachedPictureFrame::FrontCover));
+            continue;
+        }
+        if (auto *comment = dynamic_cast<TagLib::ID3v2::CommentsFrame *>(frame))
+            id3.commentLanguage = QString::fromLatin1(comment->language().data(), 3);
+        id3.frames.append(id + u'=' + fromTag(frame->toString()));
+    }
+    id3.frames.sort();
+    return id3;
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray Cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(5000, '\x42');
+
+} // namespace
+
+class TestAudioTags : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void mp3Tags_data();
+    void mp3Tags();
+    void replacesOldTags();
+    void wavTags();
+    void refuses_data();
+    void refuses();
+    void id3Language_data();
+    void id3Language();
+    void lengths();
+
+private:
+    QString copy(const QString &from, const QString &name);
+    QTemporaryDir m_dir;
+    QString m_wav;
+    QString m_mp3;
+};
+
+void TestAudioTags::initTestCase()
+{
+    // Real speech, encoded by the real lame.
+    m_wav = m_dir.filePath(QStringLiteral("veu.wav"));
+    m_mp3 = m_dir.filePath(QStringLiteral("veu.mp3"));
+    QVERIFY(run(QStringLiteral("espeak-ng"),
+                {QStringLiteral("-v"), QStringLiteral("ca"), QStringLiteral("-w"), m_wav,
+                 QStringLiteral("Capítol primer. La plaça del Diamant.")}));
+    QVERIFY(run(QStringLiteral("lame"), {QStringLiteral("--quiet"), m_wav, m_mp3}));
+}
+
+QString TestAudioTags::copy(const QString &from, const QString &name)
+{
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(from, path))
+        qFatal("cannot copy the audio file");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+void TestAudioTags::mp3Tags_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<AudioTags>("tags");
+    QTest::addColumn<QStringList>("frames");
+    QTest::addColumn<QString>("commentLanguage");
+
+    AudioTags full;
+    full.title = QStringLiteral("Capítol 1: «La ﬁra»");
+    full.album = QStringLiteral("La plaça del Diamant");
+    full.artist = QStringLiteral("Mercè Rodoreda");
+    full.track = 3;
+    full.trackCount = 12;
+    full.language = QStringLiteral("ca-ES");
+    full.comment = voiceComment(QStringLiteral("roa/ca"), -2);
+    full.cover = Cover;
+    full.coverMimeType = QStringLiteral("image/png");
+    QTest::newRow("everything")
+        << "llibre0003.mp3" << full
+        << QStringList{"APIC=front cover:1",        "COMM=Veu: roa/ca. Velocitat: -2.",
+                       "TALB=La plaça del Diamant", "TCON=Audiobook",
+                       "TIT2=Capítol 1: «La ﬁra»",  "TLAN=cat",
+                       "TPE1=Mercè Rodoreda",       "TRCK=3/12"}
+        << "cat";
+
+    AudioTags bare;
+    bare.title = QStringLiteral("llibre 1 \U0001F4D6");
+    bare.album = QStringLiteral("llibre");
+    bare.track = 1;
+    bare.comment = QStringLiteral("Veu: x.");
+    QTest::newRow("no author, cover, language or total")
+        << "llibre0001.mp3" << bare
+        << QStringList{"COMM=Veu: x.", "TALB=llibre", "TCON=Audiobook", "TIT2=llibre 1 \U0001F4D6",
+                       "TRCK=1"}
+        << "XXX";
+    QTest::newRow("temporary name")
+        << ".llibre0003.mp3.part" << full
+        << QStringList{"APIC=front cover:1",        "COMM=Veu: roa/ca. Velocitat: -2.",
+                       "TALB=La plaça del Diamant", "TCON=Audiobook",
+                       "TIT2=Capítol 1: «La ﬁra»",  "TLAN=cat",
+                       "TPE1=Mercè Rodoreda",       "TRCK=3/12"}
+        << "cat";
+}
+
+void TestAudioTags::mp3Tags()
+{
+    QFETCH(QString, fileName);
+    QFETCH(AudioTags, tags);
+    const QString path = copy(m_mp3, fileName);
+    QCOMPARE(writeMp3Tags(path, tags), QString());
+
+    const Id3 id3 = readId3(path);
+    QCOMPARE(id3.version, 4);
+    QTEST(id3.frames, "frames");
+    QTEST(id3.commentLanguage, "commentLanguage");
+    QCOMPARE(id3.picture, tags.cover);
+    QCOMPARE(id3.pictureMimeType, tags.coverMimeType);
+    // The sound is untouched: the tag only goes in front of it.
+    const QByteArray before = readAll(m_mp3);
+    const QByteArray after = readAll(path);
+    QVERIFY(after.startsWith("ID3\x04"));
+    QVERIFY(after.endsWith(before));
+    QVERIFY(run(QStringLiteral("mpg123"), {QStringLiteral("-q"), QStringLiteral("-t"), path}));
+}
+
+void TestAudioTags::replacesOldTags()
+{
+    // A file that already carries ID3v1 and ID3v2.3 tags with an artist and
+    // a picture: after tagging without them, none of it is left.
+    const QString path = copy(m_mp3, QStringLiteral("vell.mp3"));
+    {
+        TagLib::MPEG::File file(QFile::encodeName(path).constData());
+        file.ID3v2Tag(true)->setArtist("Vell");
+        file.ID3v1Tag(true)->setTitle("Vell");
+        auto *picture = new TagLib::ID3v2::AttachedPictureFrame;
+        picture->setPicture(TagLib::ByteVector("old", 3));
+        file.ID3v2Tag()->addFrame(picture);
+        QVERIFY(file.save(TagLib::MPEG::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v3));
+    }
+    AudioTags tags;
+    tags.title = QStringLiteral("Nou");
+    tags.album = QStringLiteral("Llibre");
+    QCOMPARE(writeMp3Tags(path, tags), QString());
+    const Id3 id3 = readId3(path);
+    QCOMPARE(id3.version, 4);
+    QCOMPARE(id3.frames, (QStringList{"TALB=Llibre", "TCON=Audiobook", "TIT2=Nou"}));
+    QVERIFY(!id3.hasId3v1);
+}
+
+void TestAudioTags::wavTags()
+{
+    const QString path = copy(m_wav, QStringLiteral(".llibre0002.wav.part"));
+    AudioTags tags;
+    tags.title = QStringLiteral("Capítol dos: «Núria»");
+    tags.album = QStringLiteral("Solitud");
+    tags.artist = QStringLiteral("Víctor Català");
+    tags.track = 2;
+    tags.trackCount = 7;
+    tags.language = QStringLiteral("ca");
+    tags.comment = voiceComment(QStringLiteral("roa/ca"), 3);
+    tags.cover = Cover;
+    tags.coverMimeType = QStringLiteral("image/png");
+    QCOMPARE(writeWavTags(path, tags), QString());
+
+    readRiffInfoAsUtf8();
+    TagLib::RIFF::WAV::File file(QFile::encodeName(path).constData());
+    QVERIFY(file.isValid());
+    QStringList fields;
+    const TagLib::RIFF::Info::FieldListMap map = file.InfoTag()->fieldListMap();
+    for (const auto &[id, text] : map)
+        fields.append(QString::fromLatin1(id.data(), 4) + u'=' + fromTag(text));
+    fields.sort();
+    QCOMPARE(fields, (QStringList{"IART=Víctor Català", "ICMT=Veu: roa/ca. Velocitat: 3.",
+                                  "IGNR=Audiobook", "ILNG=ca", "INAM=Capítol dos: «Núria»",
+                                  "IPRD=Solitud", "IPRT=2", "ITRK=2/7"}));
+    // The samples are the same, byte for byte.
+    const QByteArray before = readAll(m_wav);
+    const QByteArray after = readAll(path);
+    const qsizetype data = before.indexOf("data");
+    QVERIFY(data > 0);
+    QVERIFY(after.contains(before.mid(data)));
+    QCOMPARE(file.audioProperties()->sampleRate(), 22050);
+    QVERIFY(run(QStringLiteral("sox"), {path, QStringLiteral("-n"), QStringLiteral("stat")}));
+}
+
+void TestAudioTags::refuses_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("asWav");
+
+    QTest::newRow("text named .mp3") << "text.mp3" << QByteArray("No sóc cap MP3.\n") << false;
+    QTest::newRow("missing mp3") << "cap.mp3" << QByteArray() << false;
+    QTest::newRow("mp3 as wav") << "so.wav" << QByteArray("mp3") << true;
+    QTest::newRow("text named .wav") << "text.wav" << QByteArray("RIFF but no WAVE") << true;
+}
+
+void TestAudioTags::refuses()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, asWav);
+    QString path = m_dir.filePath(fileName);
+    if (bytes == "mp3") {
+        path = copy(m_mp3, fileName);
+    } else if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QByteArray before = readAll(path);
+    AudioTags tags;
+    tags.title = QStringLiteral("Títol");
+    const QString error = asWav ? writeWavTags(path, tags) : writeMp3Tags(path, tags);
+    QCOMPARE(error,
+             QStringLiteral("No s'han pogut escriure les etiquetes del fitxer %1.").arg(fileName));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QFile::exists(path), !bytes.isEmpty());
+}
+
+void TestAudioTags::id3Language_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two letters") << "ca"
+                                 << "cat";
+    QTest::newRow("with a region") << "es-ES"
+                                   << "spa";
+    QTest::newRow("underscore") << "en_GB"
+                                << "eng";
+    QTest::newRow("bibliographic code") << "de"
+                                        << "ger";
+    QTest::newRow("three letters already") << "cat"
+                                           << "cat";
+    QTest::newRow("upper case") << "FR"
+                                << "fre";
+    QTest::newRow("unknown") << "xx"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestAudioTags::id3Language()
+{
+    QFETCH(QString, language);
+    QTEST(veltrano::id3Language(language), "expected");
+}
+
+void TestAudioTags::lengths()
+{
+    // About 2.5 s of speech: both files say the same length, tags or not.
+    const qint64 wav = audioLengthMs(m_wav);
+    QVERIFY2(wav > 1500 && wav < 5000, qPrintable(QString::number(wav)));
+    const QString tagged = copy(m_mp3, QStringLiteral("amb etiquetes.mp3"));
+    AudioTags tags;
+    tags.cover = Cover;
+    tags.coverMimeType = QStringLiteral("image/png");
+    QCOMPARE(writeMp3Tags(tagged, tags), QString());
+    for (const QString &mp3 : {m_mp3, tagged}) {
+        const qint64 length = audioLengthMs(mp3);
+        // lame pads the end by less than a frame or two (26 ms each).
+        QVERIFY2(qAbs(length - wav) < 100,
+                 qPrintable(QStringLiteral("%1 %2").arg(length).arg(wav)));
+    }
+    QCOMPARE(audioLengthMs(m_dir.filePath(QStringLiteral("cap.wav"))), -1);
+}
+
+QTEST_GUILESS_MAIN(TestAudioTags)
+#include "tst_audiotags.moc"
