@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using namespace veltrano;
 
@@ -25,6 +26,8 @@ private slots:
     void pdfOutlineAndInformation();
     void refuses_data();
     void refuses();
+    void refusesInSpanish_data();
+    void refusesInSpanish();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -275,6 +278,41 @@ void TestDocuments::refuses()
     QVERIFY(!result.ok());
     QCOMPARE(result.error(), message.contains(u"%1") ? message.arg(path) : message);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+}
+
+void TestDocuments::refusesInSpanish_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("damaged")
+        << "roto.odt" << QByteArray("PK\x03\x04 roto")
+        << "El documento «roto.odt» está dañado o no es un fichero ODT válido.";
+    QFile encrypted(QFINDTESTDATA("fixtures/encrypted.pdf"));
+    QVERIFY(encrypted.open(QIODevice::ReadOnly));
+    QTest::newRow("encrypted")
+        << "secreto.pdf" << encrypted.readAll()
+        << "El documento «secreto.pdf» está protegido con contraseña o cifrado y no se puede leer.";
+    QTest::newRow("no text") << "vacio.html" << QByteArray("<html><body><img src=a.png></body>")
+                             << "El documento «vacio.html» no contiene texto para leer.";
+    QTest::newRow("not a document")
+        << "fotos.zip" << zipOf({{QStringLiteral("a.jpg"), FakeJpeg}})
+        << "El fichero «fotos.zip» no es un documento que Veltrano sepa leer (EPUB, ODT, DOCX, "
+           "HTML, PDF o texto).";
+}
+
+void TestDocuments::refusesInSpanish()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QTranslator spanish;
+    QVERIFY(spanish.load(QStringLiteral(VELTRANO_TRANSLATIONS_DIR "/veltrano_es.qm")));
+    QCoreApplication::installTranslator(&spanish);
+    const DocumentResult result = readDocument(write(fileName, bytes));
+    QCoreApplication::removeTranslator(&spanish);
+    QVERIFY(!result.ok());
+    QTEST(result.error(), "message");
 }
 
 QTEST_MAIN(TestDocuments)

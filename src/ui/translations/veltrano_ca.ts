@@ -29,6 +29,17 @@
     </message>
 </context>
 <context>
+    <name>AudioTags</name>
+    <message>
+        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
+        <translation>No s&apos;han pogut escriure les etiquetes del fitxer %1.</translation>
+    </message>
+    <message>
+        <source>Veu: %1. Velocitat: %2.</source>
+        <translation>Veu: %1. Velocitat: %2.</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
@@ -109,6 +120,29 @@
     <message>
         <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
         <translation>lame no ha avançat en %1 segons i s&apos;ha aturat</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentReader</name>
+    <message>
+        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
+        <translation>El document «%1» està malmès o no és un fitxer %2 vàlid.</translation>
+    </message>
+    <message>
+        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
+        <translation>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</translation>
+    </message>
+    <message>
+        <source>El document «%1» no conté text per llegir.</source>
+        <translation>El document «%1» no conté text per llegir.</translation>
+    </message>
+    <message>
+        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
+        <translation>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</translation>
+    </message>
+    <message>
+        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
+        <translation>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</translation>
     </message>
 </context>
 <context>
@@ -300,6 +334,13 @@ El vols carregar igualment?</translation>
     <message>
         <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
         <translation>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</translation>
+    </message>
+</context>
+<context>
+    <name>Playlist</name>
+    <message>
+        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
+        <translation>No s&apos;ha pogut desar la llista de reproducció %1: %2</translation>
     </message>
 </context>
 <context>

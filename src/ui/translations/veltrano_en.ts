@@ -29,6 +29,17 @@
     </message>
 </context>
 <context>
+    <name>AudioTags</name>
+    <message>
+        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
+        <translation>Could not write the tags of the file %1.</translation>
+    </message>
+    <message>
+        <source>Veu: %1. Velocitat: %2.</source>
+        <translation>Voice: %1. Speed: %2.</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
@@ -109,6 +120,29 @@
     <message>
         <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
         <translation>lame made no progress for %1 seconds and was stopped</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentReader</name>
+    <message>
+        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
+        <translation>The document “%1” is damaged or is not a valid %2 file.</translation>
+    </message>
+    <message>
+        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
+        <translation>The document “%1” is protected by a password or encrypted and cannot be read.</translation>
+    </message>
+    <message>
+        <source>El document «%1» no conté text per llegir.</source>
+        <translation>The document “%1” has no text to read.</translation>
+    </message>
+    <message>
+        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
+        <translation>The PDF “%1” has no text, only pictures (it may be a scanned document). It must first go through a text recognition (OCR) program.</translation>
+    </message>
+    <message>
+        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
+        <translation>The file “%1” is not a document Veltrano can read (EPUB, ODT, DOCX, HTML, PDF or text).</translation>
     </message>
 </context>
 <context>
@@ -300,6 +334,13 @@ Load it anyway?</translation>
     <message>
         <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
         <translation>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</translation>
+    </message>
+</context>
+<context>
+    <name>Playlist</name>
+    <message>
+        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
+        <translation>Could not save the playlist %1: %2</translation>
     </message>
 </context>
 <context>
