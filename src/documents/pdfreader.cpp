@@ -11,9 +11,12 @@
 #include <QLoggingCategory>
 #include <QRectF>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
+#include <vector>
 
 namespace veltrano {
 
@@ -196,6 +199,52 @@ bool startsParagraph(const Page &page, const Line &previous, const Line &line)
     return endsSentence(previous.text) && !reachesRightMargin(page, previous);
 }
 
+// The lines of every page. Poppler takes most of the time, so the pages are
+// shared among the processors, each reading its share through a Document of
+// its own (one Document must not be used by two threads at once).
+QList<Page> readPages(const QString &path, const Poppler::Document &pdf)
+{
+    const int pageCount = pdf.numPages();
+    std::vector<QList<Line>> lines(pageCount);
+    const auto readRange = [&lines](const Poppler::Document &document, int first, int last) {
+        for (int i = first; i < last; ++i) {
+            if (const std::unique_ptr<Poppler::Page> page = document.page(i))
+                lines[i] = linesOf(*page);
+        }
+    };
+    constexpr int PagesPerThread = 16;
+    const int threads =
+        std::clamp(QThread::idealThreadCount(), 1, std::max(1, pageCount / PagesPerThread));
+    const auto rangeStart = [&](int t) {
+        return static_cast<int>(qint64(pageCount) * t / threads);
+    };
+    std::vector<std::thread> workers;
+    std::vector<char> done(threads, 0);
+    for (int t = 1; t < threads; ++t) {
+        workers.emplace_back([&, t]() {
+            const std::unique_ptr<Poppler::Document> own = Poppler::Document::load(path);
+            if (!own || own->isLocked() || own->numPages() != pageCount)
+                return;
+            readRange(*own, rangeStart(t), rangeStart(t + 1));
+            done[t] = 1;
+        });
+    }
+    readRange(pdf, rangeStart(0), rangeStart(1));
+    for (std::thread &worker : workers)
+        worker.join();
+    // A share whose thread could not open the file again (it changed or
+    // went meanwhile) is read here.
+    for (int t = 1; t < threads; ++t) {
+        if (!done[t])
+            readRange(pdf, rangeStart(t), rangeStart(t + 1));
+    }
+    QList<Page> pages;
+    pages.reserve(pageCount);
+    for (QList<Line> &pageLines : lines)
+        pages.append(Page{std::move(pageLines)});
+    return pages;
+}
+
 // Marks where the outline's top-level entries start.
 void markChapters(const Poppler::Document &pdf, QList<Page> &pages)
 {
@@ -246,13 +295,7 @@ DocumentResult readPdf(const QString &path)
     if (pdf->numPages() <= 0) // what is left of a file Poppler had to rebuild
         return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
 
-    QList<Page> pages;
-    const int pageCount = pdf->numPages();
-    pages.reserve(pageCount);
-    for (int i = 0; i < pageCount; ++i) {
-        const std::unique_ptr<Poppler::Page> page = pdf->page(i);
-        pages.append(Page{page ? linesOf(*page) : QList<Line>()});
-    }
+    QList<Page> pages = readPages(path, *pdf);
     removeRunningLines(pages);
     markChapters(*pdf, pages);
 

@@ -352,16 +352,8 @@ QString hex(const QString &text)
 
 } // namespace
 
-// Helvetica, one line per entry of each page from the top, an empty entry
-// leaving a blank line.
-QByteArray outlinedPdf()
+QByteArray handWrittenPdf(const QList<QStringList> &pages, const QList<OutlineEntry> &outline)
 {
-    const QList<QStringList> pages = {
-        {QStringLiteral("Portada del llibre")},
-        {QStringLiteral("Primera part"), QString(), QStringLiteral("Text de la primera part.")},
-        {QStringLiteral("Encara la primera part."), QString(), QStringLiteral("Segona part"),
-         QString(), QStringLiteral("Text de la segona part.")},
-    };
     QList<QByteArray> objects;
     auto add = [&](const QByteArray &object) {
         objects.append(object);
@@ -389,15 +381,19 @@ QByteArray outlinedPdf()
                                QByteArray::number(contentObject) + " 0 R >>"));
     }
     const int first = objects.size() + 1;
-    // "Primera part" starts page 2 at its top; "Segona part" halfway down page 3.
-    add("<< /Title " + hex(QStringLiteral("Primera part")).toLatin1() + " /Parent 3 0 R /Next " +
-        QByteArray::number(first + 1) + " 0 R /Dest [" + QByteArray::number(pageObjects[1]) +
-        " 0 R /XYZ 0 595 0] >>");
-    add("<< /Title " + hex(QStringLiteral("Segona part")).toLatin1() + " /Parent 3 0 R /Prev " +
-        QByteArray::number(first) + " 0 R /Dest [" + QByteArray::number(pageObjects[2]) +
-        " 0 R /XYZ 0 496 0] >>");
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+        QByteArray item = "<< /Title " + hex(outline[i].title).toLatin1() + " /Parent 3 0 R";
+        if (i > 0)
+            item += " /Prev " + QByteArray::number(first + i - 1) + " 0 R";
+        if (i + 1 < outline.size())
+            item += " /Next " + QByteArray::number(first + i + 1) + " 0 R";
+        item += " /Dest [" + QByteArray::number(pageObjects[outline[i].page]) + " 0 R /XYZ 0 " +
+                QByteArray::number(outline[i].top) + " 0] >>";
+        add(item);
+    }
     objects[2] = "<< /Type /Outlines /First " + QByteArray::number(first) + " 0 R /Last " +
-                 QByteArray::number(first + 1) + " 0 R /Count 2 >>";
+                 QByteArray::number(first + outline.size() - 1) + " 0 R /Count " +
+                 QByteArray::number(outline.size()) + " >>";
     QByteArray kids;
     for (const int page : pageObjects)
         kids += QByteArray::number(page) + " 0 R ";

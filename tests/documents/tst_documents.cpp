@@ -24,6 +24,7 @@ private slots:
     void plainTextAsBefore();
     void pdfBook();
     void pdfOutlineAndInformation();
+    void longPdfKeepsPageOrder();
     void refuses_data();
     void refuses();
     void refusesInSpanish_data();
@@ -173,7 +174,14 @@ void TestDocuments::pdfBook()
 
 void TestDocuments::pdfOutlineAndInformation()
 {
-    const DocumentResult result = readDocument(write(QStringLiteral("parts.pdf"), outlinedPdf()));
+    // "Primera part" starts page 2 at its top; "Segona part" halfway down page 3.
+    const QByteArray pdf = handWrittenPdf(
+        {{QStringLiteral("Portada del llibre")},
+         {QStringLiteral("Primera part"), QString(), QStringLiteral("Text de la primera part.")},
+         {QStringLiteral("Encara la primera part."), QString(), QStringLiteral("Segona part"),
+          QString(), QStringLiteral("Text de la segona part.")}},
+        {{QStringLiteral("Primera part"), 1, 595}, {QStringLiteral("Segona part"), 2, 496}});
+    const DocumentResult result = readDocument(write(QStringLiteral("parts.pdf"), pdf));
     QVERIFY2(result.ok(), qPrintable(result.error()));
     const Document &document = result.document();
     QCOMPARE(document.text,
@@ -182,6 +190,28 @@ void TestDocuments::pdfOutlineAndInformation()
     QCOMPARE(describeChapters(document), (QStringList{"Primera part@1", "Segona part@4"}));
     QCOMPARE(document.title, QStringLiteral("Història en dues parts"));
     QCOMPARE(document.author, QStringLiteral("Anònim Català"));
+}
+
+void TestDocuments::longPdfKeepsPageOrder()
+{
+    // Enough pages to be read by several threads at once.
+    QList<QStringList> pages;
+    QStringList expected;
+    for (int page = 0; page < 70; ++page) {
+        // Words, not numbers: a number that follows the pages is a page number.
+        const QString line = QStringLiteral("Frase %1%2 del llibre.")
+                                 .arg(QChar(u'A' + page / 26), QChar(u'a' + page % 26));
+        pages.append({line});
+        expected.append(line);
+    }
+    const DocumentResult result = readDocument(write(
+        QStringLiteral("llarg.pdf"), handWrittenPdf(pages, {{QStringLiteral("Inici"), 0, 595},
+                                                            {QStringLiteral("Meitat"), 40, 595},
+                                                            {QStringLiteral("Final"), 69, 595}})));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QCOMPARE(result.document().text, lines(expected));
+    QCOMPARE(describeChapters(result.document()),
+             (QStringList{"Inici@0", "Meitat@40", "Final@69"}));
 }
 
 void TestDocuments::refuses_data()

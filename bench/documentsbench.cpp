@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helper of bench/documents.sh: writes a book as an EPUB of about 1 MB and as
+// a PDF of 300 pages, then times reading each with readDocument().
+
+#include "documents/documentreader.h"
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace veltrano;
+
+namespace {
+
+const char *const Words[] = {
+    "la",     "plaça",    "era", "plena", "de",     "gent",   "que",    "esperava", "el",
+    "tren",   "les",      "set", "ningú", "no",     "sabia",  "per",    "què",      "s'havia",
+    "aturat", "al",       "mig", "del",   "pont",   "però",   "tothom", "en",       "parlava",
+    "l'àvia", "deia",     "ja",  "havia", "passat", "abans",  "l'any",  "gran",     "nevada",
+    "i",      "muntanya", "riu", "camí",  "casa",   "llibre", "aigua",  "ciutat",   "temps"};
+
+// Sentences of Catalan words, the same on every run.
+class Prose
+{
+public:
+    QString sentence()
+    {
+        QString text;
+        const int words = 6 + int(next(14));
+        for (int i = 0; i < words; ++i) {
+            if (i)
+                text += u' ';
+            text += QString::fromUtf8(Words[next(std::size(Words))]);
+        }
+        text[0] = text[0].toUpper();
+        return text + u'.';
+    }
+    QString paragraph()
+    {
+        QString text;
+        const int sentences = 3 + int(next(5));
+        for (int i = 0; i < sentences; ++i)
+            text += (i ? QStringLiteral(" ") : QString()) + sentence();
+        return text;
+    }
+
+private:
+    quint32 next(quint32 bound)
+    {
+        m_seed = m_seed * 1103515245u + 12345u;
+        return (m_seed >> 16) % bound;
+    }
+    quint32 m_seed = 12345;
+};
+
+void add(QuaZip &zip, const QString &name, const QByteArray &bytes)
+{
+    QuaZipFile file(&zip);
+    const bool stored = name == QLatin1String("mimetype");
+    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, stored ? 0 : 8,
+                   stored ? 0 : 6) ||
+        file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(name));
+    file.close();
+}
+
+// Chapters of XHTML until the archive holds about `bytes` bytes.
+void writeEpub(const QString &path, qint64 bytes)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        qFatal("cannot create %s", qPrintable(path));
+    add(zip, QStringLiteral("mimetype"), "application/epub+zip");
+    add(zip, QStringLiteral("META-INF/container.xml"),
+        R"(<?xml version="1.0"?><container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/></rootfiles></container>)");
+    Prose prose;
+    QString manifest;
+    QString spine;
+    QString nav;
+    qint64 written = 0;
+    int chapter = 0;
+    while (written < bytes * 7 / 2) { // the text compresses to less than a third
+        ++chapter;
+        QString xhtml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html "
+                                       "xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>%1"
+                                       "</title></head><body>\n<h1 id=\"c\">Capítol %1</h1>\n")
+                            .arg(chapter);
+        for (int p = 0; p < 60; ++p)
+            xhtml += QStringLiteral("<p>") + prose.paragraph() + QStringLiteral("</p>\n");
+        xhtml += QStringLiteral("</body></html>\n");
+        const QByteArray data = xhtml.toUtf8();
+        written += data.size();
+        add(zip, QStringLiteral("OEBPS/c%1.xhtml").arg(chapter), data);
+        manifest += QStringLiteral("<item id=\"c%1\" href=\"c%1.xhtml\" "
+                                   "media-type=\"application/xhtml+xml\"/>")
+                        .arg(chapter);
+        spine += QStringLiteral("<itemref idref=\"c%1\"/>").arg(chapter);
+        nav += QStringLiteral("<li><a href=\"c%1.xhtml#c\">Capítol %1</a></li>").arg(chapter);
+    }
+    add(zip, QStringLiteral("OEBPS/nav.xhtml"),
+        QStringLiteral("<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                       "xmlns:epub=\"http://www.idpf.org/2007/ops\"><body><nav "
+                       "epub:type=\"toc\"><ol>%1</ol></nav></body></html>")
+            .arg(nav)
+            .toUtf8());
+    add(zip, QStringLiteral("OEBPS/content.opf"),
+        QStringLiteral("<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" "
+                       "version=\"3.0\"><metadata "
+                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Llibre de "
+                       "prova</dc:title><dc:language>ca</dc:language></metadata><manifest><item "
+                       "id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" "
+                       "properties=\"nav\"/>%1</manifest><spine>%2</spine></package>")
+            .arg(manifest, spine)
+            .toUtf8());
+    zip.close();
+}
+
+// Lines of a printed book: about 60 characters each, filled up to a width.
+QStringList bookLines(int count, const std::function<double(const QString &)> &width)
+{
+    Prose prose;
+    QStringList words;
+    QStringList lines;
+    while (lines.size() < count) {
+        QString line;
+        while (true) {
+            if (words.isEmpty())
+                words = prose.paragraph().split(u' ');
+            const QString next = line.isEmpty() ? words.first() : line + u' ' + words.first();
+            if (width(next) > 340)
+                break;
+            line = next;
+            words.removeFirst();
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+constexpr int LinesPerPage = 41;
+
+// A printed book as most programs write PDF: one text operator a line, in
+// a standard font; a running head and a page number on every page.
+void writePdf(const QString &path, int pages)
+{
+    const QStringList lines =
+        bookLines(pages * LinesPerPage, [](const QString &text) { return text.size() * 5.0; });
+    QList<QByteArray> objects = {"<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
+                                 "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                 "/Encoding /WinAnsiEncoding >>"};
+    QByteArray kids;
+    const auto literal = [](const QString &text) {
+        QByteArray bytes = text.toLatin1();
+        bytes.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+        return "(" + bytes + ")";
+    };
+    for (int page = 0; page < pages; ++page) {
+        QByteArray content = "BT /F1 9 Tf 150 565 Td " +
+                             literal(page % 2 ? QStringLiteral("Llibre de prova")
+                                              : QStringLiteral("Capítol de prova")) +
+                             " Tj ET BT /F1 9 Tf 12 TL 40 535 Td";
+        for (int l = 0; l < LinesPerPage; ++l)
+            content += " " + literal(lines[page * LinesPerPage + l]) + " Tj T*";
+        content += " ET BT /F1 9 Tf 205 20 Td " + literal(QString::number(page + 1)) + " Tj ET";
+        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                       content + "\nendstream");
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 420 595] /Resources << "
+                       "/Font << /F1 3 0 R >> >> /Contents " +
+                       QByteArray::number(objects.size()) + " 0 R >>");
+        kids += QByteArray::number(objects.size()) + " 0 R ";
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The same book through QPdfWriter, which writes one operator per glyph with
+// an embedded font: three to four times Poppler's work for the same text.
+void writeQtPdf(const QString &path, int pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QStringList lines = bookLines(pages * LinesPerPage, [&metrics](const QString &text) {
+        return metrics.horizontalAdvance(text);
+    });
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.drawText(QPointF(150, 30), page % 2 ? QStringLiteral("Llibre de prova")
+                                                    : QStringLiteral("Capítol de prova"));
+        for (int l = 0; l < LinesPerPage; ++l)
+            painter.drawText(QPointF(40, 60 + 12 * l), lines[page * LinesPerPage + l]);
+        painter.drawText(QPointF(205, 575), QString::number(page + 1));
+    }
+}
+
+void time(const char *what, const QString &path)
+{
+    qint64 best = -1;
+    qint64 first = 0;
+    DocumentResult result = DocumentResult::failure(QString());
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        result = readDocument(path);
+        const qint64 ms = timer.elapsed();
+        if (run == 0)
+            first = ms;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    if (!result.ok())
+        qFatal("%s", qPrintable(result.error()));
+    const QString &text = result.document().text;
+    std::printf("%-20s %5.2f MB file, %7lld characters, %3lld chapters: first %4lld ms, best of 3 "
+                "%4lld ms (goal: under 1000 ms)\n",
+                what, QFileInfo(path).size() / 1e6, static_cast<long long>(text.size()),
+                static_cast<long long>(result.document().chapters.size()),
+                static_cast<long long>(first), static_cast<long long>(best));
+    if (text.contains(QLatin1String("de prova")))
+        std::printf("%-20s running heads were left in the text\n", "");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: documents_bench FOLDER\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QString epub = dir.filePath(QStringLiteral("llibre.epub"));
+    const QString pdf = dir.filePath(QStringLiteral("llibre.pdf"));
+    const QString qtPdf = dir.filePath(QStringLiteral("llibre-qt.pdf"));
+    writeEpub(epub, 1'000'000);
+    writePdf(pdf, 300);
+    writeQtPdf(qtPdf, 300);
+    time("EPUB", epub);
+    time("PDF", pdf);
+    time("PDF from QPdfWriter", qtPdf);
+    return 0;
+}
