@@ -232,7 +232,7 @@ void time(const char *what, const QString &path)
 {
     qint64 best = -1;
     qint64 first = 0;
-    DocumentResult result = DocumentResult::failure(QString());
+    Result<Document> result = Error{};
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -244,11 +244,11 @@ void time(const char *what, const QString &path)
     }
     if (!result.ok())
         qFatal("%s", qPrintable(result.error()));
-    const QString &text = result.document().text;
+    const QString &text = result.value().text;
     std::printf("%-20s %5.2f MB file, %7lld characters, %3lld chapters: first %4lld ms, best of 3 "
                 "%4lld ms (goal: under 1000 ms)\n",
                 what, QFileInfo(path).size() / 1e6, static_cast<long long>(text.size()),
-                static_cast<long long>(result.document().chapters.size()),
+                static_cast<long long>(result.value().chapters.size()),
                 static_cast<long long>(first), static_cast<long long>(best));
     if (text.contains(QLatin1String("de prova")))
         std::printf("%-20s running heads were left in the text\n", "");

@@ -39,11 +39,11 @@ QString trackText(const AudioTags &tags)
                                : QString::number(tags.track);
 }
 
-QString cannotTag(const QString &path)
+Error cannotTag(const QString &path)
 {
-    return QCoreApplication::translate("AudioTags",
-                                       "No s'han pogut escriure les etiquetes del fitxer %1.")
-        .arg(QFileInfo(path).fileName());
+    return Error{QCoreApplication::translate("AudioTags",
+                                             "No s'han pogut escriure les etiquetes del fitxer %1.")
+                     .arg(QFileInfo(path).fileName())};
 }
 
 // TagLib reads and writes RIFF INFO as Latin-1 unless told otherwise, which
@@ -95,7 +95,7 @@ QString id3Language(const QString &language)
     return QLocale::languageToCode(found, QLocale::ISO639Part2B);
 }
 
-QString writeMp3Tags(const QString &path, const AudioTags &tags)
+Result<void> writeMp3Tags(const QString &path, const AudioTags &tags)
 {
     TagLib::FileStream stream(QFile::encodeName(path).constData());
     if (!stream.isOpen() || stream.readOnly())
@@ -132,10 +132,10 @@ QString writeMp3Tags(const QString &path, const AudioTags &tags)
     if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v4,
                    TagLib::File::DoNotDuplicate))
         return cannotTag(path);
-    return QString();
+    return {};
 }
 
-QString writeWavTags(const QString &path, const AudioTags &tags)
+Result<void> writeWavTags(const QString &path, const AudioTags &tags)
 {
     // TagLib takes any file for a RIFF one and would add a chunk to it.
     if (!isWav(path))
@@ -164,7 +164,7 @@ QString writeWavTags(const QString &path, const AudioTags &tags)
     set("ICMT", tags.comment);
     if (!file.save(TagLib::RIFF::WAV::File::Info, TagLib::File::StripOthers))
         return cannotTag(path);
-    return QString();
+    return {};
 }
 
 void readRiffInfoAsUtf8()

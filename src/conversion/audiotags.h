@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,14 +28,13 @@ QString voiceComment(const QString &voice, int rate);
 // ID3v2.4 tags on an MP3, replacing whatever tags it had (ID3v1 and APE
 // included): TIT2, TALB, TPE1, TRCK "n/total", TCON "Audiobook", TLAN
 // (ISO 639-2), COMM, and APIC (front cover) when there is a picture. The
-// file is recognised by its content, so a temporary name is fine. Returns an
-// empty string, or the message to show when the file could not be tagged.
-QString writeMp3Tags(const QString &path, const AudioTags &tags);
+// file is recognised by its content, so a temporary name is fine.
+Result<void> writeMp3Tags(const QString &path, const AudioTags &tags);
 
 // The same in a WAV file's RIFF INFO chunk (INAM, IPRD, IART, IPRT and ITRK,
 // IGNR, ILNG, ICMT), its text in UTF-8. The INFO chunk has no room for a
 // picture.
-QString writeWavTags(const QString &path, const AudioTags &tags);
+Result<void> writeWavTags(const QString &path, const AudioTags &tags);
 
 // The ISO 639-2 code ID3 wants ("ca-ES" -> "cat"); empty when unknown.
 QString id3Language(const QString &language);

@@ -38,17 +38,17 @@ QString playlistText(const QString &folder, const QList<PlaylistEntry> &entries)
     return text;
 }
 
-QString writePlaylist(const QString &folder, const QString &name,
-                      const QList<PlaylistEntry> &entries)
+Result<void> writePlaylist(const QString &folder, const QString &name,
+                           const QList<PlaylistEntry> &entries)
 {
     const QString path = QDir(folder).filePath(name + QStringLiteral(".m3u8"));
     QSaveFile file(path);
     const QByteArray bytes = playlistText(folder, entries).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QCoreApplication::translate("Playlist",
-                                           "No s'ha pogut desar la llista de reproducció %1: %2")
-            .arg(path, file.errorString());
-    return QString();
+        return Error{QCoreApplication::translate(
+                         "Playlist", "No s'ha pogut desar la llista de reproducció %1: %2")
+                         .arg(path, file.errorString())};
+    return {};
 }
 
 } // namespace veltrano

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "result.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,9 +22,8 @@ struct PlaylistEntry
 QString playlistText(const QString &folder, const QList<PlaylistEntry> &entries);
 
 // Writes `folder`/`name`.m3u8 in UTF-8, replacing the old one in one step
-// (the old list stays whole when writing fails). Returns an empty string, or
-// the message to show.
-QString writePlaylist(const QString &folder, const QString &name,
-                      const QList<PlaylistEntry> &entries);
+// (the old list stays whole when writing fails).
+Result<void> writePlaylist(const QString &folder, const QString &name,
+                           const QList<PlaylistEntry> &entries);
 
 } // namespace veltrano

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,33 +32,6 @@ struct Document
     QList<Chapter> chapters;
     QByteArray cover;      // the cover picture's bytes, empty when there is none
     QString coverMimeType; // "image/jpeg", "image/png", ...
-};
-
-// A document or the reason it could not be read, in the user's language.
-class DocumentResult
-{
-public:
-    static DocumentResult success(Document document)
-    {
-        DocumentResult result;
-        result.m_document = std::move(document);
-        return result;
-    }
-    static DocumentResult failure(QString message)
-    {
-        DocumentResult result;
-        result.m_error = std::move(message);
-        return result;
-    }
-
-    bool ok() const { return m_error.isEmpty(); }
-    const Document &document() const { return m_document; }
-    Document takeDocument() { return std::move(m_document); }
-    const QString &error() const { return m_error; }
-
-private:
-    Document m_document;
-    QString m_error;
 };
 
 } // namespace veltrano

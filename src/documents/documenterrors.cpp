@@ -15,49 +15,49 @@ QString fileName(const QString &path)
 }
 } // namespace
 
-QString cannotOpen(const QString &path)
+Error cannotOpen(const QString &path)
 {
     // The same words as for a text file that cannot be opened.
-    return QString::fromUtf8(TextFileError(path).what());
+    return cannotOpenFile(path);
 }
 
-QString damaged(const QString &path, const QString &kind)
+Error damaged(const QString &path, const QString &kind)
 {
-    return QCoreApplication::translate("DocumentReader",
-                                       "El document «%1» està malmès o no és un fitxer %2 vàlid.")
-        .arg(fileName(path), kind);
+    return Error{QCoreApplication::translate(
+                     "DocumentReader", "El document «%1» està malmès o no és un fitxer %2 vàlid.")
+                     .arg(fileName(path), kind)};
 }
 
-QString encrypted(const QString &path)
+Error encrypted(const QString &path)
 {
-    return QCoreApplication::translate(
-               "DocumentReader",
-               "El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.")
-        .arg(fileName(path));
+    return Error{QCoreApplication::translate(
+                     "DocumentReader",
+                     "El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.")
+                     .arg(fileName(path))};
 }
 
-QString noText(const QString &path)
+Error noText(const QString &path)
 {
-    return QCoreApplication::translate("DocumentReader",
-                                       "El document «%1» no conté text per llegir.")
-        .arg(fileName(path));
+    return Error{
+        QCoreApplication::translate("DocumentReader", "El document «%1» no conté text per llegir.")
+            .arg(fileName(path))};
 }
 
-QString noTextLayer(const QString &path)
+Error noTextLayer(const QString &path)
 {
-    return QCoreApplication::translate(
-               "DocumentReader",
-               "El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal "
-               "passar-lo abans per un programa de reconeixement de text (OCR).")
-        .arg(fileName(path));
+    return Error{QCoreApplication::translate(
+                     "DocumentReader",
+                     "El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal "
+                     "passar-lo abans per un programa de reconeixement de text (OCR).")
+                     .arg(fileName(path))};
 }
 
-QString notADocument(const QString &path)
+Error notADocument(const QString &path)
 {
-    return QCoreApplication::translate("DocumentReader",
-                                       "El fitxer «%1» no és un document que Veltrano sàpiga "
-                                       "llegir (EPUB, ODT, DOCX, HTML, PDF o text).")
-        .arg(fileName(path));
+    return Error{QCoreApplication::translate("DocumentReader",
+                                             "El fitxer «%1» no és un document que Veltrano sàpiga "
+                                             "llegir (EPUB, ODT, DOCX, HTML, PDF o text).")
+                     .arg(fileName(path))};
 }
 
 } // namespace veltrano::DocumentErrors

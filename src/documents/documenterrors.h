@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 
 namespace veltrano {
@@ -9,12 +11,12 @@ namespace veltrano {
 // Each names the file by its name; `kind` is what the file claims to be
 // ("EPUB", "PDF", ...).
 namespace DocumentErrors {
-QString cannotOpen(const QString &path);
-QString damaged(const QString &path, const QString &kind);
-QString encrypted(const QString &path);
-QString noText(const QString &path);
-QString noTextLayer(const QString &path);
-QString notADocument(const QString &path);
+Error cannotOpen(const QString &path);
+Error damaged(const QString &path, const QString &kind);
+Error encrypted(const QString &path);
+Error noText(const QString &path);
+Error noTextLayer(const QString &path);
+Error notADocument(const QString &path);
 } // namespace DocumentErrors
 
 } // namespace veltrano

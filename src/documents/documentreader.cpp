@@ -37,13 +37,12 @@ QString kindOfSuffix(const QString &suffix)
     return QString();
 }
 
-DocumentResult readContainer(const QString &path, const QString &suffix)
+Result<Document> readContainer(const QString &path, const QString &suffix)
 {
     const QString claimed = kindOfSuffix(suffix);
     ZipArchive zip(path);
     if (!zip.open())
-        return DocumentResult::failure(
-            DocumentErrors::damaged(path, claimed.isEmpty() ? QStringLiteral("ZIP") : claimed));
+        return DocumentErrors::damaged(path, claimed.isEmpty() ? QStringLiteral("ZIP") : claimed);
     QByteArray mimeType;
     if (zip.contains(QStringLiteral("mimetype")))
         mimeType = zip.read(QStringLiteral("mimetype")).value_or(QByteArray()).trimmed();
@@ -55,27 +54,27 @@ DocumentResult readContainer(const QString &path, const QString &suffix)
     if (isDocx(zip))
         return readDocx(path, zip);
     if (!claimed.isEmpty())
-        return DocumentResult::failure(DocumentErrors::damaged(path, claimed));
-    return DocumentResult::failure(DocumentErrors::notADocument(path));
+        return DocumentErrors::damaged(path, claimed);
+    return DocumentErrors::notADocument(path);
 }
 
 } // namespace
 
-DocumentResult readDocument(const QString &path)
+Result<Document> readDocument(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
+        return DocumentErrors::cannotOpen(path);
     const QByteArray head = file.read(1024);
     if (file.error() != QFileDevice::NoError)
-        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
+        return DocumentErrors::cannotOpen(path);
     file.close();
 
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (head.contains("%PDF-"))
         return readPdf(path);
     if (suffix == QLatin1String("pdf"))
-        return DocumentResult::failure(DocumentErrors::damaged(path, QStringLiteral("PDF")));
+        return DocumentErrors::damaged(path, QStringLiteral("PDF"));
     if (head.startsWith("PK\x03\x04") || !kindOfSuffix(suffix).isEmpty())
         return readContainer(path, suffix);
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") ||
@@ -83,13 +82,12 @@ DocumentResult readDocument(const QString &path)
         (suffix != QLatin1String("txt") && looksLikeHtml(head)))
         return readHtmlFile(path);
 
+    Result<QString> text = loadTextFile(path);
+    if (!text)
+        return Error{text.error()};
     Document document;
-    try {
-        document.text = loadTextFile(path);
-    } catch (const TextFileError &) {
-        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
-    }
-    return DocumentResult::success(std::move(document));
+    document.text = std::move(text).value();
+    return document;
 }
 
 } // namespace veltrano

@@ -14,6 +14,6 @@ namespace veltrano {
 // valid, otherwise Windows-1252; CR LF line ends). A document that is
 // damaged, encrypted or holds no text gives an error with a message in the
 // user's language; reading never writes anything.
-DocumentResult readDocument(const QString &path);
+Result<Document> readDocument(const QString &path);
 
 } // namespace veltrano

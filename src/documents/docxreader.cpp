@@ -284,7 +284,7 @@ bool isDocx(ZipArchive &zip)
            main.startsWith(QLatin1String("word/"));
 }
 
-DocumentResult readDocx(const QString &path, ZipArchive &zip)
+Result<Document> readDocx(const QString &path, ZipArchive &zip)
 {
     const QString main = mainPartPath(zip);
     Styles styles;
@@ -295,15 +295,15 @@ DocumentResult readDocx(const QString &path, ZipArchive &zip)
     TextBuilder builder;
     BodyReader reader(builder, styles);
     if (!body || !reader.read(*body))
-        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+        return DocumentErrors::damaged(path, Kind);
     Document document;
     document.text = builder.takeText();
     if (document.text.isEmpty())
-        return DocumentResult::failure(DocumentErrors::noText(path));
+        return DocumentErrors::noText(path);
     document.chapters = builder.chaptersFromHeadings();
     if (const auto core = zip.read(QStringLiteral("docProps/core.xml")))
         readCoreProperties(*core, document);
-    return DocumentResult::success(std::move(document));
+    return document;
 }
 
 } // namespace veltrano

@@ -17,6 +17,6 @@ bool isDocx(ZipArchive &zip);
 // the style is called in the user's language), tables of contents, deleted
 // and hidden text left out; title, author and language from
 // docProps/core.xml; chapters from the top-level headings.
-DocumentResult readDocx(const QString &path, ZipArchive &zip);
+Result<Document> readDocx(const QString &path, ZipArchive &zip);
 
 } // namespace veltrano

@@ -320,20 +320,20 @@ QList<Chapter> chaptersFromToc(QList<TocEntry> entries, const TextBuilder &build
 
 } // namespace
 
-DocumentResult readEpub(const QString &path, ZipArchive &zip)
+Result<Document> readEpub(const QString &path, ZipArchive &zip)
 {
     const auto container = zip.read(QStringLiteral("META-INF/container.xml"));
     if (!container)
-        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+        return DocumentErrors::damaged(path, Kind);
     const QString opfPath = rootFilePath(*container);
     const auto opf = opfPath.isEmpty() ? std::nullopt : zip.read(opfPath);
     Package package;
     if (!opf || !readPackage(*opf, opfPath, package))
-        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+        return DocumentErrors::damaged(path, Kind);
     if (zip.contains(QStringLiteral("META-INF/encryption.xml"))) {
         const auto encryption = zip.read(QStringLiteral("META-INF/encryption.xml"));
         if (!encryption || isEncrypted(*encryption))
-            return DocumentResult::failure(DocumentErrors::encrypted(path));
+            return DocumentErrors::encrypted(path);
     }
 
     // The spine in reading order; items marked non-linear (notes, a cover
@@ -348,7 +348,7 @@ DocumentResult readEpub(const QString &path, ZipArchive &zip)
             continue;
         const auto bytes = zip.read(item->path);
         if (!bytes)
-            return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+            return DocumentErrors::damaged(path, Kind);
         builder.addAnchor(item->path);
         HtmlReader reader(builder, item->path);
         reader.read(HtmlReader::tokenize(*bytes));
@@ -359,7 +359,7 @@ DocumentResult readEpub(const QString &path, ZipArchive &zip)
     Document document;
     document.text = builder.takeText();
     if (document.text.isEmpty())
-        return DocumentResult::failure(DocumentErrors::noText(path));
+        return DocumentErrors::noText(path);
     document.title = package.title;
     document.author = authorOf(package);
     document.language = package.language;
@@ -404,7 +404,7 @@ DocumentResult readEpub(const QString &path, ZipArchive &zip)
             document.coverMimeType = cover.mediaType;
         }
     }
-    return DocumentResult::success(std::move(document));
+    return document;
 }
 
 } // namespace veltrano

@@ -14,6 +14,6 @@ class ZipArchive;
 // and language come from the package's metadata, the chapters from the
 // table of contents (EPUB 3 navigation document or EPUB 2 NCX; the top-level
 // headings when there is none), the cover from the manifest.
-DocumentResult readEpub(const QString &path, ZipArchive &zip);
+Result<Document> readEpub(const QString &path, ZipArchive &zip);
 
 } // namespace veltrano

@@ -241,14 +241,14 @@ void HtmlReader::text(const QString &text)
     }
 }
 
-DocumentResult readHtmlFile(const QString &path)
+Result<Document> readHtmlFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
+        return DocumentErrors::cannotOpen(path);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return DocumentResult::failure(DocumentErrors::cannotOpen(path));
+        return DocumentErrors::cannotOpen(path);
 
     TextBuilder builder;
     HtmlReader reader(builder);
@@ -257,12 +257,12 @@ DocumentResult readHtmlFile(const QString &path)
     Document document;
     document.text = builder.takeText();
     if (document.text.isEmpty())
-        return DocumentResult::failure(DocumentErrors::noText(path));
+        return DocumentErrors::noText(path);
     document.chapters = builder.chaptersFromHeadings();
     document.title = reader.title();
     document.author = reader.author();
     document.language = reader.language();
-    return DocumentResult::success(std::move(document));
+    return document;
 }
 
 } // namespace veltrano

@@ -64,6 +64,6 @@ private:
 
 // A standalone HTML or XHTML file: its text, title, author and language, and
 // chapters from its top-level headings.
-DocumentResult readHtmlFile(const QString &path);
+Result<Document> readHtmlFile(const QString &path);
 
 } // namespace veltrano

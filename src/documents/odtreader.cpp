@@ -167,23 +167,23 @@ void readMeta(const QByteArray &meta, Document &document)
 
 } // namespace
 
-DocumentResult readOdt(const QString &path, ZipArchive &zip)
+Result<Document> readOdt(const QString &path, ZipArchive &zip)
 {
     const auto content = zip.read(QStringLiteral("content.xml"));
     TextBuilder builder;
     ContentReader reader(builder);
     if (!content || !reader.read(*content))
-        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+        return DocumentErrors::damaged(path, Kind);
     Document document;
     document.text = builder.takeText();
     if (document.text.isEmpty())
-        return DocumentResult::failure(DocumentErrors::noText(path));
+        return DocumentErrors::noText(path);
     document.chapters = builder.chaptersFromHeadings();
     // The metadata is a courtesy: a file without it (or with a damaged one)
     // still reads.
     if (const auto meta = zip.read(QStringLiteral("meta.xml")))
         readMeta(*meta, document);
-    return DocumentResult::success(std::move(document));
+    return document;
 }
 
 } // namespace veltrano

@@ -13,6 +13,6 @@ class ZipArchive;
 // headings (text:h with its outline level) in order, footnotes after the
 // paragraph that calls them; title, author and language from meta.xml;
 // chapters from the top-level headings.
-DocumentResult readOdt(const QString &path, ZipArchive &zip);
+Result<Document> readOdt(const QString &path, ZipArchive &zip);
 
 } // namespace veltrano

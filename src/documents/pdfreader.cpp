@@ -284,16 +284,16 @@ void markChapters(const Poppler::Document &pdf, QList<Page> &pages)
 
 } // namespace
 
-DocumentResult readPdf(const QString &path)
+Result<Document> readPdf(const QString &path)
 {
     Poppler::setDebugErrorFunction(popplerMessage, QVariant());
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
     if (!pdf)
-        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+        return DocumentErrors::damaged(path, Kind);
     if (pdf->isLocked())
-        return DocumentResult::failure(DocumentErrors::encrypted(path));
+        return DocumentErrors::encrypted(path);
     if (pdf->numPages() <= 0) // what is left of a file Poppler had to rebuild
-        return DocumentResult::failure(DocumentErrors::damaged(path, Kind));
+        return DocumentErrors::damaged(path, Kind);
 
     QList<Page> pages = readPages(path, *pdf);
     removeRunningLines(pages);
@@ -344,11 +344,11 @@ DocumentResult readPdf(const QString &path)
     Document document;
     document.text = builder.takeText();
     if (document.text.isEmpty())
-        return DocumentResult::failure(DocumentErrors::noTextLayer(path));
+        return DocumentErrors::noTextLayer(path);
     document.chapters = builder.chapters();
     document.title = TextBuilder::simplified(pdf->info(QStringLiteral("Title")));
     document.author = TextBuilder::simplified(pdf->info(QStringLiteral("Author")));
-    return DocumentResult::success(std::move(document));
+    return document;
 }
 
 } // namespace veltrano

@@ -12,6 +12,6 @@ namespace veltrano {
 // the word, as the text clean-up does), running heads and footers and page
 // numbers that repeat on most pages left out. Title and author from the
 // document's information, chapters from the top level of its outline.
-DocumentResult readPdf(const QString &path);
+Result<Document> readPdf(const QString &path);
 
 } // namespace veltrano

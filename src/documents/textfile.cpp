@@ -11,12 +11,12 @@
 
 namespace veltrano {
 
-namespace {
-
-Error cannotOpen(const QString &path)
+Error cannotOpenFile(const QString &path)
 {
     return Error{QCoreApplication::translate("TextFile", "Cannot open file %1").arg(path)};
 }
+
+namespace {
 
 Error tooLarge(const QString &path)
 {
@@ -192,14 +192,14 @@ Result<QString> loadTextFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return cannotOpen(path);
+        return cannotOpenFile(path);
     if (!file.isSequential()) {
         if (file.size() > MaxTextBytes)
             return tooLarge(path);
         FileSource source(file);
         std::optional<QString> text = decodeFrom(source);
         if (!text)
-            return cannotOpen(path);
+            return cannotOpenFile(path);
         return std::move(*text);
     }
     return readText(file, path);
@@ -213,7 +213,7 @@ Result<QString> readText(QIODevice &device, const QString &name)
     for (;;) {
         const qint64 n = device.read(piece.data(), piece.size());
         if (n < 0)
-            return cannotOpen(name);
+            return cannotOpenFile(name);
         if (n == 0)
             break;
         if (bytes.size() + n > MaxTextBytes)
@@ -223,7 +223,7 @@ Result<QString> readText(QIODevice &device, const QString &name)
     MemorySource source(bytes);
     std::optional<QString> text = decodeFrom(source);
     if (!text)
-        return cannotOpen(name);
+        return cannotOpenFile(name);
     return std::move(*text);
 }
 

@@ -23,6 +23,9 @@ inline constexpr qint64 MaxTextBytes = qint64(256) << 20;
 // time, so loading needs little more memory than the text itself.
 Result<QString> loadTextFile(const QString &path);
 
+// That error, for any file that cannot be opened or read.
+Error cannotOpenFile(const QString &path);
+
 // The same from an open device read to its end (standard input, a pipe);
 // `name` names it in the messages.
 Result<QString> readText(QIODevice &device, const QString &name);

@@ -173,7 +173,7 @@ void TestAudioTags::mp3Tags()
     QFETCH(QString, fileName);
     QFETCH(AudioTags, tags);
     const QString path = copy(m_mp3, fileName);
-    QCOMPARE(writeMp3Tags(path, tags), QString());
+    QCOMPARE(writeMp3Tags(path, tags).error(), QString());
 
     const Id3 id3 = readId3(path);
     QCOMPARE(id3.version, 4);
@@ -206,7 +206,7 @@ void TestAudioTags::replacesOldTags()
     AudioTags tags;
     tags.title = QStringLiteral("Nou");
     tags.album = QStringLiteral("Llibre");
-    QCOMPARE(writeMp3Tags(path, tags), QString());
+    QCOMPARE(writeMp3Tags(path, tags).error(), QString());
     const Id3 id3 = readId3(path);
     QCOMPARE(id3.version, 4);
     QCOMPARE(id3.frames, (QStringList{"TALB=Llibre", "TCON=Audiobook", "TIT2=Nou"}));
@@ -226,7 +226,7 @@ void TestAudioTags::wavTags()
     tags.comment = voiceComment(QStringLiteral("roa/ca"), 3);
     tags.cover = Cover;
     tags.coverMimeType = QStringLiteral("image/png");
-    QCOMPARE(writeWavTags(path, tags), QString());
+    QCOMPARE(writeWavTags(path, tags).error(), QString());
 
     readRiffInfoAsUtf8();
     TagLib::RIFF::WAV::File file(QFile::encodeName(path).constData());
@@ -277,7 +277,8 @@ void TestAudioTags::refuses()
     const QByteArray before = readAll(path);
     AudioTags tags;
     tags.title = QStringLiteral("Títol");
-    const QString error = asWav ? writeWavTags(path, tags) : writeMp3Tags(path, tags);
+    const QString error =
+        asWav ? writeWavTags(path, tags).error() : writeMp3Tags(path, tags).error();
     QCOMPARE(error,
              QStringLiteral("No s'han pogut escriure les etiquetes del fitxer %1.").arg(fileName));
     QCOMPARE(readAll(path), before);
@@ -321,7 +322,7 @@ void TestAudioTags::lengths()
     AudioTags tags;
     tags.cover = Cover;
     tags.coverMimeType = QStringLiteral("image/png");
-    QCOMPARE(writeMp3Tags(tagged, tags), QString());
+    QCOMPARE(writeMp3Tags(tagged, tags).error(), QString());
     for (const QString &mp3 : {m_mp3, tagged}) {
         const qint64 length = audioLengthMs(mp3);
         // lame pads the end by less than a frame or two (26 ms each).

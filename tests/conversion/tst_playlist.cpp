@@ -61,7 +61,8 @@ void TestPlaylist::writesAndReplaces()
     QVERIFY(QDir().mkpath(folder));
     QCOMPARE(writePlaylist(folder, QStringLiteral("Mirall trencat"),
                            {{folder + QStringLiteral("/Mirall trencat0001.mp3"), 12'000,
-                             QStringLiteral("Primera part «Teresa»")}}),
+                             QStringLiteral("Primera part «Teresa»")}})
+                 .error(),
              QString());
     const QString path = folder + QStringLiteral("/Mirall trencat.m3u8");
     QFile file(path);
@@ -73,7 +74,8 @@ void TestPlaylist::writesAndReplaces()
     QCOMPARE(
         writePlaylist(folder, QStringLiteral("Mirall trencat"),
                       {{QStringLiteral("Mirall trencat0001.mp3"), 12'000, QStringLiteral("u")},
-                       {QStringLiteral("Mirall trencat0002.mp3"), 8'000, QStringLiteral("dos")}}),
+                       {QStringLiteral("Mirall trencat0002.mp3"), 8'000, QStringLiteral("dos")}})
+            .error(),
         QString());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("#EXTM3U\n#EXTINF:12,u\nMirall trencat0001.mp3\n"
@@ -88,7 +90,8 @@ void TestPlaylist::refusesWithoutFolder()
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("no hi és"));
     const QString error = writePlaylist(folder, QStringLiteral("x"),
-                                        {{QStringLiteral("x0001.mp3"), 1000, QStringLiteral("u")}});
+                                        {{QStringLiteral("x0001.mp3"), 1000, QStringLiteral("u")}})
+                              .error();
     QVERIFY2(error.startsWith(QStringLiteral("No s'ha pogut desar la llista de reproducció %1: ")
                                   .arg(folder + QStringLiteral("/x.m3u8"))),
              qPrintable(error));

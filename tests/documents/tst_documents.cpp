@@ -118,9 +118,9 @@ void TestDocuments::reads()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
-    const DocumentResult result = readDocument(write(fileName, bytes));
+    const Result<Document> result = readDocument(write(fileName, bytes));
     QVERIFY2(result.ok(), qPrintable(result.error()));
-    const Document &document = result.document();
+    const Document &document = result.value();
     QTEST(document.text, "text");
     QTEST(document.title, "title");
     QTEST(document.author, "author");
@@ -147,21 +147,21 @@ void TestDocuments::plainTextAsBefore()
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
     const QString path = write(fileName, bytes);
-    const DocumentResult result = readDocument(path);
+    const Result<Document> result = readDocument(path);
     QVERIFY2(result.ok(), qPrintable(result.error()));
-    QCOMPARE(result.document().text, loadTextFile(path));
-    QVERIFY(result.document().title.isEmpty());
-    QVERIFY(result.document().chapters.isEmpty());
+    QCOMPARE(result.value().text, loadTextFile(path).value());
+    QVERIFY(result.value().title.isEmpty());
+    QVERIFY(result.value().chapters.isEmpty());
 }
 
 void TestDocuments::pdfBook()
 {
     const QString path = m_dir.filePath(QStringLiteral("llibre.pdf"));
     writeBookPdf(path);
-    const DocumentResult result = readDocument(path);
+    const Result<Document> result = readDocument(path);
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QCOMPARE(
-        result.document().text,
+        result.value().text,
         lines({"El primer paràgraf comença aquí i continua fins a la línia següent amb una "
                "paraula partida i acaba amb un punt final.",
                "Un segon paràgraf amb «cometes», l’apòstrof i la lligadura fi que ha de "
@@ -169,7 +169,7 @@ void TestDocuments::pdfBook()
                "paràgraf.",
                "Tercer paràgraf, breu.", "Quart paràgraf: números com 12 i 2024 no són capçaleres.",
                "Cinquè paràgraf al final del llibre."}));
-    QCOMPARE(result.document().title, QStringLiteral("Llibre de prova"));
+    QCOMPARE(result.value().title, QStringLiteral("Llibre de prova"));
 }
 
 void TestDocuments::pdfOutlineAndInformation()
@@ -181,9 +181,9 @@ void TestDocuments::pdfOutlineAndInformation()
          {QStringLiteral("Encara la primera part."), QString(), QStringLiteral("Segona part"),
           QString(), QStringLiteral("Text de la segona part.")}},
         {{QStringLiteral("Primera part"), 1, 595}, {QStringLiteral("Segona part"), 2, 496}});
-    const DocumentResult result = readDocument(write(QStringLiteral("parts.pdf"), pdf));
+    const Result<Document> result = readDocument(write(QStringLiteral("parts.pdf"), pdf));
     QVERIFY2(result.ok(), qPrintable(result.error()));
-    const Document &document = result.document();
+    const Document &document = result.value();
     QCOMPARE(document.text,
              lines({"Portada del llibre", "Primera part", "Text de la primera part.",
                     "Encara la primera part.", "Segona part", "Text de la segona part."}));
@@ -204,14 +204,13 @@ void TestDocuments::longPdfKeepsPageOrder()
         pages.append({line});
         expected.append(line);
     }
-    const DocumentResult result = readDocument(write(
+    const Result<Document> result = readDocument(write(
         QStringLiteral("llarg.pdf"), handWrittenPdf(pages, {{QStringLiteral("Inici"), 0, 595},
                                                             {QStringLiteral("Meitat"), 40, 595},
                                                             {QStringLiteral("Final"), 69, 595}})));
     QVERIFY2(result.ok(), qPrintable(result.error()));
-    QCOMPARE(result.document().text, lines(expected));
-    QCOMPARE(describeChapters(result.document()),
-             (QStringList{"Inici@0", "Meitat@40", "Final@69"}));
+    QCOMPARE(result.value().text, lines(expected));
+    QCOMPARE(describeChapters(result.value()), (QStringList{"Inici@0", "Meitat@40", "Final@69"}));
 }
 
 void TestDocuments::refuses_data()
@@ -304,7 +303,7 @@ void TestDocuments::refuses()
         path = write(fileName, bytes);
     }
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
-    const DocumentResult result = readDocument(path);
+    const Result<Document> result = readDocument(path);
     QVERIFY(!result.ok());
     QCOMPARE(result.error(), message.contains(u"%1") ? message.arg(path) : message);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
@@ -339,7 +338,7 @@ void TestDocuments::refusesInSpanish()
     QTranslator spanish;
     QVERIFY(spanish.load(QStringLiteral(VELTRANO_TRANSLATIONS_DIR "/veltrano_es.qm")));
     QCoreApplication::installTranslator(&spanish);
-    const DocumentResult result = readDocument(write(fileName, bytes));
+    const Result<Document> result = readDocument(write(fileName, bytes));
     QCoreApplication::removeTranslator(&spanish);
     QVERIFY(!result.ok());
     QTEST(result.error(), "message");
