@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/htmltokenizer.h"
 
-#include "windows1252.h"
+#include "platform/windows1252.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

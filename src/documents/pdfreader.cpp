@@ -305,7 +305,7 @@ Result<Document> readPdf(const QString &path)
     TextBuilder builder;
     QString paragraph;
     auto endParagraph = [&]() {
-        builder.addText(JoinHyphenatedLines(paragraph));
+        builder.addText(joinHyphenatedLines(paragraph));
         builder.endLine();
         paragraph.clear();
     };
