@@ -4,16 +4,20 @@
 #include "platform/commandline.h"
 #include "platform/delay.h"
 #include "platform/fileassociation.h"
+#include "platform/handover.h"
 #include "platform/singleinstance.h"
+#include "platform/stopsignals.h"
 #include "speech/spvoice.h"
 #include "ui/aboutdialog.h"
 #include "ui/mainwindow.h"
-#include "ui/progresswindow.h"
 #include "ui/veltranoapplication.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <typeinfo>
@@ -66,14 +70,30 @@ void showSplash(AboutDialog &aboutDialog)
     aboutDialog.endSplash();
 }
 
+void handOverToRunningCopy(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const QString file = buildCommandLineFile(arguments);
+    if (file.isEmpty())
+        return;
+    // The running copy has another current directory.
+    if (!HandOver::send(QFileInfo(file).absoluteFilePath()))
+        qWarning("the running copy of Veltrano did not take %s", qPrintable(file));
+}
+
 } // namespace
 
 int runVeltrano(int argc, char **argv)
 {
     // Before anything else: a second copy leaves at once and shows nothing,
-    // so the first copy's work goes on undisturbed.
-    if (!SingleInstance::acquire())
+    // so the first copy's work goes on undisturbed. A file it was asked to
+    // open goes to the first copy, which converts it in its turn.
+    if (!SingleInstance::acquire()) {
+        handOverToRunningCopy(argc, argv);
         return 0;
+    }
 
     VeltranoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrano"));
@@ -83,11 +103,9 @@ int runVeltrano(int argc, char **argv)
 
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<AboutDialog> aboutDialog;
-    std::unique_ptr<ProgressWindow> progressWindow;
     try {
         mainWindow = std::make_unique<MainWindow>();
         aboutDialog = std::make_unique<AboutDialog>();
-        progressWindow = std::make_unique<ProgressWindow>();
         mainWindow->setAboutDialog(aboutDialog.get());
 
         QStringList arguments = QCoreApplication::arguments();
@@ -106,6 +124,15 @@ int runVeltrano(int argc, char **argv)
         return reportStartupError(errorKind(error), QString::fromUtf8(error.what()), haveDisplay);
     }
 
+    // SIGTERM (a logout, a shutdown, kill) cancels a running conversion and
+    // leaves a clean folder before the program ends.
+    StopSignals stopSignals({SIGTERM});
+    QObject::connect(
+        &stopSignals, &StopSignals::received, mainWindow.get(),
+        [&mainWindow](int number) { mainWindow->stopForSignal(StopSignals::exitCodeFor(number)); });
+    HandOver handOver;
+    QObject::connect(&handOver, &HandOver::received, mainWindow.get(), &MainWindow::handOver);
+    handOver.listen();
     mainWindow->startupTimer()->start();
     mainWindow->show();
     const int code = app.exec();

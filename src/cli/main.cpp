@@ -10,6 +10,7 @@
 #include "documents/textcleanup.h"
 #include "documents/textfile.h"
 #include "platform/settings.h"
+#include "platform/stopsignals.h"
 #include "platform/systemerror.h"
 #include "speech/spvoice.h"
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -39,11 +41,18 @@ void print(const QString &line)
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
 }
 
+// By description or id, else the first voice of that language ("ca",
+// "en-gb"), else the first voice of the language's main part ("en").
 std::optional<VoiceToken> findVoice(const QList<VoiceToken> &voices, const QString &name)
 {
     for (const VoiceToken &voice : voices) {
         if (voice.description.compare(name, Qt::CaseInsensitive) == 0 ||
             voice.id.compare(name, Qt::CaseInsensitive) == 0)
+            return voice;
+    }
+    for (const VoiceToken &voice : voices) {
+        if (voice.language.compare(name, Qt::CaseInsensitive) == 0 ||
+            voice.id.section(u'/', -1).compare(name, Qt::CaseInsensitive) == 0)
             return voice;
     }
     return std::nullopt;
@@ -126,9 +135,12 @@ std::optional<int> chooseVoice(SpVoice &voice, const Options &options)
     return std::nullopt;
 }
 
-int convert(SpVoice &voice, const Options &options, const QString &text)
+int convert(SpVoice &voice, const Options &options, const QString &text, StopSignals &stop)
 {
     ConversionDriver driver(&voice);
+    // A signal that came before the conversion began is seen at its first turn
+    // of the event loop and cancels it at once.
+    QObject::connect(&stop, &StopSignals::received, &driver, &ConversionDriver::cancel);
     std::optional<ProgressLine> progress;
     if (ProgressLine::wanted()) {
         progress.emplace(text.size());
@@ -143,11 +155,19 @@ int convert(SpVoice &voice, const Options &options, const QString &text)
     request.toMp3 = options.toMp3;
     request.singleFile = options.singleFile;
     request.baseFolder = options.baseFolder;
+    request.resume = options.resume;
     const ConversionResult result = driver.convert(request);
     if (progress)
         progress->finish();
 
     switch (result.status) {
+    case ConversionResult::Status::Cancelled:
+        fail(ExitDone, QCoreApplication::translate("VeltranoConvert",
+                                                   "cancelled; whole files left in %1: %2.")
+                           .arg(result.folder)
+                           .arg(result.files.size()));
+        return stop.firstSignal() != 0 ? StopSignals::exitCodeFor(stop.firstSignal())
+                                       : ExitSpeechOrOutput;
     case ConversionResult::Status::Refused:
         return fail(ExitUsage, result.message);
     case ConversionResult::Status::Failed:
@@ -165,7 +185,7 @@ int convert(SpVoice &voice, const Options &options, const QString &text)
     return result.missingMp3.isEmpty() ? ExitDone : ExitMissingMp3;
 }
 
-int run(const Options &options)
+int run(const Options &options, StopSignals &stop)
 {
     switch (options.action) {
     case Options::Action::ShowHelp:
@@ -207,7 +227,9 @@ int run(const Options &options)
     } catch (const std::exception &error) {
         return fail(ExitSpeechOrOutput, QString::fromUtf8(error.what()));
     }
-    return convert(*voice, options, text);
+    if (stop.firstSignal() != 0)
+        return StopSignals::exitCodeFor(stop.firstSignal());
+    return convert(*voice, options, text, stop);
 }
 
 } // namespace
@@ -222,9 +244,12 @@ int main(int argc, char *argv[])
     const Result<Options> options = parseOptions(QCoreApplication::arguments());
     if (!options)
         return fail(ExitUsage, options.error());
+    // SIGINT (Ctrl+C), SIGTERM and SIGHUP cancel the conversion: the folder is
+    // left with whole files only, and the exit code says which signal it was.
+    StopSignals stop({SIGINT, SIGTERM, SIGHUP});
     int code = ExitDone;
     try {
-        code = run(*options);
+        code = run(*options, stop);
     } catch (const std::bad_alloc &) {
         // Not an abort: whatever asked for the memory, the user gets a word.
         code = fail(ExitInput, QCoreApplication::translate(

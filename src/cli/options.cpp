@@ -50,13 +50,20 @@ Result<Options> parseOptions(const QStringList &arguments)
         QStringLiteral("DIR"));
     const QCommandLineOption voiceOption(
         QStringLiteral("voice"),
-        QCoreApplication::translate("VeltranoConvert",
-                                    "Voice, by description or id as --list-voices shows them."),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Voice, by description or id as --list-voices shows them, or a language "
+            "code (ca, es, en-gb) for the first voice of that language."),
         QStringLiteral("VOICE"));
     const QCommandLineOption rateOption(
         QStringLiteral("rate"),
         QCoreApplication::translate("VeltranoConvert", "Speed from -10 to 10 (0 is normal)."),
         QStringLiteral("N"));
+    const QCommandLineOption noResumeOption(
+        QStringLiteral("no-resume"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Make every file again, even those an earlier run left whole "
+                                    "and unchanged."));
     const QCommandLineOption listOption(
         QStringLiteral("list-voices"),
         QCoreApplication::translate(
@@ -69,7 +76,7 @@ Result<Options> parseOptions(const QStringList &arguments)
             "Speak nothing; print one line per output file: its path, the offset of its first "
             "character in the cleaned text and its length in characters (tab-separated)."));
     parser.addOptions({nameOption, wavOption, singleOption, outputOption, voiceOption, rateOption,
-                       listOption, planOption});
+                       noResumeOption, listOption, planOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("VeltranoConvert",
@@ -125,6 +132,7 @@ Result<Options> parseOptions(const QStringList &arguments)
                                              : inputInfo.absolutePath();
     options.toMp3 = !parser.isSet(wavOption);
     options.singleFile = parser.isSet(singleOption);
+    options.resume = !parser.isSet(noResumeOption);
     if (parser.isSet(voiceOption))
         options.voice = parser.value(voiceOption);
     return options;

@@ -27,6 +27,8 @@ struct Options
     QString baseFolder;
     bool toMp3 = true;
     bool singleFile = false;
+    // Keep files of an earlier run that are still right (off: --no-resume).
+    bool resume = true;
     // A voice by description or id, when one was asked for.
     std::optional<QString> voice;
     // -10..10 when --rate was given.

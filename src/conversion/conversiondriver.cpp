@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
 
+#include "conversion/folderlock.h"
+#include "conversion/manifest.h"
 #include "conversion/mp3encoder.h"
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QtDebug>
 
@@ -23,10 +27,36 @@
 #include <climits>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace veltrano {
+
+namespace {
+
+// Bytes of sound per second in a WAV file's format chunk (RIFF or RF64);
+// 0 when the header cannot be read.
+qint64 wavByteRate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(4096);
+    auto le32 = [&head](qsizetype at) {
+        return qint64(quint8(head[at])) | qint64(quint8(head[at + 1])) << 8 |
+               qint64(quint8(head[at + 2])) << 16 | qint64(quint8(head[at + 3])) << 24;
+    };
+    for (qsizetype at = 12; at + 8 <= head.size();) {
+        const qint64 size = le32(at + 4);
+        if (head.mid(at, 4) == "fmt " && at + 20 <= head.size())
+            return le32(at + 16);
+        at += 8 + size + (size & 1);
+    }
+    return 0;
+}
+
+} // namespace
 
 QString ConversionDriver::nameProblem(const QString &voiceFileName)
 {
@@ -146,22 +176,51 @@ QString ConversionDriver::completionReport(const QString &message, const QList<M
     return report;
 }
 
-void ConversionDriver::speakAndWait(const QString &text)
+void ConversionDriver::cancel()
+{
+    m_cancelled = true;
+    if (QThread::currentThread() == thread())
+        stopNow();
+    else
+        QMetaObject::invokeMethod(this, &ConversionDriver::stopNow, Qt::QueuedConnection);
+}
+
+void ConversionDriver::stopNow()
+{
+    if (!m_busy || !m_cancelled)
+        return;
+    // The engine drops the rest of its piece; the end of its stream then
+    // comes as usual and the driver's loop sees the request.
+    if (m_speaking)
+        m_voice->skipSentences(std::numeric_limits<int>::max());
+    if (m_encoder)
+        m_encoder->cancelAll();
+}
+
+qint64 ConversionDriver::speakAndWait(const QString &text)
 {
     // The end of the stream arrives through this thread's event loop, which
     // keeps turning meanwhile for encoders, timers and the window.
     QEventLoop loop;
     int stream = -1;
     bool ended = false;
-    connect(m_voice, &SpVoice::endStream, &loop, [&](int number, qint64) {
+    qint64 bytes = 0;
+    connect(m_voice, &SpVoice::endStream, &loop, [&](int number, qint64 position) {
         if (number != stream)
             return;
         ended = true;
+        bytes = position;
         loop.quit();
     });
     stream = m_voice->speak(text, SpVoice::Asynchronous);
+    m_speaking = true;
+    // A cancel that came while the piece was being set up.
+    if (m_cancelled)
+        m_voice->skipSentences(std::numeric_limits<int>::max());
     if (!ended)
         loop.exec();
+    m_speaking = false;
+    return bytes;
 }
 
 void ConversionDriver::abandon(SpFileStream &stream)
@@ -193,14 +252,21 @@ Result<void> ConversionDriver::speakToFile(SpFileStream &stream, const QString &
     try {
         stream.open(partPath);
         m_voice->setAudioOutputStream(&stream);
-        speakAndWait(text);
+        const qint64 bytes = speakAndWait(text);
         stream.close();
+        const qint64 byteRate = wavByteRate(partPath);
+        m_lastPlayingMs = byteRate > 0 ? bytes * 1000 / byteRate : 0;
     } catch (const std::exception &error) {
         // The speech binding reports its failures as SpeechError, whose text
         // is already in the user's language.
         abandon(stream);
         QFile::remove(partPath);
         return Error{QString::fromUtf8(error.what())};
+    }
+    if (m_cancelled) {
+        // Half a piece is no file of the requested kind.
+        QFile::remove(partPath);
+        return Error{QString()};
     }
     const Result<void> saved = PartFile::replace(partPath, finalPath);
     if (!saved) {
@@ -210,6 +276,39 @@ Result<void> ConversionDriver::speakToFile(SpFileStream &stream, const QString &
                 .arg(finalPath, saved.error())};
     }
     return {};
+}
+
+void ConversionDriver::dropEarlierPieces(Manifest &manifest, const QList<PlannedFile> &plan,
+                                         const QString &voiceFileName)
+{
+    // Numbered files of an earlier, longer run would play after the new ones:
+    // those the manifest lists, and that are still as the program wrote them,
+    // go. Any other file stays.
+    QSet<QString> planned;
+    for (const PlannedFile &file : plan) {
+        planned.insert(file.baseName + QStringLiteral(".wav"));
+        planned.insert(file.baseName + QStringLiteral(".mp3"));
+    }
+    const QRegularExpression numbered(u'^' + QRegularExpression::escape(voiceFileName) +
+                                      QStringLiteral("\\d{4,}\\.(wav|mp3)$"));
+    bool changed = false;
+    const QList<Manifest::Entry> entries = manifest.entries();
+    for (const Manifest::Entry &entry : entries) {
+        const QString path = QDir(manifest.folder()).filePath(entry.name);
+        if (planned.contains(entry.name) && QFileInfo::exists(path))
+            continue;
+        if (!numbered.match(entry.name).hasMatch() && QFileInfo::exists(path))
+            continue;
+        if (manifest.fileIsWhole(entry))
+            QFile::remove(path);
+        manifest.remove(entry.name);
+        changed = true;
+    }
+    if (changed) {
+        const Result<void> saved = manifest.save();
+        if (!saved)
+            qWarning("the folder's manifest is not kept: %s", qPrintable(saved.error()));
+    }
 }
 
 ConversionResult ConversionDriver::convert(const ConversionRequest &request)
@@ -235,6 +334,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
         return result;
     }
     m_busy = true;
+    m_cancelled = false;
     emit started();
 
     const quint32 startTicks = tickCount();
@@ -251,27 +351,126 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
                                .arg(folder, systemErrorText(err))};
     }
 
+    result.folder = folder;
     Mp3Encoder encoder;
     encoder.setMaxRunning(m_maxParallelEncoders);
+    m_encoder = &encoder;
+    QHash<QString, qint64> playingMsOf; // by WAV path
     const QDir out(folder);
+    // One conversion at a time per folder; the one holding it may clear what
+    // a killed run left there.
+    std::unique_ptr<FolderLock> lock;
+    if (spoken) {
+        lock = std::make_unique<FolderLock>(folder);
+        if (!lock->isHeld())
+            spoken =
+                Error{QCoreApplication::translate(
+                          "ConversionDriver", "Una altra conversió està escrivint a la carpeta %1.")
+                          .arg(folder)};
+    }
+    Manifest manifest;
+    const QString format = request.toMp3 ? QStringLiteral("mp3") : QStringLiteral("wav");
+    if (spoken) {
+        PartFile::removeLeftovers(folder);
+        manifest = Manifest::load(folder);
+        dropEarlierPieces(manifest, plan, request.voiceFileName);
+    }
+    auto keepManifest = [&manifest] {
+        const Result<void> saved = manifest.save();
+        if (!saved)
+            qWarning("the folder's manifest is not kept: %s", qPrintable(saved.error()));
+    };
+    const QString voiceId = m_voice->voice().id;
+    const int rate = m_voice->rate();
+    QHash<QString, Manifest::Entry> pending; // by MP3 path, until encoded
+    QSet<QString> kept;                      // final paths
+    connect(&encoder, &Mp3Encoder::encoded, this, [&](const QString &mp3Path) {
+        Manifest::Entry entry = pending.take(mp3Path);
+        entry.size = QFileInfo(mp3Path).size();
+        manifest.put(entry);
+        keepManifest();
+    });
+
     SpFileStream stream;
-    for (qsizetype i = 0; spoken && i < plan.size(); ++i) {
+    for (qsizetype i = 0; spoken && !m_cancelled && i < plan.size(); ++i) {
         const PlannedFile &file = plan[i];
         emit pieceStarted(int(i), int(plan.size()), file.offset, file.length);
         const QString basePath = out.filePath(file.baseName);
-        spoken = speakToFile(stream, basePath + QStringLiteral(".wav"),
-                             file.header + text.mid(file.offset, file.length));
+        const QString finalPath = basePath + u'.' + format;
+        const QString spokenText = file.header + text.mid(file.offset, file.length);
+        Manifest::Entry entry;
+        entry.name = QFileInfo(finalPath).fileName();
+        entry.hash = Manifest::hashText(spokenText);
+        entry.voice = voiceId;
+        entry.rate = rate;
+        entry.format = format;
+        entry.singleFile = request.singleFile;
+        const Manifest::Entry *known = manifest.find(entry.name);
+        if (request.resume && known && known->sameMaking(entry) && manifest.fileIsWhole(*known)) {
+            kept.insert(finalPath);
+            playingMsOf.insert(basePath + QStringLiteral(".wav"), known->playingMs);
+            emit pieceFinished(int(i), int(plan.size()), file.offset, file.length);
+            emit charactersDone(file.offset + file.length, convertedLength);
+            continue;
+        }
+        if (known) {
+            manifest.remove(entry.name);
+            keepManifest();
+        }
+        emit writing(finalPath);
+        spoken = speakToFile(stream, basePath + QStringLiteral(".wav"), spokenText);
         if (!spoken)
             break;
+        playingMsOf.insert(basePath + QStringLiteral(".wav"), m_lastPlayingMs);
+        entry.playingMs = m_lastPlayingMs;
+        if (request.toMp3) {
+            pending.insert(finalPath, entry);
+        } else {
+            entry.size = QFileInfo(finalPath).size();
+            manifest.put(entry);
+            keepManifest();
+        }
         if (request.toMp3)
             encoder.encode(basePath);
         emit pieceFinished(int(i), int(plan.size()), file.offset, file.length);
         emit charactersDone(file.offset + file.length, convertedLength);
     }
     // Pieces already spoken get their MP3 even when a later one failed.
-    encoder.waitForAll();
+    if (m_cancelled)
+        encoder.cancelAll();
+    else
+        encoder.waitForAll();
+    m_encoder = nullptr;
     // Reading aloud goes to the speakers again.
     m_voice->setAudioOutputStream(nullptr);
+    if (m_cancelled) {
+        // What is left whole: the files of the asked kind, and the WAV files
+        // kept because their encoder failed.
+        result.status = ConversionResult::Status::Cancelled;
+        QHash<QString, QString> failureFor;
+        for (const Mp3Encoder::Failure &failure : encoder.failures())
+            failureFor.insert(failure.wavPath, failure.reason);
+        for (const PlannedFile &file : plan) {
+            const QString basePath = out.filePath(file.baseName);
+            const QString wav = basePath + QStringLiteral(".wav");
+            if (!playingMsOf.contains(wav))
+                break;
+            const QString final = request.toMp3 && !failureFor.contains(wav)
+                                      ? basePath + QStringLiteral(".mp3")
+                                      : wav;
+            if (!encoder.finishedFiles().contains(final) && final != wav && !kept.contains(final))
+                continue;
+            if (!QFileInfo::exists(final))
+                continue;
+            result.files.append(final);
+            result.keptFiles += kept.contains(final) ? 1 : 0;
+            result.playingMs += playingMsOf.value(wav);
+            if (final == wav && request.toMp3)
+                result.missingMp3.append({wav, failureFor.value(wav)});
+        }
+        m_busy = false;
+        return result;
+    }
     if (!spoken) {
         result.status = ConversionResult::Status::Failed;
         result.message = spoken.error();
@@ -296,11 +495,19 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
     for (const PlannedFile &file : plan) {
         const QString basePath = out.filePath(file.baseName);
         const QString wav = basePath + QStringLiteral(".wav");
+        result.playingMs += playingMsOf.value(wav);
+        result.keptFiles += kept.contains(basePath + u'.' + format) ? 1 : 0;
         if (!request.toMp3) {
             result.files.append(wav);
         } else if (failureFor.contains(wav)) {
             result.files.append(wav);
             result.missingMp3.append({wav, failureFor.value(wav)});
+            Manifest::Entry entry = pending.take(basePath + QStringLiteral(".mp3"));
+            entry.name = QFileInfo(wav).fileName();
+            entry.format = QStringLiteral("wav");
+            entry.size = QFileInfo(wav).size();
+            manifest.put(entry);
+            keepManifest();
         } else {
             result.files.append(basePath + QStringLiteral(".mp3"));
         }

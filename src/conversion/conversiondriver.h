@@ -9,8 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace veltrano {
 
+class Manifest;
+class Mp3Encoder;
+struct PlannedFile;
 class SpFileStream;
 class SpVoice;
 
@@ -27,6 +32,9 @@ struct ConversionRequest
     // The folder in which the voiceFileName folder is made; empty means the
     // current directory.
     QString baseFolder;
+    // Keep a file of an earlier run that the folder's manifest shows to be
+    // whole and made of the same text, voice, speed, format and mode.
+    bool resume = true;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.
@@ -39,9 +47,10 @@ struct MissingMp3
 struct ConversionResult
 {
     enum class Status {
-        Finished, // every file written (some may lack their MP3, see missingMp3)
-        Refused,  // bad input; nothing written
-        Failed,   // stopped by an error; the files finished before it are kept
+        Finished,  // every file written (some may lack their MP3, see missingMp3)
+        Refused,   // bad input; nothing written
+        Failed,    // stopped by an error; the files finished before it are kept
+        Cancelled, // stopped by cancel(); only whole files of the asked kind are left
     };
     Status status = Status::Finished;
     // Finished: the completion message as stored in the settings ("Conversió
@@ -49,9 +58,16 @@ struct ConversionResult
     // user's language.
     QString message;
     int seconds = 0;
-    // Final paths of the audio files written, in order.
+    // Final paths of the audio files written, in order (for a cancelled
+    // conversion: those that were whole when it stopped), kept ones included.
     QStringList files;
-    // Finished or Failed: the pieces spoken that have no MP3.
+    // How many of them were kept from an earlier run.
+    int keptFiles = 0;
+    // The output folder, once known.
+    QString folder;
+    // Playing time of the files, in milliseconds.
+    qint64 playingMs = 0;
+    // Finished, Failed or Cancelled: the pieces spoken that have no MP3.
     QList<MissingMp3> missingMp3;
 };
 
@@ -79,6 +95,8 @@ public:
     // At most this many encoders run at once (default: one per processor).
     void setMaxParallelEncoders(int count);
 
+    bool isRunning() const { return m_busy; }
+
     // Why voiceFileName cannot name the output (empty, "/", control
     // characters, "." or ".."), in the user's language; empty when it can.
     static QString nameProblem(const QString &voiceFileName);
@@ -94,6 +112,12 @@ public:
     // The completion report's text: the message, and which pieces have no MP3.
     static QString completionReport(const QString &message, const QList<MissingMp3> &missing);
 
+public slots:
+    // Stops the running conversion within a second: the engine stops in the
+    // middle of its piece, running encoders are ended, and convert() returns
+    // Cancelled. Safe to call from any thread; does nothing when idle.
+    void cancel();
+
 signals:
     // The request was taken; nothing is written yet.
     void started();
@@ -103,15 +127,25 @@ signals:
     void pieceFinished(int index, int count, qsizetype characterOffset, qsizetype characterCount);
     // After each piece: characters of the text spoken so far, and in all.
     void charactersDone(qsizetype done, qsizetype total);
+    // The final path of the file now being written.
+    void writing(const QString &path);
 
 private:
     Result<void> speakToFile(SpFileStream &stream, const QString &finalPath, const QString &text);
-    void speakAndWait(const QString &text);
+    qint64 speakAndWait(const QString &text);
+    void dropEarlierPieces(Manifest &manifest, const QList<PlannedFile> &plan,
+                           const QString &voiceFileName);
+    void stopNow();
     void abandon(SpFileStream &stream);
 
     SpVoice *m_voice;
     int m_maxParallelEncoders;
     bool m_busy = false;
+    std::atomic<bool> m_cancelled{false};
+    bool m_speaking = false;
+    Mp3Encoder *m_encoder = nullptr;
+    // Milliseconds of sound spoken into the last file.
+    qint64 m_lastPlayingMs = 0;
 };
 
 } // namespace veltrano

@@ -18,6 +18,9 @@
 
 #include <sndfile.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace veltrano {
 
 namespace {
@@ -142,6 +145,29 @@ void Mp3Encoder::waitForAll()
     loop.exec();
 }
 
+void Mp3Encoder::cancelAll()
+{
+    for (const QString &basePath : std::as_const(m_queue))
+        QFile::remove(basePath + QStringLiteral(".wav"));
+    m_queue.clear();
+    const QList<Job *> running = m_running;
+    m_running.clear();
+    for (Job *job : running) {
+        job->done = true;
+        if (job->process) {
+            job->process->disconnect(this);
+            job->process->kill();
+            job->process->waitForFinished(2000);
+            delete job->process;
+        }
+        if (!job->partPath.isEmpty())
+            QFile::remove(job->partPath);
+        QFile::remove(job->wavPath);
+        delete job;
+    }
+    emit idle();
+}
+
 void Mp3Encoder::startQueued()
 {
     while (!m_queue.isEmpty() && m_running.size() < m_maxRunning) {
@@ -179,6 +205,9 @@ void Mp3Encoder::startQueued()
         job->process->setArguments(encoderArguments(info.samplerate, job->partPath));
         job->process->setStandardOutputFile(QProcess::nullDevice());
         job->process->setProcessChannelMode(QProcess::SeparateChannels);
+        // The encoder dies with this program, even when it is killed with
+        // SIGKILL and has no chance to end its children itself.
+        job->process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         connect(job->process, &QProcess::finished, this,
                 [this, job](int exitCode, QProcess::ExitStatus status) {
                     if (job->done)
@@ -276,6 +305,7 @@ void Mp3Encoder::finishJob(Job *job, const QString &failure)
             // The MP3 is complete under its final name: the WAV may go now.
             QFile::remove(job->wavPath);
             m_finished.append(job->mp3Path);
+            emit encoded(job->mp3Path);
         } else {
             reason = QCoreApplication::translate("ConversionDriver",
                                                  "no s'ha pogut desar el fitxer MP3: %1")

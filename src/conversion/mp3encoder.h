@@ -49,12 +49,18 @@ public:
     bool isIdle() const;
     // Turns the event loop until every queued file is done.
     void waitForAll();
+    // Ends every running encoder and drops the queue. The pieces concerned
+    // keep neither their MP3 nor their WAV (nor any temporary file), and no
+    // failure is recorded for them.
+    void cancelAll();
 
     QList<Failure> failures() const { return m_failures; }
     QStringList finishedFiles() const { return m_finished; }
 
 signals:
     void idle();
+    // B.mp3 is complete under its final name.
+    void encoded(const QString &mp3Path);
 
 private:
     struct Job;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -40,6 +42,23 @@ Result<void> PartFile::replace(const QString &partPath, const QString &finalPath
                     QFile::encodeName(finalPath).constData()) == 0)
         return {};
     return Error{QString::fromLocal8Bit(std::strerror(errno))};
+}
+
+bool PartFile::isPartName(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.part$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+int PartFile::removeLeftovers(const QString &folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isPartName(name) && QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace veltrano

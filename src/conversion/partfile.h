@@ -18,6 +18,11 @@ public:
     static Result<QString> create(const QString &finalPath);
     // Renames in one step, replacing an older file of the final name.
     static Result<void> replace(const QString &partPath, const QString &finalPath);
+    // Whether a file name is one that create() makes.
+    static bool isPartName(const QString &fileName);
+    // Removes every file of create()'s naming in the folder (what a killed
+    // run left); only for the holder of the folder's lock. Returns how many.
+    static int removeLeftovers(const QString &folder);
 };
 
 } // namespace veltrano

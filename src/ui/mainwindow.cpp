@@ -7,6 +7,7 @@
 #include "documents/textfile.h"
 #include "ui/aboutdialog.h"
 #include "ui/messagebox.h"
+#include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
 #include "ui/veltranoapplication.h"
 
@@ -35,6 +36,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <climits>
 #include <new>
@@ -158,6 +160,16 @@ MainWindow::MainWindow(QWidget *parent)
     }
     m_driver = new ConversionDriver(m_voice, this);
     connect(m_driver, &ConversionDriver::started, this, &MainWindow::conversionStarted);
+    m_progressWindow = std::make_unique<ProgressWindow>();
+    connect(m_driver, &ConversionDriver::pieceStarted, m_progressWindow.get(),
+            [this](int index, int count, qsizetype, qsizetype) {
+                m_progressWindow->setPiece(index, count);
+            });
+    connect(m_driver, &ConversionDriver::charactersDone, m_progressWindow.get(),
+            &ProgressWindow::setCharacters);
+    connect(m_driver, &ConversionDriver::writing, m_progressWindow.get(), &ProgressWindow::setFile);
+    connect(m_progressWindow.get(), &ProgressWindow::cancelRequested, m_driver,
+            &ConversionDriver::cancel);
 
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Veltrano - Projecte Quelvo 2007 - ") +
@@ -842,6 +854,7 @@ void MainWindow::convertToAudio()
             closeMainWindow(AutomaticModeFailureExitCode);
         return;
     }
+    m_inConversion = true;
     ConversionRequest request;
     request.text = plainText();
     request.voiceFileName = m_voiceFileName;
@@ -856,11 +869,46 @@ void MainWindow::conversionStarted()
     MessageBox::beep();
     setConversionControlsEnabled(false);
     setVisible(false);
+    m_progressWindow->begin(m_voiceFileName);
+}
+
+void MainWindow::stopForSignal(int exitCode)
+{
+    m_signalExitCode = exitCode;
+    if (m_driver->isRunning())
+        m_driver->cancel(); // the end of the conversion ends the program
+    else
+        closeMainWindow(exitCode);
 }
 
 void MainWindow::showConversionResult(const ConversionResult &result)
 {
+    m_progressWindow->finish();
+    // Whatever happens below, the next file handed over may start afterwards.
+    struct Done
+    {
+        MainWindow *window;
+        ~Done()
+        {
+            window->m_inConversion = false;
+            if (!window->m_waitingFiles.isEmpty() && window->m_signalExitCode == 0)
+                QTimer::singleShot(0, window, &MainWindow::convertNextWaiting);
+        }
+    } done{this};
+    if (m_signalExitCode != 0) {
+        // Nobody is there to read a box: the folder is clean, the program ends.
+        closeMainWindow(m_signalExitCode);
+        return;
+    }
     switch (result.status) {
+    case ConversionResult::Status::Cancelled:
+        setConversionControlsEnabled(true);
+        setVisible(true);
+        MessageBox::show(this, MessageBox::Icon::Information, QStringLiteral("Veltrano"),
+                         tr("Conversió cancel·lada. Fitxers escrits: %1.\nCarpeta: %2")
+                             .arg(result.files.size())
+                             .arg(QDir::toNativeSeparators(result.folder)));
+        break;
     case ConversionResult::Status::Refused:
         VeltranoApplication::showError(result.message);
         break;
@@ -875,13 +923,30 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         setConversionControlsEnabled(true);
         setVisible(true);
         MessageBox::beep();
-        MessageBox::show(this, MessageBox::Icon::Warning, QStringLiteral("Quelvo 2006 - Ondasal"),
-                         ConversionDriver::completionReport(result.message, result.missingMp3));
+        // The stored message stays as it is; the box adds where the files
+        // are, how many and how long they play.
+        if (MessageBox::ask(
+                this, MessageBox::Icon::Warning, QStringLiteral("Quelvo 2006 - Ondasal"),
+                ConversionDriver::completionReport(
+                    result.message + QStringLiteral("\n\n") +
+                        tr("Carpeta: %1\nFitxers: %2\nDurada total: %3")
+                            .arg(QDir::toNativeSeparators(result.folder))
+                            .arg(result.files.size())
+                            .arg(ProgressWindow::formatDuration((result.playingMs + 500) / 1000)),
+                    result.missingMp3),
+                tr("Obre la carpeta")))
+            MessageBox::openUrl(QUrl::fromLocalFile(result.folder));
         break;
     }
-    if (m_automaticMode)
-        closeMainWindow(
-            result.status == ConversionResult::Status::Finished ? 0 : AutomaticModeFailureExitCode);
+    if (m_automaticMode) {
+        // Every file asked for, each with its MP3, or a failure.
+        const bool complete =
+            result.status == ConversionResult::Status::Finished && result.missingMp3.isEmpty();
+        m_automaticFailed = m_automaticFailed || !complete;
+        // The program ends once the files handed over meanwhile are done too.
+        if (m_waitingFiles.isEmpty())
+            closeMainWindow(m_automaticFailed ? AutomaticModeFailureExitCode : 0);
+    }
 }
 
 void MainWindow::setConversionControlsEnabled(bool enabled)
@@ -925,10 +990,21 @@ void MainWindow::startAutomaticMode()
     if (!m_commandLineFile.endsWith(QLatin1String(".veltrano"), Qt::CaseSensitive))
         return;
 
+    // Nothing but this file was asked of the program: when it cannot be read,
+    // the program says why and ends with a failure.
+    m_automaticMode = true;
+    if (!convertBook(path)) {
+        m_automaticFailed = true;
+        convertNextWaiting();
+    }
+}
+
+bool MainWindow::convertBook(const QString &path)
+{
     const Result<QString> loaded = loadText(path);
     if (!loaded) {
         VeltranoApplication::showError(loaded.error());
-        return;
+        return false;
     }
     if (looksBinary(*loaded)) {
         // Nobody is there to ask: refused, and the exit code says so.
@@ -936,17 +1012,38 @@ void MainWindow::startAutomaticMode()
             tr("El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de "
                "control. No s'ha convertit res.")
                 .arg(path));
-        closeMainWindow(AutomaticModeFailureExitCode);
-        return;
+        return false;
     }
     m_lastFileFolder = QFileInfo(path).absolutePath();
-    m_voiceFileName = nameWithoutExtension(m_commandLineFile);
+    m_voiceFileName = nameWithoutExtension(shellDisplayName(path));
     ui->fileNameEdit->setText(m_voiceFileName);
-    m_automaticMode = true;
     // As with Open: the loaded text is what the box would report, so it is
     // cleaned before it goes in.
     setPlainText(cleanedForTextBox(*loaded));
     convertToMp3();
+    return true;
+}
+
+void MainWindow::handOver(const QString &path)
+{
+    m_waitingFiles.append(path);
+    m_progressWindow->setWaiting(m_waitingFiles);
+    // Not from inside the socket's handler: the conversion runs its own loop.
+    if (!m_inConversion)
+        QTimer::singleShot(0, this, &MainWindow::convertNextWaiting);
+}
+
+void MainWindow::convertNextWaiting()
+{
+    while (!m_inConversion && !m_waitingFiles.isEmpty()) {
+        const QString path = m_waitingFiles.takeFirst();
+        m_progressWindow->setWaiting(m_waitingFiles);
+        if (convertBook(path))
+            return;
+        m_automaticFailed = true;
+    }
+    if (!m_inConversion && m_automaticMode && m_waitingFiles.isEmpty())
+        closeMainWindow(m_automaticFailed ? AutomaticModeFailureExitCode : 0);
 }
 
 } // namespace veltrano

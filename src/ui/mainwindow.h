@@ -28,6 +28,7 @@ namespace veltrano {
 class ConversionDriver;
 struct ConversionResult;
 class AboutDialog;
+class ProgressWindow;
 
 // The main window: pick a voice and a speed, type or load a text, read it
 // aloud, convert it to WAV or MP3 files, switch the interface language.
@@ -65,6 +66,16 @@ public:
     SpVoice *voice() const { return m_voice; }
     // The text box's whole text, line breaks as CR LF.
     QString plainText() const;
+    ProgressWindow *progressWindow() const { return m_progressWindow.get(); }
+
+    // A .veltrano file opened while this copy runs: converted after the
+    // current conversion, or at once when idle.
+    void handOver(const QString &path);
+    QStringList waitingFiles() const { return m_waitingFiles; }
+
+    // A stop signal (SIGTERM) reached the program: a running conversion is
+    // cancelled, and the program then ends with this exit code.
+    void stopForSignal(int exitCode);
 
     // Replaces the open-file dialog: returns the chosen path, empty when
     // cancelled. An empty hook puts the real dialog back.
@@ -128,6 +139,10 @@ private:
     // While reading aloud the text box stays readable and scrollable, but
     // read-only; the buttons that would start something else are off.
     void setReading(bool reading);
+    // Loads a .veltrano file and converts it to MP3 beside it; false (after
+    // saying why) when it cannot be read.
+    bool convertBook(const QString &path);
+    void convertNextWaiting();
     // Automatic mode: the conversion is over, the program ends with this code.
     void closeMainWindow(int exitCode);
     void switchLanguage(const Language &language);
@@ -155,6 +170,8 @@ private:
     // Made here only when start-up handed none over; like start-up's, it is
     // a window of its own, not a child that would take this window's font.
     std::unique_ptr<AboutDialog> m_ownAboutDialog;
+    // A window of its own: it stays on screen while this one is hidden.
+    std::unique_ptr<ProgressWindow> m_progressWindow;
     QTranslator m_translator;
     // Qt's own texts (the file dialog, the text box's menu, standard buttons).
     QTranslator m_qtTranslator;
@@ -169,6 +186,14 @@ private:
     bool m_automaticMode = false;
     bool m_toMp3 = false;
     int m_requestedExitCode = -1;
+    // Set by stopForSignal(): the exit code to end with once stopped.
+    int m_signalExitCode = 0;
+    // Files handed over by later copies, in order.
+    QStringList m_waitingFiles;
+    // From the start of a conversion until its result has been shown.
+    bool m_inConversion = false;
+    // Automatic mode: some file asked for was not made whole.
+    bool m_automaticFailed = false;
 
     // Reading aloud: the stream, the stretch of the box it speaks, and where
     // the sentence being heard starts in the box (-1 before the first).

@@ -2,7 +2,10 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 namespace veltrano {
 
@@ -58,6 +61,60 @@ void MessageBox::beep()
         beepHook()();
     else
         QApplication::beep();
+}
+
+MessageBox::AnswerHook &MessageBox::answerHook()
+{
+    static AnswerHook instance;
+    return instance;
+}
+
+void MessageBox::setAnswerHook(AnswerHook newHook)
+{
+    answerHook() = std::move(newHook);
+}
+
+MessageBox::OpenUrlHook &MessageBox::openUrlHook()
+{
+    static OpenUrlHook instance;
+    return instance;
+}
+
+void MessageBox::setOpenUrlHook(OpenUrlHook newHook)
+{
+    openUrlHook() = std::move(newHook);
+}
+
+void MessageBox::openUrl(const QUrl &url)
+{
+    if (openUrlHook()) {
+        openUrlHook()(url);
+        return;
+    }
+    if (!QDesktopServices::openUrl(url))
+        qWarning("no program opened %s", qPrintable(url.toString()));
+}
+
+bool MessageBox::ask(QWidget *parent, Icon icon, const QString &caption, const QString &text,
+                     const QString &otherButton)
+{
+    if (answerHook())
+        return answerHook()(parent, icon, caption, text, otherButton);
+    if (hook()) {
+        hook()(parent, icon, caption, text);
+        return false;
+    }
+    QMessageBox box(parent);
+    box.setIcon(icon == Icon::Critical  ? QMessageBox::Critical
+                : icon == Icon::Warning ? QMessageBox::Warning
+                                        : QMessageBox::Information);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    QPushButton *other = box.addButton(otherButton, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == other;
 }
 
 void MessageBox::show(QWidget *parent, Icon icon, const QString &caption, const QString &text)

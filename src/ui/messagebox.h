@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QUrl;
 class QWidget;
 
 namespace veltrano {
@@ -33,6 +34,20 @@ public:
         std::function<bool(QWidget *parent, const QString &caption, const QString &text)>;
     static bool ask(QWidget *parent, const QString &caption, const QString &text);
     static void setQuestionHook(QuestionHook hook);
+    // A box with OK and one more button beside it; true when that button
+    // closed it. Without an answer hook the plain hook (if any) sees the box
+    // and the answer is OK.
+    static bool ask(QWidget *parent, Icon icon, const QString &caption, const QString &text,
+                    const QString &otherButton);
+    using AnswerHook = std::function<bool(QWidget *parent, Icon icon, const QString &caption,
+                                          const QString &text, const QString &otherButton)>;
+    static void setAnswerHook(AnswerHook hook);
+
+    // Opens a folder or address with the desktop's program for it; a test
+    // sees it through its own hook.
+    using OpenUrlHook = std::function<void(const QUrl &url)>;
+    static void openUrl(const QUrl &url);
+    static void setOpenUrlHook(OpenUrlHook hook);
 
     // The desktop's default sound, the box's companion (at the start and end
     // of a conversion). A test can hear it through its own hook.
@@ -44,6 +59,8 @@ private:
     static Hook &hook();
     static QuestionHook &questionHook();
     static BeepHook &beepHook();
+    static AnswerHook &answerHook();
+    static OpenUrlHook &openUrlHook();
 };
 
 } // namespace veltrano

@@ -3,22 +3,148 @@
 
 #include "ui_progresswindow.h"
 
+#include <QAccessible>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QTimer>
+
 namespace veltrano {
 
 ProgressWindow::ProgressWindow(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ProgressWindow>())
+    : QDialog(parent), ui(std::make_unique<Ui::ProgressWindow>()), m_clockTimer(new QTimer(this))
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(215, 151);
-
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    setFont(font);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &ProgressWindow::reject);
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &ProgressWindow::updateTime);
+    retranslate();
 }
 
 ProgressWindow::~ProgressWindow() = default;
+
+QString ProgressWindow::formatDuration(qint64 seconds)
+{
+    seconds = qMax<qint64>(0, seconds);
+    if (seconds >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds / 3600)
+            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void ProgressWindow::begin(const QString &name)
+{
+    m_name = name;
+    m_file.clear();
+    m_index = -1;
+    m_count = 0;
+    m_done = 0;
+    m_total = 0;
+    m_cancelling = false;
+    ui->progressBar->setValue(0);
+    ui->cancelButton->setEnabled(true);
+    m_clock.start();
+    m_clockTimer->start();
+    retranslate();
+    show();
+    raise();
+    activateWindow();
+}
+
+void ProgressWindow::setPiece(int index, int count)
+{
+    m_index = index;
+    m_count = count;
+    retranslate();
+}
+
+void ProgressWindow::setCharacters(qsizetype done, qsizetype total)
+{
+    m_done = done;
+    m_total = total;
+    ui->progressBar->setValue(total > 0 ? int(done * 1000 / total) : 0);
+    updateTime();
+}
+
+void ProgressWindow::setFile(const QString &path)
+{
+    m_file = path;
+    retranslate();
+}
+
+void ProgressWindow::setWaiting(const QStringList &paths)
+{
+    m_waiting = paths;
+    retranslate();
+}
+
+void ProgressWindow::finish()
+{
+    m_clockTimer->stop();
+    ui->progressBar->setValue(ui->progressBar->maximum());
+    ui->pieceLabel->setText(tr("La conversió ha acabat."));
+    QAccessibleEvent event(ui->pieceLabel, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+    hide();
+}
+
+void ProgressWindow::reject()
+{
+    // The window stays until the conversion has stopped; the caller hides it.
+    if (m_cancelling)
+        return;
+    m_cancelling = true;
+    ui->cancelButton->setEnabled(false);
+    ui->pieceLabel->setText(tr("S'està cancel·lant…"));
+    emit cancelRequested();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    reject();
+}
+
+void ProgressWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+void ProgressWindow::updateTime()
+{
+    const qint64 elapsed = m_clock.isValid() ? m_clock.elapsed() / 1000 : 0;
+    QString text = tr("Temps: %1").arg(formatDuration(elapsed));
+    if (m_done > 0 && m_total > m_done)
+        text += tr(", en queden uns %1")
+                    .arg(formatDuration(m_clock.elapsed() * (m_total - m_done) / m_done / 1000));
+    ui->timeLabel->setText(text);
+    ui->progressBar->setAccessibleDescription(
+        tr("%1% fet").arg(m_total > 0 ? m_done * 100 / m_total : 0));
+}
+
+void ProgressWindow::retranslate()
+{
+    ui->nameLabel->setText(tr("Convertint «%1»").arg(m_name));
+    if (!m_cancelling)
+        ui->pieceLabel->setText(m_count > 0 ? tr("Peça %1 de %2").arg(m_index + 1).arg(m_count)
+                                            : QString());
+    ui->fileLabel->setText(m_file.isEmpty()
+                               ? QString()
+                               : tr("S'està escrivint: %1").arg(QFileInfo(m_file).fileName()));
+    QStringList names;
+    for (const QString &path : std::as_const(m_waiting))
+        names.append(QFileInfo(path).fileName());
+    ui->waitingLabel->setText(names.isEmpty() ? QString()
+                                              : tr("En espera: %1").arg(names.join(u", ")));
+    ui->waitingLabel->setVisible(!names.isEmpty());
+    updateTime();
+}
 
 } // namespace veltrano

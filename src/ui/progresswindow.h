@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QStringList>
 
 #include <memory>
+
+class QTimer;
 
 namespace Ui {
 class ProgressWindow;
@@ -11,8 +15,9 @@ class ProgressWindow;
 
 namespace veltrano {
 
-// The working window. Created at start-up with the other windows and not yet
-// shown: it is the place where a conversion's progress will be reported.
+// The working window: shows a running conversion (output name, piece i of n,
+// a bar over the characters done, elapsed time and time left, the file being
+// written, the files waiting) and offers Cancel (Esc or closing it too).
 class ProgressWindow : public QDialog
 {
     Q_OBJECT
@@ -21,8 +26,43 @@ public:
     explicit ProgressWindow(QWidget *parent = nullptr);
     ~ProgressWindow() override;
 
+    // A conversion into the folder `name` begins: everything starts afresh
+    // and the window is shown.
+    void begin(const QString &name);
+    void setPiece(int index, int count);
+    void setCharacters(qsizetype done, qsizetype total);
+    void setFile(const QString &path);
+    // The files handed over that wait for their turn (shown by name).
+    void setWaiting(const QStringList &paths);
+    // The conversion is over: says so (for screen readers too) and hides.
+    void finish();
+
+    // "1:05" or "1:02:03".
+    static QString formatDuration(qint64 seconds);
+
+signals:
+    void cancelRequested();
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void updateTime();
+    void retranslate();
+
     std::unique_ptr<Ui::ProgressWindow> ui;
+    QTimer *m_clockTimer;
+    QElapsedTimer m_clock;
+    QString m_name;
+    QString m_file;
+    QStringList m_waiting;
+    int m_index = -1;
+    int m_count = 0;
+    qsizetype m_done = 0;
+    qsizetype m_total = 0;
+    bool m_cancelling = false;
 };
 
 } // namespace veltrano

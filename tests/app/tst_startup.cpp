@@ -2,6 +2,7 @@
 // The program as a user starts it: a real process, real XDG folders in a
 // temporary directory, the real speech engine and encoder, and for the
 // end-to-end case a real X server (Xvfb) and the desktop's own opener.
+#include "platform/handover.h"
 #include "platform/singleinstance.h"
 
 #include <QDir>
@@ -9,11 +10,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
@@ -76,8 +79,10 @@ class TestStartup : public QObject
 private slots:
     void init();
     void startupErrorEndsWithExitCode1();
+    void secondCopyExitsAtOnce_data();
     void secondCopyExitsAtOnce();
     void openingAVeltranoFileConvertsIt();
+    void sigtermCancelsTheConversion();
 
 private:
     QProcessEnvironment environment() const;
@@ -134,20 +139,49 @@ void TestStartup::startupErrorEndsWithExitCode1()
     QVERIFY(QFileInfo(blocked).isFile());
 }
 
+void TestStartup::secondCopyExitsAtOnce_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("handedOver");
+    QTest::newRow("absolute path") << "/nowhere/llibre.veltrano"
+                                   << "/nowhere/llibre.veltrano";
+    QTest::newRow("relative path, blanks") << "el meu llibre.veltrano"
+                                           << "WORK/el meu llibre.veltrano";
+    QTest::newRow("no file") << ""
+                             << "";
+}
+
 void TestStartup::secondCopyExitsAtOnce()
 {
-    // This test process holds the per-user lock, as a first copy would.
+    QFETCH(QString, argument);
+    QFETCH(QString, handedOver);
+    // This test process holds the per-user lock and listens for files, as a
+    // first copy would.
     const QProcessEnvironment env = environment();
     qputenv("XDG_RUNTIME_DIR", env.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
     QVERIFY(SingleInstance::acquire());
+    HandOver first;
+    QVERIFY(first.listen());
+    QSignalSpy received(&first, &HandOver::received);
 
     QProcess program;
     QProcessEnvironment childEnv = env;
     childEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(childEnv);
-    program.start(programPath(), {QStringLiteral("/nowhere/llibre.veltrano")});
-    QVERIFY2(program.waitForFinished(15000), "the second copy did not end by itself");
+    program.setWorkingDirectory(m_root->filePath(QStringLiteral("home")));
+    program.start(programPath(),
+                  argument.isEmpty() ? QStringList() : argument.split(QLatin1Char(' ')));
+    // The loop turns meanwhile: the first copy answers the hand-over.
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 15000);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+    handedOver.replace(QStringLiteral("WORK"), m_root->filePath(QStringLiteral("home")));
+    if (handedOver.isEmpty()) {
+        QCOMPARE(received.size(), 0);
+    } else {
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().toString(), handedOver);
+    }
     // It showed nothing and wrote nothing.
     QVERIFY(program.readAllStandardError().isEmpty());
     QVERIFY(QDir(m_root->filePath(QStringLiteral("config"))).isEmpty());
@@ -239,6 +273,40 @@ void TestStartup::openingAVeltranoFileConvertsIt()
     QVERIFY2(pid > 0, "the program did not end after its box was closed");
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestStartup::sigtermCancelsTheConversion()
+{
+    // A book of several pieces, converted in automatic mode.
+    const QString folder = m_root->filePath(QStringLiteral("llibres"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile book(folder + QStringLiteral("/conte.veltrano"));
+    QVERIFY(book.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4; ++i)
+        book.write(bookText());
+    book.close();
+
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(programPath(), {book.fileName()});
+    QVERIFY(program.waitForStarted());
+    const QString output = folder + QStringLiteral("/conte");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output + QStringLiteral("/conte0001.mp3")), 120000);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY2(program.waitForFinished(10000), "SIGTERM did not end the program");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 143);
+    // Whole MP3 files only: no temporary file, no WAV of an unfinished MP3.
+    const QStringList names =
+        QDir(output)
+            .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+            .filter(QRegularExpression(QStringLiteral("^(?!\\.veltrano-(manifest|lock)$)")));
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QVERIFY2(QRegularExpression(QStringLiteral("^conte\\d{4}\\.mp3$")).match(name).hasMatch(),
+                 qPrintable(names.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

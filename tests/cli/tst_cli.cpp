@@ -3,6 +3,7 @@
 #include "support/silentserver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +27,26 @@ QString catalanText(qsizetype length)
         text += sentences;
     text.truncate(length);
     return text;
+}
+
+// Processes whose command line mentions `text` (an encoder working in a
+// test's folder), from the process table.
+QStringList processesMentioning(const QString &text)
+{
+    QStringList found;
+    const QByteArray needle = text.toLocal8Bit();
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (!pid.front().isDigit())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray line = cmdline.readAll();
+        line.replace('\0', ' ');
+        if (line.contains(needle))
+            found << pid + u' ' + QString::fromLocal8Bit(line);
+    }
+    return found;
 }
 
 struct Run
@@ -65,6 +87,12 @@ private slots:
     void progressOnlyOnTerminal();
     void killedLeavesNoPartialFile_data();
     void killedLeavesNoPartialFile();
+    void stopSignalCancels_data();
+    void stopSignalCancels();
+    void encodersDieWithTheProgram();
+    void resumeAndNoResume();
+    void voiceByLanguage_data();
+    void voiceByLanguage();
     void messagesInTheLocaleLanguage_data();
     void messagesInTheLocaleLanguage();
     void completionInTheLocaleLanguage_data();
@@ -145,7 +173,12 @@ QString TestCli::writeText(const QString &name, const QString &text)
 
 QStringList TestCli::entries(const QString &folder) const
 {
-    return QDir(m_work->filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // Every file but the folder's manifest and lock, which a conversion keeps.
+    QStringList names =
+        QDir(m_work->filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeOne(QStringLiteral(".veltrano-manifest"));
+    names.removeOne(QStringLiteral(".veltrano-lock"));
+    return names;
 }
 
 void TestCli::helpListsExitCodes()
@@ -553,6 +586,141 @@ void TestCli::killedLeavesNoPartialFile()
     qInfo("killed after %d ms: %d complete files", delayMs, complete);
     if (delayMs < 0)
         QVERIFY(complete > 0);
+}
+
+void TestCli::stopSignalCancels_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << 129;
+}
+
+void TestCli::stopSignalCancels()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(int, exitCode);
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(60000));
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setWorkingDirectory(m_work->path());
+    process.start(m_program, {input});
+    QVERIFY(process.waitForStarted());
+    // Stopped once the first MP3 is there, while later pieces are spoken and
+    // encoded.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !entries(QStringLiteral("llibre"))
+             .filter(QRegularExpression(QStringLiteral("^llibre\\d{4}\\.mp3$")))
+             .isEmpty(),
+        60000);
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(10000));
+    qInfo("stopped %lld ms after the signal", clock.elapsed());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("cancelled")), qPrintable(err));
+
+    // No encoder is left, and the folder holds whole MP3 files only.
+    QCOMPARE(processesMentioning(m_work->filePath(QStringLiteral("llibre"))), QStringList());
+    const QStringList names = entries(QStringLiteral("llibre"));
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QVERIFY2(QRegularExpression(QStringLiteral("^llibre\\d{4}\\.mp3$")).match(name).hasMatch(),
+                 qPrintable(names.join(u' ')));
+        QVERIFY2(audiofiles::mp3Seconds(m_work->filePath(QStringLiteral("llibre/") + name),
+                                        m_work->filePath("decoded.wav")) > 1,
+                 qPrintable(name));
+    }
+    QVERIFY2(err.contains(QStringLiteral(": %1.").arg(names.filter(QStringLiteral(".mp3")).size())),
+             qPrintable(err));
+}
+
+void TestCli::encodersDieWithTheProgram()
+{
+    // Killed outright, the program cannot end its encoders: the system does.
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(60000));
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setWorkingDirectory(m_work->path());
+    process.start(m_program, {input});
+    QVERIFY(process.waitForStarted());
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+    QTRY_VERIFY_WITH_TIMEOUT(!processesMentioning(folder).filter(QStringLiteral("lame")).isEmpty(),
+                             60000);
+    ::kill(pid_t(process.processId()), SIGKILL);
+    QVERIFY(process.waitForFinished(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(processesMentioning(folder), QStringList(), 3000);
+}
+
+void TestCli::resumeAndNoResume()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(12000));
+    const QString wav = m_work->filePath(QStringLiteral("llibre/llibre0002.wav"));
+    auto inode = [&wav] {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(wav).constData(), &info) == 0 ? qint64(info.st_ino) : -1;
+    };
+    QCOMPARE(run({QStringLiteral("--wav"), input}).exitCode, 0);
+    const qint64 made = inode();
+    QVERIFY(made > 0);
+    // Kept as it is by a second run, made again with --no-resume.
+    QCOMPARE(run({QStringLiteral("--wav"), input}).exitCode, 0);
+    QCOMPARE(inode(), made);
+    QCOMPARE(run({QStringLiteral("--wav"), QStringLiteral("--no-resume"), input}).exitCode, 0);
+    QVERIFY(inode() != made);
+    QVERIFY(audiofiles::wavSeconds(wav) > 1);
+}
+
+void TestCli::voiceByLanguage_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ca") << "ca"
+                        << "ca";
+    QTest::newRow("es") << "es"
+                        << "es";
+    QTest::newRow("en-gb") << "en-gb"
+                           << "en";
+}
+
+void TestCli::voiceByLanguage()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, language);
+    // The first voice of that language, as --list-voices orders them.
+    const Run list = run({QStringLiteral("--list-voices")});
+    QCOMPARE(list.exitCode, 0);
+    QString expected;
+    for (const QString &line : list.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.value(1).compare(asked, Qt::CaseInsensitive) == 0 ||
+            fields.value(0).section(u'/', -1).compare(asked, Qt::CaseInsensitive) == 0) {
+            expected = fields.value(0);
+            break;
+        }
+    }
+    QVERIFY2(!expected.isEmpty(), qPrintable(list.out));
+    QVERIFY2(expected.contains(language), qPrintable(expected));
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(300));
+    const Run converted = run({QStringLiteral("--wav"), QStringLiteral("--rate"),
+                               QStringLiteral("0"), QStringLiteral("--voice"), asked, input});
+    QCOMPARE(converted.exitCode, 0);
+    // The same name, so the same spoken header, in another folder.
+    QVERIFY(QDir(m_work->path()).mkdir(QStringLiteral("byid")));
+    const Run byId = run({QStringLiteral("--wav"), QStringLiteral("--rate"), QStringLiteral("0"),
+                          QStringLiteral("--voice"), expected, QStringLiteral("--output-dir"),
+                          m_work->filePath(QStringLiteral("byid")), input});
+    QCOMPARE(byId.exitCode, 0);
+    // The engine speaks the same voice into the same bytes.
+    QVERIFY(audiofiles::wavSeconds(m_work->filePath("llibre/llibre0001.wav")) > 1);
+    QVERIFY(audiofiles::readAll(m_work->filePath("llibre/llibre0001.wav")) ==
+            audiofiles::readAll(m_work->filePath("byid/llibre/llibre0001.wav")));
+    const Run unknown = run({QStringLiteral("--voice"), QStringLiteral("xx-none"), input});
+    QCOMPARE(unknown.exitCode, 1);
 }
 
 void TestCli::messagesInTheLocaleLanguage_data()

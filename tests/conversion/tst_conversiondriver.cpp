@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
+#include "conversion/folderlock.h"
 #include "platform/profilestrings.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
@@ -129,10 +130,14 @@ private slots:
     void rf64IsEncodedWhole();
     void folderErrorSaysWhy_data();
     void folderErrorSaysWhy();
+    void resume_data();
+    void resume();
+    void shorterRerunRemovesOnlyItsOwnPieces();
+    void leftoversOfAKilledRun();
 
 private:
     ConversionResult convert(const QString &text, bool toMp3, bool singleFile = false,
-                             const QString &name = QStringLiteral("sensenom"));
+                             const QString &name = QStringLiteral("sensenom"), bool resume = true);
     QStringList entries(const QString &folder) const;
     QString writeScript(const QString &name, const QByteArray &body);
 
@@ -166,7 +171,7 @@ void TestConversionDriver::cleanup()
 }
 
 ConversionResult TestConversionDriver::convert(const QString &text, bool toMp3, bool singleFile,
-                                               const QString &name)
+                                               const QString &name, bool resume)
 {
     ConversionDriver driver(m_voice.get());
     ProgressRecorder recorder(driver);
@@ -178,6 +183,7 @@ ConversionResult TestConversionDriver::convert(const QString &text, bool toMp3, 
     request.toMp3 = toMp3;
     request.singleFile = singleFile;
     request.baseFolder = m_work->path();
+    request.resume = resume;
     const ConversionResult result = driver.convert(request);
     m_events = recorder.events;
     return result;
@@ -185,8 +191,13 @@ ConversionResult TestConversionDriver::convert(const QString &text, bool toMp3, 
 
 QStringList TestConversionDriver::entries(const QString &folder) const
 {
-    return QDir(m_work->filePath(folder))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    // Every file but the folder's manifest and lock, which a conversion keeps.
+    QStringList names =
+        QDir(m_work->filePath(folder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeOne(QStringLiteral(".veltrano-manifest"));
+    names.removeOne(QStringLiteral(".veltrano-lock"));
+    return names;
 }
 
 QString TestConversionDriver::writeScript(const QString &name, const QByteArray &body)
@@ -603,6 +614,132 @@ void TestConversionDriver::folderErrorSaysWhy()
     QCOMPARE(result.status, ConversionResult::Status::Failed);
     QCOMPARE(result.message, QStringLiteral("No s'ha pogut crear la carpeta %1: %2")
                                  .arg(QDir(request.baseFolder).filePath("sensenom"), reason));
+}
+
+namespace {
+
+// What tells whether a file was made again: its inode and its time of change.
+QString identity(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QString();
+    return QStringLiteral("%1@%2.%3")
+        .arg(info.st_ino)
+        .arg(info.st_mtim.tv_sec)
+        .arg(info.st_mtim.tv_nsec);
+}
+
+} // namespace
+
+void TestConversionDriver::resume_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<bool>>("keptPieces");
+    QTest::newRow("unchanged") << "" << QList<bool>{true, true, true};
+    QTest::newRow("second piece's text") << "text" << QList<bool>{true, false, true};
+    QTest::newRow("speed") << "rate" << QList<bool>{false, false, false};
+    QTest::newRow("--no-resume") << "no-resume" << QList<bool>{false, false, false};
+    QTest::newRow("file cut short") << "truncate" << QList<bool>{true, true, false};
+    QTest::newRow("manifest garbled") << "manifest" << QList<bool>{false, false, false};
+}
+
+void TestConversionDriver::resume()
+{
+    QFETCH(QString, change);
+    QFETCH(QList<bool>, keptPieces);
+    QString text = catalanText(25000); // three pieces
+    m_voice->setRate(0);
+    QCOMPARE(convert(text, false).status, ConversionResult::Status::Finished);
+    QStringList before;
+    for (const QString &number : Numbers)
+        before << identity(m_work->filePath("sensenom/sensenom" + number + ".wav"));
+    QTest::qWait(20); // a file made again gets a later time
+
+    if (change == QLatin1String("text")) {
+        // Same length, so the cutting stays: only the second piece differs.
+        const qsizetype at = text.indexOf(QStringLiteral("plaça"), 15000);
+        text.replace(at, 5, QStringLiteral("placa"));
+    } else if (change == QLatin1String("rate")) {
+        m_voice->setRate(3);
+    } else if (change == QLatin1String("truncate")) {
+        QFile file(m_work->filePath("sensenom/sensenom0003.wav"));
+        QVERIFY(file.resize(file.size() / 2));
+        before[2] = identity(file.fileName());
+    } else if (change == QLatin1String("manifest")) {
+        QFile manifest(m_work->filePath("sensenom/.veltrano-manifest"));
+        QVERIFY(manifest.open(QIODevice::WriteOnly));
+        manifest.write("{ not json");
+    }
+    const ConversionResult result =
+        convert(text, false, false, QStringLiteral("sensenom"), change != "no-resume");
+    m_voice->setRate(0);
+
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    // Every piece counts in the progress, kept or made.
+    QCOMPARE(m_events.filter(QStringLiteral(" finished ")).size(), 3);
+    QCOMPARE(result.files.size(), 3);
+    QCOMPARE(result.keptFiles, int(keptPieces.count(true)));
+    for (int i = 0; i < 3; ++i) {
+        const QString path = m_work->filePath("sensenom/sensenom" + Numbers[i] + ".wav");
+        QCOMPARE(identity(path) == before[i], keptPieces[i]);
+        QVERIFY2(audiofiles::wavSeconds(path) > 60, qPrintable(path));
+    }
+    QCOMPARE(entries("sensenom"),
+             QStringList({"sensenom0001.wav", "sensenom0002.wav", "sensenom0003.wav"}));
+    // A third run keeps everything the second made.
+    const ConversionResult again = convert(text, false);
+    QCOMPARE(again.keptFiles, change == "rate" ? 0 : 3);
+}
+
+void TestConversionDriver::shorterRerunRemovesOnlyItsOwnPieces()
+{
+    QCOMPARE(convert(catalanText(35000), false).status, ConversionResult::Status::Finished);
+    QCOMPARE(entries("sensenom").size(), 4);
+    // A piece the user changed, and a file the program never made.
+    QFile changed(m_work->filePath("sensenom/sensenom0003.wav"));
+    QVERIFY(changed.open(QIODevice::Append) && changed.write("x") == 1);
+    changed.close();
+    QFile foreign(m_work->filePath("sensenom/sensenom0009.wav"));
+    QVERIFY(foreign.open(QIODevice::WriteOnly) && foreign.write("mine") == 4);
+    foreign.close();
+
+    const ConversionResult result = convert(catalanText(12000), false);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.files.size(), 2);
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav", "sensenom0002.wav",
+                                               "sensenom0003.wav", "sensenom0009.wav"}));
+    // Nothing of the older run is listed any more: a later run leaves it too.
+    QCOMPARE(convert(catalanText(5000), false).files.size(), 1);
+    QCOMPARE(entries("sensenom"),
+             QStringList({"sensenom0001.wav", "sensenom0003.wav", "sensenom0009.wav"}));
+}
+
+void TestConversionDriver::leftoversOfAKilledRun()
+{
+    QVERIFY(QDir(m_work->path()).mkdir("sensenom"));
+    const QStringList leftovers = {".sensenom0001.wav.a1B2c3.part",
+                                   ".sensenom0002.mp3.ZZZZZZ.part"};
+    const QStringList others = {".sensenom.notes", "sensenom0001.wav.part"};
+    for (const QString &name : leftovers + others) {
+        QFile file(m_work->filePath("sensenom/" + name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    }
+    {
+        // While another conversion holds the folder, its temporary files stay
+        // and this one does not start.
+        FolderLock running(m_work->filePath("sensenom"));
+        QVERIFY(running.isHeld());
+        const ConversionResult refused = convert(catalanText(300), false);
+        QCOMPARE(refused.status, ConversionResult::Status::Failed);
+        QVERIFY2(refused.message.contains(m_work->filePath("sensenom")),
+                 qPrintable(refused.message));
+        QCOMPARE(entries("sensenom").size(), 4);
+    }
+    QCOMPARE(convert(catalanText(300), false).status, ConversionResult::Status::Finished);
+    QStringList expected = others + QStringList{"sensenom0001.wav"};
+    expected.sort();
+    QCOMPARE(entries("sensenom"), expected);
 }
 
 QTEST_GUILESS_MAIN(TestConversionDriver)

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -108,7 +109,7 @@ private slots:
     void closeBoxClosesAndStopsTimer();
     void stateKeptAcrossOpenings();
     void splashHidesButtonAndTimer();
-    void workingWindowIsNeverShown();
+    void workingWindowShowsAConversion();
 
 private:
     QTemporaryDir m_home;
@@ -545,18 +546,40 @@ void TestAboutDialog::splashHidesButtonAndTimer()
     QVERIFY(buttonVisible);
 }
 
-void TestAboutDialog::workingWindowIsNeverShown()
+void TestAboutDialog::workingWindowShowsAConversion()
 {
     ProgressWindow form;
     QCOMPARE(form.objectName(), QStringLiteral("ProgressWindow"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Veltrano -  Treballant"));
-    QCOMPARE(form.size(), QSize(215, 151));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(!form.isVisible());
-    auto *message = form.findChild<QPlainTextEdit *>(QStringLiteral("messageEdit"));
-    QVERIFY(message);
-    QCOMPARE(message->toPlainText(), QStringLiteral("Memo"));
-    QCOMPARE(message->geometry(), QRect(8, 8, 193, 129));
+    form.begin(QStringLiteral("llibre"));
+    QVERIFY(form.isVisible());
+    form.setPiece(2, 7);
+    form.setCharacters(25000, 100000);
+    form.setFile(QStringLiteral("/tmp/llibre/llibre0003.mp3"));
+    form.setWaiting({QStringLiteral("/a/conte.veltrano"), QStringLiteral("/b/poema.veltrano")});
+    auto label = [&form](const char *name) {
+        return form.findChild<QLabel *>(QLatin1String(name))->text();
+    };
+    QCOMPARE(label("nameLabel"), QString::fromUtf8("Convertint «llibre»"));
+    QCOMPARE(label("pieceLabel"), QString::fromUtf8("Peça 3 de 7"));
+    QCOMPARE(label("fileLabel"), QString::fromUtf8("S'està escrivint: llibre0003.mp3"));
+    QCOMPARE(label("waitingLabel"), QString::fromUtf8("En espera: conte.veltrano, poema.veltrano"));
+    auto *bar = form.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    QCOMPARE(bar->value() * 4, bar->maximum());
+    QCOMPARE(bar->accessibleName(), QString::fromUtf8("Progrés de la conversió"));
+    auto *cancel = form.findChild<QPushButton *>(QStringLiteral("cancelButton"));
+    QCOMPARE(cancel->text(), QString::fromUtf8("Cancel·la"));
+
+    // Esc asks once; the window stays until the conversion has stopped.
+    QSignalSpy asked(&form, &ProgressWindow::cancelRequested);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(form.isVisible());
+    form.finish();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(label("pieceLabel"), QString::fromUtf8("La conversió ha acabat."));
 }
 
 QTEST_MAIN(TestAboutDialog)

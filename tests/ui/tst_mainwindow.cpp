@@ -3,17 +3,21 @@
 // sink of the test environment), real files in temporary folders. Modal boxes
 // and the open dialog are answered through their hooks.
 
+#include "platform/handover.h"
 #include "platform/profilestrings.h"
 #include "speech/spvoice.h"
+#include "support/audiofiles.h"
 #include "ui/aboutdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/progresswindow.h"
 #include "ui/veltranoapplication.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
@@ -30,8 +35,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
+#include <thread>
 
 using namespace veltrano;
 
@@ -186,6 +193,17 @@ struct Highlights
     }
 };
 
+// A text of several pieces of about 10,000 characters.
+QString bookText(qsizetype length)
+{
+    const QString sentence = QString::fromUtf8(
+        "El tren de les set s'havia aturat al mig del pont i ningú no sabia per què. ");
+    QString text;
+    while (text.size() < length)
+        text += sentence;
+    return text;
+}
+
 } // namespace
 
 // Reading aloud needs the sound server of the test environment; run alone
@@ -247,12 +265,17 @@ private slots:
     void realOpenDialog();
     void creditsDuringReading();
     void wavConversionFromTheWindow();
+    void completionBoxOpensTheFolder_data();
+    void completionBoxOpensTheFolder();
+    void conversionCancelledHalfway_data();
+    void conversionCancelledHalfway();
     void automaticMode_data();
     void automaticMode();
     void automaticModeWithoutName();
     void startTimerWithoutArgument();
     void automaticModeExitCode_data();
     void automaticModeExitCode();
+    void secondFileHandedOver();
     void captionsFit_data();
     void captionsFit();
     void conversionRefusedInTheUserLanguage();
@@ -1454,7 +1477,10 @@ void TestMainWindow::wavConversionFromTheWindow()
     QVERIFY(window->isVisible());
     QVERIFY(find<QPushButton>(*window, "wavButton")->isEnabled());
     QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
-    QCOMPARE(ProfileStrings::read(settingsFile, "TEMPS", "WAV", QString()), m_boxes.first().text);
+    // The stored message is the box's first line; the box goes on with where
+    // the files are.
+    QVERIFY(m_boxes.first().text.startsWith(
+        ProfileStrings::read(settingsFile, "TEMPS", "WAV", QString()) + QStringLiteral("\n\n")));
     QCOMPARE(window->requestedExitCode(), -1);
 
     // Reading aloud goes to the speakers again, not into the last file.
@@ -1466,6 +1492,131 @@ void TestMainWindow::wavConversionFromTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 20000);
     QCOMPARE(m_boxes.size(), 1);
     window->close();
+}
+
+void TestMainWindow::completionBoxOpensTheFolder_data()
+{
+    QTest::addColumn<bool>("openFolder");
+    QTest::newRow("Open folder") << true;
+    QTest::newRow("OK") << false;
+}
+
+void TestMainWindow::completionBoxOpensTheFolder()
+{
+    QFETCH(bool, openFolder);
+    QString text;
+    QString button;
+    QList<QUrl> opened;
+    MessageBox::setAnswerHook([&](QWidget *, MessageBox::Icon, const QString &,
+                                  const QString &shown, const QString &other) {
+        text = shown;
+        button = other;
+        return openFolder;
+    });
+    MessageBox::setOpenUrlHook([&](const QUrl &url) { opened << url; });
+    auto window = makeWindow();
+    window->show();
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(bookText(12000));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("llibre"));
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    MessageBox::setAnswerHook({});
+    MessageBox::setOpenUrlHook({});
+
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+    const double seconds = audiofiles::wavSeconds(folder + "/llibre0001.wav") +
+                           audiofiles::wavSeconds(folder + "/llibre0002.wav");
+    QVERIFY(seconds > 60);
+    const qint64 rounded = qRound64(seconds);
+    QVERIFY2(text.startsWith(QString::fromUtf8("Conversió de fitxers acabada. He trigat: ")),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(QString::fromUtf8("\n\nCarpeta: %1\nFitxers: 2\nDurada total: %2:%3")
+                               .arg(folder)
+                               .arg(rounded / 60)
+                               .arg(rounded % 60, 2, 10, QLatin1Char('0'))),
+             qPrintable(text));
+    QCOMPARE(button, QStringLiteral("Obre la carpeta"));
+    QCOMPARE(opened, openFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>());
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void TestMainWindow::conversionCancelledHalfway_data()
+{
+    QTest::addColumn<bool>("toMp3");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("MP3") << true << "mp3";
+    QTest::newRow("WAV") << false << "wav";
+}
+
+void TestMainWindow::conversionCancelledHalfway()
+{
+    QFETCH(bool, toMp3);
+    QFETCH(QString, extension);
+    auto window = makeWindow();
+    window->show();
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(bookText(80000));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("llibre"));
+    ProgressWindow *progress = window->progressWindow();
+    auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+    QVERIFY(cancel);
+    const QDir folder(m_work->filePath(QStringLiteral("llibre")));
+
+    // Cancelled through the working window in the middle of the third piece
+    // or a later one, once a first file of the asked kind is whole.
+    int current = 0;
+    QString writing;
+    QElapsedTimer clock;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        const QRegularExpressionMatch piece =
+            QRegularExpression(QString::fromUtf8("^Peça (\\d+) de \\d+$"))
+                .match(progress->findChild<QLabel *>(QStringLiteral("pieceLabel"))->text());
+        if (!progress->isVisible() || window->isVisible() || !piece.hasMatch() ||
+            piece.captured(1).toInt() < 3 ||
+            !folder.exists(QStringLiteral("llibre0001.") + extension))
+            return;
+        poll.stop();
+        QTest::qWait(300);
+        current = piece.captured(1).toInt();
+        writing = progress->findChild<QLabel *>(QStringLiteral("fileLabel"))->text();
+        clock.start();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    poll.start(20);
+    QTest::mouseClick(find<QPushButton>(*window, toMp3 ? "mp3Button" : "wavButton"),
+                      Qt::LeftButton);
+    poll.stop();
+    QVERIFY2(current >= 3, "the conversion ended before it was cancelled");
+    qInfo("the conversion stopped %lld ms after Cancel, in piece %d", clock.elapsed(), current);
+
+    QCOMPARE(writing, QStringLiteral("S'està escrivint: llibre%1.%2")
+                          .arg(current, 4, 10, QLatin1Char('0'))
+                          .arg(extension));
+    QVERIFY(!progress->isVisible());
+    QVERIFY(window->isVisible());
+    QVERIFY(find<QPushButton>(*window, "mp3Button")->isEnabled());
+    // Only whole files of the asked kind, of pieces before the cancelled one;
+    // no temporary file, no WAV left behind by an MP3 that was not finished.
+    QStringList files;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (name == QLatin1String(".veltrano-manifest") || name == QLatin1String(".veltrano-lock"))
+            continue; // the folder's own bookkeeping
+        files << name;
+        const QRegularExpressionMatch numbered =
+            QRegularExpression(QStringLiteral("^llibre(\\d{4})\\.") + extension + u'$').match(name);
+        QVERIFY2(numbered.hasMatch() && numbered.captured(1).toInt() < current, qPrintable(name));
+        const double seconds =
+            toMp3 ? audiofiles::mp3Seconds(folder.filePath(name), m_work->filePath("decoded.wav"))
+                  : audiofiles::wavSeconds(folder.filePath(name));
+        QVERIFY2(seconds > 30, qPrintable(name));
+    }
+    QVERIFY(files.contains(QStringLiteral("llibre0001.") + extension));
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Information);
+    QCOMPARE(m_boxes.first().text,
+             QString::fromUtf8("Conversió cancel·lada. Fitxers escrits: %1.\nCarpeta: %2")
+                 .arg(files.size())
+                 .arg(folder.path()));
+    QCOMPARE(window->requestedExitCode(), -1);
 }
 
 void TestMainWindow::automaticMode_data()
@@ -1531,16 +1682,20 @@ void TestMainWindow::automaticMode()
         return;
     }
 
-    QVERIFY(!window->automaticMode());
     QCOMPARE(window->plainText(), helpText);
     QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
-    QVERIFY(window->isVisible());
-    QCOMPARE(window->requestedExitCode(), -1);
     if (error.isEmpty()) {
+        QVERIFY(!window->automaticMode());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->requestedExitCode(), -1);
         QVERIFY(m_boxes.isEmpty());
     } else {
+        // A .veltrano file that cannot be read: the user is told, and the
+        // program ends with a failure since the file asked for was not made.
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes.first().text, error + path);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->requestedExitCode(), 1);
     }
 }
 
@@ -1685,16 +1840,20 @@ void TestMainWindow::conversionSequence()
 void TestMainWindow::automaticModeExitCode_data()
 {
     QTest::addColumn<bool>("blockOutputFolder");
+    QTest::addColumn<bool>("cancel");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("converted") << false << 0 << QByteArray("Hi havia una vegada.");
-    QTest::newRow("conversion failed") << true << 1 << QByteArray("Hi havia una vegada.");
-    QTest::newRow("not a text") << false << 1 << QByteArray("Hi havia\0\0\0", 11);
+    const QByteArray tale("Hi havia una vegada.");
+    QTest::newRow("converted") << false << false << 0 << tale;
+    QTest::newRow("conversion failed") << true << false << 1 << tale;
+    QTest::newRow("not a text") << false << false << 1 << QByteArray("Hi havia\0\0\0", 11);
+    QTest::newRow("cancelled") << false << true << 1 << bookText(30000).toUtf8();
 }
 
 void TestMainWindow::automaticModeExitCode()
 {
     QFETCH(bool, blockOutputFolder);
+    QFETCH(bool, cancel);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, bytes);
 
@@ -1717,6 +1876,17 @@ void TestMainWindow::automaticModeExitCode()
     // closing the main window ends it.
     qApp->setQuitOnLastWindowClosed(true);
     window->startupTimer()->start();
+    QTimer poll;
+    if (cancel) {
+        // Esc in the working window as soon as it shows.
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!window->progressWindow()->isVisible())
+                return;
+            poll.stop();
+            QTest::keyClick(window->progressWindow(), Qt::Key_Escape);
+        });
+        poll.start(50);
+    }
     QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(99); });
     const int code = QApplication::exec();
     qApp->setQuitOnLastWindowClosed(false);
@@ -1728,12 +1898,77 @@ void TestMainWindow::automaticModeExitCode()
     if (exitCode == 0) {
         QCOMPARE(m_boxes.first().caption, QStringLiteral("Quelvo 2006 - Ondasal"));
         QVERIFY(QFileInfo::exists(books.filePath(QStringLiteral("conte/conte0001.mp3"))));
+    } else if (cancel) {
+        QVERIFY2(m_boxes.first().text.startsWith(QString::fromUtf8("Conversió cancel·lada.")),
+                 qPrintable(m_boxes.first().text));
     } else {
         QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
     }
     // A text that is no text is refused before anything is made.
     if (bytes.contains('\0'))
         QVERIFY(!QFileInfo::exists(books.filePath(QStringLiteral("conte"))));
+}
+
+void TestMainWindow::secondFileHandedOver()
+{
+    QTemporaryDir books;
+    auto writeBook = [&books](const QString &name, const QByteArray &text) {
+        QFile book(books.filePath(name));
+        if (!book.open(QIODevice::WriteOnly) || book.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(name));
+        return book.fileName();
+    };
+    const QString first = writeBook(QStringLiteral("primer.veltrano"), bookText(25000).toUtf8());
+    const QString second = writeBook(QStringLiteral("segon.veltrano"), "Hi havia una vegada.");
+
+    auto window = makeWindow();
+    HandOver listener;
+    QVERIFY(listener.listen());
+    connect(&listener, &HandOver::received, window.get(), &MainWindow::handOver);
+    window->setCommandLineFile(first);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    // Once the first book is being converted, a second copy hands the next one
+    // over; the working window then shows it waiting.
+    std::thread secondCopy;
+    bool sent = false;
+    QString waitingShown;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!window->progressWindow()->isVisible())
+            return;
+        if (!secondCopy.joinable())
+            secondCopy = std::thread([&] { sent = HandOver::send(second); });
+        const auto *waiting = window->progressWindow()->findChild<QLabel *>("waitingLabel");
+        if (waiting->isVisible()) {
+            waitingShown = waiting->text();
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    qApp->setQuitOnLastWindowClosed(true);
+    window->startupTimer()->start();
+    QTimer::singleShot(180000, qApp, [] { QCoreApplication::exit(99); });
+    const int code = QApplication::exec();
+    qApp->setQuitOnLastWindowClosed(false);
+    static_cast<VeltranoApplication *>(qApp)->setRequestedExitCode(0);
+    if (secondCopy.joinable())
+        secondCopy.join();
+
+    QVERIFY(sent);
+    QCOMPARE(waitingShown, QStringLiteral("En espera: segon.veltrano"));
+    // Both books converted, one after the other, then the program ended.
+    QCOMPARE(code, 0);
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY2(m_boxes[0].text.contains(books.filePath(QStringLiteral("primer"))),
+             qPrintable(m_boxes[0].text));
+    QVERIFY2(m_boxes[1].text.contains(books.filePath(QStringLiteral("segon"))),
+             qPrintable(m_boxes[1].text));
+    QCOMPARE(QDir(books.filePath(QStringLiteral("primer"))).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(books.filePath(QStringLiteral("segon"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("segon0001.mp3")});
+    QVERIFY(window->waitingFiles().isEmpty());
 }
 
 void TestMainWindow::helpTexts_data()

@@ -4,6 +4,10 @@
 <context>
     <name>ConversionDriver</name>
     <message>
+        <source>Una altra conversió està escrivint a la carpeta %1.</source>
+        <translation>Una altra conversió està escrivint a la carpeta %1.</translation>
+    </message>
+    <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
         <translation>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</translation>
     </message>
@@ -144,6 +148,14 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
+        <source>Make every file again, even those an earlier run left whole and unchanged.</source>
+        <translation>Torna a fer tots els fitxers, fins i tot els que una conversió anterior ha deixat sencers i sense canvis.</translation>
+    </message>
+    <message>
+        <source>cancelled; whole files left in %1: %2.</source>
+        <translation>cancel·lat; fitxers sencers que queden a %1: %2.</translation>
+    </message>
+    <message>
         <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
         <translation>Converteix un fitxer de text en fitxers MP3 (o WAV) parlats d&apos;uns 10.000 caràcters cadascun, en una carpeta amb el nom del llibre.</translation>
     </message>
@@ -164,8 +176,8 @@
         <translation>Carpeta on es crea la carpeta de sortida (per defecte: la carpeta del fitxer; la carpeta actual per a l&apos;entrada estàndard).</translation>
     </message>
     <message>
-        <source>Voice, by description or id as --list-voices shows them.</source>
-        <translation>Veu, per descripció o identificador tal com els mostra --list-voices.</translation>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
+        <translation>Veu, per descripció o identificador tal com els mostra --list-voices, o un codi de llengua (ca, es, en-gb) per a la primera veu d&apos;aquella llengua.</translation>
     </message>
     <message>
         <source>Speed from -10 to 10 (0 is normal).</source>

@@ -4,6 +4,10 @@
 <context>
     <name>ConversionDriver</name>
     <message>
+        <source>Una altra conversió està escrivint a la carpeta %1.</source>
+        <translation>Another conversion is writing into the folder %1.</translation>
+    </message>
+    <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
         <translation>Give the voice files a name before converting. No file has been written.</translation>
     </message>
@@ -144,6 +148,14 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
+        <source>Make every file again, even those an earlier run left whole and unchanged.</source>
+        <translation>Make every file again, even those an earlier run left whole and unchanged.</translation>
+    </message>
+    <message>
+        <source>cancelled; whole files left in %1: %2.</source>
+        <translation>cancelled; whole files left in %1: %2.</translation>
+    </message>
+    <message>
         <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
         <translation>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</translation>
     </message>
@@ -164,8 +176,8 @@
         <translation>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</translation>
     </message>
     <message>
-        <source>Voice, by description or id as --list-voices shows them.</source>
-        <translation>Voice, by description or id as --list-voices shows them.</translation>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
+        <translation>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</translation>
     </message>
     <message>
         <source>Speed from -10 to 10 (0 is normal).</source>

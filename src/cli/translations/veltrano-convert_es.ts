@@ -4,6 +4,10 @@
 <context>
     <name>ConversionDriver</name>
     <message>
+        <source>Una altra conversió està escrivint a la carpeta %1.</source>
+        <translation>Otra conversión está escribiendo en la carpeta %1.</translation>
+    </message>
+    <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
         <translation>Escriba un nombre para los ficheros de voz antes de convertir. No se ha escrito ningún fichero.</translation>
     </message>
@@ -144,6 +148,14 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
+        <source>Make every file again, even those an earlier run left whole and unchanged.</source>
+        <translation>Vuelve a hacer todos los ficheros, incluso los que una conversión anterior dejó enteros y sin cambios.</translation>
+    </message>
+    <message>
+        <source>cancelled; whole files left in %1: %2.</source>
+        <translation>cancelado; ficheros enteros que quedan en %1: %2.</translation>
+    </message>
+    <message>
         <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
         <translation>Convierte un fichero de texto en ficheros MP3 (o WAV) hablados de unos 10.000 caracteres cada uno, en una carpeta con el nombre del libro.</translation>
     </message>
@@ -164,8 +176,8 @@
         <translation>Carpeta donde se crea la carpeta de salida (por omisión: la carpeta del fichero; la carpeta actual para la entrada estándar).</translation>
     </message>
     <message>
-        <source>Voice, by description or id as --list-voices shows them.</source>
-        <translation>Voz, por descripción o identificador tal como los muestra --list-voices.</translation>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
+        <translation>Voz, por descripción o identificador tal como los muestra --list-voices, o un código de idioma (ca, es, en-gb) para la primera voz de ese idioma.</translation>
     </message>
     <message>
         <source>Speed from -10 to 10 (0 is normal).</source>

@@ -42,6 +42,10 @@
 <context>
     <name>ConversionDriver</name>
     <message>
+        <source>Una altra conversió està escrivint a la carpeta %1.</source>
+        <translation>Una altra conversió està escrivint a la carpeta %1.</translation>
+    </message>
+    <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
         <translation>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</translation>
     </message>
@@ -441,6 +445,81 @@ El vols carregar igualment?</translation>
     <message>
         <source>The Catalan voice (Festival) did not start in time.</source>
         <translation>La veu catalana (Festival) no s&apos;ha engegat a temps.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::ProgressWindow</name>
+    <message>
+        <source>S&apos;està cancel·lant…</source>
+        <translation>S&apos;està cancel·lant…</translation>
+    </message>
+    <message>
+        <source>La conversió ha acabat.</source>
+        <translation>La conversió ha acabat.</translation>
+    </message>
+    <message>
+        <source>En espera: %1</source>
+        <translation>En espera: %1</translation>
+    </message>
+    <message>
+        <source>S&apos;està escrivint: %1</source>
+        <translation>S&apos;està escrivint: %1</translation>
+    </message>
+    <message>
+        <source>%1% fet</source>
+        <translation>%1% fet</translation>
+    </message>
+    <message>
+        <source>, en queden uns %1</source>
+        <translation>, en queden uns %1</translation>
+    </message>
+    <message>
+        <source>Temps: %1</source>
+        <translation>Temps: %1</translation>
+    </message>
+    <message>
+        <source>Peça %1 de %2</source>
+        <translation>Peça %1 de %2</translation>
+    </message>
+    <message>
+        <source>Convertint «%1»</source>
+        <translation>Convertint «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Veltrano -  Treballant</source>
+        <translation>Veltrano -  Treballant</translation>
+    </message>
+    <message>
+        <source>Progrés de la conversió</source>
+        <translation>Progrés de la conversió</translation>
+    </message>
+    <message>
+        <source>Cancel·la</source>
+        <translation>Cancel·la</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::MainWindow</name>
+    <message>
+        <source>Obre la carpeta</source>
+        <translation>Obre la carpeta</translation>
+    </message>
+    <message>
+        <source>Carpeta: %1
+Fitxers: %2
+Durada total: %3</source>
+        <translation>Carpeta: %1
+Fitxers: %2
+Durada total: %3</translation>
+    </message>
+    <message>
+        <source>Conversió cancel·lada. Fitxers escrits: %1.
+Carpeta: %2</source>
+        <translation>Conversió cancel·lada. Fitxers escrits: %1.
+Carpeta: %2</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,10 @@
 <context>
     <name>ConversionDriver</name>
     <message>
+        <source>Una altra conversió està escrivint a la carpeta %1.</source>
+        <translation>Otra conversión está escribiendo en la carpeta %1.</translation>
+    </message>
+    <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
         <translation>Escriba un nombre para los ficheros de voz antes de convertir. No se ha escrito ningún fichero.</translation>
     </message>
@@ -441,6 +445,81 @@ El vols carregar igualment?</source>
     <message>
         <source>The Catalan voice (Festival) did not start in time.</source>
         <translation>La voz catalana (Festival) no se ha iniciado a tiempo.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::ProgressWindow</name>
+    <message>
+        <source>S&apos;està cancel·lant…</source>
+        <translation>Cancelando…</translation>
+    </message>
+    <message>
+        <source>La conversió ha acabat.</source>
+        <translation>La conversión ha terminado.</translation>
+    </message>
+    <message>
+        <source>En espera: %1</source>
+        <translation>En espera: %1</translation>
+    </message>
+    <message>
+        <source>S&apos;està escrivint: %1</source>
+        <translation>Escribiendo: %1</translation>
+    </message>
+    <message>
+        <source>%1% fet</source>
+        <translation>%1% hecho</translation>
+    </message>
+    <message>
+        <source>, en queden uns %1</source>
+        <translation>, quedan unos %1</translation>
+    </message>
+    <message>
+        <source>Temps: %1</source>
+        <translation>Tiempo: %1</translation>
+    </message>
+    <message>
+        <source>Peça %1 de %2</source>
+        <translation>Pieza %1 de %2</translation>
+    </message>
+    <message>
+        <source>Convertint «%1»</source>
+        <translation>Convirtiendo «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Veltrano -  Treballant</source>
+        <translation>Veltrano -  Trabajando</translation>
+    </message>
+    <message>
+        <source>Progrés de la conversió</source>
+        <translation>Progreso de la conversión</translation>
+    </message>
+    <message>
+        <source>Cancel·la</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::MainWindow</name>
+    <message>
+        <source>Obre la carpeta</source>
+        <translation>Abrir la carpeta</translation>
+    </message>
+    <message>
+        <source>Carpeta: %1
+Fitxers: %2
+Durada total: %3</source>
+        <translation>Carpeta: %1
+Ficheros: %2
+Duración total: %3</translation>
+    </message>
+    <message>
+        <source>Conversió cancel·lada. Fitxers escrits: %1.
+Carpeta: %2</source>
+        <translation>Conversión cancelada. Ficheros escritos: %1.
+Carpeta: %2</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace veltrano {
+
+// Marks an output folder as being written by a running conversion: a hidden
+// lock file in it, held with flock for as long as this object lives (the
+// system lets go of it when the process ends, however it ends). A conversion
+// that holds it may take the hidden temporary files it finds there for
+// leftovers of a killed run.
+class FolderLock
+{
+public:
+    static constexpr char FileName[] = ".veltrano-lock";
+
+    // Tries to take the folder's lock without waiting.
+    explicit FolderLock(const QString &folder);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // False when another conversion holds the folder (or no lock file can be
+    // made there).
+    bool isHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace veltrano

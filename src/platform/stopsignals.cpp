@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/stopsignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace veltrano {
+
+namespace {
+
+int s_pipe[2] = {-1, -1};
+
+void onSignal(int number)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(number);
+    // A full pipe only loses a repeat of a signal already on its way.
+    [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+StopSignals::StopSignals(const QList<int> &signalNumbers, QObject *parent)
+    : QObject(parent), m_signals(signalNumbers)
+{
+    if (s_pipe[0] < 0 && ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qWarning("no pipe for stop signals: %s", strerror(errno));
+        return;
+    }
+    m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readPipe);
+    for (const int number : m_signals) {
+        struct sigaction action = {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(number, &action, nullptr);
+    }
+}
+
+StopSignals::~StopSignals()
+{
+    for (const int number : std::as_const(m_signals))
+        ::signal(number, SIG_DFL);
+}
+
+void StopSignals::readPipe()
+{
+    unsigned char bytes[16];
+    ssize_t count;
+    while ((count = ::read(s_pipe[0], bytes, sizeof bytes)) > 0) {
+        for (ssize_t i = 0; i < count; ++i) {
+            if (m_first == 0)
+                m_first = bytes[i];
+            emit received(bytes[i]);
+        }
+    }
+}
+
+} // namespace veltrano
