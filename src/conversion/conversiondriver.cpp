@@ -362,7 +362,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
     std::unique_ptr<FolderLock> lock;
     if (spoken) {
         lock = std::make_unique<FolderLock>(folder);
-        if (!lock->isHeld())
+        if (lock->isTaken())
             spoken =
                 Error{QCoreApplication::translate(
                           "ConversionDriver", "Una altra conversió està escrivint a la carpeta %1.")
@@ -371,7 +371,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
     Manifest manifest;
     const QString format = request.toMp3 ? QStringLiteral("mp3") : QStringLiteral("wav");
     if (spoken) {
-        PartFile::removeLeftovers(folder);
+        if (lock->isHeld())
+            PartFile::removeLeftovers(folder);
         manifest = Manifest::load(folder);
         dropEarlierPieces(manifest, plan, request.voiceFileName);
     }

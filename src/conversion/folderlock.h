@@ -21,12 +21,15 @@ public:
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
 
-    // False when another conversion holds the folder (or no lock file can be
-    // made there).
     bool isHeld() const { return m_fd >= 0; }
+    // Another conversion holds the folder. (When no lock file can be made at
+    // all, the lock is neither held nor taken: writing the files will then
+    // fail with the system's own reason.)
+    bool isTaken() const { return m_taken; }
 
 private:
     int m_fd = -1;
+    bool m_taken = false;
 };
 
 } // namespace veltrano
