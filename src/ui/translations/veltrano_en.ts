@@ -42,6 +42,10 @@
 <context>
     <name>ConversionDriver</name>
     <message>
+        <source>Una altra conversió està escrivint a la carpeta %1.</source>
+        <translation>Another conversion is writing into the folder %1.</translation>
+    </message>
+    <message>
         <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
         <translation>Type a name for the voice files before converting. No file has been written.</translation>
     </message>
@@ -441,6 +445,81 @@ Load it anyway?</translation>
     <message>
         <source>The Catalan voice (Festival) did not start in time.</source>
         <translation>The Catalan voice (Festival) did not start in time.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::ProgressWindow</name>
+    <message>
+        <source>S&apos;està cancel·lant…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>La conversió ha acabat.</source>
+        <translation>The conversion is over.</translation>
+    </message>
+    <message>
+        <source>En espera: %1</source>
+        <translation>Waiting: %1</translation>
+    </message>
+    <message>
+        <source>S&apos;està escrivint: %1</source>
+        <translation>Writing: %1</translation>
+    </message>
+    <message>
+        <source>%1% fet</source>
+        <translation>%1% done</translation>
+    </message>
+    <message>
+        <source>, en queden uns %1</source>
+        <translation>, about %1 left</translation>
+    </message>
+    <message>
+        <source>Temps: %1</source>
+        <translation>Time: %1</translation>
+    </message>
+    <message>
+        <source>Peça %1 de %2</source>
+        <translation>Piece %1 of %2</translation>
+    </message>
+    <message>
+        <source>Convertint «%1»</source>
+        <translation>Converting “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Veltrano -  Treballant</source>
+        <translation>Veltrano -  Working</translation>
+    </message>
+    <message>
+        <source>Progrés de la conversió</source>
+        <translation>Conversion progress</translation>
+    </message>
+    <message>
+        <source>Cancel·la</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::MainWindow</name>
+    <message>
+        <source>Obre la carpeta</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Carpeta: %1
+Fitxers: %2
+Durada total: %3</source>
+        <translation>Folder: %1
+Files: %2
+Total playing time: %3</translation>
+    </message>
+    <message>
+        <source>Conversió cancel·lada. Fitxers escrits: %1.
+Carpeta: %2</source>
+        <translation>Conversion cancelled. Files written: %1.
+Folder: %2</translation>
     </message>
 </context>
 </TS>
