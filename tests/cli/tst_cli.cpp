@@ -542,9 +542,8 @@ void TestCli::killedLeavesNoPartialFile_data()
     QTest::addColumn<int>("delayMs");
     for (int delay : {150, 400, 700, 1000, 1400, 1900, 2500})
         QTest::newRow(qPrintable(QString::number(delay))) << delay;
-    // Killed just as the first piece took its final name, while the next is
-    // spoken and the first encoded.
-    QTest::newRow("at the first file") << -1;
+    // Killed while the first piece is encoded and the next is spoken.
+    QTest::newRow("while encoding") << -1;
 }
 
 void TestCli::killedLeavesNoPartialFile()
@@ -559,14 +558,15 @@ void TestCli::killedLeavesNoPartialFile()
     if (delayMs >= 0)
         QTest::qWait(delayMs);
     else
+        // Killed while the first piece's encoder runs.
         QTRY_VERIFY_WITH_TIMEOUT(
-            !entries(QStringLiteral("llibre")).filter(QRegularExpression("^[^.]")).isEmpty(),
-            60000);
+            !processesMentioning(m_work->filePath(QStringLiteral("llibre/"))).isEmpty(), 60000);
     ::kill(pid_t(process.processId()), SIGKILL);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-    // Encoders already started may still be finishing their temporary files.
-    QTest::qWait(1500);
+    // No encoder outlives the program, even one killed with no chance to end them.
+    QTRY_COMPARE_WITH_TIMEOUT(processesMentioning(m_work->filePath(QStringLiteral("llibre/"))),
+                              QStringList(), 3000);
 
     int complete = 0;
     for (const QString &name : entries(QStringLiteral("llibre"))) {

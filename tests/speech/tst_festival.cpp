@@ -19,6 +19,7 @@
 #include <csignal>
 #include <mutex>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace veltrano;
@@ -715,6 +716,82 @@ private slots:
         ::kill(pid_t(convert.processId()), SIGKILL);
         QVERIFY(convert.waitForFinished(5000));
         QVERIFY(waitForEnd(workers, 1000));
+    }
+
+    // A conversion with the natural voice stops mid-piece on SIGINT: no
+    // worker left, no temporary file, exit 130.
+    void conversionCancelledMidPiece()
+    {
+        QTemporaryDir work;
+        const QString input = work.filePath(QStringLiteral("llibre.txt"));
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(book(300).toUtf8());
+        file.close();
+        QProcess convert;
+        convert.start(QDir(binDir()).filePath(QStringLiteral("veltrano-convert")),
+                      {QStringLiteral("--voice"), QStringLiteral("festival/upc_ca_ona_hts"),
+                       QStringLiteral("--output-dir"), work.path(), input});
+        QVERIFY(convert.waitForStarted());
+        QList<qint64> workers;
+        QTRY_VERIFY_WITH_TIMEOUT(!(workers = workersOf(convert.processId())).isEmpty(), 30000);
+        QTest::qWait(1500);
+        workers = workersOf(convert.processId());
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(convert.processId()), SIGINT);
+        QVERIFY(convert.waitForFinished(10000));
+        qInfo("stopped %lld ms after SIGINT", clock.elapsed());
+        QCOMPARE(convert.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(convert.exitCode(), 130);
+        QVERIFY(waitForEnd(workers, 1000));
+        // Only the program's own hidden bookkeeping may be left: no piece was
+        // whole, so no audio file and no temporary one.
+        const QStringList left = QDir(work.filePath(QStringLiteral("llibre")))
+                                     .entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : left)
+            QVERIFY2(name.startsWith(QLatin1String(".veltrano-")) && !name.contains(".part"),
+                     qPrintable(left.join(u' ')));
+    }
+
+    // The folder's manifest knows the natural voice: an unchanged re-run keeps
+    // the file, another voice makes it again.
+    void resumeKnowsTheVoice()
+    {
+        QTemporaryDir work;
+        const QString input = work.filePath(QStringLiteral("conte.txt"));
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(book(2).toUtf8());
+        file.close();
+        const QString wav = work.filePath(QStringLiteral("conte/conte0001.wav"));
+        auto run = [&](const QString &voice) {
+            QProcess convert;
+            convert.start(QDir(binDir()).filePath(QStringLiteral("veltrano-convert")),
+                          {QStringLiteral("--voice"), voice, QStringLiteral("--wav"),
+                           QStringLiteral("--output-dir"), work.path(), input});
+            if (!convert.waitForFinished(120000) || convert.exitCode() != 0)
+                qWarning("%s", convert.readAllStandardError().constData());
+            return convert.exitStatus() == QProcess::NormalExit && convert.exitCode() == 0;
+        };
+        auto identity = [&] {
+            struct stat info = {};
+            if (::stat(QFile::encodeName(wav).constData(), &info) != 0)
+                return QString();
+            return QStringLiteral("%1@%2.%3")
+                .arg(info.st_ino)
+                .arg(info.st_mtim.tv_sec)
+                .arg(info.st_mtim.tv_nsec);
+        };
+        QVERIFY(run(QStringLiteral("festival/upc_ca_ona_hts")));
+        QCOMPARE(readWav(wav).rate, 16000);
+        const QString first = identity();
+        QVERIFY(!first.isEmpty());
+        QVERIFY(run(QStringLiteral("festival/upc_ca_ona_hts")));
+        QCOMPARE(identity(), first);
+        QVERIFY(run(QStringLiteral("ca")));
+        QVERIFY(identity() != first);
+        QVERIFY(readWav(wav).rate != 16000);
     }
 
     void workerEndsWithProgramChild()
