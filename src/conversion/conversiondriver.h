@@ -2,6 +2,7 @@
 #pragma once
 
 #include "conversion/piececutting.h"
+#include "documents/document.h"
 #include "platform/result.h"
 
 #include <QList>
@@ -29,12 +30,17 @@ struct ConversionRequest
     bool toMp3 = false;
     // One file for the whole text, without a number or spoken header.
     bool singleFile = false;
+    // Every chapter of book starts a new file (singleFile wins over this).
+    bool splitChapters = false;
     // The folder in which the voiceFileName folder is made; empty means the
     // current directory.
     QString baseFolder;
     // Keep a file of an earlier run that the folder's manifest shows to be
     // whole and made of the same text, voice, speed, format and mode.
     bool resume = true;
+    // The book the text came from, its chapters placed in `text`; empty for
+    // a text that came from no document.
+    BookInfo book;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.

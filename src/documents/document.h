@@ -34,4 +34,19 @@ struct Document
     QString coverMimeType; // "image/jpeg", "image/png", ...
 };
 
+// What a conversion is told about the book it speaks, for the tags, the
+// playlist and the chapter files: a Document's metadata, with the chapters'
+// offsets counted in the text the conversion is given. Empty for a text that
+// did not come from a document.
+struct BookInfo
+{
+    QString title;
+    QString author;
+    QString language;
+    QList<Chapter> chapters;
+    QByteArray cover;
+    QString coverMimeType;
+    bool operator==(const BookInfo &other) const = default;
+};
+
 } // namespace veltrano
