@@ -84,12 +84,26 @@ Result<QString> readInput(const Options &options)
     return text;
 }
 
+// The conversion the options ask for; --plan shows the files of this very one.
+ConversionRequest requestFor(const Options &options, const QString &text)
+{
+    ConversionRequest request;
+    request.text = text;
+    request.voiceFileName = options.name;
+    request.toMp3 = options.toMp3;
+    request.singleFile = options.singleFile;
+    request.splitChapters = options.splitChapters;
+    request.baseFolder = options.baseFolder;
+    request.resume = options.resume;
+    return request;
+}
+
 int printPlan(const Options &options, const QString &text)
 {
     QString problem = ConversionDriver::nameProblem(options.name);
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
-    const QList<PlannedFile> plan = planConversion(text, options.name, options.singleFile);
+    const QList<PlannedFile> plan = ConversionDriver::plan(requestFor(options, text));
     problem = ConversionDriver::pathProblem(options.baseFolder, options.name, plan);
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
@@ -149,14 +163,7 @@ int convert(SpVoice &voice, const Options &options, const QString &text, StopSig
                              progress->pieceStarted(index, count, offset);
                          });
     }
-    ConversionRequest request;
-    request.text = text;
-    request.voiceFileName = options.name;
-    request.toMp3 = options.toMp3;
-    request.singleFile = options.singleFile;
-    request.baseFolder = options.baseFolder;
-    request.resume = options.resume;
-    const ConversionResult result = driver.convert(request);
+    const ConversionResult result = driver.convert(requestFor(options, text));
     if (progress)
         progress->finish();
 

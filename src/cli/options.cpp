@@ -42,6 +42,13 @@ Result<Options> parseOptions(const QStringList &arguments)
         QStringLiteral("single"),
         QCoreApplication::translate("VeltranoConvert",
                                     "One file for the whole text, without numbers."));
+    const QCommandLineOption splitOption(
+        QStringLiteral("split"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "\"chapters\": every chapter of the book starts a new file (a long chapter is still "
+            "cut into pieces of about 10,000 characters; --single wins over this)."),
+        QStringLiteral("HOW"));
     const QCommandLineOption outputOption(
         QStringLiteral("output-dir"),
         QCoreApplication::translate("VeltranoConvert",
@@ -75,8 +82,8 @@ Result<Options> parseOptions(const QStringList &arguments)
             "VeltranoConvert",
             "Speak nothing; print one line per output file: its path, the offset of its first "
             "character in the cleaned text and its length in characters (tab-separated)."));
-    parser.addOptions({nameOption, wavOption, singleOption, outputOption, voiceOption, rateOption,
-                       noResumeOption, listOption, planOption});
+    parser.addOptions({nameOption, wavOption, singleOption, splitOption, outputOption, voiceOption,
+                       rateOption, noResumeOption, listOption, planOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("VeltranoConvert",
@@ -106,6 +113,14 @@ Result<Options> parseOptions(const QStringList &arguments)
                                                 "\"%1\".")
                              .arg(text)};
         options.rate = *rate;
+    }
+    if (parser.isSet(splitOption)) {
+        const QString how = parser.value(splitOption);
+        if (how != QLatin1String("chapters"))
+            return Error{QCoreApplication::translate("VeltranoConvert",
+                                                     "--split takes \"chapters\", not \"%1\".")
+                             .arg(how)};
+        options.splitChapters = true;
     }
     if (parser.isSet(listOption)) {
         options.action = Options::Action::ListVoices;

@@ -29,6 +29,9 @@ struct Options
     bool singleFile = false;
     // Keep files of an earlier run that are still right (off: --no-resume).
     bool resume = true;
+    // --split chapters: every chapter of the book starts a new file
+    // (--single wins over it).
+    bool splitChapters = false;
     // A voice by description or id, when one was asked for.
     std::optional<QString> voice;
     // -10..10 when --rate was given.

@@ -126,6 +126,16 @@ QString ConversionDriver::pathProblem(const QString &baseFolder, const QString &
     return QString();
 }
 
+QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request)
+{
+    QList<qsizetype> starts;
+    starts.reserve(request.book.chapters.size());
+    for (const Chapter &chapter : request.book.chapters)
+        starts.append(chapter.offset);
+    return planConversion(request.text, request.voiceFileName, request.singleFile, starts,
+                          request.splitChapters);
+}
+
 ConversionDriver::ConversionDriver(SpVoice *voice, QObject *parent)
     : QObject(parent), m_voice(voice), m_maxParallelEncoders(qMax(1, QThread::idealThreadCount()))
 {}
@@ -323,7 +333,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
         request.baseFolder.isEmpty() ? QDir::currentPath() : request.baseFolder;
     QList<PlannedFile> plan;
     if (refusal.isEmpty()) {
-        plan = planConversion(text, request.voiceFileName, request.singleFile);
+        plan = ConversionDriver::plan(request);
         // Before anything is made: a name the disk cannot hold would leave an
         // empty folder and an error about a file the user never named.
         refusal = pathProblem(baseFolder, request.voiceFileName, plan);

@@ -112,6 +112,10 @@ public:
     static QString pathProblem(const QString &baseFolder, const QString &voiceFileName,
                                const QList<PlannedFile> &plan);
 
+    // Every file the request makes, in order: cut at the book's chapters
+    // when splitChapters asks for it.
+    static QList<PlannedFile> plan(const ConversionRequest &request);
+
     // Rounded half to even: 500 ms gives 0 s, 1500 ms gives 2 s, 2500 ms 2 s.
     static int roundedSeconds(quint32 elapsedMs);
     static QString completionMessage(int seconds);

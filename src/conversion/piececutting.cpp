@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/piececutting.h"
 
+#include <utility>
+
 namespace veltrano {
 
 qsizetype nextPieceLength(QStringView remaining)
@@ -48,19 +50,85 @@ QString spokenHeader(const QString &voiceFileName, int fileCounter)
            QStringLiteral(".\n\r");
 }
 
-QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName, bool singleFile)
+namespace {
+
+// The chapter starts that start a chapter: inside the text and each past the
+// one before it; the others are left out but keep their indexes.
+QList<std::pair<qsizetype, int>> usableStarts(qsizetype textSize,
+                                              const QList<qsizetype> &chapterStarts)
 {
-    if (singleFile)
-        return {PlannedFile{voiceFileName, QString(), 0, text.size()}};
+    QList<std::pair<qsizetype, int>> starts;
+    for (qsizetype i = 0; i < chapterStarts.size(); ++i) {
+        const qsizetype start = chapterStarts[i];
+        if (start < 0 || start >= textSize || (!starts.isEmpty() && start <= starts.last().first))
+            continue;
+        starts.append({start, int(i)});
+    }
+    return starts;
+}
+
+// Which chapter each file starts in, and which of the chapter's files it is.
+void placeInChapters(QList<PlannedFile> &files, const QList<std::pair<qsizetype, int>> &starts)
+{
+    qsizetype next = 0; // the first chapter start past the current file's start
+    int chapter = -1;
+    qsizetype chapterStart = 0;
+    int part = 0;
+    for (PlannedFile &file : files) {
+        const int before = chapter;
+        while (next < starts.size() && starts[next].first <= file.offset) {
+            chapter = starts[next].second;
+            chapterStart = starts[next].first;
+            ++next;
+        }
+        if (chapter < 0)
+            continue;
+        if (chapter != before)
+            // A chapter whose start lies inside the file before is that
+            // file's and this file holds its second part.
+            part = file.offset == chapterStart ? 1 : 2;
+        else
+            ++part;
+        file.chapter = chapter;
+        file.partOfChapter = part;
+    }
+}
+
+} // namespace
+
+QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName, bool singleFile,
+                                  const QList<qsizetype> &chapterStarts, bool splitChapters)
+{
+    const QList<std::pair<qsizetype, int>> starts = usableStarts(text.size(), chapterStarts);
     QList<PlannedFile> files;
-    const QList<TextPiece> pieces = cutIntoPieces(text);
+    if (singleFile) {
+        files.append(PlannedFile{voiceFileName, QString(), 0, text.size()});
+        placeInChapters(files, starts);
+        return files;
+    }
+    QList<TextPiece> pieces;
+    if (splitChapters && !starts.isEmpty()) {
+        QList<qsizetype> bounds{0};
+        for (const auto &start : starts)
+            bounds.append(start.first);
+        bounds.append(text.size());
+        for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+            const qsizetype from = bounds[i];
+            for (const TextPiece &piece : cutIntoPieces(text.mid(from, bounds[i + 1] - from)))
+                pieces.append({from + piece.offset, piece.length});
+        }
+    } else {
+        pieces = cutIntoPieces(text);
+    }
     const int width = fileNumberWidth(int(pieces.size()));
     int fileCounter = 1;
     for (const TextPiece &piece : pieces) {
         files.append({voiceFileName + fileNumberText(fileCounter, width),
-                      spokenHeader(voiceFileName, fileCounter), piece.offset, piece.length});
+                      spokenHeader(voiceFileName, fileCounter), piece.offset, piece.length,
+                      fileCounter});
         ++fileCounter;
     }
+    placeInChapters(files, starts);
     return files;
 }
 

@@ -55,10 +55,27 @@ struct PlannedFile
     QString header;
     qsizetype offset = 0;
     qsizetype length = 0;
+    // The piece number in the name and the header; 0 in single-file mode.
+    int number = 0;
+    // The chapter (an index in the chapter starts given) in which the file's
+    // first character lies; -1 before the first chapter or without chapters.
+    int chapter = -1;
+    // 1 for the file that holds the chapter's start, 2 for the next one that
+    // starts inside the chapter, and so on; 0 when chapter is -1.
+    int partOfChapter = 0;
 };
 
 // Every file a conversion writes, in order. Single-file mode: one file named
 // after voiceFileName without a number or header, even for an empty text.
-QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName, bool singleFile);
+// chapterStarts are positions in text, in ascending order (one that is out of
+// the text or not past the one before it starts no chapter). With
+// splitChapters every chapter starts a new file, and the text before the
+// first chapter is a file of its own; a chapter longer than the cutting
+// threshold is still cut as any text is. Without it (or in single-file mode,
+// which wins) the files are cut exactly as without chapters, and the
+// chapters only say where each file lies.
+QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName, bool singleFile,
+                                  const QList<qsizetype> &chapterStarts = {},
+                                  bool splitChapters = false);
 
 } // namespace veltrano

@@ -66,6 +66,9 @@ inline const Setting<int> Speed{"veltrano.ini", "Velocitat", "velocitat", 0, -10
 // One file for the whole text: "SÍ" or "NO"; only exactly "SÍ" is on.
 inline const Setting<bool> SingleFile{"veltrano.ini", "Fitxers", "Un unic Fitxer", false};
 
+// Every chapter of a book starts a new file: "SÍ" or "NO", as SingleFile.
+inline const Setting<bool> ChapterFiles{"veltrano.ini", "Fitxers", "Un fitxer per capitol", false};
+
 // The last conversion, written when it finishes: the length of the converted
 // text in characters, then the completion message under "WAV" or "MP3".
 inline const Setting<qint64> ConvertedLength{

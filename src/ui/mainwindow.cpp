@@ -266,6 +266,10 @@ void MainWindow::connectHandlers()
         ui->singleFileAction->setChecked(!ui->singleFileAction->isChecked());
         VeltranoApplication::guarded([this] { toggleSingleFile(); });
     });
+    connect(ui->chapterFilesAction, &QAction::triggered, this, [this] {
+        ui->chapterFilesAction->setChecked(!ui->chapterFilesAction->isChecked());
+        VeltranoApplication::guarded([this] { toggleChapterFiles(); });
+    });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
             handle(&MainWindow::onFileNameChanged));
     // A voice picked from the list, by mouse or arrow keys, or its text typed.
@@ -413,6 +417,8 @@ void MainWindow::restoreSettings()
 
     if (Settings::read(settings::SingleFile).value())
         ui->singleFileAction->setChecked(true);
+    if (Settings::read(settings::ChapterFiles).value())
+        ui->chapterFilesAction->setChecked(true);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -722,6 +728,12 @@ void MainWindow::toggleSingleFile()
     keep(Settings::write(settings::SingleFile, ui->singleFileAction->isChecked()));
 }
 
+void MainWindow::toggleChapterFiles()
+{
+    ui->chapterFilesAction->setChecked(!ui->chapterFilesAction->isChecked());
+    keep(Settings::write(settings::ChapterFiles, ui->chapterFilesAction->isChecked()));
+}
+
 // --- other buttons ------------------------------------------------------------
 
 void MainWindow::showCredits()
@@ -860,6 +872,7 @@ void MainWindow::convertToAudio()
     request.voiceFileName = m_voiceFileName;
     request.toMp3 = m_toMp3;
     request.singleFile = ui->singleFileAction->isChecked();
+    request.splitChapters = ui->chapterFilesAction->isChecked();
     request.baseFolder = outputFolder();
     showConversionResult(m_driver->convert(request));
 }

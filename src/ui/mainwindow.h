@@ -114,6 +114,7 @@ private slots:
     void decreaseSpeed();
     void onFileNameChanged();
     void toggleSingleFile();
+    void toggleChapterFiles();
     void switchToCatalan();
     void switchToSpanish();
     void switchToEnglish();

@@ -214,6 +214,8 @@ void TestCli::usageErrors_data()
     QTest::newRow("rate too high") << QStringList({"--rate", "11", "a.txt"});
     QTest::newRow("rate not a number") << QStringList({"--rate", "fast", "a.txt"});
     QTest::newRow("unknown voice") << QStringList({"--voice", "no such voice", "a.txt"});
+    QTest::newRow("split by pages") << QStringList({"--split", "pages", "a.txt"});
+    QTest::newRow("split without a value") << QStringList({"a.txt", "--split"});
     QTest::newRow("empty name") << QStringList({"--name", "", "a.txt"});
     QTest::newRow("empty name, plan") << QStringList({"--plan", "--name", "", "a.txt"});
     QTest::newRow("name with a slash, plan") << QStringList({"--plan", "--name", "x/y", "a.txt"});

@@ -16,6 +16,8 @@ private slots:
     void parses();
     void refuses_data();
     void refuses();
+    void splitChapters_data();
+    void splitChapters();
 };
 
 namespace {
@@ -117,6 +119,12 @@ void TestOptions::refuses_data()
     for (const char *value : {"11", "-11", "fast", "", " 5", "2.5", "0x5", "99999999999"})
         QTest::newRow(qPrintable(QStringLiteral("rate '%1'").arg(QLatin1String(value))))
             << QStringList{"--rate", value, "a.txt"} << rate.arg(QLatin1String(value));
+    const QString split = QStringLiteral("--split takes \"chapters\", not \"%1\".");
+    for (const char *value : {"pages", "", "Chapters", "chapter"})
+        QTest::newRow(qPrintable(QStringLiteral("split '%1'").arg(QLatin1String(value))))
+            << QStringList{"--split", value, "a.txt"} << split.arg(QLatin1String(value));
+    QTest::newRow("split without a value")
+        << QStringList{"a.txt", "--split"} << "Missing value after '--split'.";
     // The speed is checked before the list of voices is made.
     QTest::newRow("bad rate with list")
         << QStringList{"--list-voices", "--rate", "11"} << rate.arg(QStringLiteral("11"));
@@ -130,6 +138,35 @@ void TestOptions::refuses()
         parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
     QVERIFY(!options.ok());
     QCOMPARE(options.error(), error);
+}
+
+void TestOptions::splitChapters_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("splitChapters");
+    QTest::addColumn<bool>("singleFile");
+    QTest::newRow("not asked") << QStringList{"a.epub"} << false << false;
+    QTest::newRow("--split chapters")
+        << QStringList{"--split", "chapters", "a.epub"} << true << false;
+    QTest::newRow("--split=chapters") << QStringList{"--split=chapters", "a.epub"} << true << false;
+    // Both are kept: the plan decides that one file wins.
+    QTest::newRow("with --single")
+        << QStringList{"--single", "--split", "chapters", "a.epub"} << true << true;
+    QTest::newRow("with --plan") << QStringList{"--plan", "--split", "chapters", "a.epub"} << true
+                                 << false;
+}
+
+void TestOptions::splitChapters()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, splitChapters);
+    QFETCH(bool, singleFile);
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY2(options.ok(), qPrintable(options.error()));
+    QCOMPARE(options->splitChapters, splitChapters);
+    QCOMPARE(options->singleFile, singleFile);
+    QCOMPARE(options->input, QStringLiteral("a.epub"));
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

@@ -36,6 +36,8 @@ private slots:
     void numbersSortInOrder();
     void singleFilePlan();
     void emptyText();
+    void chapters_data();
+    void chapters();
 };
 
 void TestPieceCutting::cuts_data()
@@ -191,6 +193,78 @@ void TestPieceCutting::emptyText()
     const QList<PlannedFile> single = planConversion(QString(), QStringLiteral("sensenom"), true);
     QCOMPARE(single.size(), 1);
     QCOMPARE(single[0].length, qsizetype(0));
+}
+
+void TestPieceCutting::chapters_data()
+{
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<QList<qsizetype>>("fullStops");
+    QTest::addColumn<QList<qsizetype>>("chapterStarts");
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<bool>("single");
+    // Each file as "offset+length" and, when it lies in a chapter,
+    // "@chapter.part".
+    QTest::addColumn<QString>("files");
+
+    using L = QList<qsizetype>;
+    QTest::newRow("no chapters: cut as without the option")
+        << qsizetype(25000) << L{} << L{} << true << false << "0+10000 10000+10000 20000+5000";
+    QTest::newRow("short chapters, the first at offset 0")
+        << qsizetype(3000) << L{} << L{0, 1000, 2500} << true << false
+        << "0+1000@0.1 1000+1500@1.1 2500+500@2.1";
+    QTest::newRow("text before the first chapter is a file of its own")
+        << qsizetype(3000) << L{} << L{500, 2000} << true << false
+        << "0+500 500+1500@0.1 2000+1000@1.1";
+    QTest::newRow("a long chapter is cut by the usual rule")
+        << qsizetype(30000) << L{} << L{0, 5000} << true << false
+        << "0+5000@0.1 5000+10000@1.1 15000+10000@1.2 25000+5000@1.3";
+    QTest::newRow("a chapter of 11,000 stays whole")
+        << qsizetype(12000) << L{} << L{0, 11000} << true << false << "0+11000@0.1 11000+1000@1.1";
+    QTest::newRow("the full stop is searched from the chapter's start")
+        << qsizetype(22000) << L{10600} << L{0, 1000} << true << false
+        << "0+1000@0.1 1000+9600@1.1 10600+10000@1.2 20600+1400@1.3";
+    QTest::newRow("without the option: cut as today, chapters only placed")
+        << qsizetype(25000) << L{} << L{0, 5000, 12000} << false << false
+        << "0+10000@0.1 10000+10000@1.2 20000+5000@2.2";
+    QTest::newRow("single file wins")
+        << qsizetype(25000) << L{} << L{0, 5000} << true << true << "0+25000@0.1";
+    QTest::newRow("starts out of order or past the text start no chapter")
+        << qsizetype(5000) << L{} << L{0, 3000, 2000, 3000, 5000, -1} << true << false
+        << "0+3000@0.1 3000+2000@1.1";
+}
+
+void TestPieceCutting::chapters()
+{
+    QFETCH(qsizetype, length);
+    QFETCH(QList<qsizetype>, fullStops);
+    QFETCH(QList<qsizetype>, chapterStarts);
+    QFETCH(bool, split);
+    QFETCH(bool, single);
+    QFETCH(QString, files);
+    const QString name = QStringLiteral("Llibre");
+    const QList<PlannedFile> plan =
+        planConversion(fixture(length, fullStops), name, single, chapterStarts, split);
+    QStringList described;
+    for (const PlannedFile &file : plan) {
+        QString text = QStringLiteral("%1+%2").arg(file.offset).arg(file.length);
+        if (file.chapter >= 0)
+            text += QStringLiteral("@%1.%2").arg(file.chapter).arg(file.partOfChapter);
+        else
+            QCOMPARE(file.partOfChapter, 0);
+        described.append(text);
+    }
+    QCOMPARE(described.join(u' '), files);
+    // Names, headers and numbers run on across chapters as without them.
+    for (qsizetype i = 0; !single && i < plan.size(); ++i) {
+        QCOMPARE(plan[i].number, int(i + 1));
+        QCOMPARE(plan[i].baseName, name + veltrano::fileNumberText(int(i + 1)));
+        QCOMPARE(plan[i].header, spokenHeader(name, int(i + 1)));
+    }
+    if (single) {
+        QCOMPARE(plan.first().baseName, name);
+        QVERIFY(plan.first().header.isEmpty());
+        QCOMPARE(plan.first().number, 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPieceCutting)

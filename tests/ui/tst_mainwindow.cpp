@@ -79,6 +79,8 @@ const Captions captionTable[] = {
     {"optionsMenu", "&Opcions", "&Opciones", "O&ptions"},
     {"singleFileAction", "Només un únic fitxer wav o mp3", "Sólo un único fichero wav o mp3",
      "Only one single WAV or MP3 file"},
+    {"chapterFilesAction", "Un fitxer per capítol", "Un fichero por capítulo",
+     "One file per chapter"},
 };
 
 const QString settingsFile = QStringLiteral("veltrano.ini");
@@ -242,7 +244,8 @@ private slots:
     void languageShortcutsWinInTextBox();
     void storedLanguageOtherThanCastellaIsCatalan();
     void accessKeys();
-    void singleFileOptionToggles();
+    void fileOptionToggles_data();
+    void fileOptionToggles();
     void voiceBoxTyping_data();
     void voiceBoxTyping();
     void voiceNameTypedWhole();
@@ -955,27 +958,49 @@ void TestMainWindow::focusIsVisible()
              qPrintable(QStringLiteral("%1 %2 of %3").arg(focused).arg(unfocused).arg(edgePixels)));
 }
 
-void TestMainWindow::singleFileOptionToggles()
+void TestMainWindow::fileOptionToggles_data()
 {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("otherKey");
+    QTest::newRow("single file") << "singleFileAction"
+                                 << "Un unic Fitxer"
+                                 << "Un fitxer per capitol";
+    QTest::newRow("one file per chapter") << "chapterFilesAction"
+                                          << "Un fitxer per capitol"
+                                          << "Un unic Fitxer";
+}
+
+void TestMainWindow::fileOptionToggles()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, key);
+    QFETCH(QString, otherKey);
     auto window = makeWindow();
-    auto *option = find<QAction>(*window, "singleFileAction");
+    auto *option = find<QAction>(*window, qPrintable(action));
 
     option->trigger();
     QVERIFY(option->isChecked());
-    QCOMPARE(setting("Fitxers", "Un unic Fitxer"), QStringLiteral("S\u00CD"));
+    QCOMPARE(setting("Fitxers", key), QStringLiteral("S\u00CD"));
     QFile file(ProfileStrings::filePath(settingsFile));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().contains(QByteArray("Un unic Fitxer=S\xCD")));
+    QVERIFY(file.readAll().contains(key.toLatin1() + QByteArray("=S\xCD")));
     file.close();
+    // Each option has its own key.
+    QCOMPARE(setting("Fitxers", otherKey), QStringLiteral("<none>"));
+
+    auto restarted = makeWindow();
+    QVERIFY(find<QAction>(*restarted, qPrintable(action))->isChecked());
+    restarted.reset();
 
     option->trigger();
     QVERIFY(!option->isChecked());
-    QCOMPARE(setting("Fitxers", "Un unic Fitxer"), QStringLiteral("NO"));
+    QCOMPARE(setting("Fitxers", key), QStringLiteral("NO"));
 
     // Only exactly "SÍ" turns it on at start.
-    store("Fitxers", "Un unic Fitxer", "s\u00ED");
+    store("Fitxers", key, "s\u00ED");
     auto second = makeWindow();
-    QVERIFY(!find<QAction>(*second, "singleFileAction")->isChecked());
+    QVERIFY(!find<QAction>(*second, qPrintable(action))->isChecked());
 }
 
 void TestMainWindow::voiceBoxTyping_data()

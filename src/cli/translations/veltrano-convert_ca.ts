@@ -172,6 +172,14 @@
         <translation>Un sol fitxer per a tot el text, sense números.</translation>
     </message>
     <message>
+        <source>&quot;chapters&quot;: every chapter of the book starts a new file (a long chapter is still cut into pieces of about 10,000 characters; --single wins over this).</source>
+        <translation>«chapters»: cada capítol del llibre comença un fitxer nou (un capítol llarg encara es talla en trossos d&apos;uns 10.000 caràcters; --single té preferència).</translation>
+    </message>
+    <message>
+        <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>
+        <translation>--split només admet &quot;chapters&quot;, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</source>
         <translation>Carpeta on es crea la carpeta de sortida (per defecte: la carpeta del fitxer; la carpeta actual per a l&apos;entrada estàndard).</translation>
     </message>

@@ -172,6 +172,14 @@
         <translation>One file for the whole text, without numbers.</translation>
     </message>
     <message>
+        <source>&quot;chapters&quot;: every chapter of the book starts a new file (a long chapter is still cut into pieces of about 10,000 characters; --single wins over this).</source>
+        <translation>&quot;chapters&quot;: every chapter of the book starts a new file (a long chapter is still cut into pieces of about 10,000 characters; --single wins over this).</translation>
+    </message>
+    <message>
+        <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>
+        <translation>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</source>
         <translation>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</translation>
     </message>

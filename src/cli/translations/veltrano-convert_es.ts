@@ -172,6 +172,14 @@
         <translation>Un solo fichero para todo el texto, sin números.</translation>
     </message>
     <message>
+        <source>&quot;chapters&quot;: every chapter of the book starts a new file (a long chapter is still cut into pieces of about 10,000 characters; --single wins over this).</source>
+        <translation>«chapters»: cada capítulo del libro empieza un fichero nuevo (un capítulo largo se sigue cortando en trozos de unos 10.000 caracteres; --single tiene preferencia).</translation>
+    </message>
+    <message>
+        <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>
+        <translation>--split sólo admite &quot;chapters&quot;, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</source>
         <translation>Carpeta donde se crea la carpeta de salida (por omisión: la carpeta del fichero; la carpeta actual para la entrada estándar).</translation>
     </message>

@@ -300,6 +300,10 @@
         <translation>Només un únic fitxer wav o mp3</translation>
     </message>
     <message>
+        <source>Un fitxer per capítol</source>
+        <translation>Un fitxer per capítol</translation>
+    </message>
+    <message>
         <source>Tria el mo&amp;tor de veu:</source>
         <translation>Tria el mo&amp;tor de veu:</translation>
     </message>

@@ -320,6 +320,10 @@
         <translation>Only one single WAV or MP3 file</translation>
     </message>
     <message>
+        <source>Un fitxer per capítol</source>
+        <translation>One file per chapter</translation>
+    </message>
+    <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
     </message>

@@ -300,6 +300,10 @@
         <translation>Sólo un único fichero wav o mp3</translation>
     </message>
     <message>
+        <source>Un fitxer per capítol</source>
+        <translation>Un fichero por capítulo</translation>
+    </message>
+    <message>
         <source>Tria el mo&amp;tor de veu:</source>
         <translation>Escoge el mo&amp;tor de voz:</translation>
     </message>
