@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A document's chapters found again in a text changed after reading: by the
+// user in the text box, or by the clean-up before a conversion.
+
+#include "documents/documentreader.h"
+#include "documents/loadedbook.h"
+#include "documents/textcleanup.h"
+
+#include "documentfixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace veltrano;
+
+namespace {
+
+// A document whose chapters start on the given lines, titled ch1, ch2, ...
+Document documentOf(const QStringList &textLines, const QList<int> &chapterLines)
+{
+    Document document;
+    document.text = lines(textLines);
+    document.title = QStringLiteral("El llibre");
+    document.author = QStringLiteral("L'autora");
+    document.language = QStringLiteral("ca");
+    for (int i = 0; i < chapterLines.size(); ++i) {
+        qsizetype offset = 0;
+        for (int line = 0; line < chapterLines[i]; ++line)
+            offset += textLines[line].size() + 2;
+        document.chapters.append({QStringLiteral("ch%1").arg(i + 1), offset});
+    }
+    return document;
+}
+
+// "title@line" for each chapter, "title inside line N" when its offset is not
+// where a line starts. Lines end in LF or CR LF.
+QStringList describe(const QList<Chapter> &chapters, const QString &text)
+{
+    QStringList described;
+    for (const Chapter &chapter : chapters) {
+        const qsizetype line = text.left(chapter.offset).count(QLatin1Char('\n'));
+        const bool atLineStart = chapter.offset == 0 || text.at(chapter.offset - 1) == u'\n';
+        described.append(atLineStart
+                             ? QStringLiteral("%1@%2").arg(chapter.title).arg(line)
+                             : QStringLiteral("%1 inside line %2").arg(chapter.title).arg(line));
+    }
+    return described;
+}
+
+const QStringList Book = {
+    QStringLiteral("Capítol u."),
+    QStringLiteral("Primer paràgraf."),
+    QStringLiteral("Capítol dos."),
+    QStringLiteral("Segon paràgraf, que cita el Capítol tres. abans d'hora."),
+    QStringLiteral("Capítol tres."),
+    QStringLiteral("Final."),
+};
+const QList<int> BookChapters = {0, 2, 4};
+
+} // namespace
+
+class TestLoadedBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsChaptersInChangedText_data();
+    void findsChaptersInChangedText();
+    void replacedTextHasNoBook();
+    void bookWithoutChaptersKeepsItsInfo();
+    void readersChaptersFoundAgain_data();
+    void readersChaptersFoundAgain();
+};
+
+void TestLoadedBook::findsChaptersInChangedText_data()
+{
+    QTest::addColumn<QStringList>("original");
+    QTest::addColumn<QList<int>>("chapterLines");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("unchanged") << Book << BookChapters << lines(Book)
+                               << QStringList{"ch1@0", "ch2@2", "ch3@4"};
+    QStringList edited = Book;
+    edited.prepend(QStringLiteral("Una dedicatòria afegida."));
+    QTest::newRow("text added before the first chapter")
+        << Book << BookChapters << lines(edited) << QStringList{"ch1@1", "ch2@3", "ch3@5"};
+    edited = Book;
+    edited[1] = QStringLiteral("Primer paràgraf, més llarg.\r\nI un altre.");
+    QTest::newRow("a chapter's body edited")
+        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch2@3", "ch3@5"};
+    edited = Book;
+    edited.removeAt(2);
+    QTest::newRow("a heading deleted")
+        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch3@3"};
+    edited = Book;
+    edited.removeAt(4);
+    QTest::newRow("a heading's words inside a paragraph are no heading")
+        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch2@2"};
+    edited = Book;
+    edited[2] = QStringLiteral("Capítol dos, reescrit.");
+    QTest::newRow("a heading rewritten")
+        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch3@4"};
+    edited = Book;
+    edited[2] = QStringLiteral("  Capítol dos.\t");
+    QTest::newRow("blanks around a heading")
+        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch2@2", "ch3@4"};
+    QTest::newRow("line feeds only, as the text box holds them")
+        << Book << BookChapters << Book.join(QLatin1Char('\n'))
+        << QStringList{"ch1@0", "ch2@2", "ch3@4"};
+    edited = Book;
+    edited.swapItemsAt(0, 2);
+    QTest::newRow("headings moved out of order stay in order")
+        << Book << BookChapters << lines(edited) << QStringList{"ch1@2", "ch3@4"};
+    const QStringList twice = {"Capítol.", "u", "Capítol.", "dos", "Capítol.", "tres"};
+    QTest::newRow("headings alike are taken in turn")
+        << twice << QList<int>{2, 4} << lines(twice) << QStringList{"ch1@2", "ch2@4"};
+    const QStringList hyphenated = {"Capítol u.", "Una paraula par-", "tida.", "Capítol dos.",
+                                    "Fi."};
+    QTest::newRow("hyphenated line ends joined by the clean-up")
+        << hyphenated << QList<int>{0, 3} << joinHyphenatedLines(lines(hyphenated))
+        << QStringList{"ch1@0", "ch2@2"};
+    QTest::newRow("chapter at the text's last line")
+        << Book << QList<int>{5} << lines(Book) + QStringLiteral("\r\n") << QStringList{"ch1@5"};
+}
+
+void TestLoadedBook::findsChaptersInChangedText()
+{
+    QFETCH(QStringList, original);
+    QFETCH(QList<int>, chapterLines);
+    QFETCH(QString, current);
+    QFETCH(QStringList, expected);
+
+    const LoadedBook book(documentOf(original, chapterLines));
+    QCOMPARE(book.marks().size(), chapterLines.size());
+    const BookInfo info = book.infoFor(current);
+    QCOMPARE(describe(info.chapters, current), expected);
+    QCOMPARE(info.title, QStringLiteral("El llibre"));
+    QCOMPARE(info.author, QStringLiteral("L'autora"));
+    QCOMPARE(info.language, QStringLiteral("ca"));
+}
+
+void TestLoadedBook::replacedTextHasNoBook()
+{
+    const LoadedBook book(documentOf(Book, BookChapters));
+    QVERIFY(!book.isEmpty());
+    QCOMPARE(book.infoFor(QStringLiteral("Un altre text, escrit a mà.\r\nSense capítols.")),
+             BookInfo());
+    QCOMPARE(book.infoFor(QString()), BookInfo());
+    // One heading left is still the book.
+    QCOMPARE(book.infoFor(QStringLiteral("Res.\r\nCapítol tres.\r\nFi.")).title,
+             QStringLiteral("El llibre"));
+}
+
+void TestLoadedBook::bookWithoutChaptersKeepsItsInfo()
+{
+    Document document = documentOf({"Un sol paràgraf."}, {});
+    document.cover = FakePng;
+    document.coverMimeType = QStringLiteral("image/png");
+    const BookInfo info = LoadedBook(document).infoFor(QStringLiteral("Un sol paràgraf, editat."));
+    QCOMPARE(info.title, QStringLiteral("El llibre"));
+    QCOMPARE(info.cover, FakePng);
+    QCOMPARE(info.coverMimeType, QStringLiteral("image/png"));
+    QVERIFY(info.chapters.isEmpty());
+
+    QVERIFY(LoadedBook().isEmpty());
+    QVERIFY(LoadedBook(Document{QStringLiteral("text"), {}, {}, {}, {}, {}, {}}).isEmpty());
+    QCOMPARE(LoadedBook().infoFor(QStringLiteral("text")), BookInfo());
+}
+
+void TestLoadedBook::readersChaptersFoundAgain_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("epub 3") << "rodoreda.epub" << zipOf(epub3Entries());
+    QTest::newRow("epub 2") << "tirant.epub" << zipOf(epub2Entries());
+    QTest::newRow("odt") << "solitud.odt" << odt();
+    QTest::newRow("docx") << "quadern.docx" << docx();
+    QTest::newRow("html") << "quijote.html" << html();
+}
+
+void TestLoadedBook::readersChaptersFoundAgain()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(fileName));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const Result<Document> read = readDocument(file.fileName());
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+    const Document &document = *read;
+    QVERIFY(!document.chapters.isEmpty());
+
+    // The text as read gives back the reader's own chapters and metadata.
+    const BookInfo info = LoadedBook(document).infoFor(document.text);
+    QCOMPARE(info.chapters, document.chapters);
+    QCOMPARE(info.title, document.title);
+    QCOMPARE(info.author, document.author);
+    QCOMPARE(info.language, document.language);
+    QCOMPARE(info.cover, document.cover);
+
+    // Text put before the book moves every chapter by its length.
+    const QString preface = QStringLiteral("Nota del lector.\r\n");
+    const BookInfo moved = LoadedBook(document).infoFor(preface + document.text);
+    QCOMPARE(moved.chapters.size(), document.chapters.size());
+    for (qsizetype i = 0; i < moved.chapters.size(); ++i)
+        QCOMPARE(moved.chapters[i].offset, document.chapters[i].offset + preface.size());
+}
+
+QTEST_GUILESS_MAIN(TestLoadedBook)
+#include "tst_loadedbook.moc"
