@@ -3,6 +3,8 @@
 #include "ui_mainwindow.h"
 
 #include "conversion/conversiondriver.h"
+#include "documents/documentreader.h"
+#include "documents/foldername.h"
 #include "documents/textcleanup.h"
 #include "documents/textfile.h"
 #include "ui/aboutdialog.h"
@@ -16,6 +18,8 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +27,7 @@
 #include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -123,6 +128,20 @@ QString cleanedForTextBox(const QString &text)
     }
 }
 
+// The first local file a drag brings, empty when it brings none (plain text,
+// a web address).
+QString draggedFile(const QMimeData *mimeData)
+{
+    if (!mimeData || !mimeData->hasUrls())
+        return QString();
+    const QList<QUrl> urls = mimeData->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return QString();
+}
+
 // The name under which the desktop shows a file: its name within its folder.
 // A path that names no file comes back unchanged.
 QString shellDisplayName(const QString &path)
@@ -215,6 +234,10 @@ MainWindow::MainWindow(QWidget *parent)
           static_cast<QWidget *>(ui->voiceCombo->lineEdit()),
           static_cast<QWidget *>(ui->fileNameEdit)})
         input->installEventFilter(this);
+    // A file dropped anywhere on the window opens as Open would open it; the
+    // text box takes its drops on its viewport.
+    setAcceptDrops(true);
+    ui->textEdit->viewport()->installEventFilter(this);
 
     m_startupTimer = new QTimer(this);
     m_startupTimer->setObjectName(QStringLiteral("startupTimer"));
@@ -290,6 +313,14 @@ void MainWindow::connectHandlers()
         if (m_readingStream)
             m_readingTextChanged = true;
     });
+    // A text that replaces the whole box (typed over everything, pasted, a
+    // help text) is no longer the loaded document's.
+    connect(ui->textEdit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                const int before = ui->textEdit->document()->characterCount() - added + removed;
+                if (position == 0 && removed >= before - 1)
+                    m_book = LoadedBook();
+            });
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
 
@@ -666,8 +697,7 @@ QString MainWindow::chooseFile()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilters(
-        {QStringLiteral("*.txt"), QStringLiteral("*.veltrano"), QStringLiteral("*.*")});
+    dialog.setNameFilters(openFilters());
     if (!m_openDialogFilter.isEmpty())
         dialog.selectNameFilter(m_openDialogFilter);
     if (!m_lastFileFolder.isEmpty())
@@ -676,6 +706,34 @@ QString MainWindow::chooseFile()
         return QString();
     m_openDialogFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
+}
+
+QStringList MainWindow::openFilters()
+{
+    const QStringList kinds = {
+        tr("Llibres EPUB (*.epub)"),           tr("Documents de text d'OpenDocument (*.odt)"),
+        tr("Documents de Word (*.docx)"),      tr("Pàgines web (*.html *.htm *.xhtml)"),
+        tr("Documents PDF (*.pdf)"),           tr("Fitxers de text (*.txt)"),
+        tr("Textos de Veltrano (*.veltrano)"),
+    };
+    // "All documents" takes every kind's patterns.
+    QStringList patterns;
+    for (const QString &kind : kinds)
+        patterns << kind.section(u'(', -1).chopped(1).split(u' ');
+    QStringList filters{tr("Tots els documents (%1)").arg(patterns.join(u' '))};
+    filters << kinds << tr("Tots els fitxers (*)");
+    return filters;
+}
+
+Result<Document> MainWindow::loadDocument(const QString &path)
+{
+    try {
+        return readDocument(path);
+    } catch (const std::bad_alloc &) {
+        return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
+                        "s'ha carregat.")
+                         .arg(path)};
+    }
 }
 
 Result<QString> MainWindow::loadText(const QString &path)
@@ -694,15 +752,21 @@ void MainWindow::openFile()
     const QString path = chooseFile();
     if (path.isEmpty())
         return;
-    // "Cannot open file <path>", before anything has changed.
-    const Result<QString> loaded = loadText(path);
+    openDocument(path);
+}
+
+void MainWindow::openDocument(const QString &path)
+{
+    // "Cannot open file <path>", a damaged or encrypted document, or one
+    // without text: the message, before anything has changed.
+    Result<Document> loaded = loadDocument(path);
     if (!loaded) {
         VeltranoApplication::showError(loaded.error());
         return;
     }
-    const QString &text = *loaded;
+    Document document = std::move(loaded).value();
     // A program or an image would go in as noise: the user decides.
-    if (looksBinary(text) &&
+    if (looksBinary(document.text) &&
         !MessageBox::ask(this, windowTitle(),
                          tr("El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot "
                             "caràcters de control. Si el carregues, es llegirà com a soroll.\n\n"
@@ -710,11 +774,22 @@ void MainWindow::openFile()
                              .arg(path)))
         return;
     m_lastFileFolder = QFileInfo(path).absolutePath();
-    m_voiceFileName = nameWithoutExtension(path);
+    // The book's title names the files when it makes a usable folder name.
+    const QString titleName = folderNameFromTitle(document.title);
+    m_voiceFileName = titleName.isEmpty() ? nameWithoutExtension(path) : titleName;
     ui->fileNameEdit->setText(m_voiceFileName);
+    LoadedBook book(document);
     // The loaded text is what the box would report, so clean it before it goes
     // in: a whole book is laid out once, not twice.
-    setPlainText(cleanedForTextBox(text));
+    document.text = cleanedForTextBox(document.text);
+    setPlainText(document.text);
+    // After the text: putting it in the box forgets the book that was there.
+    m_book = std::move(book);
+}
+
+BookInfo MainWindow::bookInfo() const
+{
+    return m_book.infoFor(plainText());
 }
 
 void MainWindow::onFileNameChanged()
@@ -827,6 +902,20 @@ void MainWindow::changeEvent(QEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // A file dropped on the text box opens as a document instead of going in
+    // as its path; dropped text still goes in as text.
+    if (watched == ui->textEdit->viewport() &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+         event->type() == QEvent::Drop)) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!draggedFile(drop->mimeData()).isEmpty()) {
+            if (event->type() == QEvent::Drop)
+                dropEvent(drop);
+            else
+                acceptFileDrag(drop);
+            return true;
+        }
+    }
     // The menu shortcuts win over what a text box would do with the same keys
     // (Ctrl+A would otherwise select all).
     if (event->type() == QEvent::ShortcutOverride) {
@@ -841,6 +930,40 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::acceptFileDrag(QDropEvent *event)
+{
+    // Only while Open could be used: not while reading aloud or converting.
+    if (ui->openButton->isEnabled() && !draggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    acceptFileDrag(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    acceptFileDrag(event);
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString path = draggedFile(event->mimeData());
+    if (!ui->openButton->isEnabled() || path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Once the drop is over: the program the file came from is not kept
+    // waiting while a box asks or tells something.
+    QTimer::singleShot(0, this, [this, path] {
+        VeltranoApplication::guarded([this, path] { openDocument(path); });
+    });
 }
 
 // --- conversion -----------------------------------------------------------------
@@ -874,6 +997,7 @@ void MainWindow::convertToAudio()
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();
     request.baseFolder = outputFolder();
+    request.book = m_book.infoFor(request.text);
     showConversionResult(m_driver->convert(request));
 }
 
@@ -1000,8 +1124,12 @@ void MainWindow::startAutomaticMode()
     // it; the extension test looks at the name the desktop shows.
     const QString path = m_commandLineFile;
     m_commandLineFile = shellDisplayName(path);
-    if (!m_commandLineFile.endsWith(QLatin1String(".veltrano"), Qt::CaseSensitive))
+    // Only a .veltrano file converts on its own; any other document opens in
+    // the window, as Open would open it.
+    if (!m_commandLineFile.endsWith(QLatin1String(".veltrano"), Qt::CaseSensitive)) {
+        openDocument(path);
         return;
+    }
 
     // Nothing but this file was asked of the program: when it cannot be read,
     // the program says why and ends with a failure.

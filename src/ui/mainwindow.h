@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "documents/loadedbook.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
 #include "ui/readingrange.h"
@@ -77,6 +78,17 @@ public:
     // cancelled, and the program then ends with this exit code.
     void stopForSignal(int exitCode);
 
+    // What a conversion is told about the book in the box: the last opened
+    // document's title, author, language and cover, and its chapters where
+    // their headings are in the box's text now. Empty for a text that came
+    // from no document, or that replaced it.
+    BookInfo bookInfo() const;
+    // Opens a document into the box as Open does (the binary-text question,
+    // the name from its title, the error box when it cannot be read).
+    void openDocument(const QString &path);
+    // The open dialog's filters: every kind together, each kind, all files.
+    static QStringList openFilters();
+
     // Replaces the open-file dialog: returns the chosen path, empty when
     // cancelled. An empty hook puts the real dialog back.
     using OpenFileHook = std::function<QString(QWidget *parent)>;
@@ -95,6 +107,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void restoreSettings();
@@ -157,9 +172,13 @@ private:
     // The first voice whose language is the code ("es" finds "es" and "es-419").
     int firstVoiceOfLanguage(const QString &code) const;
     void showNoVoiceMessage();
+    // Takes a drag that brings a file while Open could be used.
+    void acceptFileDrag(QDropEvent *event);
     QString chooseFile();
-    // loadTextFile, with running out of memory as one more error.
+    // loadTextFile and readDocument, with running out of memory as one more
+    // error.
     Result<QString> loadText(const QString &path);
+    Result<Document> loadDocument(const QString &path);
     void connectHandlers();
 
     std::unique_ptr<Ui::MainWindow> ui;
@@ -184,6 +203,9 @@ private:
     QString m_commandLineFile;
     QString m_lastFileFolder;
     QString m_openDialogFilter;
+    // The document whose text went into the box last, if the box still
+    // holds it.
+    LoadedBook m_book;
     bool m_automaticMode = false;
     bool m_toMp3 = false;
     int m_requestedExitCode = -1;

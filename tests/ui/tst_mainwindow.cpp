@@ -1436,8 +1436,15 @@ void TestMainWindow::realOpenDialog()
     });
 
     QCOMPARE(title, QStringLiteral("Obrir - Ondasal"));
-    QCOMPARE(filters, (QStringList{"*.txt", "*.veltrano", "*.*"}));
-    QCOMPARE(selectedFilter, QStringLiteral("*.txt"));
+    // Every kind together first, then each kind, then everything.
+    QCOMPARE(filters,
+             (QStringList{"Tots els documents (*.epub *.odt *.docx *.html *.htm *.xhtml *.pdf "
+                          "*.txt *.veltrano)",
+                          "Llibres EPUB (*.epub)", "Documents de text d'OpenDocument (*.odt)",
+                          "Documents de Word (*.docx)", "Pàgines web (*.html *.htm *.xhtml)",
+                          "Documents PDF (*.pdf)", "Fitxers de text (*.txt)",
+                          "Textos de Veltrano (*.veltrano)", "Tots els fitxers (*)"}));
+    QCOMPARE(selectedFilter, filters.value(0));
     QCOMPARE(suffix, QStringLiteral("txt"));
     // Cancelled: the help text is still there.
     QVERIFY(window->plainText().startsWith(QStringLiteral("Veltrano.")));
@@ -1650,17 +1657,27 @@ void TestMainWindow::automaticMode_data()
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("error");
+    // Any other file opens in the window under this name, and nothing converts.
+    QTest::addColumn<QString>("openedAs");
 
     QTest::newRow("converts") << "el meu llibre.v1.veltrano" << true << "el meu llibre.v1"
+                              << ""
                               << "";
     QTest::newRow("other extension") << "llibre.txt" << true << ""
-                                     << "";
+                                     << ""
+                                     << "llibre";
     QTest::newRow("capitals") << "llibre.VELTRANO" << true << ""
-                              << "";
+                              << ""
+                              << "llibre";
     QTest::newRow("short name") << "eltrano" << true << ""
-                                << "";
+                                << ""
+                                << "eltrano";
     QTest::newRow("cannot be opened") << "absent.veltrano" << false << ""
-                                      << "Cannot open file ";
+                                      << "Cannot open file "
+                                      << "";
+    QTest::newRow("other file that cannot be opened") << "absent.txt" << false << ""
+                                                      << "Cannot open file "
+                                                      << "";
 }
 
 void TestMainWindow::automaticMode()
@@ -1669,6 +1686,7 @@ void TestMainWindow::automaticMode()
     QFETCH(bool, exists);
     QFETCH(QString, folder);
     QFETCH(QString, error);
+    QFETCH(QString, openedAs);
 
     // The book lies elsewhere than the current directory: its output goes beside it.
     QTemporaryDir books;
@@ -1707,20 +1725,37 @@ void TestMainWindow::automaticMode()
         return;
     }
 
-    QCOMPARE(window->plainText(), helpText);
-    QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
+    if (openedAs.isEmpty()) {
+        QCOMPARE(window->plainText(), helpText);
+        QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
+    } else {
+        QCOMPARE(window->plainText(), QString::fromUtf8("Hola. Això és una prova."));
+        QCOMPARE(window->voiceFileName(), openedAs);
+        QCOMPARE(window->outputFolder(), books.path());
+        // Opened, not converted: nothing beside the file.
+        QCOMPARE(QDir(books.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{fileName});
+    }
     if (error.isEmpty()) {
         QVERIFY(!window->automaticMode());
         QVERIFY(window->isVisible());
         QCOMPARE(window->requestedExitCode(), -1);
         QVERIFY(m_boxes.isEmpty());
-    } else {
+    } else if (fileName.endsWith(QLatin1String(".veltrano"))) {
         // A .veltrano file that cannot be read: the user is told, and the
         // program ends with a failure since the file asked for was not made.
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes.first().text, error + path);
         QVERIFY(!window->isVisible());
         QCOMPARE(window->requestedExitCode(), 1);
+    } else {
+        // Any other file is opened, not converted: told as Open tells it,
+        // and the window stays.
+        QVERIFY(!window->automaticMode());
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.first().text, error + path);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->requestedExitCode(), -1);
     }
 }
 

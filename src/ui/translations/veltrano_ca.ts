@@ -327,22 +327,6 @@
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>
     </message>
-    <message>
-        <source>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</source>
-        <translation>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</translation>
-    </message>
-    <message>
-        <source>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
-
-El vols carregar igualment?</source>
-        <translation>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
-
-El vols carregar igualment?</translation>
-    </message>
-    <message>
-        <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
-        <translation>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</translation>
-    </message>
 </context>
 <context>
     <name>Playlist</name>
@@ -399,6 +383,61 @@ El vols carregar igualment?</translation>
     <message>
         <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
         <translation>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::MainWindow</name>
+    <message>
+        <source>Llibres EPUB (*.epub)</source>
+        <translation>Llibres EPUB (*.epub)</translation>
+    </message>
+    <message>
+        <source>Documents de text d&apos;OpenDocument (*.odt)</source>
+        <translation>Documents de text d&apos;OpenDocument (*.odt)</translation>
+    </message>
+    <message>
+        <source>Documents de Word (*.docx)</source>
+        <translation>Documents de Word (*.docx)</translation>
+    </message>
+    <message>
+        <source>Pàgines web (*.html *.htm *.xhtml)</source>
+        <translation>Pàgines web (*.html *.htm *.xhtml)</translation>
+    </message>
+    <message>
+        <source>Documents PDF (*.pdf)</source>
+        <translation>Documents PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Fitxers de text (*.txt)</source>
+        <translation>Fitxers de text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Textos de Veltrano (*.veltrano)</source>
+        <translation>Textos de Veltrano (*.veltrano)</translation>
+    </message>
+    <message>
+        <source>Tots els documents (%1)</source>
+        <translation>Tots els documents (%1)</translation>
+    </message>
+    <message>
+        <source>Tots els fitxers (*)</source>
+        <translation>Tots els fitxers (*)</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</source>
+        <translation>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
+
+El vols carregar igualment?</source>
+        <translation>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
+
+El vols carregar igualment?</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
+        <translation>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</translation>
     </message>
 </context>
 <context>

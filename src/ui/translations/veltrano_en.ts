@@ -327,22 +327,6 @@
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
     </message>
-    <message>
-        <source>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</source>
-        <translation>The file %1 is too large for this computer&apos;s memory. It was not loaded.</translation>
-    </message>
-    <message>
-        <source>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
-
-El vols carregar igualment?</source>
-        <translation>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
-
-Load it anyway?</translation>
-    </message>
-    <message>
-        <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
-        <translation>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</translation>
-    </message>
 </context>
 <context>
     <name>Playlist</name>
@@ -399,6 +383,61 @@ Load it anyway?</translation>
     <message>
         <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
         <translation>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::MainWindow</name>
+    <message>
+        <source>Llibres EPUB (*.epub)</source>
+        <translation>EPUB books (*.epub)</translation>
+    </message>
+    <message>
+        <source>Documents de text d&apos;OpenDocument (*.odt)</source>
+        <translation>OpenDocument text documents (*.odt)</translation>
+    </message>
+    <message>
+        <source>Documents de Word (*.docx)</source>
+        <translation>Word documents (*.docx)</translation>
+    </message>
+    <message>
+        <source>Pàgines web (*.html *.htm *.xhtml)</source>
+        <translation>Web pages (*.html *.htm *.xhtml)</translation>
+    </message>
+    <message>
+        <source>Documents PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Fitxers de text (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>Textos de Veltrano (*.veltrano)</source>
+        <translation>Veltrano texts (*.veltrano)</translation>
+    </message>
+    <message>
+        <source>Tots els documents (%1)</source>
+        <translation>All documents (%1)</translation>
+    </message>
+    <message>
+        <source>Tots els fitxers (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</source>
+        <translation>The file %1 is too large for this computer&apos;s memory. It was not loaded.</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
+
+El vols carregar igualment?</source>
+        <translation>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
+
+Load it anyway?</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
+        <translation>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</translation>
     </message>
 </context>
 <context>

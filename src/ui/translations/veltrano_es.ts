@@ -327,22 +327,6 @@
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hay ninguna voz instalada. Para instalar las voces de eSpeak NG, abra un terminal y escriba «sudo apt-get install espeak-ng-data»; después vuelva a abrir el programa.</translation>
     </message>
-    <message>
-        <source>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</source>
-        <translation>El fichero %1 es demasiado grande para la memoria de este ordenador. No se ha cargado.</translation>
-    </message>
-    <message>
-        <source>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
-
-El vols carregar igualment?</source>
-        <translation>El fichero %1 no parece un texto: tiene caracteres nulos o es casi todo caracteres de control. Si lo cargas, se leerá como ruido.
-
-¿Quieres cargarlo igualmente?</translation>
-    </message>
-    <message>
-        <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
-        <translation>El fichero %1 no es un texto: tiene caracteres nulos o es casi todo caracteres de control. No se ha convertido nada.</translation>
-    </message>
 </context>
 <context>
     <name>Playlist</name>
@@ -399,6 +383,61 @@ El vols carregar igualment?</source>
     <message>
         <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
         <translation>El texto %1 es demasiado grande: pasa de %2 MB, más de lo que se puede convertir de una vez con la memoria de este ordenador.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::MainWindow</name>
+    <message>
+        <source>Llibres EPUB (*.epub)</source>
+        <translation>Libros EPUB (*.epub)</translation>
+    </message>
+    <message>
+        <source>Documents de text d&apos;OpenDocument (*.odt)</source>
+        <translation>Documentos de texto de OpenDocument (*.odt)</translation>
+    </message>
+    <message>
+        <source>Documents de Word (*.docx)</source>
+        <translation>Documentos de Word (*.docx)</translation>
+    </message>
+    <message>
+        <source>Pàgines web (*.html *.htm *.xhtml)</source>
+        <translation>Páginas web (*.html *.htm *.xhtml)</translation>
+    </message>
+    <message>
+        <source>Documents PDF (*.pdf)</source>
+        <translation>Documentos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Fitxers de text (*.txt)</source>
+        <translation>Ficheros de texto (*.txt)</translation>
+    </message>
+    <message>
+        <source>Textos de Veltrano (*.veltrano)</source>
+        <translation>Textos de Veltrano (*.veltrano)</translation>
+    </message>
+    <message>
+        <source>Tots els documents (%1)</source>
+        <translation>Todos los documentos (%1)</translation>
+    </message>
+    <message>
+        <source>Tots els fitxers (*)</source>
+        <translation>Todos los ficheros (*)</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</source>
+        <translation>El fichero %1 es demasiado grande para la memoria de este ordenador. No se ha cargado.</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
+
+El vols carregar igualment?</source>
+        <translation>El fichero %1 no parece un texto: tiene caracteres nulos o es casi todo caracteres de control. Si lo cargas, se leerá como ruido.
+
+¿Quieres cargarlo igualmente?</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
+        <translation>El fichero %1 no es un texto: tiene caracteres nulos o es casi todo caracteres de control. No se ha convertido nada.</translation>
     </message>
 </context>
 <context>
