@@ -7,6 +7,9 @@
 #include "cli/progressline.h"
 #include "conversion/conversiondriver.h"
 #include "conversion/piececutting.h"
+#include "documents/documentreader.h"
+#include "documents/foldername.h"
+#include "documents/loadedbook.h"
 #include "documents/textcleanup.h"
 #include "documents/textfile.h"
 #include "platform/settings.h"
@@ -58,34 +61,51 @@ std::optional<VoiceToken> findVoice(const QList<VoiceToken> &voices, const QStri
     return std::nullopt;
 }
 
-Result<QString> readInput(const Options &options)
+// The text to convert, cleaned, and what is known of the book it came from.
+struct Input
 {
-    Result<QString> loaded = Error{QString()};
+    QString text;
+    BookInfo book;
+};
+
+Result<Input> readInput(const Options &options)
+{
+    Input input;
+    LoadedBook book;
     if (options.fromStdin) {
+        // Standard input is plain text, as it has always been.
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
             return Error{QCoreApplication::translate("VeltranoConvert", "Cannot open file -")};
-        loaded = readText(in, QStringLiteral("-"));
+        Result<QString> loaded = readText(in, QStringLiteral("-"));
+        if (!loaded)
+            return Error{loaded.error()};
+        input.text = std::move(loaded).value();
     } else {
-        loaded = loadTextFile(options.input);
+        // Any document: EPUB, ODT, DOCX, HTML, PDF or plain text.
+        Result<Document> loaded = readDocument(options.input);
+        if (!loaded)
+            return Error{loaded.error()};
+        Document document = std::move(loaded).value();
+        book = LoadedBook(document);
+        input.text = std::move(document.text);
     }
-    if (!loaded)
-        return loaded;
-    QString text = std::move(loaded).value();
     // A program or an image read as text would be spoken as hours of noise.
-    if (looksBinary(text))
+    if (looksBinary(input.text))
         return Error{QCoreApplication::translate(
                          "VeltranoConvert",
                          "%1 is not a text file (it holds NUL bytes or is mostly control "
                          "characters); nothing was converted.")
                          .arg(options.fromStdin ? QStringLiteral("-") : options.input)};
-    // Cleaned where it lies: a big book is not copied once more.
-    joinHyphenatedLinesInPlace(text);
-    return text;
+    // Cleaned where it lies: a big book is not copied once more. The chapters
+    // are placed in the cleaned text, which is the one converted.
+    joinHyphenatedLinesInPlace(input.text);
+    input.book = book.infoFor(input.text);
+    return input;
 }
 
 // The conversion the options ask for; --plan shows the files of this very one.
-ConversionRequest requestFor(const Options &options, const QString &text)
+ConversionRequest requestFor(const Options &options, const QString &text, const BookInfo &book)
 {
     ConversionRequest request;
     request.text = text;
@@ -95,15 +115,16 @@ ConversionRequest requestFor(const Options &options, const QString &text)
     request.splitChapters = options.splitChapters;
     request.baseFolder = options.baseFolder;
     request.resume = options.resume;
+    request.book = book;
     return request;
 }
 
-int printPlan(const Options &options, const QString &text)
+int printPlan(const Options &options, const QString &text, const BookInfo &book)
 {
     QString problem = ConversionDriver::nameProblem(options.name);
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
-    const QList<PlannedFile> plan = ConversionDriver::plan(requestFor(options, text));
+    const QList<PlannedFile> plan = ConversionDriver::plan(requestFor(options, text, book));
     problem = ConversionDriver::pathProblem(options.baseFolder, options.name, plan);
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
@@ -149,7 +170,8 @@ std::optional<int> chooseVoice(SpVoice &voice, const Options &options)
     return std::nullopt;
 }
 
-int convert(SpVoice &voice, const Options &options, const QString &text, StopSignals &stop)
+int convert(SpVoice &voice, const Options &options, const QString &text, const BookInfo &book,
+            StopSignals &stop)
 {
     ConversionDriver driver(&voice);
     // A signal that came before the conversion began is seen at its first turn
@@ -163,7 +185,7 @@ int convert(SpVoice &voice, const Options &options, const QString &text, StopSig
                              progress->pieceStarted(index, count, offset);
                          });
     }
-    const ConversionResult result = driver.convert(requestFor(options, text));
+    const ConversionResult result = driver.convert(requestFor(options, text, book));
     if (progress)
         progress->finish();
 
@@ -192,7 +214,7 @@ int convert(SpVoice &voice, const Options &options, const QString &text, StopSig
     return result.missingMp3.isEmpty() ? ExitDone : ExitMissingMp3;
 }
 
-int run(const Options &options, StopSignals &stop)
+int run(Options options, StopSignals &stop)
 {
     switch (options.action) {
     case Options::Action::ShowHelp:
@@ -206,18 +228,27 @@ int run(const Options &options, StopSignals &stop)
     }
 
     QString text;
+    BookInfo book;
     if (options.action != Options::Action::ListVoices) {
-        Result<QString> input = readInput(options);
+        Result<Input> input = readInput(options);
         if (!input)
             return fail(ExitInput, input.error());
-        text = std::move(input).value();
+        text = std::move(input->text);
+        book = std::move(input->book);
+        // Without --name the book's title names the files, when it makes a
+        // usable folder name.
+        if (!options.nameGiven) {
+            const QString titleName = folderNameFromTitle(book.title);
+            if (!titleName.isEmpty())
+                options.name = titleName;
+        }
         // Nothing to speak is not a conversion that worked.
         if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
             return fail(ExitUsage,
                         QCoreApplication::translate("VeltranoConvert",
                                                     "the text is empty: nothing to convert."));
         if (options.action == Options::Action::Plan)
-            return printPlan(options, text);
+            return printPlan(options, text, book);
     }
 
     // The speech binding reports its failures by SpeechError.
@@ -236,7 +267,7 @@ int run(const Options &options, StopSignals &stop)
     }
     if (stop.firstSignal() != 0)
         return StopSignals::exitCodeFor(stop.firstSignal());
-    return convert(*voice, options, text, stop);
+    return convert(*voice, options, text, book, stop);
 }
 
 } // namespace

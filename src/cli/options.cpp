@@ -16,15 +16,16 @@ Result<Options> parseOptions(const QStringList &arguments)
     parser.setApplicationDescription(
         QCoreApplication::translate(
             "VeltranoConvert",
-            "Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, "
-            "in a folder named after the book.") +
+            "Converts a document (EPUB, ODT, DOCX, HTML, PDF or plain text) to spoken MP3 (or "
+            "WAV) files of about 10,000 characters each, in a folder named after the book.") +
         QStringLiteral("\n\n") +
         QCoreApplication::translate(
             "VeltranoConvert",
             "Exit codes:\n"
             "  0  all files written\n"
             "  1  usage error (unknown option, bad value, bad name, empty text)\n"
-            "  2  the input could not be read, is too large or is not text\n"
+            "  2  the input could not be read, is damaged or encrypted, is too large or is not "
+            "text\n"
             "  3  all files written, but some pieces have no MP3 (their WAV kept)\n"
             "  4  speech or output error (files finished before it are kept)\n"));
     const QCommandLineOption helpOption = parser.addHelpOption();
@@ -32,8 +33,9 @@ Result<Options> parseOptions(const QStringList &arguments)
     const QCommandLineOption nameOption(
         QStringLiteral("name"),
         QCoreApplication::translate("VeltranoConvert",
-                                    "Name of the output folder and files (default: the file's "
-                                    "name without extension; \"sensenom\" for standard input)."),
+                                    "Name of the output folder and files (default: the "
+                                    "document's title, else the file's name without extension; "
+                                    "\"sensenom\" for standard input)."),
         QStringLiteral("NAME"));
     const QCommandLineOption wavOption(
         QStringLiteral("wav"),
@@ -87,7 +89,8 @@ Result<Options> parseOptions(const QStringList &arguments)
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("VeltranoConvert",
-                                    "Text file to convert, or - for standard input."));
+                                    "Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain "
+                                    "text), or - for standard input (plain text)."));
 
     Options options;
     if (!parser.parse(arguments))
@@ -138,6 +141,7 @@ Result<Options> parseOptions(const QStringList &arguments)
     options.input = positional.first();
     options.fromStdin = options.input == QLatin1String("-");
     const QFileInfo inputInfo(options.input);
+    options.nameGiven = parser.isSet(nameOption);
     options.name = parser.isSet(nameOption) ? parser.value(nameOption)
                    : options.fromStdin      ? QStringLiteral("sensenom")
                                             : inputInfo.completeBaseName();

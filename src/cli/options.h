@@ -20,8 +20,11 @@ struct Options
     QString input;
     bool fromStdin = false;
     // Names the output folder and its files: --name, else the file's name
-    // without its last extension, else "sensenom" for standard input.
+    // without its last extension, else "sensenom" for standard input. A
+    // document's title goes before the file's name (decided once the
+    // document is read).
     QString name;
+    bool nameGiven = false;
     // Absolute folder in which the output folder is made: --output-dir, else
     // the file's folder, else the current folder for standard input.
     QString baseFolder;

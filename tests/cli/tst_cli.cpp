@@ -2,6 +2,8 @@
 #include "support/audiofiles.h"
 #include "support/silentserver.h"
 
+#include "documentfixtures.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -76,6 +78,11 @@ private slots:
     void plan_data();
     void plan();
     void planFromStandardInput();
+    void planOfADocument_data();
+    void planOfADocument();
+    void unreadableDocument_data();
+    void unreadableDocument();
+    void convertsADocument();
     void planToAFullDisk();
     void soundServerIsNeverAsked();
     void longNamesThatFit_data();
@@ -368,11 +375,134 @@ void TestCli::plan()
 
 void TestCli::planFromStandardInput()
 {
+    // Standard input is plain text: markup stays text.
+    const Run html = run({QStringLiteral("--plan"), QStringLiteral("-")},
+                         QByteArray("<html><title>T</title><p>Hola.</p></html>"));
+    QCOMPARE(html.exitCode, 0);
+    QCOMPARE(html.out, QStringLiteral("%1/sensenom/sensenom0001.mp3\t0\t41\n").arg(m_work->path()));
+
     const Run result = run({QStringLiteral("--plan"), QStringLiteral("-")},
                            QByteArray("Hola, m\xe9s enll\xe0 del pont.\n"));
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out,
              QStringLiteral("%1/sensenom/sensenom0001.mp3\t0\t27\n").arg(m_work->path()));
+}
+
+void TestCli::planOfADocument_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+
+    // The text a reader gives, as its own tests spell it out.
+    const QString rodoreda =
+        lines({"Capítol u.",
+               "Una «cita» amb “cometes” i l’apòstrof: 10 km, final, a&b, "
+               "cafè.",
+               "Dues", "línies seguides.", "Capítol dos.", "Primer paràgraf amb espai dur.",
+               "Segon", "Tercer paràgraf, sense tancar.", "Sub secció?"});
+    QTest::newRow("epub: the title names the files")
+        << "rodoreda.epub" << zipOf(epub3Entries()) << QStringList() << "La plaça del Diamant"
+        << rodoreda;
+    QTest::newRow("epub with --name") << "rodoreda.epub" << zipOf(epub3Entries())
+                                      << QStringList{"--name", "Nom"} << "Nom" << rodoreda;
+    QTest::newRow("docx") << "quadern.docx" << docx() << QStringList() << "El quadern gris"
+                          << lines({"El quadern gris.", "Primer dia.", "Avui plou a Barcelona.",
+                                    "Segona línia-u.", "Amb quadre i després.", "Text del quadre.",
+                                    "Matí.", "Segon dia.", "Tercer dia.", "A1", "B1"});
+    QTest::newRow("html title made a folder name")
+        << "pagina.html"
+        << QByteArray("<html><head><title>AC/DC: la hist\xC3\xB2ria</title></head><body>"
+                      "<p>Una part.</p><p>Fi.</p></body></html>")
+        << QStringList() << "AC-DC - la història" << lines({"Una part.", "Fi."});
+    QTest::newRow("html title with nothing usable")
+        << "pagina.v2.html"
+        << QByteArray("<html><head><title>?*</title></head><body><p>Hola.</p></body></html>")
+        << QStringList() << "pagina.v2"
+        << "Hola.";
+}
+
+// The plan of a document: its text (not its bytes) cut, in a folder named
+// after the book.
+void TestCli::planOfADocument()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, options);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    const QString path = m_work->filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    const Run result = run(options + QStringList{QStringLiteral("--plan"), path});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, m_work->path() + u'/' + name + u'/' + name +
+                             QStringLiteral("0001.mp3\t0\t") + QString::number(text.size()) +
+                             u'\n');
+    QCOMPARE(entries(QString()), QStringList{fileName});
+}
+
+void TestCli::unreadableDocument_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray epub = zipOf(epub3Entries());
+    QTest::newRow("damaged epub, English")
+        << "tallat.epub" << epub.left(epub.size() / 2) << "LANG=C"
+        << "The document “tallat.epub” is damaged or is not a valid EPUB file.";
+    QTest::newRow("damaged epub, Catalan")
+        << "tallat.epub" << epub.left(epub.size() / 2) << "LANG=ca_ES.UTF-8"
+        << "El document «tallat.epub» està malmès o no és un fitxer EPUB vàlid.";
+    QFile encrypted(qEnvironmentVariable("VELTRANO_SOURCE_DIR") +
+                    QStringLiteral("/tests/documents/fixtures/encrypted.pdf"));
+    QVERIFY(encrypted.open(QIODevice::ReadOnly));
+    QTest::newRow("encrypted pdf, Spanish")
+        << "secreto.pdf" << encrypted.readAll() << "LC_ALL=es_ES.UTF-8"
+        << "El documento «secreto.pdf» está protegido con contraseña o cifrado y no se puede "
+           "leer.";
+}
+
+void TestCli::unreadableDocument()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, locale);
+    QFETCH(QString, message);
+    const QString path = m_work->filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    for (const QString &action : {QStringLiteral("--plan"), QStringLiteral("--wav")}) {
+        const Run result = run({action, path}, QByteArray(), QString(), {locale});
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err.trimmed(), QStringLiteral("veltrano-convert: ") + message);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(entries(QString()), QStringList{fileName});
+    }
+}
+
+void TestCli::convertsADocument()
+{
+    const QString path = m_work->filePath(QStringLiteral("tirant.epub"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(zipOf(epub2Entries()));
+    file.close();
+    const Run result = run({QStringLiteral("--wav"), QStringLiteral("--single"), path});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(entries(QStringLiteral("Tirant lo Blanc")), QStringList{"Tirant lo Blanc.wav"});
+    // The book's words were spoken, not the archive's bytes: a few seconds.
+    const double seconds = audiofiles::wavSeconds(
+        m_work->filePath(QStringLiteral("Tirant lo Blanc/Tirant lo Blanc.wav")));
+    QVERIFY2(seconds > 3 && seconds < 60, qPrintable(QString::number(seconds)));
 }
 
 // A plan nobody could read is no success.
