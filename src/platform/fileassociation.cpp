@@ -395,10 +395,16 @@ QByteArray desktopEntry(const QString &programPath, const QString &mimeType)
                           "Comment[es]=Convierte texto en archivos de audio hablados\n"
                           "Exec=%1\n"
                           "Icon=%2\n"
-                          "MimeType=%3;\n"
+                          "MimeType=%3;%4\n"
                           "Terminal=false\n"
                           "Categories=AudioVideo;Audio;Accessibility;\n")
-        .arg(execValueForProgram(programPath), IconName, mimeType)
+        .arg(execValueForProgram(programPath), IconName, mimeType,
+             // Offered in "Open with" for books and documents too; the
+             // default for those types is left as it is.
+             QStringLiteral("application/epub+zip;application/vnd.oasis.opendocument.text;"
+                            "application/"
+                            "vnd.openxmlformats-officedocument.wordprocessingml.document;"
+                            "text/html;application/xhtml+xml;application/pdf;text/plain;"))
         .toUtf8();
 }
 

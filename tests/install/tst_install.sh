@@ -60,7 +60,21 @@ if [ -f "$entry" ]; then
     desktop-file-validate "$entry" >"$work/validate.log" 2>&1 ||
         fail "desktop-file-validate: $(cat "$work/validate.log")"
     grep -qx 'Exec=veltrano %f' "$entry" || fail "desktop entry Exec is not 'veltrano %f'"
-    grep -qx 'MimeType=application/x-veltrano;' "$entry" || fail "desktop entry MimeType"
+    # Its own type, and "Open with" for every kind of document it reads.
+    mimetypes=$(grep '^MimeType=' "$entry" | cut -d= -f2-)
+    for type in application/x-veltrano application/epub+zip \
+        application/vnd.oasis.opendocument.text \
+        application/vnd.openxmlformats-officedocument.wordprocessingml.document \
+        text/html application/xhtml+xml application/pdf text/plain; do
+        grep -qF ";$type;" <<<";$mimetypes" || fail "desktop entry MimeType lacks $type: $mimetypes"
+    done
+    # The desktop's own database offers the program for a book.
+    mkdir -p "$work/applications"
+    cp "$entry" "$work/applications/"
+    update-desktop-database "$work/applications" >"$work/desktopdb.log" 2>&1 ||
+        fail "update-desktop-database: $(cat "$work/desktopdb.log")"
+    grep -q '^application/epub+zip=.*veltrano\.desktop' "$work/applications/mimeinfo.cache" ||
+        fail "no veltrano.desktop for application/epub+zip in mimeinfo.cache"
     grep -qx 'Icon=veltrano' "$entry" || fail "desktop entry Icon"
     for lang in ca es; do
         grep -q "^Comment\[$lang\]=" "$entry" || fail "desktop entry has no Comment[$lang]"
@@ -68,6 +82,10 @@ if [ -f "$entry" ]; then
 else
     fail "no desktop entry at $entry"
 fi
+
+# Offered, never made the default: nothing installed names a default handler.
+defaults=$(find "$dest" -name '*mimeapps.list' -o -name 'defaults.list')
+[ -z "$defaults" ] || fail "the package sets default handlers: $defaults"
 
 # MIME package: the database built from it maps *.veltrano to our type.
 package="$root/share/mime/packages/veltrano.xml"

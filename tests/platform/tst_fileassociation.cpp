@@ -279,9 +279,13 @@ void TestFileAssociation::writeThenRead()
 
     const QByteArray desktop = fileData(data("applications/veltrano.desktop"));
     QVERIFY2(desktop.split('\n').contains(execLine), desktop.constData());
-    for (const char *line : {"[Desktop Entry]", "Type=Application", "Name=Veltrano",
-                             "Icon=veltrano", "MimeType=application/x-veltrano;", "Terminal=false",
-                             "Categories=AudioVideo;Audio;Accessibility;"})
+    for (const char *line :
+         {"[Desktop Entry]", "Type=Application", "Name=Veltrano", "Icon=veltrano",
+          "MimeType=application/x-veltrano;application/epub+zip;"
+          "application/vnd.oasis.opendocument.text;application/"
+          "vnd.openxmlformats-officedocument.wordprocessingml.document;"
+          "text/html;application/xhtml+xml;application/pdf;text/plain;",
+          "Terminal=false", "Categories=AudioVideo;Audio;Accessibility;"})
         QVERIFY2(desktop.split('\n').contains(line), line);
 
     // The desktop's own checker agrees the quoting is right.
