@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca">
 <context>
+    <name>AudioTags</name>
+    <message>
+        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
+        <translation>No s&apos;han pogut escriure les etiquetes del fitxer %1.</translation>
+    </message>
+    <message>
+        <source>Veu: %1. Velocitat: %2.</source>
+        <translation>Veu: %1. Velocitat: %2.</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>Una altra conversió està escrivint a la carpeta %1.</source>
@@ -89,6 +100,36 @@
     </message>
 </context>
 <context>
+    <name>DocumentReader</name>
+    <message>
+        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
+        <translation>El document «%1» està malmès o no és un fitxer %2 vàlid.</translation>
+    </message>
+    <message>
+        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
+        <translation>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</translation>
+    </message>
+    <message>
+        <source>El document «%1» no conté text per llegir.</source>
+        <translation>El document «%1» no conté text per llegir.</translation>
+    </message>
+    <message>
+        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
+        <translation>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</translation>
+    </message>
+    <message>
+        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
+        <translation>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</translation>
+    </message>
+</context>
+<context>
+    <name>Playlist</name>
+    <message>
+        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
+        <translation>No s&apos;ha pogut desar la llista de reproducció %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>No s&apos;ha pogut desar el fitxer de configuració %1</source>
@@ -156,14 +197,6 @@
         <translation>cancel·lat; fitxers sencers que queden a %1: %2.</translation>
     </message>
     <message>
-        <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
-        <translation>Converteix un fitxer de text en fitxers MP3 (o WAV) parlats d&apos;uns 10.000 caràcters cadascun, en una carpeta amb el nom del llibre.</translation>
-    </message>
-    <message>
-        <source>Name of the output folder and files (default: the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
-        <translation>Nom de la carpeta i dels fitxers de sortida (per defecte: el nom del fitxer sense extensió; &quot;sensenom&quot; per a l&apos;entrada estàndard).</translation>
-    </message>
-    <message>
         <source>Write WAV files instead of MP3.</source>
         <translation>Escriu fitxers WAV en lloc de MP3.</translation>
     </message>
@@ -198,10 +231,6 @@
     <message>
         <source>Speak nothing; print one line per output file: its path, the offset of its first character in the cleaned text and its length in characters (tab-separated).</source>
         <translation>No diu res; escriu una línia per fitxer de sortida: el camí, la posició del primer caràcter al text net i la llargada en caràcters (separats per tabuladors).</translation>
-    </message>
-    <message>
-        <source>Text file to convert, or - for standard input.</source>
-        <translation>Fitxer de text per convertir, o - per a l&apos;entrada estàndard.</translation>
     </message>
     <message>
         <source>--rate takes a whole number from -10 to 10, not &quot;%1&quot;.</source>
@@ -256,20 +285,32 @@
         <translation>no s&apos;ha pogut escriure a la sortida estàndard: %1</translation>
     </message>
     <message>
+        <source>Converts a document (EPUB, ODT, DOCX, HTML, PDF or plain text) to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
+        <translation>Converteix un document (EPUB, ODT, DOCX, HTML, PDF o text pla) en fitxers MP3 (o WAV) parlats d&apos;uns 10.000 caràcters cadascun, en una carpeta amb el nom del llibre.</translation>
+    </message>
+    <message>
         <source>Exit codes:
   0  all files written
   1  usage error (unknown option, bad value, bad name, empty text)
-  2  the input could not be read, is too large or is not text
+  2  the input could not be read, is damaged or encrypted, is too large or is not text
   3  all files written, but some pieces have no MP3 (their WAV kept)
   4  speech or output error (files finished before it are kept)
 </source>
         <translation>Codis de sortida:
   0  tots els fitxers escrits
   1  error d&apos;ús (opció desconeguda, valor o nom incorrecte, text buit)
-  2  no s&apos;ha pogut llegir l&apos;entrada, és massa gran o no és text
+  2  no s&apos;ha pogut llegir l&apos;entrada, està malmesa o xifrada, és massa gran o no és text
   3  tots els fitxers escrits, però alguns trossos no tenen MP3 (es conserva el WAV)
   4  error de veu o de sortida (es conserven els fitxers acabats abans)
 </translation>
+    </message>
+    <message>
+        <source>Name of the output folder and files (default: the document&apos;s title, else the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
+        <translation>Nom de la carpeta i dels fitxers de sortida (per defecte: el títol del document, o si no el nom del fitxer sense extensió; &quot;sensenom&quot; per a l&apos;entrada estàndard).</translation>
+    </message>
+    <message>
+        <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</source>
+        <translation>Document per convertir (EPUB, ODT, DOCX, HTML, PDF o text pla), o - per a l&apos;entrada estàndard (text pla).</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AudioTags</name>
+    <message>
+        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
+        <translation>Could not write the tags of the file %1.</translation>
+    </message>
+    <message>
+        <source>Veu: %1. Velocitat: %2.</source>
+        <translation>Voice: %1. Speed: %2.</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>Una altra conversió està escrivint a la carpeta %1.</source>
@@ -89,6 +100,36 @@
     </message>
 </context>
 <context>
+    <name>DocumentReader</name>
+    <message>
+        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
+        <translation>The document “%1” is damaged or is not a valid %2 file.</translation>
+    </message>
+    <message>
+        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
+        <translation>The document “%1” is protected by a password or encrypted and cannot be read.</translation>
+    </message>
+    <message>
+        <source>El document «%1» no conté text per llegir.</source>
+        <translation>The document “%1” has no text to read.</translation>
+    </message>
+    <message>
+        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
+        <translation>The PDF “%1” has no text, only pictures (it may be a scanned document). It must first go through a text recognition (OCR) program.</translation>
+    </message>
+    <message>
+        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
+        <translation>The file “%1” is not a document Veltrano can read (EPUB, ODT, DOCX, HTML, PDF or text).</translation>
+    </message>
+</context>
+<context>
+    <name>Playlist</name>
+    <message>
+        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
+        <translation>Could not save the playlist %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>No s&apos;ha pogut desar el fitxer de configuració %1</source>
@@ -156,14 +197,6 @@
         <translation>cancelled; whole files left in %1: %2.</translation>
     </message>
     <message>
-        <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
-        <translation>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</translation>
-    </message>
-    <message>
-        <source>Name of the output folder and files (default: the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
-        <translation>Name of the output folder and files (default: the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</translation>
-    </message>
-    <message>
         <source>Write WAV files instead of MP3.</source>
         <translation>Write WAV files instead of MP3.</translation>
     </message>
@@ -198,10 +231,6 @@
     <message>
         <source>Speak nothing; print one line per output file: its path, the offset of its first character in the cleaned text and its length in characters (tab-separated).</source>
         <translation>Speak nothing; print one line per output file: its path, the offset of its first character in the cleaned text and its length in characters (tab-separated).</translation>
-    </message>
-    <message>
-        <source>Text file to convert, or - for standard input.</source>
-        <translation>Text file to convert, or - for standard input.</translation>
     </message>
     <message>
         <source>--rate takes a whole number from -10 to 10, not &quot;%1&quot;.</source>
@@ -256,20 +285,32 @@
         <translation>cannot write to standard output: %1</translation>
     </message>
     <message>
+        <source>Converts a document (EPUB, ODT, DOCX, HTML, PDF or plain text) to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
+        <translation>Converts a document (EPUB, ODT, DOCX, HTML, PDF or plain text) to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</translation>
+    </message>
+    <message>
         <source>Exit codes:
   0  all files written
   1  usage error (unknown option, bad value, bad name, empty text)
-  2  the input could not be read, is too large or is not text
+  2  the input could not be read, is damaged or encrypted, is too large or is not text
   3  all files written, but some pieces have no MP3 (their WAV kept)
   4  speech or output error (files finished before it are kept)
 </source>
         <translation>Exit codes:
   0  all files written
   1  usage error (unknown option, bad value, bad name, empty text)
-  2  the input could not be read, is too large or is not text
+  2  the input could not be read, is damaged or encrypted, is too large or is not text
   3  all files written, but some pieces have no MP3 (their WAV kept)
   4  speech or output error (files finished before it are kept)
 </translation>
+    </message>
+    <message>
+        <source>Name of the output folder and files (default: the document&apos;s title, else the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
+        <translation>Name of the output folder and files (default: the document&apos;s title, else the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</translation>
+    </message>
+    <message>
+        <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</source>
+        <translation>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</translation>
     </message>
 </context>
 <context>

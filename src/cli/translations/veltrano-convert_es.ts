@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AudioTags</name>
+    <message>
+        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
+        <translation>No se han podido escribir las etiquetas del fichero %1.</translation>
+    </message>
+    <message>
+        <source>Veu: %1. Velocitat: %2.</source>
+        <translation>Voz: %1. Velocidad: %2.</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>Una altra conversió està escrivint a la carpeta %1.</source>
@@ -89,6 +100,36 @@
     </message>
 </context>
 <context>
+    <name>DocumentReader</name>
+    <message>
+        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
+        <translation>El documento «%1» está dañado o no es un fichero %2 válido.</translation>
+    </message>
+    <message>
+        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
+        <translation>El documento «%1» está protegido con contraseña o cifrado y no se puede leer.</translation>
+    </message>
+    <message>
+        <source>El document «%1» no conté text per llegir.</source>
+        <translation>El documento «%1» no contiene texto para leer.</translation>
+    </message>
+    <message>
+        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
+        <translation>El PDF «%1» no tiene texto, solo imágenes (quizá es un documento escaneado). Hay que pasarlo antes por un programa de reconocimiento de texto (OCR).</translation>
+    </message>
+    <message>
+        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
+        <translation>El fichero «%1» no es un documento que Veltrano sepa leer (EPUB, ODT, DOCX, HTML, PDF o texto).</translation>
+    </message>
+</context>
+<context>
+    <name>Playlist</name>
+    <message>
+        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
+        <translation>No se ha podido guardar la lista de reproducción %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>No s&apos;ha pogut desar el fitxer de configuració %1</source>
@@ -156,14 +197,6 @@
         <translation>cancelado; ficheros enteros que quedan en %1: %2.</translation>
     </message>
     <message>
-        <source>Converts a text file to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
-        <translation>Convierte un fichero de texto en ficheros MP3 (o WAV) hablados de unos 10.000 caracteres cada uno, en una carpeta con el nombre del libro.</translation>
-    </message>
-    <message>
-        <source>Name of the output folder and files (default: the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
-        <translation>Nombre de la carpeta y de los ficheros de salida (por omisión: el nombre del fichero sin extensión; &quot;sensenom&quot; para la entrada estándar).</translation>
-    </message>
-    <message>
         <source>Write WAV files instead of MP3.</source>
         <translation>Escribe ficheros WAV en lugar de MP3.</translation>
     </message>
@@ -198,10 +231,6 @@
     <message>
         <source>Speak nothing; print one line per output file: its path, the offset of its first character in the cleaned text and its length in characters (tab-separated).</source>
         <translation>No habla; escribe una línea por fichero de salida: la ruta, la posición de su primer carácter en el texto limpio y su longitud en caracteres (separados por tabuladores).</translation>
-    </message>
-    <message>
-        <source>Text file to convert, or - for standard input.</source>
-        <translation>Fichero de texto que convertir, o - para la entrada estándar.</translation>
     </message>
     <message>
         <source>--rate takes a whole number from -10 to 10, not &quot;%1&quot;.</source>
@@ -256,20 +285,32 @@
         <translation>no se ha podido escribir en la salida estándar: %1</translation>
     </message>
     <message>
+        <source>Converts a document (EPUB, ODT, DOCX, HTML, PDF or plain text) to spoken MP3 (or WAV) files of about 10,000 characters each, in a folder named after the book.</source>
+        <translation>Convierte un documento (EPUB, ODT, DOCX, HTML, PDF o texto plano) en ficheros MP3 (o WAV) hablados de unos 10.000 caracteres cada uno, en una carpeta con el nombre del libro.</translation>
+    </message>
+    <message>
         <source>Exit codes:
   0  all files written
   1  usage error (unknown option, bad value, bad name, empty text)
-  2  the input could not be read, is too large or is not text
+  2  the input could not be read, is damaged or encrypted, is too large or is not text
   3  all files written, but some pieces have no MP3 (their WAV kept)
   4  speech or output error (files finished before it are kept)
 </source>
         <translation>Códigos de salida:
   0  todos los ficheros escritos
   1  error de uso (opción desconocida, valor o nombre incorrecto, texto vacío)
-  2  no se ha podido leer la entrada, es demasiado grande o no es texto
+  2  no se ha podido leer la entrada, está dañada o cifrada, es demasiado grande o no es texto
   3  todos los ficheros escritos, pero algunos trozos no tienen MP3 (se conserva el WAV)
   4  error de voz o de salida (se conservan los ficheros terminados antes)
 </translation>
+    </message>
+    <message>
+        <source>Name of the output folder and files (default: the document&apos;s title, else the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</source>
+        <translation>Nombre de la carpeta y de los ficheros de salida (por omisión: el título del documento, o si no el nombre del fichero sin extensión; &quot;sensenom&quot; para la entrada estándar).</translation>
+    </message>
+    <message>
+        <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</source>
+        <translation>Documento que convertir (EPUB, ODT, DOCX, HTML, PDF o texto plano), o - para la entrada estándar (texto plano).</translation>
     </message>
 </context>
 <context>
