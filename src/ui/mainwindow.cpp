@@ -45,6 +45,7 @@
 
 #include <climits>
 #include <new>
+#include <utility>
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void initMainWindowResources()
@@ -1030,6 +1031,8 @@ void MainWindow::showConversionResult(const ConversionResult &result)
             window->m_inConversion = false;
             if (!window->m_waitingFiles.isEmpty() && window->m_signalExitCode == 0)
                 QTimer::singleShot(0, window, &MainWindow::convertNextWaiting);
+            else if (!window->m_documentToOpen.isEmpty() && window->m_signalExitCode == 0)
+                QTimer::singleShot(0, window, &MainWindow::openHandedOverDocument);
         }
     } done{this};
     if (m_signalExitCode != 0) {
@@ -1080,8 +1083,9 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         const bool complete =
             result.status == ConversionResult::Status::Finished && result.missingMp3.isEmpty();
         m_automaticFailed = m_automaticFailed || !complete;
-        // The program ends once the files handed over meanwhile are done too.
-        if (m_waitingFiles.isEmpty())
+        // The program ends once the files handed over meanwhile are done too,
+        // and stays for a document handed over to be opened.
+        if (m_waitingFiles.isEmpty() && m_documentToOpen.isEmpty())
             closeMainWindow(m_automaticFailed ? AutomaticModeFailureExitCode : 0);
     }
 }
@@ -1167,6 +1171,15 @@ bool MainWindow::convertBook(const QString &path)
 
 void MainWindow::handOver(const QString &path)
 {
+    // Only a .veltrano file converts on its own; any other document opens in
+    // the window, as on the command line: at once, or when the conversions
+    // are over.
+    if (!shellDisplayName(path).endsWith(QLatin1String(".veltrano"), Qt::CaseSensitive)) {
+        m_documentToOpen = path;
+        if (!m_inConversion)
+            QTimer::singleShot(0, this, &MainWindow::openHandedOverDocument);
+        return;
+    }
     m_waitingFiles.append(path);
     m_progressWindow->setWaiting(m_waitingFiles);
     // Not from inside the socket's handler: the conversion runs its own loop.
@@ -1183,8 +1196,26 @@ void MainWindow::convertNextWaiting()
             return;
         m_automaticFailed = true;
     }
+    if (!m_inConversion && m_waitingFiles.isEmpty() && !m_documentToOpen.isEmpty()) {
+        openHandedOverDocument();
+        return;
+    }
     if (!m_inConversion && m_automaticMode && m_waitingFiles.isEmpty())
         closeMainWindow(m_automaticFailed ? AutomaticModeFailureExitCode : 0);
+}
+
+void MainWindow::openHandedOverDocument()
+{
+    if (m_inConversion || m_documentToOpen.isEmpty())
+        return;
+    const QString path = std::exchange(m_documentToOpen, QString());
+    // The user asked for this document in the window: the program no longer
+    // ends by itself once its conversions are over.
+    m_automaticMode = false;
+    setVisible(true);
+    raise();
+    activateWindow();
+    VeltranoApplication::guarded([this, path] { openDocument(path); });
 }
 
 } // namespace veltrano

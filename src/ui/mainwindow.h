@@ -70,7 +70,9 @@ public:
     ProgressWindow *progressWindow() const { return m_progressWindow.get(); }
 
     // A .veltrano file opened while this copy runs: converted after the
-    // current conversion, or at once when idle.
+    // current conversion, or at once when idle. Any other document opens in
+    // the window as Open would open it, once no conversion runs (the last
+    // one handed over, when several come meanwhile).
     void handOver(const QString &path);
     QStringList waitingFiles() const { return m_waitingFiles; }
 
@@ -159,6 +161,7 @@ private:
     // saying why) when it cannot be read.
     bool convertBook(const QString &path);
     void convertNextWaiting();
+    void openHandedOverDocument();
     // Automatic mode: the conversion is over, the program ends with this code.
     void closeMainWindow(int exitCode);
     void switchLanguage(const Language &language);
@@ -213,6 +216,8 @@ private:
     int m_signalExitCode = 0;
     // Files handed over by later copies, in order.
     QStringList m_waitingFiles;
+    // A document handed over to be opened in the window.
+    QString m_documentToOpen;
     // From the start of a conversion until its result has been shown.
     bool m_inConversion = false;
     // Automatic mode: some file asked for was not made whole.

@@ -5,6 +5,7 @@
 // made by the document fixtures in temporary folders; boxes and the open
 // dialog answered through their hooks.
 
+#include "conversion/conversiondriver.h"
 #include "documents/documentreader.h"
 #include "documents/textcleanup.h"
 #include "ui/mainwindow.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -113,6 +115,8 @@ private slots:
     void droppedTextStillGoesIn();
     void bookFollowsTheEditedText();
     void documentOnTheCommandLineOpensWithoutConverting();
+    void documentHandedOverOpens();
+    void documentHandedOverDuringAConversionOpensAfterIt();
 
 private:
     QString write(const QString &fileName, const QByteArray &bytes);
@@ -520,6 +524,53 @@ void TestDocumentWindow::documentOnTheCommandLineOpensWithoutConverting()
     // Nothing converted: the folder holds the book alone.
     QCOMPARE(QDir(books.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("rodoreda.epub")});
+}
+
+void TestDocumentWindow::documentHandedOverOpens()
+{
+    // A second copy of the program hands the running one a document.
+    const QString path = write(QStringLiteral("tirant.epub"), zipOf(epub2Entries()));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.handOver(path);
+    QTRY_VERIFY2(window.plainText().startsWith(QStringLiteral("Pròleg.\r\n")),
+                 qPrintable(window.plainText().left(100)));
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
+    QCOMPARE(window.voiceFileName(), QStringLiteral("Tirant lo Blanc"));
+    QVERIFY(window.waitingFiles().isEmpty());
+    QVERIFY(!window.automaticMode());
+    QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("tirant.epub")});
+}
+
+void TestDocumentWindow::documentHandedOverDuringAConversionOpensAfterIt()
+{
+    const QString book = write(QStringLiteral("conte.veltrano"), "Hola. Bon dia.");
+    const QString document = write(QStringLiteral("rodoreda.epub"), zipOf(epub3Entries()));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *driver = window.findChild<ConversionDriver *>();
+    QVERIFY(driver);
+    // Handed over while the .veltrano file given on the command line converts.
+    QObject::connect(driver, &ConversionDriver::started, &window,
+                     [&] { window.handOver(document); });
+    window.setCommandLineFile(book);
+    window.startupTimer()->start();
+    QTRY_VERIFY_WITH_TIMEOUT(window.plainText().startsWith(QStringLiteral("Capítol u.\r\n")),
+                             120000);
+
+    // The conversion was done whole, and the program did not end after it.
+    QVERIFY(QFileInfo::exists(m_work->filePath(QStringLiteral("conte/conte0001.mp3"))));
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Warning);
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.automaticMode());
+    QCOMPARE(window.requestedExitCode(), -1);
+    QCOMPARE(window.voiceFileName(), QStringLiteral("La plaça del Diamant"));
+    // Opened only: no folder for the document.
+    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("La plaça del Diamant"))));
 }
 
 QTEST_MAIN(TestDocumentWindow)
