@@ -147,6 +147,9 @@ void TestStartup::secondCopyExitsAtOnce_data()
                                    << "/nowhere/llibre.veltrano";
     QTest::newRow("relative path, blanks") << "el meu llibre.veltrano"
                                            << "WORK/el meu llibre.veltrano";
+    // Any other document goes over too, for the running copy to open.
+    QTest::newRow("a book") << "llibre.epub"
+                            << "WORK/llibre.epub";
     QTest::newRow("no file") << ""
                              << "";
 }
