@@ -28,8 +28,9 @@ public:
     virtual void finish(const std::atomic<bool> &abort) = 0;
     // Engine thread: `reached` is to run once every sample written before it
     // has been played, so that what is shown follows what is heard. It may
-    // run on any thread, and is dropped when the stream is stopped first.
-    // Here, where nothing is played, it runs at once.
+    // run on any thread, with the output's own lock held (so it must not wait
+    // for a thread that may be calling the output), and is dropped when the
+    // stream is stopped first. Here, where nothing is played, it runs at once.
     virtual void mark(std::function<void()> reached) { reached(); }
     // Any thread: the current stream is being stopped; wake a blocked
     // write() or finish() and drop what is buffered.

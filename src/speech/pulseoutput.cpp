@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
 #include <thread>
 
 namespace veltrano {
@@ -48,6 +49,10 @@ SpeechError serverError(const QString &reason)
             .arg(reason)
             .toStdString());
 }
+
+// The longest wait between two looks at where playback is while marks are
+// waiting: a stall (an underrun) is noticed within it.
+constexpr uint64_t LongestLookUs = 200 * 1000;
 
 } // namespace
 
@@ -126,11 +131,14 @@ void PulseOutput::connect(int timeoutMs)
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
     // A variable rate, so that another engine's voice can go on in the same
-    // stream.
-    if (pa_stream_connect_playback(
-            m_stream, nullptr, &attr,
-            pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_VARIABLE_RATE), nullptr,
-            nullptr) < 0)
+    // stream. Where playback is comes from the server when a mark waits
+    // (never estimated between answers), and may go back when the rate
+    // falls, as the same bytes then last longer.
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr,
+                                   pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY |
+                                                     PA_STREAM_VARIABLE_RATE |
+                                                     PA_STREAM_NOT_MONOTONIC),
+                                   nullptr, nullptr) < 0)
         throw fail(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
     const int streamState = waitFor([&] {
         const pa_stream_state_t s = pa_stream_get_state(m_stream);
@@ -139,6 +147,8 @@ void PulseOutput::connect(int timeoutMs)
     if (streamState != 1)
         throw fail(streamState < 0 ? QStringLiteral("timed out")
                                    : QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+    // The write index, where marks are placed, from the start.
+    refreshTiming();
     pa_threaded_mainloop_unlock(m_loop);
 }
 
@@ -163,6 +173,12 @@ void PulseOutput::disconnect()
     if (!m_loop)
         return;
     pa_threaded_mainloop_lock(m_loop);
+    m_marks.clear();
+    m_timingAsked = false;
+    if (m_lookTimer) {
+        pa_threaded_mainloop_get_api(m_loop)->time_free(m_lookTimer);
+        m_lookTimer = nullptr;
+    }
     if (m_stream) {
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
@@ -188,25 +204,35 @@ void PulseOutput::begin(int sampleRate)
         return;
     m_sampleRate = sampleRate;
     pa_threaded_mainloop_lock(m_loop);
-    // Waits for an operation with the loop locked, at most a second: the
-    // server answers within its buffer's length.
-    auto await = [this](pa_operation *op) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (op && pa_operation_get_state(op) == PA_OPERATION_RUNNING && streamGood() &&
-               std::chrono::steady_clock::now() < deadline) {
-            pa_threaded_mainloop_unlock(m_loop);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            pa_threaded_mainloop_lock(m_loop);
-        }
-        if (op)
-            pa_operation_unref(op);
-    };
     if (streamGood()) {
-        // The samples of the other rate play out first.
+        // The samples of the other rate play out first, and with them every
+        // mark so far.
         await(pa_stream_drain(m_stream, nullptr, nullptr));
+        runAllMarks();
         await(pa_stream_update_sample_rate(m_stream, uint32_t(sampleRate), nullptr, nullptr));
+        refreshTiming();
     }
     pa_threaded_mainloop_unlock(m_loop);
+}
+
+void PulseOutput::await(pa_operation *op)
+{
+    // The server answers within its buffer's length.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (op && pa_operation_get_state(op) == PA_OPERATION_RUNNING && streamGood() &&
+           std::chrono::steady_clock::now() < deadline) {
+        pa_threaded_mainloop_unlock(m_loop);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pa_threaded_mainloop_lock(m_loop);
+    }
+    if (op)
+        pa_operation_unref(op);
+}
+
+void PulseOutput::refreshTiming()
+{
+    if (streamGood())
+        await(pa_stream_update_timing_info(m_stream, nullptr, nullptr));
 }
 
 bool PulseOutput::write(const int16_t *samples, int count, const std::atomic<bool> &abort)
@@ -266,11 +292,109 @@ void PulseOutput::finish(const std::atomic<bool> &abort)
             pa_operation_unref(op);
         }
     }
-    if (streamGood() && abort) {
-        if (pa_operation *op = pa_stream_flush(m_stream, nullptr, nullptr))
-            pa_operation_unref(op);
+    if (abort) {
+        dropMarks();
+        if (streamGood()) {
+            // The flush moves the write index back to what is playing; the
+            // next stream's marks need to know where that is.
+            await(pa_stream_flush(m_stream, nullptr, nullptr));
+            refreshTiming();
+        }
+    } else {
+        // Drained (or the server is gone): the marks left run now, before
+        // the end of the stream is told.
+        runAllMarks();
     }
     pa_threaded_mainloop_unlock(m_loop);
+}
+
+void PulseOutput::mark(std::function<void()> reached)
+{
+    if (!m_loop) {
+        reached();
+        return;
+    }
+    pa_threaded_mainloop_lock(m_loop);
+    const pa_timing_info *timing = streamGood() ? pa_stream_get_timing_info(m_stream) : nullptr;
+    if (!timing || timing->write_index_corrupt) {
+        // Where the stream is, is not known: shown as written, as into a file.
+        pa_threaded_mainloop_unlock(m_loop);
+        reached();
+        return;
+    }
+    m_marks.push_back({timing->write_index, std::move(reached)});
+    if (m_marks.size() == 1)
+        scheduleLook(0);
+    pa_threaded_mainloop_unlock(m_loop);
+}
+
+void PulseOutput::scheduleLook(uint64_t delayUs)
+{
+    const pa_usec_t due = pa_rtclock_now() + delayUs;
+    if (m_lookTimer)
+        pa_context_rttime_restart(m_context, m_lookTimer, due);
+    else
+        m_lookTimer = pa_context_rttime_new(m_context, due, onLookDue, this);
+}
+
+void PulseOutput::onLookDue(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *self)
+{
+    auto *output = static_cast<PulseOutput *>(self);
+    if (output->m_marks.empty() || output->m_timingAsked || !output->streamGood())
+        return;
+    // A fresh answer from the server rather than the library's estimate.
+    if (pa_operation *op = pa_stream_update_timing_info(output->m_stream, onTimingUpdated, self)) {
+        output->m_timingAsked = true;
+        pa_operation_unref(op);
+    }
+}
+
+void PulseOutput::onTimingUpdated(pa_stream *, int, void *self)
+{
+    auto *output = static_cast<PulseOutput *>(self);
+    output->m_timingAsked = false;
+    output->releasePlayedMarks();
+}
+
+void PulseOutput::releasePlayedMarks()
+{
+    if (m_marks.empty() || !streamGood())
+        return;
+    pa_usec_t playedUs = 0;
+    if (pa_stream_get_time(m_stream, &playedUs) < 0) {
+        scheduleLook(LongestLookUs / 10);
+        return;
+    }
+    const pa_sample_spec *spec = pa_stream_get_sample_spec(m_stream);
+    const auto played = int64_t(pa_usec_to_bytes(playedUs, spec));
+    // A mark is reached once the sample after it is being played: one made
+    // before playback starts waits for it.
+    while (!m_marks.empty() && m_marks.front().position < played) {
+        // Taken off first: what it runs may not come back here.
+        const std::function<void()> reached = std::move(m_marks.front().reached);
+        m_marks.pop_front();
+        reached();
+    }
+    if (m_marks.empty())
+        return;
+    // Playback goes on in real time: look again when the next mark is due.
+    const uint64_t untilNext =
+        pa_bytes_to_usec(uint64_t(m_marks.front().position - played) + 2, spec);
+    scheduleLook(std::clamp<uint64_t>(untilNext, 1000, LongestLookUs));
+}
+
+void PulseOutput::runAllMarks()
+{
+    while (!m_marks.empty()) {
+        const std::function<void()> reached = std::move(m_marks.front().reached);
+        m_marks.pop_front();
+        reached();
+    }
+}
+
+void PulseOutput::dropMarks()
+{
+    m_marks.clear();
 }
 
 void PulseOutput::interrupt()
@@ -278,6 +402,8 @@ void PulseOutput::interrupt()
     if (!m_loop)
         return;
     pa_threaded_mainloop_lock(m_loop);
+    // What is stopped is not shown as heard.
+    dropMarks();
     if (streamGood()) {
         if (pa_operation *op = pa_stream_flush(m_stream, nullptr, nullptr))
             pa_operation_unref(op);

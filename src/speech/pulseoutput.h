@@ -5,15 +5,24 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <deque>
+
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_time_event;
+struct pa_operation;
+struct pa_mainloop_api;
+struct timeval;
 
 namespace veltrano {
 
 // The speakers: one PulseAudio playback stream (16-bit mono) with a short
 // buffer, so that speech starts quickly and a stop is heard at once. Its
-// sample rate follows the engine that speaks.
+// sample rate follows the engine that speaks. Marks run as the server plays
+// the samples written before them, not as they are written (which is up to
+// a buffer's length earlier).
 class PulseOutput : public AudioSink
 {
 public:
@@ -32,19 +41,44 @@ public:
     bool isRealTime() const override { return true; }
     bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) override;
     void finish(const std::atomic<bool> &abort) override;
+    void mark(std::function<void()> reached) override;
     void interrupt() override;
 
     // Target length of the server's buffer for this stream.
     static constexpr int BufferMs = 60;
 
 private:
+    struct Mark
+    {
+        int64_t position; // the stream's write index (bytes) when it was made
+        std::function<void()> reached;
+    };
+
     void disconnect();
     bool streamGood() const;
+    // With the loop locked: waits (letting the loop run) for an operation,
+    // at most a second, and lets it go.
+    void await(pa_operation *op);
+    // With the loop locked: asks the server where playback is now and waits
+    // for the answer, so that the write index is known again.
+    void refreshTiming();
+    // Loop thread: runs the marks the server has played past and plans the
+    // next look.
+    void releasePlayedMarks();
+    void runAllMarks();
+    void dropMarks();
+    void scheduleLook(uint64_t delayUs);
+    static void onLookDue(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *self);
+    static void onTimingUpdated(pa_stream *, int success, void *self);
 
     int m_sampleRate;
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
+    // Marks in stream order, waiting to be heard; guarded by the loop's lock.
+    std::deque<Mark> m_marks;
+    pa_time_event *m_lookTimer = nullptr;
+    bool m_timingAsked = false;
 };
 
 } // namespace veltrano

@@ -2,6 +2,7 @@
 #include "platform/profilestrings.h"
 #include "platform/settings.h"
 #include "speech/espeakengine.h"
+#include "speech/pulseoutput.h"
 #include "speech/spvoice.h"
 #include "support/silentserver.h"
 #include "support/sinkrecorder.h"
@@ -13,9 +14,15 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <mutex>
 #include <sndfile.h>
+#include <thread>
+#include <vector>
 
 using namespace veltrano;
 
@@ -699,6 +706,113 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2").arg(bytes).arg(normalBytes)));
         QVERIFY2(bytes > normalBytes / 3,
                  qPrintable(QStringLiteral("%1 of %2").arg(bytes).arg(normalBytes)));
+    }
+
+    // To the speakers, a mark (a sentence or word shown) runs when the
+    // samples written before it have been played, not when they went to the
+    // sound server (up to a buffer's length earlier): for the first stream,
+    // for one after a stop (the server drops what was buffered), and after
+    // samples at another rate (the same bytes then last another time).
+    void marksRunWhenPlayed_data()
+    {
+        QTest::addColumn<QString>("before"); // what the output played first
+        QTest::addColumn<int>("earlierRate");
+        QTest::addColumn<int>("rate");
+        QTest::newRow("first stream") << "" << 22050 << 22050;
+        QTest::newRow("after a stop") << "stop" << 22050 << 22050;
+        QTest::newRow("after 16 kHz") << "play" << 16000 << 22050;
+        QTest::newRow("after 22 kHz") << "play" << 22050 << 16000;
+    }
+
+    void marksRunWhenPlayed()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, earlierRate);
+        QFETCH(int, rate);
+        if (!speakersReachable())
+            QSKIP("No sound server");
+        using Clock = std::chrono::steady_clock;
+        auto tone = [](int rate, int ms) {
+            std::vector<int16_t> samples(std::size_t(qint64(rate) * ms / 1000));
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * double(i) / rate));
+            return samples;
+        };
+        PulseOutput output(earlierRate);
+        output.connect(2000);
+        std::atomic<bool> abort{false};
+        output.begin(earlierRate);
+        if (before == QLatin1String("stop")) {
+            // Short pieces, each followed by a mark, until a stop: the marks
+            // of what was buffered and not yet played never run, and the
+            // next stream starts where playback is.
+            std::atomic<int> made{0};
+            std::atomic<int> reached{0};
+            const std::vector<int16_t> piece = tone(earlierRate, 20);
+            std::thread writer([&] {
+                while (output.write(piece.data(), int(piece.size()), abort)) {
+                    ++made;
+                    output.mark([&] { ++reached; });
+                }
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(reached > 20, 5000);
+            abort = true;
+            output.interrupt();
+            writer.join();
+            output.finish(abort);
+            abort = false;
+            QTest::qWait(200);
+            QVERIFY2(made - reached >= 2,
+                     qPrintable(QStringLiteral("%1 of %2 marks reached").arg(reached).arg(made)));
+            // Nothing of the stopped stream is left to run later.
+            const int reachedAtStop = reached;
+            QTest::qWait(200);
+            QCOMPARE(int(reached), reachedAtStop);
+        } else if (before == QLatin1String("play")) {
+            const std::vector<int16_t> first = tone(earlierRate, 1000);
+            QVERIFY(output.write(first.data(), int(first.size()), abort));
+        }
+        output.begin(rate);
+
+        std::mutex mutex;
+        std::vector<Clock::time_point> ran(3);
+        auto markAt = [&](int k) {
+            output.mark([&, k] {
+                std::lock_guard lock(mutex);
+                ran[k] = Clock::now();
+            });
+        };
+        const std::vector<int16_t> one = tone(rate, 600);
+        const std::vector<int16_t> two = tone(rate, 400);
+        const std::vector<int16_t> three = tone(rate, 200);
+        const auto written = Clock::now();
+        markAt(0);
+        QVERIFY(output.write(one.data(), int(one.size()), abort));
+        markAt(1);
+        QVERIFY(output.write(two.data(), int(two.size()), abort));
+        markAt(2);
+        QVERIFY(output.write(three.data(), int(three.size()), abort));
+        output.finish(abort);
+
+        std::lock_guard lock(mutex);
+        auto ms = [](Clock::duration d) {
+            return std::chrono::duration<double, std::milli>(d).count();
+        };
+        const QString times = QStringLiteral("marks at %1, %2, %3 ms after the first write")
+                                  .arg(ms(ran[0] - written))
+                                  .arg(ms(ran[1] - written))
+                                  .arg(ms(ran[2] - written));
+        qInfo("%s", qPrintable(times));
+        for (const Clock::time_point &t : ran)
+            QVERIFY2(t != Clock::time_point(), qPrintable(times));
+        // Sound cannot start before the first write: a mark runs no sooner
+        // than the samples before it can have been played (2 ms for the
+        // clocks), and as long after the first mark as they last.
+        const double lengths[] = {0, 600, 1000};
+        for (int k = 1; k < 3; ++k) {
+            QVERIFY2(ms(ran[k] - written) >= lengths[k] - 2, qPrintable(times));
+            QVERIFY2(std::abs(ms(ran[k] - ran[0]) - lengths[k]) <= 25, qPrintable(times));
+        }
     }
 
     void splitText_data()
