@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading aloud from the main window, as a user starts it: the time from a
-// click on "Llegir" to the first sound at the null sink's monitor, with the
-// cursor in the middle of a long text, and how far the highlight of each
-// sentence lags behind the start of its sound.
+// Reading aloud from the main window, as a user starts it:
+//  - the time from a click on "Llegir" to the first sound at the null sink's
+//    monitor, with the cursor in the middle of a long text;
+//  - how far the highlight of EVERY sentence of a reading of some twenty
+//    sentences lags behind the moment its audio starts at the monitor.
 //
-//   reading_bench TEXT.txt RUNS
+//   reading_bench TEXT.txt RUNS [SENTENCES]
+//
+// Where each sentence's audio starts is found in the recording: the engine
+// speaks sentence by sentence, so each one spoken alone into a file sounds as
+// it does in the reading; its start is where its first sound matches best,
+// near where the sentence before it ends, less its leading quiet.
+#include "speech/espeakengine.h"
 #include "speech/spvoice.h"
 #include "ui/mainwindow.h"
 #include "ui/veltranoapplication.h"
@@ -12,16 +19,19 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <pulse/error.h>
 #include <pulse/simple.h>
+#include <sndfile.h>
 #include <thread>
 #include <vector>
 
@@ -31,12 +41,15 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int Rate = 22050;
-constexpr int FragmentSamples = Rate * 5 / 1000; // 5 ms
-// Sound after this much quiet starts a sentence (eSpeak pauses longer
-// between sentences than between words).
+constexpr int FragmentSamples = Rate * 5 / 1000; // about 5 ms
+constexpr int Loud = 300;
+// How far from where it is expected a sentence's sound is looked for.
+constexpr qint64 SearchSamples = Rate * 150 / 1000;
+// Sound after this much quiet starts a reading.
 constexpr int QuietFragmentsBeforeOnset = 40; // 200 ms
 
-// Reads the monitor in 5 ms fragments and notes when sound starts after quiet.
+// Records the monitor in 5 ms fragments, keeping the samples and when each
+// fragment arrived, and notes when sound starts after quiet.
 class MonitorWatch
 {
 public:
@@ -72,12 +85,15 @@ public:
                 const auto now = Clock::now();
                 ++m_fragments;
                 const bool loud = std::any_of(buffer.begin(), buffer.end(),
-                                              [](int16_t s) { return std::abs(int(s)) > 300; });
+                                              [](int16_t s) { return std::abs(int(s)) > Loud; });
+                std::lock_guard lock(m_mutex);
+                if (m_keep) {
+                    m_samples.insert(m_samples.end(), buffer.begin(), buffer.end());
+                    m_arrivals.push_back(now);
+                }
                 if (loud) {
-                    if (quiet >= QuietFragmentsBeforeOnset) {
-                        std::lock_guard lock(m_mutex);
+                    if (quiet >= QuietFragmentsBeforeOnset)
                         m_onsets.push_back(now);
-                    }
                     quiet = 0;
                 } else {
                     ++quiet;
@@ -91,10 +107,30 @@ public:
         std::lock_guard lock(m_mutex);
         return m_onsets;
     }
-    void clear()
+    // Starts afresh; with `keep`, the samples are kept from now on.
+    void clear(bool keep)
     {
         std::lock_guard lock(m_mutex);
         m_onsets.clear();
+        m_samples.clear();
+        m_arrivals.clear();
+        m_keep = keep;
+    }
+    std::vector<int16_t> samples()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_samples;
+    }
+    // When sample `index` of the kept ones reached the monitor: its
+    // fragment's arrival, less the samples after it in that fragment.
+    Clock::time_point sampleTime(qint64 index)
+    {
+        std::lock_guard lock(m_mutex);
+        const qint64 fragment =
+            std::clamp<qint64>(index / FragmentSamples, 0, qint64(m_arrivals.size()) - 1);
+        const qint64 after = (fragment + 1) * FragmentSamples - 1 - index;
+        return m_arrivals[std::size_t(fragment)] -
+               std::chrono::microseconds(after * 1000000 / Rate);
     }
 
 private:
@@ -103,7 +139,10 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_fragments{0};
     std::mutex m_mutex;
+    bool m_keep = false;
     std::vector<Clock::time_point> m_onsets;
+    std::vector<int16_t> m_samples;
+    std::vector<Clock::time_point> m_arrivals;
 };
 
 double ms(Clock::duration d)
@@ -117,14 +156,137 @@ double median(std::vector<double> values)
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
+qint64 firstLoud(const std::vector<int16_t> &samples, qint64 from = 0)
+{
+    for (qint64 i = from; i < qint64(samples.size()); ++i) {
+        if (std::abs(int(samples[std::size_t(i)])) > Loud)
+            return i;
+    }
+    return -1;
+}
+
+void waitUntilIdle(QPushButton *speak)
+{
+    while (!speak->isEnabled())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The samples of one sentence spoken alone into a file, as the window's
+// voice speaks it.
+std::vector<int16_t> spokenAlone(SpVoice &voice, const QString &sentence, const QString &path)
+{
+    SpFileStream file;
+    file.open(path);
+    voice.setAudioOutputStream(&file);
+    voice.speak(sentence, SpVoice::Synchronous);
+    file.close();
+    voice.setAudioOutputStream(nullptr);
+    std::vector<int16_t> samples;
+    SF_INFO info{};
+    if (SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info)) {
+        samples.resize(std::size_t(info.frames));
+        sf_read_short(f, samples.data(), info.frames);
+        sf_close(f);
+    }
+    return samples;
+}
+
+// Highlight lag for every sentence of one reading from the top of `text`.
+// Returns false when the reading could not be measured.
+bool measureLags(MainWindow &window, MonitorWatch &watch, const QString &text)
+{
+    auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("textEdit"));
+    auto *speak = window.findChild<QPushButton *>(QStringLiteral("speakButton"));
+    QTemporaryDir dir;
+    SpVoice alone;
+    alone.setVoice(window.voice()->voice());
+    alone.setRate(window.voice()->rate());
+    const QList<TextSpan> spans = EspeakEngine::sentences(text, 2000);
+    std::vector<std::vector<int16_t>> alones;
+    for (const TextSpan &span : spans)
+        alones.push_back(
+            spokenAlone(alone, text.mid(span.position, span.length), dir.filePath("s.wav")));
+
+    box->setPlainText(text);
+    box->moveCursor(QTextCursor::Start);
+    std::vector<std::pair<qsizetype, Clock::time_point>> highlights;
+    const auto connection = QObject::connect(window.voice(), &SpVoice::sentenceReached, &window,
+                                             [&](int, qsizetype position, qsizetype) {
+                                                 highlights.emplace_back(position, Clock::now());
+                                             });
+    QTest::qWait(300);
+    watch.clear(true);
+    speak->click();
+    waitUntilIdle(speak);
+    QTest::qWait(500);
+    QObject::disconnect(connection);
+    const std::vector<int16_t> recorded = watch.samples();
+
+    const qint64 onset = firstLoud(recorded);
+    if (onset < 0 || qsizetype(highlights.size()) != spans.size()) {
+        std::fprintf(stderr, "lag reading: %zu highlights for %lld sentences, sound %s\n",
+                     highlights.size(), qint64(spans.size()), onset < 0 ? "none" : "heard");
+        return false;
+    }
+    // Each sentence's sound found in the recording: its first 100 ms of
+    // sound, as spoken alone, where it matches best near where the sentence
+    // before it ends. (eSpeak's output varies by some samples from one
+    // reading to the next, so the lengths alone would drift.)
+    std::vector<double> lags, absLags;
+    std::printf("highlight lag per sentence (ms, event minus its audio's start at the monitor; "
+                "positive: after the sound):");
+    qint64 expected = onset - std::max<qint64>(firstLoud(alones[0]), 0);
+    for (std::size_t k = 0; k < alones.size(); ++k) {
+        if (highlights[k].first != spans[qsizetype(k)].position) {
+            std::fprintf(stderr, "\nsentence %zu highlighted at %lld, expected %lld\n", k + 1,
+                         qint64(highlights[k].first), qint64(spans[qsizetype(k)].position));
+            return false;
+        }
+        const std::vector<int16_t> &own = alones[k];
+        const qint64 lead = std::max<qint64>(firstLoud(own), 0);
+        const qint64 length = std::min<qint64>(Rate / 10, qint64(own.size()) - lead);
+        qint64 best = expected;
+        double bestScore = -2;
+        for (qint64 shift = -SearchSamples; shift <= SearchSamples; ++shift) {
+            const qint64 from = expected + lead + shift;
+            if (from < 0 || from + length > qint64(recorded.size()))
+                continue;
+            double dot = 0, energyA = 0, energyB = 0;
+            for (qint64 i = 0; i < length; ++i) {
+                const double a = own[std::size_t(lead + i)];
+                const double b = recorded[std::size_t(from + i)];
+                dot += a * b;
+                energyA += a * a;
+                energyB += b * b;
+            }
+            const double score = dot / std::sqrt(energyA * energyB + 1);
+            if (score > bestScore) {
+                bestScore = score;
+                best = expected + shift;
+            }
+        }
+        const double lag = ms(highlights[k].second - watch.sampleTime(best));
+        lags.push_back(lag);
+        absLags.push_back(std::abs(lag));
+        std::printf(" %.0f", lag);
+        expected = best + qint64(own.size());
+    }
+    watch.clear(false);
+    std::printf("\nhighlight_lag_ms over %zu sentences: median |lag| %.1f, worst |lag| %.1f, "
+                "median lag %.1f\n",
+                lags.size(), median(absLags), *std::max_element(absLags.begin(), absLags.end()),
+                median(lags));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     VeltranoApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: reading_bench TEXT.txt RUNS\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: reading_bench TEXT.txt RUNS [SENTENCES]\n");
         return 2;
     }
     QFile file(QString::fromLocal8Bit(argv[1]));
@@ -134,6 +296,7 @@ int main(int argc, char **argv)
     }
     const QString text = QString::fromUtf8(file.readAll());
     const int runs = std::max(1, atoi(argv[2]));
+    const int sentenceCount = argc == 4 ? std::max(2, atoi(argv[3])) : 20;
 
     const QByteArray sink = qgetenv("VELTRANO_TEST_SINK").isEmpty() ? QByteArray("veltrano_null")
                                                                     : qgetenv("VELTRANO_TEST_SINK");
@@ -149,63 +312,42 @@ int main(int argc, char **argv)
     auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("textEdit"));
     auto *speak = window.findChild<QPushButton *>(QStringLiteral("speakButton"));
     auto *stop = window.findChild<QPushButton *>(QStringLiteral("stopButton"));
+
+    // The highlight's lag: the first sentences of the text, read whole. The
+    // lines become one paragraph, as a book's sentences run on.
+    const QList<TextSpan> spans = EspeakEngine::sentences(text, 2000);
+    QString reading;
+    for (qsizetype k = 0; k < std::min<qsizetype>(sentenceCount, spans.size()); ++k)
+        reading += text.mid(spans[k].position, spans[k].length).simplified() + QLatin1Char(' ');
+    reading = reading.trimmed();
+    const bool lagsMeasured = measureLags(window, watch, reading);
+
+    // First sound with the cursor in the middle of the long text.
     box->setPlainText(text);
     std::printf("text: %lld characters\n", qint64(box->toPlainText().size()));
-
-    std::vector<Clock::time_point> highlights;
-    QObject::connect(window.voice(), &SpVoice::sentenceReached, &window,
-                     [&] { highlights.push_back(Clock::now()); });
-
-    std::vector<double> firstSound, lags;
+    std::vector<double> firstSound;
     for (int run = 0; run < runs; ++run) {
         // A different place in the middle each run.
         QTextCursor cursor = box->textCursor();
         cursor.setPosition(int(box->toPlainText().size() / 2 + run * 1000));
         cursor.movePosition(QTextCursor::NextBlock);
         box->setTextCursor(cursor);
-        highlights.clear();
-        watch.clear();
+        QTest::qWait(300);
+        watch.clear(false);
         const auto clicked = Clock::now();
         speak->click();
         while (watch.onsets().empty() && Clock::now() - clicked < std::chrono::seconds(3))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const auto onsetsAtStart = watch.onsets();
-        const double first = onsetsAtStart.empty() ? -1 : ms(onsetsAtStart.front() - clicked);
-        firstSound.push_back(first);
-        // Several sentences, then each highlight against the nearest start of
-        // sound.
-        while (highlights.size() < 6 && Clock::now() - clicked < std::chrono::seconds(30))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(300);
         const auto onsets = watch.onsets();
-        std::vector<double> runLags;
-        for (const auto &h : highlights) {
-            double best = 1e9;
-            for (const auto &o : onsets) {
-                if (std::abs(ms(h - o)) < std::abs(best))
-                    best = ms(h - o);
-            }
-            if (best < 1e9)
-                runLags.push_back(best);
-        }
+        const double first = onsets.empty() ? -1 : ms(onsets.front() - clicked);
+        firstSound.push_back(first);
+        QTest::qWait(500);
         stop->click();
-        while (!speak->isEnabled())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(400);
-        std::printf("run %d: first sound %.1f ms after the click; highlight lag per sentence (ms):",
-                    run + 1, first);
-        for (double lag : runLags)
-            std::printf(" %.0f", lag);
-        std::printf("\n");
-        lags.insert(lags.end(), runLags.begin(), runLags.end());
+        waitUntilIdle(speak);
+        std::printf("run %d: first sound %.1f ms after the click\n", run + 1, first);
     }
-    std::vector<double> absLags;
-    for (double lag : lags)
-        absLags.push_back(std::abs(lag));
-    std::printf("first_sound_ms median %.1f max %.1f\n", median(firstSound),
-                *std::max_element(firstSound.begin(), firstSound.end()));
-    std::printf("highlight_lag_ms median %.1f (positive: after the sound) |max| %.1f\n",
-                median(lags),
-                absLags.empty() ? -1 : *std::max_element(absLags.begin(), absLags.end()));
-    return 0;
+    std::printf("first_sound_ms median %.1f max %.1f (cursor in the middle of %lld characters)\n",
+                median(firstSound), *std::max_element(firstSound.begin(), firstSound.end()),
+                qint64(text.size()));
+    return lagsMeasured ? 0 : 1;
 }

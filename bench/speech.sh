@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Speech binding figures: synthesis time for 10,000 characters of Catalan
 # against the espeak-ng command line, the time from Speak to the first
-# sound at a PulseAudio null sink, and from the window's "Llegir" with the
-# cursor in the middle of an 800 KB text, with the highlight's lag. Runs inside the test environment (private
-# PulseAudio daemon).
+# sound at a PulseAudio null sink, from the window's "Llegir" with the
+# cursor in the middle of an 800 KB text, and the highlight's lag behind the
+# audio for every sentence of a 20-sentence reading. Runs inside the test
+# environment (private PulseAudio daemon).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -43,9 +44,10 @@ echo "Audio length: CLI $(soxi -D "$work/cli.wav") s, binding $(soxi -D "$work/b
 "$bench" file "$work/long.txt" "$work/long.wav" | sed "s/^/binding, 100,000 characters: /"
 echo "Audio length: $(soxi -D "$work/long.wav") s"
 
-# Reading aloud from the window: "Llegir" with the cursor in the middle of
-# 800 KB of text (goal: first sound under 150 ms), and the highlight's lag
-# behind the start of each sentence's sound.
+# Reading aloud from the window: the highlight's lag behind the start of
+# each sentence's sound over a reading of the book's first 20 sentences
+# (median and worst), and "Llegir" with the cursor in the middle of 800 KB
+# of text (goal: first sound under 150 ms).
 "$bench" text 800000 >"$work/book.txt"
 echo "Book: $(wc -c <"$work/book.txt") bytes"
-"$build/bin/reading_bench" "$work/book.txt" 5
+"$build/bin/reading_bench" "$work/book.txt" 5 20
