@@ -584,6 +584,53 @@ private slots:
         QCOMPARE(heard, sentences);
     }
 
+    // A new speed while reading aloud applies from the next sentence, without
+    // a stop: the sentences are all shown, in order, and the reading is
+    // shorter than at the old speed by what the faster sentences save.
+    void newSpeedFromTheNextSentence()
+    {
+        if (!qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
+            QSKIP("No test sound server (scripts/test-env.sh starts one)");
+        const QStringList sentences = {
+            QStringLiteral("La primera frase va a la velocitat de sempre."),
+            QStringLiteral("La segona ja va molt més de pressa que la primera."),
+            QStringLiteral("La tercera continua igual de ràpida que la segona."),
+            QStringLiteral("I la quarta acaba la lectura d'avui.")};
+        const QString text = sentences.join(QLatin1Char(' '));
+        SpVoice voice;
+        voice.setVoice(FestivalEngine::voiceToken());
+        // The whole text at the normal speed, into a file: its length.
+        SpFileStream stream;
+        stream.open(m_dir.filePath(QStringLiteral("normal-speed.wav")));
+        voice.setAudioOutputStream(&stream);
+        QSignalSpy fileEnd(&voice, &SpVoice::endStream);
+        voice.speak(text, SpVoice::Synchronous);
+        QTRY_COMPARE_WITH_TIMEOUT(fileEnd.size(), 1, 30000);
+        const qint64 normalBytes = fileEnd.at(0).at(1).toLongLong();
+        stream.close();
+        voice.setAudioOutputStream(nullptr);
+
+        QSignalSpy reached(&voice, &SpVoice::sentenceReached);
+        QSignalSpy ended(&voice, &SpVoice::endStream);
+        QSignalSpy failed(&voice, &SpVoice::readingFailed);
+        voice.speak(text, SpVoice::Asynchronous);
+        QTRY_COMPARE_WITH_TIMEOUT(reached.size(), 1, 10000);
+        voice.setRate(10);
+        voice.applyToSpeakingStreams();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+        QVERIFY(failed.isEmpty());
+        QStringList heard;
+        for (const QList<QVariant> &mark : std::as_const(reached))
+            heard << text.mid(mark[1].value<qsizetype>(), mark[2].value<qsizetype>());
+        QCOMPARE(heard, sentences);
+        // The first sentence at the normal speed, the other three at 0.45 of
+        // their length: about 0.6 of the whole.
+        const qint64 bytes = ended.at(0).at(1).toLongLong();
+        const QString lengths = QStringLiteral("%1 of %2 bytes").arg(bytes).arg(normalBytes);
+        QVERIFY2(bytes < normalBytes * 3 / 4, qPrintable(lengths));
+        QVERIFY2(bytes > normalBytes * 2 / 5, qPrintable(lengths));
+    }
+
     // A file holds one sample rate: another engine's voice taking over in
     // the middle fails the file with a message instead of mixing rates.
     void fileKeepsOneSampleRate()

@@ -1141,16 +1141,37 @@ void TestMainWindow::readingAloudAndStopping()
 void TestMainWindow::speedOrVoiceChangeKeepsReading_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::newRow("slider") << "slider";
-    QTest::newRow("faster (Ctrl+R)") << "fasterAction";
-    QTest::newRow("slower (Ctrl+L)") << "slowerAction";
-    QTest::newRow("voice") << "voice";
+    QTest::addColumn<bool>("naturalVoice"); // reading starts with Festival's voice
+    QTest::newRow("slider") << "slider" << false;
+    QTest::newRow("faster (Ctrl+R)") << "fasterAction" << false;
+    QTest::newRow("slower (Ctrl+L)") << "slowerAction" << false;
+    QTest::newRow("voice") << "voice" << false;
+    QTest::newRow("natural voice, slider") << "slider" << true;
+    QTest::newRow("natural voice, faster (Ctrl+R)") << "fasterAction" << true;
+    QTest::newRow("natural voice, slower (Ctrl+L)") << "slowerAction" << true;
+    QTest::newRow("natural voice, voice") << "voice" << true;
 }
 
 void TestMainWindow::speedOrVoiceChangeKeepsReading()
 {
     QFETCH(QString, change);
+    QFETCH(bool, naturalVoice);
     auto window = makeWindow();
+    auto *voices = find<QComboBox>(*window, "voiceCombo");
+    if (naturalVoice) {
+        const QList<VoiceToken> tokens = window->voice()->voices();
+        const auto natural = std::find_if(tokens.begin(), tokens.end(), [](const VoiceToken &t) {
+            return t.id.startsWith(QLatin1String("festival/"));
+        });
+        if (natural == tokens.end())
+            QSKIP("Festival's Catalan voice is not installed (packages festival, festival-ca, "
+                  "festvox-ca-ona-hts; scripts/install-deps.sh installs them)");
+        const int index = int(natural - tokens.begin());
+        voices->setCurrentIndex(index);
+        emit voices->activated(index);
+        QCOMPARE(window->voice()->voice(), *natural);
+    }
+    const VoiceToken startVoice = window->voice()->voice();
     auto *box = find<QPlainTextEdit>(*window, "textEdit");
     box->setPlainText(readingText());
     box->moveCursor(QTextCursor::Start);
@@ -1158,7 +1179,7 @@ void TestMainWindow::speedOrVoiceChangeKeepsReading()
     highlights.attach(*window, box);
     QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     SKIP_WITHOUT_SOUND_SERVER();
-    QTRY_VERIFY_WITH_TIMEOUT(!highlights.sentences.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!highlights.sentences.isEmpty(), 15000);
 
     auto *rate = find<QSlider>(*window, "speedSlider");
     int expectedRate = rate->value();
@@ -1167,11 +1188,13 @@ void TestMainWindow::speedOrVoiceChangeKeepsReading()
         QTest::keyClick(rate, Qt::Key_PageUp);
         expectedRate += 2;
     } else if (change == QLatin1String("voice")) {
-        auto *voices = find<QComboBox>(*window, "voiceCombo");
+        // The next voice in the list; from the natural voice, the first one.
         QVERIFY(voices->isEnabled());
-        voices->setCurrentIndex(1);
-        emit voices->activated(1);
-        QCOMPARE(window->voice()->voice(), window->voice()->voices().at(1));
+        const int index = naturalVoice ? 0 : 1;
+        voices->setCurrentIndex(index);
+        emit voices->activated(index);
+        QCOMPARE(window->voice()->voice(), window->voice()->voices().at(index));
+        QVERIFY(!(window->voice()->voice() == startVoice));
     } else {
         find<QAction>(*window, qPrintable(change))->trigger();
         expectedRate += change == QLatin1String("fasterAction") ? 1 : -1;
@@ -1182,6 +1205,9 @@ void TestMainWindow::speedOrVoiceChangeKeepsReading()
     QTRY_VERIFY_WITH_TIMEOUT(highlights.sentences.size() >= heard + 2, 15000);
     QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
     QCOMPARE(highlights.sentences.mid(heard, 2), ReadingSentences.mid(heard, 2));
+    // The cursor still follows: at the start of each sentence as it is heard.
+    QCOMPARE(highlights.cursor.mid(heard, 2),
+             (QList<int>{sentenceStart(heard), sentenceStart(heard + 1)}));
     QTest::mouseClick(find<QPushButton>(*window, "stopButton"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 5000);
 }
