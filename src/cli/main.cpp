@@ -98,9 +98,12 @@ Result<Input> readInput(const Options &options)
                          "characters); nothing was converted.")
                          .arg(options.fromStdin ? QStringLiteral("-") : options.input)};
     // Cleaned where it lies: a big book is not copied once more. The chapters
-    // are placed in the cleaned text, which is the one converted.
+    // are placed in the cleaned text, which is the one converted; a heading
+    // the clean-up joined to the line before loses its chapter, never the
+    // book its title.
     joinHyphenatedLinesInPlace(input.text);
-    input.book = book.infoFor(input.text);
+    input.book = book.metadata();
+    input.book.chapters = LoadedBook::findChapters(input.text, book.marks());
     return input;
 }
 

@@ -34,6 +34,8 @@ public:
     // without metadata or chapters.
     bool isEmpty() const { return m_info == BookInfo() && m_marks.isEmpty(); }
     const QList<ChapterMark> &marks() const { return m_marks; }
+    // The metadata alone, without chapters.
+    const BookInfo &metadata() const { return m_info; }
 
     // The book's info, its chapters placed in `text`. A book whose chapters
     // are all gone from the text is no longer this text's book: the info

@@ -417,6 +417,13 @@ void TestCli::planOfADocument_data()
         << QByteArray("<html><head><title>AC/DC: la hist\xC3\xB2ria</title></head><body>"
                       "<p>Una part.</p><p>Fi.</p></body></html>")
         << QStringList() << "AC-DC - la història" << lines({"Una part.", "Fi."});
+    // Every heading follows a line ending in a hyphen: the clean-up joins
+    // them, the chapters are gone, the title still names the files.
+    QTest::newRow("html whose headings the clean-up joins")
+        << "juntat.html"
+        << QByteArray("<html><head><title>Llibre</title></head><body><p>u-</p><h1>A</h1>"
+                      "<p>dos-</p><h1>B</h1><p>fi.</p></body></html>")
+        << QStringList() << "Llibre" << lines({"uA.", "dosB.", "fi."});
     QTest::newRow("html title with nothing usable")
         << "pagina.v2.html"
         << QByteArray("<html><head><title>?*</title></head><body><p>Hola.</p></body></html>")
