@@ -699,6 +699,8 @@ QString MainWindow::chooseFile()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setNameFilters(openFilters());
+    // "All documents" lists a long row of patterns: the box shows the names.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!m_openDialogFilter.isEmpty())
         dialog.selectNameFilter(m_openDialogFilter);
     if (!m_lastFileFolder.isEmpty())

@@ -1445,6 +1445,7 @@ void TestMainWindow::realOpenDialog()
     QStringList filters;
     QString selectedFilter;
     QString suffix;
+    bool namesOnly = false;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog)
@@ -1453,6 +1454,8 @@ void TestMainWindow::realOpenDialog()
         filters = dialog->nameFilters();
         selectedFilter = dialog->selectedNameFilter();
         suffix = dialog->defaultSuffix();
+        // The box shows the kinds' names; their patterns would not fit.
+        namesOnly = dialog->testOption(QFileDialog::HideNameFilterDetails);
         dialog->reject();
     });
     QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
@@ -1470,7 +1473,8 @@ void TestMainWindow::realOpenDialog()
                           "Documents de Word (*.docx)", "Pàgines web (*.html *.htm *.xhtml)",
                           "Documents PDF (*.pdf)", "Fitxers de text (*.txt)",
                           "Textos de Veltrano (*.veltrano)", "Tots els fitxers (*)"}));
-    QCOMPARE(selectedFilter, filters.value(0));
+    QVERIFY(namesOnly);
+    QCOMPARE(selectedFilter, QStringLiteral("Tots els documents"));
     QCOMPARE(suffix, QStringLiteral("txt"));
     // Cancelled: the help text is still there.
     QVERIFY(window->plainText().startsWith(QStringLiteral("Veltrano.")));
