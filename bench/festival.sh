@@ -6,7 +6,8 @@
 # synthesis and encoding divided by the processors (the least wall time they
 # allow), the ratio of the two (goal: at most 1.15), the peak memory of each
 # Festival worker (goal: within 400 MB), and the time from reading aloud to
-# the first sound at the test sound server. Runs inside the test environment
+# the first sound at the test sound server, cold (a new program reading soon
+# after it starts) and warm (goal: within 500 ms). Runs inside the test environment
 # (private XDG folders and PulseAudio).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -88,5 +89,13 @@ echo "  largest process:            peak memory $((convert_kb / 1024)) MB (veltr
 echo "  load average after:         $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
-echo "Reading aloud with $voice (first run: Festival still loading; then warm):"
-"$bench" latency 6 "$voice"
+echo "Reading aloud with $voice: time from Speak to the first sound at the sink."
+# Cold: a new program each time, whose first reading comes this long after
+# the voice was chosen (the window chooses the stored voice as it opens,
+# which starts loading Festival in the background).
+for wait in 0 250 500 1000 1500 2000 3000; do
+    "$bench" latency 1 "$voice" "$wait" |
+        awk -v w="$wait" '/^first_sound_ms run 1:/ {print "  cold, first reading " w " ms after start: " $4 " ms"}'
+done
+# Warm: a program reading 3 s after it started, and then again.
+"$bench" latency 6 "$voice" 3000 | sed 's/^/  warm: /'

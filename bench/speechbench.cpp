@@ -5,8 +5,12 @@
 //   speech_bench text CHARS            prints a Catalan text of CHARS characters
 //   speech_bench repeat FILE CHARS     prints FILE (UTF-8) repeated up to CHARS characters
 //   speech_bench file IN.txt OUT.wav   speaks IN into OUT, prints the time taken
-//   speech_bench latency RUNS [VOICE]  Speak -> first sound at the sink's monitor,
-//                                      with a voice by id or description
+//   speech_bench latency RUNS [VOICE [WAIT_MS]]
+//                                      Speak -> first sound at the sink's monitor,
+//                                      with a voice by id or description; the
+//                                      first Speak comes WAIT_MS after the voice
+//                                      was chosen (as when a user reads soon
+//                                      after the program starts with it)
 #include "speech/spvoice.h"
 
 #include <QCoreApplication>
@@ -144,7 +148,7 @@ private:
     Clock::time_point m_heardAt;
 };
 
-int latency(int runs, const QString &voiceName)
+int latency(int runs, const QString &voiceName, int waitMs)
 {
     const QByteArray sink = qgetenv("VELTRANO_TEST_SINK").isEmpty() ? QByteArray("veltrano_null")
                                                                     : qgetenv("VELTRANO_TEST_SINK");
@@ -160,6 +164,7 @@ int latency(int runs, const QString &voiceName)
     // The first run includes starting the engine and connecting to the server
     // (and for Festival, loading it unless the voice was chosen long enough
     // before, as the window does at start).
+    const auto programStart = Clock::now();
     SpVoice voice;
     if (!voiceName.isEmpty()) {
         const QList<VoiceToken> voices = voice.voices();
@@ -174,9 +179,13 @@ int latency(int runs, const QString &voiceName)
     }
     const QString text = QString::fromUtf8(Sentences[0]);
     std::vector<double> results;
+    std::this_thread::sleep_until(programStart + std::chrono::milliseconds(waitMs));
     for (int i = 0; i < runs; ++i) {
         watch.arm();
         const auto start = Clock::now();
+        if (i == 0)
+            std::printf("first Speak %.0f ms after the voice was made and chosen\n",
+                        std::chrono::duration<double, std::milli>(start - programStart).count());
         voice.speak(text, SpVoice::Asynchronous);
         const double speakMs =
             std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -234,13 +243,13 @@ int main(int argc, char **argv)
         }
         if (args.size() == 4 && args[1] == QLatin1String("file"))
             return speakFile(args[2], args[3]);
-        if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("latency"))
-            return latency(args[2].toInt(), args.value(3));
+        if (args.size() >= 3 && args.size() <= 5 && args[1] == QLatin1String("latency"))
+            return latency(args[2].toInt(), args.value(3), args.value(4).toInt());
     } catch (const SpeechError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     std::fprintf(stderr, "usage: speech_bench text CHARS | repeat FILE CHARS | file IN OUT | "
-                         "latency RUNS [VOICE]\n");
+                         "latency RUNS [VOICE [WAIT_MS]]\n");
     return 2;
 }

@@ -34,7 +34,10 @@ constexpr int StartTimeoutMs = 60000;
 constexpr int InFlightPerWorker = 2;
 // Workers kept for reading aloud: a stopped reading leaves its worker
 // finishing the sentence it was making (a few hundred milliseconds), so a
-// second one starts the next reading at once.
+// second one starts the next reading at once. Only the first is started
+// ahead of a reading: two loading at once on a small machine take twice as
+// long to have the first one ready. The second starts once a reading has
+// its first sound.
 constexpr int WarmWorkers = 2;
 // Parallel speech hands out sentence groups that shrink towards the end of
 // the text, so the workers finish together.
@@ -125,6 +128,11 @@ QString FestivalEngine::startWorkers(int count)
     }
     for (FestivalWorker *worker : dead)
         dropWorker(worker);
+    return addWorkers(count);
+}
+
+QString FestivalEngine::addWorkers(int count)
+{
     while (int(m_workers.size()) < count) {
         QString reason;
         auto worker = FestivalWorker::start(m_workerPath, voiceName(), &reason);
@@ -165,7 +173,7 @@ QList<VoiceToken> FestivalEngine::voices() const
 void FestivalEngine::prepare(const QString &)
 {
     // A failure shows when the voice speaks.
-    startWorkers(WarmWorkers);
+    startWorkers(1);
 }
 
 VoiceEngine::Outcome FestivalEngine::speak(const QString &text, AudioSink &sink,
@@ -309,6 +317,9 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                 .arg(how));
     };
 
+    // Reading aloud: once the first sound is out, the second warm worker
+    // loads beside the one speaking.
+    bool topUp = options.quickStart;
     // Passes one sentence mark or piece of audio of the group being
     // delivered on; false when the sink takes no more.
     auto deliver = [&](Group &group, const Frame &frame) {
@@ -385,12 +396,17 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
             groupOfId[group.id] = nextToSend++;
         }
 
-        // Wait for any worker, or for interrupt().
+        // Wait for any worker, or for interrupt(); not at all when frames
+        // read earlier wait (a worker's "ready", read while looking for dead
+        // workers, would otherwise hold the first sentence back).
         std::vector<pollfd> fds;
-        for (const auto &worker : m_workers)
+        bool waiting = false;
+        for (const auto &worker : m_workers) {
             fds.push_back({worker->socket(), POLLIN, 0});
+            waiting = waiting || worker->hasFrame();
+        }
         fds.push_back({m_wakeFd, POLLIN, 0});
-        if (::poll(fds.data(), nfds_t(fds.size()), 250) < 0 && errno != EINTR)
+        if (::poll(fds.data(), nfds_t(fds.size()), waiting ? 0 : 250) < 0 && errno != EINTR)
             return stoppedUnexpectedly(QString::fromLocal8Bit(std::strerror(errno)));
         eventfd_t drained;
         ::eventfd_read(m_wakeFd, &drained);
@@ -453,6 +469,13 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                 // Whatever it was doing is lost; a later speak() starts another.
                 return stoppedUnexpectedly(dropWorker(worker));
             }
+        }
+
+        if (topUp && result.samples > 0) {
+            topUp = false;
+            // A failure shows when that worker is needed. (Workers of this
+            // reading are left as they are: a dead one is found below.)
+            addWorkers(WarmWorkers);
         }
 
         // Pass on what is due, in the text's order.

@@ -98,6 +98,8 @@ private:
     Result run(const QString &text, AudioSink &sink, const std::atomic<bool> &abort, Stream &stream,
                const Options &options);
     QString startWorkers(int count);
+    // Starts workers up to `count` without looking at those there.
+    QString addWorkers(int count);
     // Ends a worker that failed and forgets it; says how it ended.
     QString dropWorker(FestivalWorker *worker);
     void cancelOutstanding();

@@ -39,6 +39,8 @@ public:
     // has gone (its end closed, or a broken stream).
     bool readAvailable();
     bool nextFrame(festival::Frame &frame) { return m_parser.next(frame); }
+    // Whether a frame read earlier waits to be taken.
+    bool hasFrame() const { return m_parser.hasFrame(); }
 
     // Requests sent and not yet ended, by id.
     std::set<uint32_t> &outstanding() { return m_outstanding; }

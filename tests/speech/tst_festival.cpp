@@ -631,6 +631,38 @@ private slots:
         QVERIFY2(bytes > normalBytes * 2 / 5, qPrintable(lengths));
     }
 
+    // Choosing the natural voice (as the window does when it opens with it
+    // stored) starts one worker in the background: two loading at once would
+    // make the first reading wait twice as long. A reading starts the second
+    // once its first sound is out, so the next reading after a stop need not
+    // wait for the first worker to finish its sentence.
+    void choosingTheVoiceStartsOneWorker()
+    {
+        if (!qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
+            QSKIP("No test sound server (scripts/test-env.sh starts one)");
+        const qint64 self = QCoreApplication::applicationPid();
+        const QList<qint64> before = workersOf(self);
+        auto started = [&] {
+            QList<qint64> pids = workersOf(self);
+            pids.removeIf([&](qint64 pid) { return before.contains(pid); });
+            return pids;
+        };
+        SpVoice voice;
+        voice.setVoice(FestivalEngine::voiceToken());
+        QTRY_VERIFY_WITH_TIMEOUT(!started().isEmpty(), 5000);
+        // Time for Festival to load: still only the one.
+        QTest::qWait(3000);
+        QCOMPARE(started().size(), 1);
+
+        QSignalSpy reached(&voice, &SpVoice::sentenceReached);
+        QSignalSpy ended(&voice, &SpVoice::endStream);
+        voice.speak(book(4), SpVoice::Asynchronous);
+        QTRY_VERIFY_WITH_TIMEOUT(!reached.isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(started().size(), 2, 5000);
+        voice.skipSentences(1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 2000);
+    }
+
     // A file holds one sample rate: another engine's voice taking over in
     // the middle fails the file with a message instead of mixing rates.
     void fileKeepsOneSampleRate()

@@ -83,6 +83,15 @@ void FrameParser::append(const char *data, std::size_t size)
     m_buffer.append(data, size);
 }
 
+bool FrameParser::hasFrame() const
+{
+    if (m_broken || m_buffer.size() - m_start < sizeof(FrameHeader))
+        return false;
+    FrameHeader header;
+    std::memcpy(&header, m_buffer.data() + m_start, sizeof header);
+    return header.size <= MaxFrameSize && m_buffer.size() - m_start >= sizeof header + header.size;
+}
+
 bool FrameParser::next(Frame &frame)
 {
     if (m_broken || m_buffer.size() - m_start < sizeof(FrameHeader))

@@ -90,6 +90,8 @@ public:
     void append(const char *data, std::size_t size);
     // Takes the next complete frame; false when none is complete yet.
     bool next(Frame &frame);
+    // Whether a complete frame is waiting to be taken.
+    bool hasFrame() const;
     // A header announced an impossible size: the stream is broken.
     bool broken() const { return m_broken; }
 
