@@ -145,7 +145,9 @@ Result<void> writeWavTags(const QString &path, const AudioTags &tags)
     if (!stream.isOpen() || stream.readOnly())
         return cannotTag(path);
     TagLib::RIFF::WAV::File file(&stream, true);
-    if (!file.isValid() || !file.audioProperties() || file.audioProperties()->sampleRate() <= 0)
+    // An empty text's file has no samples, and TagLib gives it no sample
+    // rate: it is tagged all the same.
+    if (!file.isValid() || !file.audioProperties())
         return cannotTag(path);
     TagLib::RIFF::Info::Tag *info = file.InfoTag();
     const auto set = [info](const char *id, const QString &text) {

@@ -6,12 +6,14 @@
 #include "conversion/mp3encoder.h"
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
+#include "conversion/playlist.h"
 #include "platform/delay.h"
 #include "platform/settings.h"
 #include "platform/systemerror.h"
 #include "speech/spvoice.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -34,6 +36,61 @@
 namespace veltrano {
 
 namespace {
+
+bool isRf64(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == "RF64";
+}
+
+// Tags for the file at `path` (a temporary name): an MP3's ID3 or a WAV's
+// INFO chunk. A WAV past 4 GiB stays RF64, which has no INFO chunk players
+// read: it goes without.
+Result<void> writeTags(const QString &path, const AudioTags &tags, bool mp3)
+{
+    if (mp3)
+        return writeMp3Tags(path, tags);
+    if (isRf64(path))
+        return {};
+    return writeWavTags(path, tags);
+}
+
+QByteArray tagsHash(const AudioTags &tags)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &text :
+         {tags.title, tags.album, tags.artist, QString::number(tags.track),
+          QString::number(tags.trackCount), tags.language, tags.comment, tags.coverMimeType})
+        hash.addData((text + u'\n').toUtf8());
+    hash.addData(tags.cover);
+    return hash.result().toHex();
+}
+
+// Gives a whole file new tags: a copy under a temporary name is tagged and
+// then takes the file's place, so the name never holds half a file.
+Result<void> retag(const QString &finalPath, const AudioTags &tags, bool mp3)
+{
+    const Result<QString> part = PartFile::create(finalPath);
+    if (!part)
+        return Error{part.error()};
+    QFile from(finalPath);
+    QFile to(*part);
+    bool copied = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly);
+    while (copied && !from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 20);
+        copied = !chunk.isEmpty() && to.write(chunk) == chunk.size();
+    }
+    copied = copied && to.flush();
+    to.close();
+    Result<void> done = Error{to.errorString()};
+    if (copied)
+        done = writeTags(*part, tags, mp3);
+    if (done)
+        done = PartFile::replace(*part, finalPath);
+    if (!done)
+        QFile::remove(*part);
+    return done;
+}
 
 // Bytes of sound per second in a WAV file's format chunk (RIFF or RF64);
 // 0 when the header cannot be read.
@@ -134,6 +191,73 @@ QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request)
         starts.append(chapter.offset);
     return planConversion(request.text, request.voiceFileName, request.singleFile, starts,
                           request.splitChapters);
+}
+
+AudioTags ConversionDriver::tagsFor(const ConversionRequest &request,
+                                    const QList<PlannedFile> &plan, qsizetype index,
+                                    const VoiceToken &voice, int rate)
+{
+    const BookInfo &book = request.book;
+    const PlannedFile &file = plan.at(index);
+    AudioTags tags;
+    tags.album = book.title.trimmed().isEmpty() ? request.voiceFileName : book.title.trimmed();
+    const QString chapterTitle = file.chapter >= 0 && file.chapter < book.chapters.size()
+                                     ? book.chapters.at(file.chapter).title.trimmed()
+                                     : QString();
+    if (file.number == 0)
+        // The one file holds the whole book.
+        tags.title = tags.album;
+    else if (!chapterTitle.isEmpty())
+        tags.title = file.partOfChapter > 1
+                         ? QStringLiteral("%1 (%2)").arg(chapterTitle).arg(file.partOfChapter)
+                         : chapterTitle;
+    else
+        tags.title = request.voiceFileName + u' ' + QString::number(file.number);
+    tags.artist = book.author.trimmed();
+    tags.track = int(index + 1);
+    tags.trackCount = int(plan.size());
+    tags.language = book.language.isEmpty() ? voice.language : book.language;
+    tags.comment = voiceComment(voice.description, rate);
+    tags.cover = book.cover;
+    tags.coverMimeType = book.coverMimeType;
+    return tags;
+}
+
+Result<void> ConversionDriver::writeFolderPlaylist(const QString &folder,
+                                                   const ConversionRequest &request,
+                                                   const QList<PlannedFile> &plan)
+{
+    const QDir dir(folder);
+    QList<PlaylistEntry> entries;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const QFileInfo mp3(dir.filePath(plan[i].baseName + QStringLiteral(".mp3")));
+        const QFileInfo wav(dir.filePath(plan[i].baseName + QStringLiteral(".wav")));
+        // Both are there when this conversion kept a WAV beside an older
+        // MP3, or made an MP3 beside an older WAV: the newer is this one's.
+        QFileInfo file;
+        if (mp3.isFile() && wav.isFile())
+            file = mp3.lastModified() >= wav.lastModified() ? mp3 : wav;
+        else if (mp3.isFile())
+            file = mp3;
+        else if (wav.isFile())
+            file = wav;
+        else
+            continue;
+        entries.append({file.fileName(), audioLengthMs(file.filePath()),
+                        tagsFor(request, plan, i, VoiceToken(), 0).title});
+    }
+    if (entries.isEmpty()) {
+        // Nothing to play (an empty text, or cancelled before the first
+        // file): no list, and none of an earlier text either.
+        const QString path = dir.filePath(request.voiceFileName + QStringLiteral(".m3u8"));
+        if (QFileInfo(path).isFile() && !QFile::remove(path))
+            return Error{
+                QCoreApplication::translate("ConversionDriver",
+                                            "No s'ha pogut esborrar la llista de reproducció %1.")
+                    .arg(path)};
+        return {};
+    }
+    return writePlaylist(folder, request.voiceFileName, entries);
 }
 
 ConversionDriver::ConversionDriver(SpVoice *voice, QObject *parent)
@@ -248,7 +372,7 @@ void ConversionDriver::abandon(SpFileStream &stream)
 }
 
 Result<void> ConversionDriver::speakToFile(SpFileStream &stream, const QString &finalPath,
-                                           const QString &text)
+                                           const QString &text, const AudioTags &tags)
 {
     // Spoken into a hidden name in the same folder and renamed when complete,
     // so the final name never holds half a file.
@@ -277,6 +401,12 @@ Result<void> ConversionDriver::speakToFile(SpFileStream &stream, const QString &
         // Half a piece is no file of the requested kind.
         QFile::remove(partPath);
         return Error{QString()};
+    }
+    // Tagged before it takes its final name.
+    const Result<void> tagged = writeTags(partPath, tags, false);
+    if (!tagged) {
+        QFile::remove(partPath);
+        return tagged;
     }
     const Result<void> saved = PartFile::replace(partPath, finalPath);
     if (!saved) {
@@ -391,7 +521,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
         if (!saved)
             qWarning("the folder's manifest is not kept: %s", qPrintable(saved.error()));
     };
-    const QString voiceId = m_voice->voice().id;
+    const VoiceToken voice = m_voice->voice();
+    const QString voiceId = voice.id;
     const int rate = m_voice->rate();
     QHash<QString, Manifest::Entry> pending; // by MP3 path, until encoded
     QSet<QString> kept;                      // final paths
@@ -416,8 +547,29 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
         entry.rate = rate;
         entry.format = format;
         entry.singleFile = request.singleFile;
+        const AudioTags tags = tagsFor(request, plan, i, voice, rate);
+        entry.tagsHash = tagsHash(tags);
         const Manifest::Entry *known = manifest.find(entry.name);
-        if (request.resume && known && known->sameMaking(entry) && manifest.fileIsWhole(*known)) {
+        bool keep =
+            request.resume && known && known->sameMaking(entry) && manifest.fileIsWhole(*known);
+        if (keep && known->tagsHash != entry.tagsHash) {
+            // Same sound, other tags (the count of files or the book's
+            // details changed): new tags, or the file is made again.
+            const Result<void> retagged = retag(finalPath, tags, format == QLatin1String("mp3"));
+            keep = retagged.ok();
+            if (keep) {
+                Manifest::Entry updated = *known;
+                updated.tagsHash = entry.tagsHash;
+                updated.size = QFileInfo(finalPath).size();
+                manifest.put(updated);
+                keepManifest();
+            } else {
+                qWarning("%s is made again: %s", qPrintable(finalPath),
+                         qPrintable(retagged.error()));
+            }
+            known = manifest.find(entry.name);
+        }
+        if (keep) {
             kept.insert(finalPath);
             playingMsOf.insert(basePath + QStringLiteral(".wav"), known->playingMs);
             emit pieceFinished(int(i), int(plan.size()), file.offset, file.length);
@@ -429,7 +581,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
             keepManifest();
         }
         emit writing(finalPath);
-        spoken = speakToFile(stream, basePath + QStringLiteral(".wav"), spokenText);
+        spoken = speakToFile(stream, basePath + QStringLiteral(".wav"), spokenText, tags);
         if (!spoken)
             break;
         playingMsOf.insert(basePath + QStringLiteral(".wav"), m_lastPlayingMs);
@@ -442,7 +594,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
             keepManifest();
         }
         if (request.toMp3)
-            encoder.encode(basePath);
+            encoder.encode(basePath, tags);
         emit pieceFinished(int(i), int(plan.size()), file.offset, file.length);
         emit charactersDone(file.offset + file.length, convertedLength);
     }
@@ -454,6 +606,23 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
     m_encoder = nullptr;
     // Reading aloud goes to the speakers again.
     m_voice->setAudioOutputStream(nullptr);
+    // The playlist lists what is there now, after a failure or a cancel too.
+    // A name that only just fits its audio files ("NAME.mp3") may leave no
+    // room for "NAME.m3u8": that folder goes without a playlist.
+    long nameMax = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    const bool playlistFits =
+        QFile::encodeName(request.voiceFileName + QStringLiteral(".m3u8")).size() <= nameMax;
+    if (!playlistFits)
+        qWarning("no playlist in %s: its name would be too long", qPrintable(folder));
+    if (playlistFits && lock && !lock->isTaken() && QFileInfo(folder).isDir()) {
+        const Result<void> listed = writeFolderPlaylist(folder, request, plan);
+        if (!listed && spoken && !m_cancelled)
+            spoken = listed;
+        else if (!listed)
+            qWarning("%s", qPrintable(listed.error()));
+    }
     if (m_cancelled) {
         // What is left whole: the files of the asked kind, and the WAV files
         // kept because their encoder failed.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "conversion/audiotags.h"
 #include "conversion/piececutting.h"
 #include "documents/document.h"
 #include "platform/result.h"
@@ -19,6 +20,7 @@ class Mp3Encoder;
 struct PlannedFile;
 class SpFileStream;
 class SpVoice;
+struct VoiceToken;
 
 // What one conversion is asked to do: the main window's text and options.
 struct ConversionRequest
@@ -115,6 +117,21 @@ public:
     // Every file the request makes, in order: cut at the book's chapters
     // when splitChapters asks for it.
     static QList<PlannedFile> plan(const ConversionRequest &request);
+    // What a player shows of plan[index]: the title of the chapter the file
+    // starts in ("Chapter (2)" for a later file of it), else the name and
+    // the file's number (the book's title, else the name, for one file);
+    // the book's title (else the name) as album; the author; the track of
+    // the plan's count; the book's language, else the voice's; the voice
+    // and speed; the cover.
+    static AudioTags tagsFor(const ConversionRequest &request, const QList<PlannedFile> &plan,
+                             qsizetype index, const VoiceToken &voice, int rate);
+    // Writes NAME.m3u8 in `folder`: the files of the plan that are there (an
+    // MP3 or a WAV, the newer when both are), in the plan's order, with their
+    // lengths and titles. Only the plan's names are listed, so files of an
+    // earlier, longer conversion beyond it never are. With none of them there,
+    // an old NAME.m3u8 is removed rather than listing nothing.
+    static Result<void> writeFolderPlaylist(const QString &folder, const ConversionRequest &request,
+                                            const QList<PlannedFile> &plan);
 
     // Rounded half to even: 500 ms gives 0 s, 1500 ms gives 2 s, 2500 ms 2 s.
     static int roundedSeconds(quint32 elapsedMs);
@@ -141,7 +158,8 @@ signals:
     void writing(const QString &path);
 
 private:
-    Result<void> speakToFile(SpFileStream &stream, const QString &finalPath, const QString &text);
+    Result<void> speakToFile(SpFileStream &stream, const QString &finalPath, const QString &text,
+                             const AudioTags &tags);
     qint64 speakAndWait(const QString &text);
     void dropEarlierPieces(Manifest &manifest, const QList<PlannedFile> &plan,
                            const QString &voiceFileName);

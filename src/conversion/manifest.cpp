@@ -42,6 +42,7 @@ Manifest Manifest::load(const QString &folder)
         entry.singleFile = object.value(QLatin1String("single")).toBool();
         entry.size = object.value(QLatin1String("size")).toInteger(-1);
         entry.playingMs = object.value(QLatin1String("ms")).toInteger();
+        entry.tagsHash = object.value(QLatin1String("tags")).toString().toLatin1();
         // A name that leaves the folder is none of ours.
         if (entry.name.isEmpty() || entry.name.contains(u'/') || entry.name.startsWith(u'.'))
             continue;
@@ -61,7 +62,8 @@ Result<void> Manifest::save() const
                                  {QLatin1String("format"), entry.format},
                                  {QLatin1String("single"), entry.singleFile},
                                  {QLatin1String("size"), entry.size},
-                                 {QLatin1String("ms"), entry.playingMs}});
+                                 {QLatin1String("ms"), entry.playingMs},
+                                 {QLatin1String("tags"), QString::fromLatin1(entry.tagsHash)}});
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{QLatin1String("version"), 1}, {QLatin1String("files"), files}})
             .toJson(QJsonDocument::Indented);

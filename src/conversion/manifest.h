@@ -25,6 +25,9 @@ public:
         bool singleFile = false;
         qint64 size = 0;      // bytes, as written
         qint64 playingMs = 0; // for the completion box
+        // SHA-256 (hex) of the tags the file carries; a kept file whose
+        // tags would differ now (a new total, title or cover) gets new ones.
+        QByteArray tagsHash;
 
         // Same text spoken the same way into the same kind of file.
         bool sameMaking(const Entry &other) const;

@@ -18,6 +18,8 @@
 
 #include <sndfile.h>
 
+#include <tuple>
+
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -38,6 +40,7 @@ QString withEncoderMessage(const QString &reason, QProcess *process)
 struct Mp3Encoder::Job
 {
     QString basePath;
+    std::optional<AudioTags> tags;
     QString wavPath;
     QString mp3Path;
     QString partPath;
@@ -125,9 +128,9 @@ void Mp3Encoder::setMaxRunning(int count)
     m_maxRunning = qMax(1, count);
 }
 
-void Mp3Encoder::encode(const QString &basePath)
+void Mp3Encoder::encode(const QString &basePath, const std::optional<AudioTags> &tags)
 {
-    m_queue.append(basePath);
+    m_queue.append({basePath, tags});
     startQueued();
 }
 
@@ -147,8 +150,8 @@ void Mp3Encoder::waitForAll()
 
 void Mp3Encoder::cancelAll()
 {
-    for (const QString &basePath : std::as_const(m_queue))
-        QFile::remove(basePath + QStringLiteral(".wav"));
+    for (const auto &queued : std::as_const(m_queue))
+        QFile::remove(queued.first + QStringLiteral(".wav"));
     m_queue.clear();
     const QList<Job *> running = m_running;
     m_running.clear();
@@ -172,7 +175,7 @@ void Mp3Encoder::startQueued()
 {
     while (!m_queue.isEmpty() && m_running.size() < m_maxRunning) {
         auto *job = new Job;
-        job->basePath = m_queue.takeFirst();
+        std::tie(job->basePath, job->tags) = m_queue.takeFirst();
         job->wavPath = job->basePath + QStringLiteral(".wav");
         job->mp3Path = job->basePath + QStringLiteral(".mp3");
         m_running.append(job);
@@ -299,6 +302,13 @@ void Mp3Encoder::finishJob(Job *job, const QString &failure)
 {
     job->done = true;
     QString reason = failure;
+    if (reason.isEmpty() && job->tags) {
+        // Tagged under the temporary name, so the final name never holds an
+        // MP3 without its tags.
+        const Result<void> tagged = writeMp3Tags(job->partPath, *job->tags);
+        if (!tagged)
+            reason = tagged.error();
+    }
     if (reason.isEmpty()) {
         const Result<void> replaced = PartFile::replace(job->partPath, job->mp3Path);
         if (replaced) {

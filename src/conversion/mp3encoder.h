@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "conversion/audiotags.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <utility>
 
 class QProcess;
 
@@ -13,7 +18,8 @@ namespace veltrano {
 // The MP3 step: runs lame on finished WAV files, several at once, each as a
 // child process from an argument vector. For a base path B it encodes B.wav
 // into a hidden temporary file beside it, renames that over B.mp3 once lame
-// has ended well, and only then deletes B.wav. When no MP3 comes out, B.wav
+// has ended well (its ID3 tags written first, when it has any), and only
+// then deletes B.wav. When no MP3 comes out, B.wav
 // stays and the reason is kept for the report. The samples reach lame raw on
 // its standard input, so it reads all of them, RF64 files past 4 GiB too.
 class Mp3Encoder : public QObject
@@ -44,8 +50,9 @@ public:
     int maxRunning() const { return m_maxRunning; }
 
     // Queues B.wav; it starts as soon as fewer than maxRunning() encoders run.
-    // Returns at once.
-    void encode(const QString &basePath);
+    // Returns at once. The MP3 gets `tags` before it takes its final name; a
+    // failure to write them is a failure of the MP3, whose WAV then stays.
+    void encode(const QString &basePath, const std::optional<AudioTags> &tags = std::nullopt);
     bool isIdle() const;
     // Turns the event loop until every queued file is done.
     void waitForAll();
@@ -72,7 +79,7 @@ private:
     QString m_program;
     int m_maxRunning;
     int m_stallMs;
-    QStringList m_queue;
+    QList<std::pair<QString, std::optional<AudioTags>>> m_queue;
     QList<Job *> m_running;
     QList<Failure> m_failures;
     QStringList m_finished;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/playlist.h"
 
+#include "conversion/partfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
 #include <cmath>
 
@@ -42,12 +44,29 @@ Result<void> writePlaylist(const QString &folder, const QString &name,
                            const QList<PlaylistEntry> &entries)
 {
     const QString path = QDir(folder).filePath(name + QStringLiteral(".m3u8"));
-    QSaveFile file(path);
-    const QByteArray bytes = playlistText(folder, entries).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const auto failed = [&path](const QString &reason) {
         return Error{QCoreApplication::translate(
                          "Playlist", "No s'ha pogut desar la llista de reproducció %1: %2")
-                         .arg(path, file.errorString())};
+                         .arg(path, reason)};
+    };
+    // Under a hidden temporary name as the audio files are, which is never
+    // longer than the final name and is cleared with their leftovers.
+    const Result<QString> part = PartFile::create(path);
+    if (!part)
+        return failed(part.error());
+    QFile file(*part);
+    const QByteArray bytes = playlistText(folder, entries).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.remove();
+        return failed(reason);
+    }
+    file.close();
+    const Result<void> replaced = PartFile::replace(*part, path);
+    if (!replaced) {
+        QFile::remove(*part);
+        return failed(replaced.error());
+    }
     return {};
 }
 

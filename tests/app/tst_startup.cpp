@@ -256,9 +256,10 @@ void TestStartup::openingAVeltranoFileConvertsIt()
     const QString box = waitForWindow(QStringLiteral("Quelvo 2006 - Ondasal"), 180000);
     QVERIFY2(!box.isEmpty(), "the completion box did not appear");
     const QStringList files = QDir(outputFolder).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files, QStringList({QStringLiteral("el meu llibre0001.mp3"),
+    QCOMPARE(files, QStringList({QStringLiteral("el meu llibre.m3u8"),
+                                 QStringLiteral("el meu llibre0001.mp3"),
                                  QStringLiteral("el meu llibre0002.mp3")}));
-    for (const QString &name : files)
+    for (const QString &name : files.filter(QStringLiteral(".mp3")))
         QVERIFY(QFileInfo(outputFolder + QLatin1Char('/') + name).size() > 10000);
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box, QStringLiteral("key"),
              QStringLiteral("Return")});
@@ -301,11 +302,13 @@ void TestStartup::sigtermCancelsTheConversion()
     QVERIFY2(program.waitForFinished(10000), "SIGTERM did not end the program");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 143);
-    // Whole MP3 files only: no temporary file, no WAV of an unfinished MP3.
-    const QStringList names =
+    // Whole MP3 files only, and their playlist: no temporary file, no WAV of
+    // an unfinished MP3.
+    QStringList names =
         QDir(output)
             .entryList(QDir::Files | QDir::Hidden, QDir::Name)
             .filter(QRegularExpression(QStringLiteral("^(?!\\.veltrano-(manifest|lock)$)")));
+    QVERIFY2(names.removeOne(QStringLiteral("conte.m3u8")), qPrintable(names.join(u' ')));
     QVERIFY(!names.isEmpty());
     for (const QString &name : names)
         QVERIFY2(QRegularExpression(QStringLiteral("^conte\\d{4}\\.mp3$")).match(name).hasMatch(),

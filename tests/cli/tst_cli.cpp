@@ -88,6 +88,7 @@ private slots:
     void longNamesThatFit_data();
     void longNamesThatFit();
     void convertsToMp3();
+    void splitsAtChapters();
     void missingMp3ExitCode();
     void outputErrorExitCode();
     void storedSpeedIsUsed();
@@ -505,7 +506,8 @@ void TestCli::convertsADocument()
     file.close();
     const Run result = run({QStringLiteral("--wav"), QStringLiteral("--single"), path});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-    QCOMPARE(entries(QStringLiteral("Tirant lo Blanc")), QStringList{"Tirant lo Blanc.wav"});
+    QCOMPARE(entries(QStringLiteral("Tirant lo Blanc")),
+             (QStringList{"Tirant lo Blanc.m3u8", "Tirant lo Blanc.wav"}));
     // The book's words were spoken, not the archive's bytes: a few seconds.
     const double seconds = audiofiles::wavSeconds(
         m_work->filePath(QStringLiteral("Tirant lo Blanc/Tirant lo Blanc.wav")));
@@ -545,7 +547,7 @@ void TestCli::soundServerIsNeverAsked()
         qunsetenv("PULSE_SERVER");
     QCOMPARE(voices.exitCode, 0);
     QVERIFY2(converted.exitCode == 0, qPrintable(converted.err));
-    QCOMPARE(entries(QStringLiteral("a")), QStringList({"a0001.mp3"}));
+    QCOMPARE(entries(QStringLiteral("a")), QStringList({"a.m3u8", "a0001.mp3"}));
     QVERIFY(!server.wasConnected());
 }
 
@@ -553,26 +555,30 @@ void TestCli::longNamesThatFit_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("files");
     // 247 + "0001.wav": 255 bytes, the most most disks take; the hidden
     // temporary names must not be longer.
     const QString pieces(247, u'p');
-    QTest::newRow("pieces, wav") << QStringList({"--wav"}) << pieces << pieces + "0001.wav";
-    QTest::newRow("pieces, mp3") << QStringList() << pieces << pieces + "0001.mp3";
-    const QString single = QString(125, u'ò') + u's'; // 251 bytes + ".mp3"
-    QTest::newRow("single, mp3") << QStringList({"--single"}) << single << single + ".mp3";
+    QTest::newRow("pieces, wav") << QStringList({"--wav"}) << pieces
+                                 << QStringList({pieces + ".m3u8", pieces + "0001.wav"});
+    QTest::newRow("pieces, mp3") << QStringList() << pieces
+                                 << QStringList({pieces + ".m3u8", pieces + "0001.mp3"});
+    // 251 bytes + ".mp3" fits, + ".m3u8" does not: no playlist then.
+    const QString single = QString(125, u'ò') + u's';
+    QTest::newRow("single, mp3") << QStringList({"--single"}) << single
+                                 << QStringList({single + ".mp3"});
 }
 
 void TestCli::longNamesThatFit()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, name);
-    QFETCH(QString, file);
+    QFETCH(QStringList, files);
     const QString input = writeText(QStringLiteral("a.txt"), QStringLiteral("Bon dia."));
     const Run result = run(options + QStringList({"--name", name, input}), QByteArray(), QString(),
                            {QStringLiteral("LANG=C.UTF-8")});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-    QCOMPARE(entries(name), QStringList({file}));
+    QCOMPARE(entries(name), files);
 }
 
 void TestCli::convertsToMp3()
@@ -588,7 +594,7 @@ void TestCli::convertsToMp3()
     QCOMPARE(mp3.exitCode, 0);
     QVERIFY(mp3.out.startsWith(QStringLiteral("Conversió de fitxers acabada. He trigat: ")));
     const QStringList numbers = {"0001", "0002", "0003"};
-    QStringList expected;
+    QStringList expected{QStringLiteral("llibre.m3u8")};
     for (const QString &number : numbers)
         expected << QStringLiteral("llibre%1.mp3").arg(number);
     QCOMPARE(entries(QStringLiteral("llibre")), expected);
@@ -603,13 +609,72 @@ void TestCli::convertsToMp3()
         QCOMPARE(QProcess::execute(QStringLiteral("lame"),
                                    {"--quiet", "-q", "7", "--noreplaygain", wavFile, reference}),
                  0);
-        QVERIFY2(audiofiles::readAll(reference) == audiofiles::readAll(mp3File),
-                 qPrintable(number));
+        // Exactly that, after the ID3v2.4 tag put in front of it.
+        const QByteArray made = audiofiles::readAll(mp3File);
+        QVERIFY2(made.startsWith("ID3\x04") && made.size() > 10, qPrintable(number));
+        const qsizetype tagSize = 10 + ((made[6] & 0x7f) << 21 | (made[7] & 0x7f) << 14 |
+                                        (made[8] & 0x7f) << 7 | (made[9] & 0x7f));
+        QVERIFY2(made.mid(tagSize) == audiofiles::readAll(reference), qPrintable(number));
         const double wavSeconds = audiofiles::wavSeconds(wavFile);
         const double mp3Seconds = audiofiles::mp3Seconds(mp3File, m_work->filePath("decoded.wav"));
         QVERIFY2(wavSeconds > 60 && qAbs(mp3Seconds - wavSeconds) < 0.2,
                  qPrintable(QStringLiteral("%1 s against %2 s").arg(mp3Seconds).arg(wavSeconds)));
     }
+}
+
+// The EPUB's table of contents gives two chapters: "Capítol u" from the
+// start and "Capítol dos".
+void TestCli::splitsAtChapters()
+{
+    const QString input = m_work->filePath(QStringLiteral("rodoreda.epub"));
+    {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(zipOf(epub3Entries()));
+    }
+    const QStringList named{QStringLiteral("--wav"), QStringLiteral("--name"),
+                            QStringLiteral("llibre")};
+    const Run whole = run(named + QStringList{QStringLiteral("--plan"), input});
+    QCOMPARE(whole.exitCode, 0);
+    const QStringList wholePlan = whole.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(wholePlan.size(), 1);
+    const qsizetype length = wholePlan[0].section(u'\t', 2).toLongLong();
+
+    const QStringList split =
+        named + QStringList{QStringLiteral("--split"), QStringLiteral("chapters")};
+    const Run planned = run(split + QStringList{QStringLiteral("--plan"), input});
+    QCOMPARE(planned.exitCode, 0);
+    const QStringList lines = planned.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+    // Two files that hold the whole text between them, the second from
+    // the second chapter on.
+    QCOMPARE(lines[0].section(u'\t', 0, 0), folder + QStringLiteral("/llibre0001.wav"));
+    QCOMPARE(lines[1].section(u'\t', 0, 0), folder + QStringLiteral("/llibre0002.wav"));
+    QCOMPARE(lines[0].section(u'\t', 1, 1), QStringLiteral("0"));
+    const qsizetype second = lines[1].section(u'\t', 1, 1).toLongLong();
+    QVERIFY(second > 0);
+    QCOMPARE(lines[0].section(u'\t', 2).toLongLong(), second);
+    QCOMPARE(second + lines[1].section(u'\t', 2).toLongLong(), length);
+
+    // Converted as planned, each file titled after its chapter.
+    const Run converted = run(split + QStringList{input});
+    QVERIFY2(converted.exitCode == 0, qPrintable(converted.err));
+    QCOMPARE(entries(QStringLiteral("llibre")),
+             QStringList({"llibre.m3u8", "llibre0001.wav", "llibre0002.wav"}));
+    const QStringList playlist =
+        QString::fromUtf8(audiofiles::readAll(folder + QStringLiteral("/llibre.m3u8")))
+            .split(u'\n');
+    QCOMPARE(playlist.size(), 6);
+    QCOMPARE(playlist[0], QStringLiteral("#EXTM3U"));
+    QVERIFY2(playlist[1].startsWith(QStringLiteral("#EXTINF:")) &&
+                 playlist[1].endsWith(QStringLiteral(",Capítol u")),
+             qPrintable(playlist[1]));
+    QCOMPARE(playlist[2], QStringLiteral("llibre0001.wav"));
+    QVERIFY2(playlist[3].endsWith(QStringLiteral(",Capítol dos")), qPrintable(playlist[3]));
+    QCOMPARE(playlist[4], QStringLiteral("llibre0002.wav"));
+    for (const QString &name : {QStringLiteral("llibre0001.wav"), QStringLiteral("llibre0002.wav")})
+        QVERIFY2(audiofiles::wavSeconds(folder + u'/' + name) > 0.5, qPrintable(name));
 }
 
 void TestCli::missingMp3ExitCode()
@@ -620,7 +685,7 @@ void TestCli::missingMp3ExitCode()
     qunsetenv("VELTRANO_LAME");
     QCOMPARE(result.exitCode, 3);
     QVERIFY(result.out.contains(QStringLiteral("lame ha acabat amb el codi 1: llibre0001.wav")));
-    QCOMPARE(entries(QStringLiteral("llibre")), QStringList({"llibre0001.wav"}));
+    QCOMPARE(entries(QStringLiteral("llibre")), QStringList({"llibre.m3u8", "llibre0001.wav"}));
 }
 
 void TestCli::outputErrorExitCode()
@@ -763,9 +828,11 @@ void TestCli::stopSignalCancels()
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(err.contains(QStringLiteral("cancelled")), qPrintable(err));
 
-    // No encoder is left, and the folder holds whole MP3 files only.
+    // No encoder is left, and the folder holds whole MP3 files only, and
+    // their playlist.
     QCOMPARE(processesMentioning(m_work->filePath(QStringLiteral("llibre"))), QStringList());
-    const QStringList names = entries(QStringLiteral("llibre"));
+    QStringList names = entries(QStringLiteral("llibre"));
+    QVERIFY2(names.removeOne(QStringLiteral("llibre.m3u8")), qPrintable(names.join(u' ')));
     QVERIFY(!names.isEmpty());
     for (const QString &name : names) {
         QVERIFY2(QRegularExpression(QStringLiteral("^llibre\\d{4}\\.mp3$")).match(name).hasMatch(),

@@ -7,6 +7,12 @@
 #include "support/audiofiles.h"
 #include "support/readonlyfolder.h"
 
+#include <attachedpictureframe.h>
+#include <id3v2tag.h>
+#include <infotag.h>
+#include <mpegfile.h>
+#include <wavfile.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,6 +51,93 @@ QString settingsText()
 }
 
 const QStringList Numbers = {"0001", "0002", "0003"};
+
+const QByteArray Cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3000, '\x42');
+
+QString fromTag(const TagLib::String &text)
+{
+    return QString::fromStdString(text.to8Bit(true));
+}
+
+// An MP3's ID3v2 text frames as "ID=text", sorted, and its front cover.
+QStringList id3Frames(const QString &path, QByteArray *cover)
+{
+    TagLib::MPEG::File file(QFile::encodeName(path).constData());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
+    if (!tag)
+        return {QStringLiteral("<no ID3v2 tag>")};
+    QStringList frames{QStringLiteral("version=%1").arg(tag->header()->majorVersion())};
+    for (TagLib::ID3v2::Frame *frame : tag->frameList()) {
+        const QString id = QString::fromLatin1(frame->frameID().data(), 4);
+        if (auto *picture = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame *>(frame)) {
+            *cover = QByteArray(picture->picture().data(), picture->picture().size());
+            continue;
+        }
+        frames.append(id + u'=' + fromTag(frame->toString()));
+    }
+    frames.sort();
+    return frames;
+}
+
+// A WAV's RIFF INFO fields as "ID=text", sorted.
+QStringList infoFields(const QString &path)
+{
+    readRiffInfoAsUtf8();
+    TagLib::RIFF::WAV::File file(QFile::encodeName(path).constData());
+    if (!file.isValid() || !file.hasInfoTag())
+        return {QStringLiteral("<no INFO chunk>")};
+    QStringList fields;
+    const TagLib::RIFF::Info::FieldListMap map = file.InfoTag()->fieldListMap();
+    for (const auto &[id, text] : map)
+        fields.append(QString::fromLatin1(id.data(), 4) + u'=' + fromTag(text));
+    fields.sort();
+    return fields;
+}
+
+// A book of short chapters, each starting with its heading line.
+struct ChapterBook
+{
+    QString text;
+    BookInfo book;
+};
+
+ChapterBook chapterBook(const QStringList &titles, qsizetype chapterLength)
+{
+    ChapterBook result;
+    result.book.title = QStringLiteral("La plaça del Diamant");
+    result.book.author = QStringLiteral("Mercè Rodoreda");
+    result.book.language = QStringLiteral("ca");
+    result.book.cover = Cover;
+    result.book.coverMimeType = QStringLiteral("image/png");
+    for (const QString &title : titles) {
+        result.book.chapters.append({title, result.text.size()});
+        result.text +=
+            title + QStringLiteral(".\r\n") + catalanText(chapterLength) + QStringLiteral("\r\n");
+    }
+    return result;
+}
+
+// A playlist's lines, its lengths in whole seconds replaced by "N" after
+// they are checked against the files' own lengths (within a second).
+QStringList playlistLines(const QString &folder, const QString &name)
+{
+    const QByteArray bytes = audiofiles::readAll(QDir(folder).filePath(name + ".m3u8"));
+    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].startsWith(QStringLiteral("#EXTINF:")))
+            continue;
+        const qsizetype comma = lines[i].indexOf(u',');
+        const int seconds = lines[i].mid(8, comma - 8).toInt();
+        const QString file = QDir(folder).filePath(lines[i + 1]);
+        const double actual = file.endsWith(QStringLiteral(".wav"))
+                                  ? audiofiles::wavSeconds(file)
+                                  : audiofiles::mp3Seconds(file, file + QStringLiteral(".dec.wav"));
+        if (actual <= 0 || qAbs(seconds - actual) > 1)
+            lines[i] += QStringLiteral(" <length %1 s, file %2 s>").arg(seconds).arg(actual);
+        lines[i].replace(8, comma - 8, QStringLiteral("N"));
+    }
+    return lines;
+}
 
 // What the driver tells of its progress, in order, as text:
 // "started", "piece 1/2 started at 0+9580", "piece 1/2 finished at 0+9580",
@@ -134,6 +227,12 @@ private slots:
     void resume();
     void shorterRerunRemovesOnlyItsOwnPieces();
     void leftoversOfAKilledRun();
+    void tagsFor_data();
+    void tagsFor();
+    void filesAreTagged_data();
+    void filesAreTagged();
+    void keptFilesGetNewTags();
+    void playlistFollowsTheFolder();
 
 private:
     ConversionResult convert(const QString &text, bool toMp3, bool singleFile = false,
@@ -259,7 +358,8 @@ void TestConversionDriver::piecesToWav()
     QCOMPARE(
         result.message,
         QStringLiteral("Conversió de fitxers acabada. He trigat: %1 segons").arg(result.seconds));
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav", "sensenom0002.wav"}));
+    QCOMPARE(entries("sensenom"),
+             QStringList({"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav"}));
     QCOMPARE(result.files, QStringList({m_work->filePath("sensenom/sensenom0001.wav"),
                                         m_work->filePath("sensenom/sensenom0002.wav")}));
     for (const QString &file : result.files) {
@@ -284,7 +384,7 @@ void TestConversionDriver::singleFileToWav()
 {
     const ConversionResult result = convert(catalanText(11001), false, true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom.wav"}));
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom.wav"}));
     QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom.wav")) > 60);
 }
 
@@ -295,8 +395,8 @@ void TestConversionDriver::emptyText_data()
     QTest::addColumn<QStringList>("files");
     QTest::newRow("pieces, wav") << false << false << QStringList();
     QTest::newRow("pieces, mp3") << false << true << QStringList();
-    QTest::newRow("single, wav") << true << false << QStringList({"sensenom.wav"});
-    QTest::newRow("single, mp3") << true << true << QStringList({"sensenom.mp3"});
+    QTest::newRow("single, wav") << true << false << QStringList({"sensenom.m3u8", "sensenom.wav"});
+    QTest::newRow("single, mp3") << true << true << QStringList({"sensenom.m3u8", "sensenom.mp3"});
 }
 
 void TestConversionDriver::emptyText()
@@ -346,7 +446,7 @@ void TestConversionDriver::errorEndsConversion_data()
     const qsizetype firstLength = catalanText(11001).indexOf(u'.', 9499) + 1;
     QTest::newRow("second piece cannot be saved")
         << QStringLiteral("sensenom/sensenom0002.wav/")
-        << QStringList({"sensenom0001.wav", "sensenom0002.wav"})
+        << QStringList({"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav"})
         << QStringList(
                {"started", ProgressRecorder::piece(0, 2, "started", 0, firstLength),
                 ProgressRecorder::piece(0, 2, "finished", 0, firstLength),
@@ -397,8 +497,8 @@ void TestConversionDriver::piecesToMp3()
     QCOMPARE(m_events.first(), QStringLiteral("started"));
     QCOMPARE(m_events.size(), 1 + 3 * 3);
     QVERIFY(result.missingMp3.isEmpty());
-    QCOMPARE(entries("sensenom"),
-             QStringList({"sensenom0001.mp3", "sensenom0002.mp3", "sensenom0003.mp3"}));
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.mp3",
+                                               "sensenom0002.mp3", "sensenom0003.mp3"}));
     QVERIFY(settingsText().contains(QStringLiteral("MP3=") + result.message));
     QVERIFY(QFileInfo(result.files.first()).permissions().testFlag(QFileDevice::ReadOther));
 
@@ -424,25 +524,23 @@ void TestConversionDriver::encodersRunSideBySide_data()
 void TestConversionDriver::encodersRunSideBySide()
 {
     QFETCH(int, maxEncoders);
-    // An encoder that takes its time and logs when it starts and ends.
+    // The real encoder, slowed down, logging when it starts and ends (its
+    // MP3 must be a real one: it gets tagged).
     const QString log = m_work->filePath("encoder.log");
-    const QString encoder =
-        writeScript("slow-lame", "for last; do :; done\n"
-                                 "echo start >> '" +
-                                     log.toLocal8Bit() +
-                                     "'\n"
-                                     "sleep 3\n"
-                                     "printf '\\377\\373\\220\\144' > \"$last\"\n"
-                                     "echo end >> '" +
-                                     log.toLocal8Bit() + "'");
+    const QString encoder = writeScript("slow-lame", "echo start >> '" + log.toLocal8Bit() +
+                                                         "'\n"
+                                                         "sleep 3\n"
+                                                         "lame \"$@\"; status=$?\n"
+                                                         "echo end >> '" +
+                                                         log.toLocal8Bit() + "'\nexit $status");
     qputenv("VELTRANO_LAME", encoder.toLocal8Bit());
     m_maxEncoders = maxEncoders;
 
     const ConversionResult result = convert(catalanText(25000), true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     // The report comes once every encoder has ended.
-    QCOMPARE(entries("sensenom"),
-             QStringList({"sensenom0001.mp3", "sensenom0002.mp3", "sensenom0003.mp3"}));
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.mp3",
+                                               "sensenom0002.mp3", "sensenom0003.mp3"}));
     const QStringList events =
         QString::fromLatin1(audiofiles::readAll(log)).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(events.size(), 6);
@@ -489,7 +587,8 @@ void TestConversionDriver::encoderFailures()
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QCOMPARE(m_events.size(), 1 + 2 * 3);
     // The WAV files stay, nothing else is left behind.
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav", "sensenom0002.wav"}));
+    QCOMPARE(entries("sensenom"),
+             QStringList({"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav"}));
     QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0002.wav")) > 1);
     QCOMPARE(result.missingMp3.size(), 2);
     QCOMPARE(result.missingMp3[0].reason, reason);
@@ -534,7 +633,7 @@ void TestConversionDriver::hungEncoderIsEnded()
     qunsetenv("VELTRANO_ENCODER_STALL_SECONDS");
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav"}));
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.wav"}));
     QCOMPARE(result.missingMp3.size(), 1);
     QCOMPARE(result.missingMp3[0].reason,
              QStringLiteral("lame no ha avançat en 2 segons i s'ha aturat"));
@@ -561,7 +660,7 @@ void TestConversionDriver::rf64IsEncodedWhole()
     QCOMPARE(wav.status, ConversionResult::Status::Finished);
     QCOMPARE(mp3.status, ConversionResult::Status::Finished);
     QVERIFY2(mp3.missingMp3.isEmpty(), qPrintable(mp3.missingMp3.value(0).reason));
-    QCOMPARE(entries("mp3"), QStringList({"mp3.mp3"}));
+    QCOMPARE(entries("mp3"), QStringList({"mp3.m3u8", "mp3.mp3"}));
     const QString wavPath = m_work->filePath("wav/wav.wav");
     QCOMPARE(audiofiles::readAll(wavPath).left(4), QByteArray("RF64"));
     const double wavSeconds = audiofiles::wavSeconds(wavPath);
@@ -685,8 +784,8 @@ void TestConversionDriver::resume()
         QCOMPARE(identity(path) == before[i], keptPieces[i]);
         QVERIFY2(audiofiles::wavSeconds(path) > 60, qPrintable(path));
     }
-    QCOMPARE(entries("sensenom"),
-             QStringList({"sensenom0001.wav", "sensenom0002.wav", "sensenom0003.wav"}));
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.wav",
+                                               "sensenom0002.wav", "sensenom0003.wav"}));
     // A third run keeps everything the second made.
     const ConversionResult again = convert(text, false);
     QCOMPARE(again.keptFiles, change == "rate" ? 0 : 3);
@@ -695,7 +794,7 @@ void TestConversionDriver::resume()
 void TestConversionDriver::shorterRerunRemovesOnlyItsOwnPieces()
 {
     QCOMPARE(convert(catalanText(35000), false).status, ConversionResult::Status::Finished);
-    QCOMPARE(entries("sensenom").size(), 4);
+    QCOMPARE(entries("sensenom").size(), 5);
     // A piece the user changed, and a file the program never made.
     QFile changed(m_work->filePath("sensenom/sensenom0003.wav"));
     QVERIFY(changed.open(QIODevice::Append) && changed.write("x") == 1);
@@ -707,12 +806,13 @@ void TestConversionDriver::shorterRerunRemovesOnlyItsOwnPieces()
     const ConversionResult result = convert(catalanText(12000), false);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QCOMPARE(result.files.size(), 2);
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom0001.wav", "sensenom0002.wav",
-                                               "sensenom0003.wav", "sensenom0009.wav"}));
+    QCOMPARE(entries("sensenom"),
+             QStringList({"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav",
+                          "sensenom0003.wav", "sensenom0009.wav"}));
     // Nothing of the older run is listed any more: a later run leaves it too.
     QCOMPARE(convert(catalanText(5000), false).files.size(), 1);
-    QCOMPARE(entries("sensenom"),
-             QStringList({"sensenom0001.wav", "sensenom0003.wav", "sensenom0009.wav"}));
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.wav",
+                                               "sensenom0003.wav", "sensenom0009.wav"}));
 }
 
 void TestConversionDriver::leftoversOfAKilledRun()
@@ -737,9 +837,252 @@ void TestConversionDriver::leftoversOfAKilledRun()
         QCOMPARE(entries("sensenom").size(), 4);
     }
     QCOMPARE(convert(catalanText(300), false).status, ConversionResult::Status::Finished);
-    QStringList expected = others + QStringList{"sensenom0001.wav"};
+    QStringList expected = others + QStringList{"sensenom.m3u8", "sensenom0001.wav"};
     expected.sort();
     QCOMPARE(entries("sensenom"), expected);
+}
+
+void TestConversionDriver::tagsFor_data()
+{
+    // A text of 30,000 characters; chapters as "offset:title" (a 30,000
+    // character chapter is cut in three).
+    QTest::addColumn<QStringList>("chapters");
+    QTest::addColumn<QString>("bookTitle");
+    QTest::addColumn<QString>("bookLanguage");
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("album");
+    QTest::addColumn<QString>("track"); // "n/total"
+    QTest::addColumn<QString>("language");
+
+    const QStringList two{"0:Pròleg", "5000:Capítol 1"};
+    QTest::newRow("a chapter's first file") << two << "El llibre"
+                                            << "ca-ES" << true << false << 1 << "Capítol 1"
+                                            << "El llibre"
+                                            << "2/4"
+                                            << "ca-ES";
+    QTest::newRow("a long chapter's next file") << two << "El llibre"
+                                                << "ca" << true << false << 3 << "Capítol 1 (3)"
+                                                << "El llibre"
+                                                << "4/4"
+                                                << "ca";
+    QTest::newRow("without the option, a file that starts inside a chapter")
+        << two << "El llibre"
+        << "ca" << false << false << 1 << "Capítol 1 (2)"
+        << "El llibre"
+        << "2/3"
+        << "ca";
+    QTest::newRow("no chapters: the name and the number")
+        << QStringList() << "El llibre"
+        << "ca" << false << false << 1 << "Llibre 2"
+        << "El llibre"
+        << "2/3"
+        << "ca";
+    QTest::newRow("before the first chapter") << QStringList{"500:Capítol 1"} << "El llibre"
+                                              << "ca" << true << false << 0 << "Llibre 1"
+                                              << "El llibre"
+                                              << "1/4"
+                                              << "ca";
+    QTest::newRow("an untitled chapter") << QStringList{"0:  "} << "El llibre"
+                                         << "ca" << true << false << 0 << "Llibre 1"
+                                         << "El llibre"
+                                         << "1/3"
+                                         << "ca";
+    QTest::newRow("one file: the book's title") << two << "El llibre"
+                                                << "ca" << true << true << 0 << "El llibre"
+                                                << "El llibre"
+                                                << "1/1"
+                                                << "ca";
+    QTest::newRow("no book title or language: the name and the voice's")
+        << QStringList() << ""
+        << "" << false << true << 0 << "Llibre"
+        << "Llibre"
+        << "1/1"
+        << "es";
+}
+
+void TestConversionDriver::tagsFor()
+{
+    QFETCH(QStringList, chapters);
+    QFETCH(QString, bookTitle);
+    QFETCH(QString, bookLanguage);
+    QFETCH(bool, split);
+    QFETCH(bool, single);
+    QFETCH(int, index);
+    ConversionRequest request;
+    request.text = QString(30000, u'x');
+    request.voiceFileName = QStringLiteral("Llibre");
+    request.singleFile = single;
+    request.splitChapters = split;
+    request.book.title = bookTitle;
+    request.book.author = QStringLiteral("Mercè Rodoreda");
+    request.book.language = bookLanguage;
+    request.book.cover = Cover;
+    request.book.coverMimeType = QStringLiteral("image/png");
+    for (const QString &chapter : chapters)
+        request.book.chapters.append(
+            {chapter.section(u':', 1), chapter.section(u':', 0, 0).toLongLong()});
+    const VoiceToken voice{QStringLiteral("es"), QStringLiteral("Spanish (espeak-ng)"),
+                           QStringLiteral("es")};
+
+    const QList<PlannedFile> plan = ConversionDriver::plan(request);
+    const AudioTags tags = ConversionDriver::tagsFor(request, plan, index, voice, -3);
+    QTEST(tags.title, "title");
+    QTEST(tags.album, "album");
+    QTEST(QStringLiteral("%1/%2").arg(tags.track).arg(tags.trackCount), "track");
+    QTEST(tags.language, "language");
+    QCOMPARE(tags.artist, request.book.author);
+    QCOMPARE(tags.comment, voiceComment(QStringLiteral("Spanish (espeak-ng)"), -3));
+    QCOMPARE(tags.cover, Cover);
+    QCOMPARE(tags.coverMimeType, QStringLiteral("image/png"));
+}
+
+void TestConversionDriver::filesAreTagged_data()
+{
+    QTest::addColumn<bool>("toMp3");
+    QTest::newRow("mp3") << true;
+    QTest::newRow("wav") << false;
+}
+
+void TestConversionDriver::filesAreTagged()
+{
+    QFETCH(bool, toMp3);
+    const ChapterBook book =
+        chapterBook({QStringLiteral("Capítol u"), QStringLiteral("Capítol dos")}, 200);
+    ConversionDriver driver(m_voice.get());
+    ConversionRequest request;
+    request.text = book.text;
+    request.book = book.book;
+    request.splitChapters = true;
+    request.voiceFileName = QStringLiteral("plaça");
+    request.toMp3 = toMp3;
+    request.baseFolder = m_work->path();
+    const ConversionResult result = driver.convert(request);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QVERIFY(result.missingMp3.isEmpty());
+    const QString extension = toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav");
+    QCOMPARE(entries("plaça"),
+             QStringList({"plaça.m3u8", "plaça0001" + extension, "plaça0002" + extension}));
+
+    const QString comment = voiceComment(m_voice->voice().description, m_voice->rate());
+    const QStringList titles{"Capítol u", "Capítol dos"};
+    for (int i = 0; i < 2; ++i) {
+        const QString path = result.files[i];
+        const QString track = QStringLiteral("%1/2").arg(i + 1);
+        if (toMp3) {
+            QByteArray cover;
+            QCOMPARE(id3Frames(path, &cover),
+                     QStringList({"COMM=" + comment, "TALB=La plaça del Diamant", "TCON=Audiobook",
+                                  "TIT2=" + titles[i], "TLAN=cat", "TPE1=Mercè Rodoreda",
+                                  "TRCK=" + track, "version=4"}));
+            QCOMPARE(cover, Cover);
+            // Still an MP3 that plays whole.
+            QVERIFY(audiofiles::mp3Seconds(path, m_work->filePath("decoded.wav")) > 1);
+        } else {
+            QCOMPARE(infoFields(path),
+                     QStringList({"IART=Mercè Rodoreda", "ICMT=" + comment, "IGNR=Audiobook",
+                                  "ILNG=ca", "INAM=" + titles[i], "IPRD=La plaça del Diamant",
+                                  "IPRT=" + QString::number(i + 1), "ITRK=" + track}));
+            QVERIFY(audiofiles::wavSeconds(path) > 1);
+        }
+    }
+}
+
+void TestConversionDriver::keptFilesGetNewTags()
+{
+    const ChapterBook book = chapterBook({QStringLiteral("U"), QStringLiteral("Dos")}, 100);
+    ConversionRequest request;
+    request.text = book.text;
+    request.book = book.book;
+    request.splitChapters = true;
+    request.voiceFileName = QStringLiteral("llibre");
+    request.toMp3 = true;
+    request.baseFolder = m_work->path();
+    const auto run = [&] {
+        ConversionDriver driver(m_voice.get());
+        return driver.convert(request);
+    };
+    QCOMPARE(run().status, ConversionResult::Status::Finished);
+
+    // The same text spoken the same way, for a book whose details changed:
+    // the sound is kept and the tags are new.
+    request.book.title = QStringLiteral("Un altre títol");
+    request.book.cover.clear();
+    const ConversionResult second = run();
+    QCOMPARE(second.status, ConversionResult::Status::Finished);
+    QCOMPARE(second.keptFiles, 2);
+    const QString first = m_work->filePath("llibre/llibre0001.mp3");
+    QByteArray cover;
+    const QStringList frames = id3Frames(first, &cover);
+    QVERIFY2(frames.contains(QStringLiteral("TALB=Un altre títol")), qPrintable(frames.join(',')));
+    QVERIFY(frames.contains(QStringLiteral("TIT2=U")));
+    QCOMPARE(cover, QByteArray());
+    QVERIFY(audiofiles::mp3Seconds(first, m_work->filePath("decoded.wav")) > 1);
+    QCOMPARE(entries("llibre"), QStringList({"llibre.m3u8", "llibre0001.mp3", "llibre0002.mp3"}));
+
+    // Nothing changed since: the files are not touched at all.
+    const QString before = identity(first);
+    QTest::qWait(20);
+    QCOMPARE(run().keptFiles, 2);
+    QCOMPARE(identity(first), before);
+}
+
+void TestConversionDriver::playlistFollowsTheFolder()
+{
+    const QStringList titles{"U", "Dos", "Tres", "Quatre"};
+    const ChapterBook longer = chapterBook(titles, 100);
+    ConversionRequest request;
+    request.text = longer.text;
+    request.book = longer.book;
+    request.splitChapters = true;
+    request.voiceFileName = QStringLiteral("llibre");
+    request.baseFolder = m_work->path();
+    const QString folder = m_work->filePath("llibre");
+    {
+        ConversionDriver driver(m_voice.get());
+        QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
+    }
+    QStringList expected{"#EXTM3U"};
+    for (int i = 0; i < titles.size(); ++i)
+        expected << "#EXTINF:N," + titles[i] << QStringLiteral("llibre000%1.wav").arg(i + 1);
+    expected << QString();
+    QCOMPARE(playlistLines(folder, "llibre"), expected);
+
+    // A shorter text in the same folder: the list stops at its own files,
+    // whatever an earlier conversion left beyond them.
+    const ChapterBook shorter = chapterBook({"Una", "Altra"}, 100);
+    request.text = shorter.text;
+    request.book = shorter.book;
+    request.toMp3 = true;
+    {
+        ConversionDriver driver(m_voice.get());
+        QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
+    }
+    QCOMPARE(playlistLines(folder, "llibre"),
+             QStringList({"#EXTM3U", "#EXTINF:N,Una", "llibre0001.mp3", "#EXTINF:N,Altra",
+                          "llibre0002.mp3", ""}));
+
+    // A conversion stopped by an error lists what it leaves whole.
+    QVERIFY(QDir(folder).mkdir("llibre0002.wav"));
+    request.toMp3 = false;
+    {
+        ConversionDriver driver(m_voice.get());
+        QCOMPARE(driver.convert(request).status, ConversionResult::Status::Failed);
+    }
+    QCOMPARE(playlistLines(folder, "llibre"),
+             QStringList({"#EXTM3U", "#EXTINF:N,Una", "llibre0001.wav", "#EXTINF:N,Altra",
+                          "llibre0002.mp3", ""}));
+
+    // An empty text leaves nothing to play, and no list of older files.
+    request.text.clear();
+    request.book = BookInfo();
+    {
+        ConversionDriver driver(m_voice.get());
+        QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
+    }
+    QVERIFY(!QFileInfo::exists(folder + "/llibre.m3u8"));
 }
 
 QTEST_GUILESS_MAIN(TestConversionDriver)

@@ -39,6 +39,8 @@ double wavSeconds(const QString &path)
     qsizetype pos = 12;
     quint32 rate = 0;
     quint16 channels = 0, bits = 0;
+    double seconds = -1;
+    // The chunks must fill the file exactly; a LIST (tags) may follow the data.
     while (pos + 8 <= bytes.size()) {
         const QByteArray id = bytes.mid(pos, 4);
         quint64 size = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
@@ -49,13 +51,17 @@ double wavSeconds(const QString &path)
             rate = qFromLittleEndian<quint32>(bytes.constData() + pos + 12);
             bits = qFromLittleEndian<quint16>(bytes.constData() + pos + 22);
         } else if (id == "data") {
-            if (pos + 8 + qsizetype(size) != bytes.size() || !rate || !channels || !bits)
+            if (pos + 8 + qsizetype(size) > bytes.size() || !rate || !channels || !bits ||
+                seconds >= 0)
                 return -1;
-            return double(size) / (rate * channels * (bits / 8));
+            seconds = double(size) / (rate * channels * (bits / 8));
         }
         pos += 8 + size + (size & 1);
     }
-    return -1;
+    // A data chunk of odd size at the very end may lack its pad byte.
+    if (pos != bytes.size() && pos != bytes.size() + 1)
+        return -1;
+    return seconds;
 }
 
 // Seconds of sound in an MP3 file as mpg123 decodes it; -1 when mpg123

@@ -11,7 +11,8 @@ namespace audiofiles {
 QByteArray readAll(const QString &path);
 
 // Seconds of sound in a complete 16-bit PCM WAV or RF64 file; -1 when the
-// file is not one (missing, cut short, header sizes not matching the file).
+// file is not one (missing, cut short, header sizes not matching the file,
+// chunks that do not fill it exactly).
 double wavSeconds(const QString &path);
 
 // Seconds of sound in an MP3 file as mpg123 decodes it; -1 when mpg123

@@ -1534,7 +1534,7 @@ void TestMainWindow::wavConversionFromTheWindow()
     QVERIFY(wav.exists());
     QVERIFY(wav.size() > 10000);
     QCOMPARE(QDir(m_work->filePath("prova")).entryList(QDir::Files),
-             QStringList{QStringLiteral("prova0001.wav")});
+             (QStringList{QStringLiteral("prova.m3u8"), QStringLiteral("prova0001.wav")}));
     QVERIFY(!window->toMp3());
     QVERIFY(window->isVisible());
     QVERIFY(find<QPushButton>(*window, "wavButton")->isEnabled());
@@ -1659,9 +1659,15 @@ void TestMainWindow::conversionCancelledHalfway()
     // Only whole files of the asked kind, of pieces before the cancelled one;
     // no temporary file, no WAV left behind by an MP3 that was not finished.
     QStringList files;
+    bool playlist = false;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (name == QLatin1String(".veltrano-manifest") || name == QLatin1String(".veltrano-lock"))
             continue; // the folder's own bookkeeping
+        if (name == QLatin1String("llibre.m3u8")) {
+            // Written after a cancel too.
+            playlist = true;
+            continue;
+        }
         files << name;
         const QRegularExpressionMatch numbered =
             QRegularExpression(QStringLiteral("^llibre(\\d{4})\\.") + extension + u'$').match(name);
@@ -1672,6 +1678,7 @@ void TestMainWindow::conversionCancelledHalfway()
         QVERIFY2(seconds > 30, qPrintable(name));
     }
     QVERIFY(files.contains(QStringLiteral("llibre0001.") + extension));
+    QVERIFY(playlist);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Information);
     QCOMPARE(m_boxes.first().text,
@@ -2055,9 +2062,9 @@ void TestMainWindow::secondFileHandedOver()
              qPrintable(m_boxes[0].text));
     QVERIFY2(m_boxes[1].text.contains(books.filePath(QStringLiteral("segon"))),
              qPrintable(m_boxes[1].text));
-    QCOMPARE(QDir(books.filePath(QStringLiteral("primer"))).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(books.filePath(QStringLiteral("primer"))).entryList(QDir::Files).size(), 4);
     QCOMPARE(QDir(books.filePath(QStringLiteral("segon"))).entryList(QDir::Files),
-             QStringList{QStringLiteral("segon0001.mp3")});
+             (QStringList{QStringLiteral("segon.m3u8"), QStringLiteral("segon0001.mp3")}));
     QVERIFY(window->waitingFiles().isEmpty());
 }
 

@@ -87,6 +87,10 @@
         <translation>No s&apos;ha pogut crear la carpeta %1: %2</translation>
     </message>
     <message>
+        <source>No s&apos;ha pogut esborrar la llista de reproducció %1.</source>
+        <translation>No s&apos;ha pogut esborrar la llista de reproducció %1.</translation>
+    </message>
+    <message>
         <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
         <translation>no s&apos;ha pogut llegir el fitxer WAV: %1</translation>
     </message>

@@ -87,6 +87,10 @@
         <translation>Cannot create the folder %1: %2</translation>
     </message>
     <message>
+        <source>No s&apos;ha pogut esborrar la llista de reproducció %1.</source>
+        <translation>Cannot delete the playlist %1.</translation>
+    </message>
+    <message>
         <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
         <translation>cannot read the WAV file: %1</translation>
     </message>

@@ -87,6 +87,10 @@
         <translation>No se ha podido crear la carpeta %1: %2</translation>
     </message>
     <message>
+        <source>No s&apos;ha pogut esborrar la llista de reproducció %1.</source>
+        <translation>No se ha podido borrar la lista de reproducción %1.</translation>
+    </message>
+    <message>
         <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
         <translation>no se ha podido leer el fichero WAV: %1</translation>
     </message>
