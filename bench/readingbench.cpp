@@ -43,8 +43,10 @@ namespace {
 constexpr int Rate = 22050;
 constexpr int FragmentSamples = Rate * 5 / 1000; // about 5 ms
 constexpr int Loud = 300;
-// How far from where it is expected a sentence's sound is looked for.
-constexpr qint64 SearchSamples = Rate * 150 / 1000;
+// How far from where it is expected a sentence's sound is looked for: the
+// engine's output varies a little, and a busy machine may leave a gap.
+constexpr qint64 NearSamples = Rate * 150 / 1000;
+constexpr qint64 SearchSamples = Rate;
 // Sound after this much quiet starts a reading.
 constexpr int QuietFragmentsBeforeOnset = 40; // 200 ms
 
@@ -228,7 +230,7 @@ bool measureLags(MainWindow &window, MonitorWatch &watch, const QString &text)
                      highlights.size(), qint64(spans.size()), onset < 0 ? "none" : "heard");
         return false;
     }
-    // Each sentence's sound found in the recording: its first 100 ms of
+    // Each sentence's sound found in the recording: its first 300 ms of
     // sound, as spoken alone, where it matches best near where the sentence
     // before it ends. (eSpeak's output varies by some samples from one
     // reading to the next, so the lengths alone would drift.)
@@ -236,6 +238,7 @@ bool measureLags(MainWindow &window, MonitorWatch &watch, const QString &text)
     std::printf("highlight lag per sentence (ms, event minus its audio's start at the monitor; "
                 "positive: after the sound):");
     qint64 expected = onset - std::max<qint64>(firstLoud(alones[0]), 0);
+    double worstMatch = 1;
     for (std::size_t k = 0; k < alones.size(); ++k) {
         if (highlights[k].first != spans[qsizetype(k)].position) {
             std::fprintf(stderr, "\nsentence %zu highlighted at %lld, expected %lld\n", k + 1,
@@ -244,27 +247,35 @@ bool measureLags(MainWindow &window, MonitorWatch &watch, const QString &text)
         }
         const std::vector<int16_t> &own = alones[k];
         const qint64 lead = std::max<qint64>(firstLoud(own), 0);
-        const qint64 length = std::min<qint64>(Rate / 10, qint64(own.size()) - lead);
+        const qint64 length = std::min<qint64>(Rate * 3 / 10, qint64(own.size()) - lead);
         qint64 best = expected;
         double bestScore = -2;
-        for (qint64 shift = -SearchSamples; shift <= SearchSamples; ++shift) {
-            const qint64 from = expected + lead + shift;
-            if (from < 0 || from + length > qint64(recorded.size()))
-                continue;
-            double dot = 0, energyA = 0, energyB = 0;
-            for (qint64 i = 0; i < length; ++i) {
-                const double a = own[std::size_t(lead + i)];
-                const double b = recorded[std::size_t(from + i)];
-                dot += a * b;
-                energyA += a * a;
-                energyB += b * b;
+        auto search = [&](qint64 reach) {
+            for (qint64 shift = -reach; shift <= reach; ++shift) {
+                const qint64 from = expected + lead + shift;
+                if (from < 0 || from + length > qint64(recorded.size()))
+                    continue;
+                double dot = 0, energyA = 0, energyB = 0;
+                for (qint64 i = 0; i < length; ++i) {
+                    const double a = own[std::size_t(lead + i)];
+                    const double b = recorded[std::size_t(from + i)];
+                    dot += a * b;
+                    energyA += a * a;
+                    energyB += b * b;
+                }
+                const double score = dot / std::sqrt(energyA * energyB + 1);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = expected + shift;
+                }
             }
-            const double score = dot / std::sqrt(energyA * energyB + 1);
-            if (score > bestScore) {
-                bestScore = score;
-                best = expected + shift;
-            }
-        }
+        };
+        // Near where it is expected first; further only when nothing there
+        // matches well.
+        search(NearSamples);
+        if (bestScore < 0.9)
+            search(SearchSamples);
+        worstMatch = std::min(worstMatch, bestScore);
         const double lag = ms(highlights[k].second - watch.sampleTime(best));
         lags.push_back(lag);
         absLags.push_back(std::abs(lag));
@@ -273,9 +284,10 @@ bool measureLags(MainWindow &window, MonitorWatch &watch, const QString &text)
     }
     watch.clear(false);
     std::printf("\nhighlight_lag_ms over %zu sentences: median |lag| %.1f, worst |lag| %.1f, "
-                "median lag %.1f\n",
+                "median lag %.1f (sentences found in the recording with a correlation of at "
+                "least %.2f)\n",
                 lags.size(), median(absLags), *std::max_element(absLags.begin(), absLags.end()),
-                median(lags));
+                median(lags), worstMatch);
     return true;
 }
 
