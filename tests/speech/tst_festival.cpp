@@ -195,6 +195,21 @@ QString binDir()
     return qEnvironmentVariable("VELTRANO_BIN_DIR", QCoreApplication::applicationDirPath());
 }
 
+QString convertProgram()
+{
+    return QDir(binDir()).filePath(QStringLiteral("veltrano-convert"));
+}
+
+// Writes `text` as UTF-8 into `work`/`name`; the path, or empty when it cannot.
+QString writeInput(const QTemporaryDir &work, const QString &name, const QString &text)
+{
+    QFile file(work.filePath(name));
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return file.fileName();
+}
+
 } // namespace
 
 class TestFestival : public QObject
@@ -736,7 +751,7 @@ private slots:
 
     void convertsWithTheNaturalVoice()
     {
-        const QString program = QDir(binDir()).filePath(QStringLiteral("veltrano-convert"));
+        const QString program = convertProgram();
         QProcess list;
         list.start(program, {QStringLiteral("--list-voices")});
         QVERIFY(list.waitForFinished(30000));
@@ -746,11 +761,8 @@ private slots:
         QVERIFY2(voices.contains(line), qPrintable(voices));
 
         QTemporaryDir work;
-        const QString input = work.filePath(QStringLiteral("prova.txt"));
-        QFile file(input);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(book(3).toUtf8());
-        file.close();
+        const QString input = writeInput(work, QStringLiteral("prova.txt"), book(3));
+        QVERIFY(!input.isEmpty());
         QProcess convert;
         convert.start(program, {QStringLiteral("--voice"), FestivalEngine::voiceToken().description,
                                 QStringLiteral("--output-dir"), work.path(), input});
@@ -774,13 +786,10 @@ private slots:
     void noWorkerOutlivesTheProgram()
     {
         QTemporaryDir work;
-        const QString input = work.filePath(QStringLiteral("llibre.txt"));
-        QFile file(input);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(book(200).toUtf8());
-        file.close();
+        const QString input = writeInput(work, QStringLiteral("llibre.txt"), book(200));
+        QVERIFY(!input.isEmpty());
         QProcess convert;
-        convert.start(QDir(binDir()).filePath(QStringLiteral("veltrano-convert")),
+        convert.start(convertProgram(),
                       {QStringLiteral("--voice"), QStringLiteral("festival/upc_ca_ona_hts"),
                        QStringLiteral("--output-dir"), work.path(), input});
         QVERIFY(convert.waitForStarted());
@@ -802,13 +811,10 @@ private slots:
     void conversionCancelledMidPiece()
     {
         QTemporaryDir work;
-        const QString input = work.filePath(QStringLiteral("llibre.txt"));
-        QFile file(input);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(book(300).toUtf8());
-        file.close();
+        const QString input = writeInput(work, QStringLiteral("llibre.txt"), book(300));
+        QVERIFY(!input.isEmpty());
         QProcess convert;
-        convert.start(QDir(binDir()).filePath(QStringLiteral("veltrano-convert")),
+        convert.start(convertProgram(),
                       {QStringLiteral("--voice"), QStringLiteral("festival/upc_ca_ona_hts"),
                        QStringLiteral("--output-dir"), work.path(), input});
         QVERIFY(convert.waitForStarted());
@@ -838,15 +844,12 @@ private slots:
     void resumeKnowsTheVoice()
     {
         QTemporaryDir work;
-        const QString input = work.filePath(QStringLiteral("conte.txt"));
-        QFile file(input);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(book(2).toUtf8());
-        file.close();
+        const QString input = writeInput(work, QStringLiteral("conte.txt"), book(2));
+        QVERIFY(!input.isEmpty());
         const QString wav = work.filePath(QStringLiteral("conte/conte0001.wav"));
         auto run = [&](const QString &voice) {
             QProcess convert;
-            convert.start(QDir(binDir()).filePath(QStringLiteral("veltrano-convert")),
+            convert.start(convertProgram(),
                           {QStringLiteral("--voice"), voice, QStringLiteral("--wav"),
                            QStringLiteral("--output-dir"), work.path(), input});
             if (!convert.waitForFinished(120000) || convert.exitCode() != 0)
