@@ -29,8 +29,15 @@ qsizetype lineEnd(QStringView text, qsizetype from)
 LoadedBook::LoadedBook(const Document &document)
     : m_info{document.title, document.author,       document.language, {},
              document.cover, document.coverMimeType},
-      m_marks(marksOf(document))
+      m_marks(marksOf(document)), m_sketch(TextSketch::of(document.text))
 {}
+
+bool LoadedBook::heldBy(QStringView text) const
+{
+    if (!m_marks.isEmpty() && findChapters(text, m_marks).isEmpty())
+        return false;
+    return m_sketch.containedIn(TextSketch::of(text)) >= 0.5;
+}
 
 QList<ChapterMark> LoadedBook::marksOf(const Document &document)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "documents/document.h"
+#include "documents/textsketch.h"
 
 #include <QList>
 #include <QString>
@@ -36,6 +37,13 @@ public:
     const QList<ChapterMark> &marks() const { return m_marks; }
     // The metadata alone, without chapters.
     const BookInfo &metadata() const { return m_info; }
+    // A fingerprint of the document's text as it was read.
+    const TextSketch &sketch() const { return m_sketch; }
+
+    // Whether `text` is still this book, edited or not: most of the book's
+    // sentences are there, whatever was added, and so is a chapter of it when
+    // it has any. A text pasted or loaded over it is not.
+    bool heldBy(QStringView text) const;
 
     // The book's info, its chapters placed in `text`. A book whose chapters
     // are all gone from the text is no longer this text's book: the info
@@ -57,6 +65,7 @@ public:
 private:
     BookInfo m_info; // its chapters left empty: they depend on the text
     QList<ChapterMark> m_marks;
+    TextSketch m_sketch;
 };
 
 } // namespace veltrano
