@@ -3,13 +3,16 @@
 // the very pieces (header included) that a conversion speaks, so the scripted
 // pipeline does the same work.
 
+#include "conversion/manifest.h"
 #include "conversion/piececutting.h"
 #include "documents/textcleanup.h"
 #include "documents/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -76,6 +79,36 @@ int main(int argc, char *argv[])
         std::printf("%d\n", count);
         return 0;
     }
-    std::fprintf(stderr, "usage: conversion_bench text LENGTH | split FILE NAME OUTDIR\n");
+    if (args.size() == 3 && args[1] == QLatin1String("manifest")) {
+        // A folder's manifest of N files: made entry by entry, saved once,
+        // loaded, and every entry looked up, as a conversion does.
+        const int count = args[2].toInt();
+        QTemporaryDir folder;
+        QElapsedTimer clock;
+        clock.start();
+        Manifest manifest = Manifest::load(folder.path());
+        for (int i = 0; i < count; ++i) {
+            Manifest::Entry entry;
+            entry.name = QStringLiteral("llibre%1.mp3").arg(i + 1, 5, 10, QLatin1Char('0'));
+            entry.hash = Manifest::hashText(entry.name);
+            entry.size = i;
+            manifest.put(entry);
+        }
+        const qint64 made = clock.restart();
+        if (!manifest.save())
+            return 1;
+        const qint64 saved = clock.restart();
+        const Manifest loaded = Manifest::load(folder.path());
+        int found = 0;
+        for (const Manifest::Entry &entry : manifest.entries())
+            found += loaded.find(entry.name) ? 1 : 0;
+        const qint64 read = clock.restart();
+        std::printf("%d entries: made in %lld ms, saved in %lld ms, loaded and looked up in "
+                    "%lld ms (%d found)\n",
+                    count, made, saved, read, found);
+        return found == count ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: conversion_bench text LENGTH | split FILE NAME OUTDIR | "
+                         "manifest COUNT\n");
     return 1;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/manifest.h"
 
+#include "conversion/folderlock.h"
 #include "conversion/partfile.h"
 
 #include <QCryptographicHash>
@@ -15,10 +16,38 @@
 
 namespace veltrano {
 
+namespace {
+
+// Version 1 knew no book; version 2 adds it. Both are read.
+constexpr int CurrentVersion = 2;
+
+bool isDocumentPath(const QString &source)
+{
+    return !source.isEmpty() && source != QLatin1String("-");
+}
+
+} // namespace
+
 bool Manifest::Entry::sameMaking(const Entry &other) const
 {
     return name == other.name && hash == other.hash && voice == other.voice && rate == other.rate &&
            format == other.format && singleFile == other.singleFile;
+}
+
+bool Manifest::Book::sameBook(const Book &other) const
+{
+    if (isDocumentPath(source) && source == other.source)
+        return true;
+    return sketch.sameText(other.sketch);
+}
+
+QString Manifest::Book::displayName() const
+{
+    if (!title.trimmed().isEmpty())
+        return title.trimmed();
+    if (isDocumentPath(source))
+        return QFileInfo(source).fileName();
+    return QString();
 }
 
 Manifest Manifest::load(const QString &folder)
@@ -29,8 +58,21 @@ Manifest Manifest::load(const QString &folder)
     if (!file.open(QIODevice::ReadOnly))
         return manifest;
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    if (root.value(QLatin1String("version")).toInt() != 1)
+    const int version = root.value(QLatin1String("version")).toInt();
+    if (version < 1 || version > CurrentVersion)
         return manifest;
+    const QJsonObject book = root.value(QLatin1String("book")).toObject();
+    manifest.m_book.source = book.value(QLatin1String("source")).toString();
+    manifest.m_book.title = book.value(QLatin1String("title")).toString();
+    manifest.m_book.author = book.value(QLatin1String("author")).toString();
+    QList<quint64> hashes;
+    for (const QJsonValue &value : book.value(QLatin1String("sketch")).toArray()) {
+        bool ok = false;
+        const quint64 hash = value.toString().toULongLong(&ok, 16);
+        if (ok)
+            hashes.append(hash);
+    }
+    manifest.m_book.sketch = TextSketch::fromHashes(hashes);
     for (const QJsonValue &value : root.value(QLatin1String("files")).toArray()) {
         const QJsonObject object = value.toObject();
         Entry entry;
@@ -43,8 +85,12 @@ Manifest Manifest::load(const QString &folder)
         entry.size = object.value(QLatin1String("size")).toInteger(-1);
         entry.playingMs = object.value(QLatin1String("ms")).toInteger();
         entry.tagsHash = object.value(QLatin1String("tags")).toString().toLatin1();
-        // A name that leaves the folder is none of ours.
-        if (entry.name.isEmpty() || entry.name.contains(u'/') || entry.name.startsWith(u'.'))
+        // A name that leaves the folder, or names the folder's own hidden
+        // files, is none of ours. Other names starting with a dot are: a book
+        // may be called ".notes".
+        if (entry.name.isEmpty() || entry.name.contains(u'/') || entry.name == QLatin1String(".") ||
+            entry.name == QLatin1String("..") || entry.name == QLatin1String(FileName) ||
+            entry.name == QLatin1String(FolderLock::FileName) || PartFile::isPartName(entry.name))
             continue;
         manifest.put(entry);
     }
@@ -64,9 +110,17 @@ Result<void> Manifest::save() const
                                  {QLatin1String("size"), entry.size},
                                  {QLatin1String("ms"), entry.playingMs},
                                  {QLatin1String("tags"), QString::fromLatin1(entry.tagsHash)}});
-    const QByteArray bytes =
-        QJsonDocument(QJsonObject{{QLatin1String("version"), 1}, {QLatin1String("files"), files}})
-            .toJson(QJsonDocument::Indented);
+    QJsonArray sketch;
+    for (const quint64 hash : m_book.sketch.hashes())
+        sketch.append(QString::number(hash, 16));
+    const QJsonObject book{{QLatin1String("source"), m_book.source},
+                           {QLatin1String("title"), m_book.title},
+                           {QLatin1String("author"), m_book.author},
+                           {QLatin1String("sketch"), sketch}};
+    const QByteArray bytes = QJsonDocument(QJsonObject{{QLatin1String("version"), CurrentVersion},
+                                                       {QLatin1String("book"), book},
+                                                       {QLatin1String("files"), files}})
+                                 .toJson(QJsonDocument::Indented);
 
     const QString finalPath = QDir(m_folder).filePath(QLatin1String(FileName));
     const Result<QString> part = PartFile::create(finalPath);
@@ -93,27 +147,18 @@ QByteArray Manifest::hashText(const QString &spoken)
 
 const Manifest::Entry *Manifest::find(const QString &name) const
 {
-    for (const Entry &entry : m_entries) {
-        if (entry.name == name)
-            return &entry;
-    }
-    return nullptr;
+    const auto found = m_entries.constFind(name);
+    return found == m_entries.cend() ? nullptr : &*found;
 }
 
 void Manifest::put(const Entry &entry)
 {
-    for (Entry &existing : m_entries) {
-        if (existing.name == entry.name) {
-            existing = entry;
-            return;
-        }
-    }
-    m_entries.append(entry);
+    m_entries.insert(entry.name, entry);
 }
 
 void Manifest::remove(const QString &name)
 {
-    m_entries.removeIf([&name](const Entry &entry) { return entry.name == name; });
+    m_entries.remove(name);
 }
 
 bool Manifest::fileIsWhole(const Entry &entry) const

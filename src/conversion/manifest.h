@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "documents/textsketch.h"
 #include "platform/result.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace veltrano {
 
 // What the program wrote into one output folder, kept in a hidden file there
 // so that a later conversion of the same text can keep the files that are
-// still right and remove the ones it made that no longer belong.
+// still right and remove the ones it made that no longer belong, and so that
+// a conversion of another book never takes the folder without asking.
 class Manifest
 {
 public:
@@ -33,6 +36,25 @@ public:
         bool sameMaking(const Entry &other) const;
     };
 
+    // The book whose audio the folder holds.
+    struct Book
+    {
+        // The document's absolute path, "-" for standard input, empty for a
+        // text typed or pasted in the window.
+        QString source;
+        QString title;
+        QString author;
+        TextSketch sketch;
+
+        bool isEmpty() const { return source.isEmpty() && title.isEmpty() && sketch.isEmpty(); }
+        // The same document, or most of the same text (an edited book is still
+        // the same book; a text pasted over it is not).
+        bool sameBook(const Book &other) const;
+        // What to call it when asking the user: its title, else its
+        // document's file name.
+        QString displayName() const;
+    };
+
     static constexpr char FileName[] = ".veltrano-manifest";
 
     // An absent or unreadable manifest is an empty one: nothing is then
@@ -46,15 +68,23 @@ public:
     const Entry *find(const QString &name) const;
     void put(const Entry &entry);
     void remove(const QString &name);
-    const QList<Entry> &entries() const { return m_entries; }
+    void clear() { m_entries.clear(); }
+    // In file-name order.
+    QList<Entry> entries() const { return m_entries.values(); }
+    qsizetype size() const { return m_entries.size(); }
     QString folder() const { return m_folder; }
+
+    // Empty for a manifest written before folders knew their book.
+    const Book &book() const { return m_book; }
+    void setBook(const Book &book) { m_book = book; }
 
     // The entry's file is there and has the size the program wrote.
     bool fileIsWhole(const Entry &entry) const;
 
 private:
     QString m_folder;
-    QList<Entry> m_entries;
+    Book m_book;
+    QMap<QString, Entry> m_entries; // by name: a book of many thousand files stays quick
 };
 
 } // namespace veltrano
