@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -118,7 +119,10 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     request.splitChapters = options.splitChapters;
     request.baseFolder = options.baseFolder;
     request.resume = options.resume;
+    request.replace = options.replace;
     request.book = book;
+    request.source =
+        options.fromStdin ? QStringLiteral("-") : QFileInfo(options.input).absoluteFilePath();
     return request;
 }
 
@@ -202,6 +206,24 @@ int convert(SpVoice &voice, const Options &options, const QString &text, const B
                                        : ExitSpeechOrOutput;
     case ConversionResult::Status::Refused:
         return fail(ExitUsage, result.message);
+    case ConversionResult::Status::OtherBook:
+        return fail(ExitUsage,
+                    (result.otherBook.isEmpty()
+                         ? QCoreApplication::translate(
+                               "VeltranoConvert",
+                               "the folder %1 holds files not made for this text (%2); nothing "
+                               "was written.")
+                               .arg(result.folder, result.filesToReplace.join(QStringLiteral(", ")))
+                         : QCoreApplication::translate(
+                               "VeltranoConvert",
+                               "the folder %1 holds the audiobook of \"%2\"; nothing was "
+                               "written.")
+                               .arg(result.folder, result.otherBook)) +
+                        u' ' +
+                        QCoreApplication::translate(
+                            "VeltranoConvert",
+                            "Choose another --name or --output-dir, or give --replace to move "
+                            "its files to the trash and convert."));
     case ConversionResult::Status::Failed:
         return fail(ExitSpeechOrOutput,
                     ConversionDriver::completionReport(result.message, result.missingMp3));

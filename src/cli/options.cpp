@@ -73,6 +73,13 @@ Result<Options> parseOptions(const QStringList &arguments)
         QCoreApplication::translate("VeltranoConvert",
                                     "Make every file again, even those an earlier run left whole "
                                     "and unchanged."));
+    const QCommandLineOption replaceOption(
+        QStringLiteral("replace"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "When the output folder holds another book's audio, or files not made for this "
+            "text under the names to write, move them to the trash and convert (without it the "
+            "run stops and touches nothing)."));
     const QCommandLineOption listOption(
         QStringLiteral("list-voices"),
         QCoreApplication::translate(
@@ -85,7 +92,7 @@ Result<Options> parseOptions(const QStringList &arguments)
             "Speak nothing; print one line per output file: its path, the offset of its first "
             "character in the cleaned text and its length in characters (tab-separated)."));
     parser.addOptions({nameOption, wavOption, singleOption, splitOption, outputOption, voiceOption,
-                       rateOption, noResumeOption, listOption, planOption});
+                       rateOption, noResumeOption, replaceOption, listOption, planOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("VeltranoConvert",
@@ -152,6 +159,7 @@ Result<Options> parseOptions(const QStringList &arguments)
     options.toMp3 = !parser.isSet(wavOption);
     options.singleFile = parser.isSet(singleOption);
     options.resume = !parser.isSet(noResumeOption);
+    options.replace = parser.isSet(replaceOption);
     if (parser.isSet(voiceOption))
         options.voice = parser.value(voiceOption);
     return options;

@@ -32,6 +32,9 @@ struct Options
     bool singleFile = false;
     // Keep files of an earlier run that are still right (off: --no-resume).
     bool resume = true;
+    // --replace: the output folder may hold another book's audio (or files
+    // the program did not make for this one); they go to the trash.
+    bool replace = false;
     // --split chapters: every chapter of the book starts a new file
     // (--single wins over it).
     bool splitChapters = false;

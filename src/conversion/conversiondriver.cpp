@@ -7,6 +7,7 @@
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
 #include "conversion/playlist.h"
+#include "documents/textsketch.h"
 #include "platform/delay.h"
 #include "platform/settings.h"
 #include "platform/systemerror.h"
@@ -75,15 +76,24 @@ Result<void> retag(const QString &finalPath, const AudioTags &tags, bool mp3)
         return Error{part.error()};
     QFile from(finalPath);
     QFile to(*part);
-    bool copied = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly);
-    while (copied && !from.atEnd()) {
+    // The reason of whichever side failed, with its file's name: a reason of
+    // the side that did not fail would read "Unknown error".
+    Result<void> done;
+    if (!from.open(QIODevice::ReadOnly))
+        done = Error{QStringLiteral("%1: %2").arg(finalPath, from.errorString())};
+    else if (!to.open(QIODevice::WriteOnly))
+        done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
+    while (done && !from.atEnd()) {
         const QByteArray chunk = from.read(1 << 20);
-        copied = !chunk.isEmpty() && to.write(chunk) == chunk.size();
+        if (chunk.isEmpty())
+            done = Error{QStringLiteral("%1: %2").arg(finalPath, from.errorString())};
+        else if (to.write(chunk) != chunk.size())
+            done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
     }
-    copied = copied && to.flush();
+    if (done && !to.flush())
+        done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
     to.close();
-    Result<void> done = Error{to.errorString()};
-    if (copied)
+    if (done)
         done = writeTags(*part, tags, mp3);
     if (done)
         done = PartFile::replace(*part, finalPath);
@@ -225,23 +235,16 @@ AudioTags ConversionDriver::tagsFor(const ConversionRequest &request,
 
 Result<void> ConversionDriver::writeFolderPlaylist(const QString &folder,
                                                    const ConversionRequest &request,
-                                                   const QList<PlannedFile> &plan)
+                                                   const QList<PlannedFile> &plan,
+                                                   const QStringList &made)
 {
     const QDir dir(folder);
     QList<PlaylistEntry> entries;
-    for (qsizetype i = 0; i < plan.size(); ++i) {
-        const QFileInfo mp3(dir.filePath(plan[i].baseName + QStringLiteral(".mp3")));
-        const QFileInfo wav(dir.filePath(plan[i].baseName + QStringLiteral(".wav")));
-        // Both are there when this conversion kept a WAV beside an older
-        // MP3, or made an MP3 beside an older WAV: the newer is this one's.
-        QFileInfo file;
-        if (mp3.isFile() && wav.isFile())
-            file = mp3.lastModified() >= wav.lastModified() ? mp3 : wav;
-        else if (mp3.isFile())
-            file = mp3;
-        else if (wav.isFile())
-            file = wav;
-        else
+    for (qsizetype i = 0; i < plan.size() && i < made.size(); ++i) {
+        if (made[i].isEmpty())
+            continue;
+        const QFileInfo file(made[i]);
+        if (!file.isFile())
             continue;
         entries.append({file.fileName(), audioLengthMs(file.filePath()),
                         tagsFor(request, plan, i, VoiceToken(), 0).title});
@@ -371,11 +374,12 @@ void ConversionDriver::abandon(SpFileStream &stream)
     }
 }
 
-Result<void> ConversionDriver::speakToFile(SpFileStream &stream, const QString &finalPath,
-                                           const QString &text, const AudioTags &tags)
+Result<QString> ConversionDriver::speakToPart(SpFileStream &stream, const QString &finalPath,
+                                              const QString &text, const AudioTags &tags)
 {
-    // Spoken into a hidden name in the same folder and renamed when complete,
-    // so the final name never holds half a file.
+    // Spoken into a hidden name in the same folder, never into a final name:
+    // a file of that name may be the user's, or an earlier run's that an MP3
+    // conversion must leave alone.
     const Result<QString> part = PartFile::create(finalPath);
     if (!part)
         return Error{
@@ -402,312 +406,508 @@ Result<void> ConversionDriver::speakToFile(SpFileStream &stream, const QString &
         QFile::remove(partPath);
         return Error{QString()};
     }
-    // Tagged before it takes its final name.
+    // Tagged before it takes a final name (or goes to the encoder, whose
+    // MP3 gets tags of its own).
     const Result<void> tagged = writeTags(partPath, tags, false);
     if (!tagged) {
         QFile::remove(partPath);
-        return tagged;
+        return Error{tagged.error()};
     }
-    const Result<void> saved = PartFile::replace(partPath, finalPath);
-    if (!saved) {
-        QFile::remove(partPath);
-        return Error{
-            QCoreApplication::translate("ConversionDriver", "No s'ha pogut desar el fitxer %1: %2")
-                .arg(finalPath, saved.error())};
-    }
-    return {};
+    return partPath;
 }
 
-void ConversionDriver::dropEarlierPieces(Manifest &manifest, const QList<PlannedFile> &plan,
-                                         const QString &voiceFileName)
+namespace {
+
+Manifest::Book bookOf(const ConversionRequest &request)
 {
-    // Numbered files of an earlier, longer run would play after the new ones:
-    // those the manifest lists, and that are still as the program wrote them,
-    // go. Any other file stays.
-    QSet<QString> planned;
-    for (const PlannedFile &file : plan) {
-        planned.insert(file.baseName + QStringLiteral(".wav"));
-        planned.insert(file.baseName + QStringLiteral(".mp3"));
+    return {request.source, request.book.title.trimmed(), request.book.author.trimmed(),
+            TextSketch::of(request.text)};
+}
+
+QString extensionOf(const ConversionRequest &request)
+{
+    return request.toMp3 ? QStringLiteral("mp3") : QStringLiteral("wav");
+}
+
+} // namespace
+
+FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionRequest &request,
+                                      const QList<PlannedFile> &plan)
+{
+    FolderClaim claim;
+    if (!QFileInfo(folder).isDir())
+        return claim;
+    const QDir dir(folder);
+    const Manifest manifest = Manifest::load(folder);
+    const Manifest::Book &held = manifest.book();
+    bool sameBook = true;
+    if (!held.isEmpty()) {
+        sameBook = held.sameBook(bookOf(request));
+    } else if (manifest.size() > 0) {
+        // A folder written before folders knew their book: it is this book's
+        // when a piece of it would still be spoken as it was.
+        QSet<QByteArray> hashes;
+        for (const PlannedFile &file : plan)
+            hashes.insert(
+                Manifest::hashText(file.header + request.text.mid(file.offset, file.length)));
+        const QList<Manifest::Entry> entries = manifest.entries();
+        sameBook = std::any_of(entries.cbegin(), entries.cend(), [&hashes](const auto &entry) {
+            return hashes.contains(entry.hash);
+        });
     }
-    const QRegularExpression numbered(u'^' + QRegularExpression::escape(voiceFileName) +
-                                      QStringLiteral("\\d{4,}\\.(wav|mp3)$"));
-    bool changed = false;
-    const QList<Manifest::Entry> entries = manifest.entries();
-    for (const Manifest::Entry &entry : entries) {
-        const QString path = QDir(manifest.folder()).filePath(entry.name);
-        if (planned.contains(entry.name) && QFileInfo::exists(path))
-            continue;
-        if (!numbered.match(entry.name).hasMatch() && QFileInfo::exists(path))
-            continue;
-        if (manifest.fileIsWhole(entry))
-            QFile::remove(path);
-        manifest.remove(entry.name);
-        changed = true;
+    const QString playlist = request.voiceFileName + QStringLiteral(".m3u8");
+    if (!sameBook) {
+        for (const Manifest::Entry &entry : manifest.entries()) {
+            if (QFileInfo::exists(dir.filePath(entry.name)))
+                claim.files.append(entry.name);
+        }
+        if (!claim.files.isEmpty()) {
+            claim.otherBook = true;
+            claim.otherBookName = held.displayName();
+            if (QFileInfo(dir.filePath(playlist)).isFile())
+                claim.files.append(playlist);
+        }
     }
-    if (changed) {
+    // Files the program did not make, under the names it is about to write.
+    const QString extension = u'.' + extensionOf(request);
+    QSet<QString> claimed(claim.files.cbegin(), claim.files.cend());
+    const auto claimForeign = [&](const QString &name) {
+        // A folder in the way is no file to replace: writing there fails
+        // with its own message.
+        const QFileInfo info(dir.filePath(name));
+        if (!claimed.contains(name) && !manifest.find(name) &&
+            (info.exists() || info.isSymLink()) && !info.isDir()) {
+            claim.files.append(name);
+            claimed.insert(name);
+        }
+    };
+    for (const PlannedFile &file : plan)
+        claimForeign(file.baseName + extension);
+    // A playlist is the program's own in a folder it has written before.
+    if (manifest.size() == 0 && held.isEmpty())
+        claimForeign(playlist);
+    return claim;
+}
+
+QString ConversionDriver::replaceQuestion(const ConversionResult &result)
+{
+    if (!result.otherBook.isEmpty())
+        return QCoreApplication::translate(
+                   "ConversionDriver",
+                   "La carpeta %1 conté l'audiollibre de «%2». El vols substituir?\n\nEls seus "
+                   "fitxers aniran a la paperera.")
+            .arg(result.folder, result.otherBook);
+    return QCoreApplication::translate(
+               "ConversionDriver",
+               "La carpeta %1 té fitxers que no són d'aquest text (%2). Els vols substituir?\n\n"
+               "Aniran a la paperera.")
+        .arg(result.folder,
+             result.filesToReplace.mid(0, 3).join(QStringLiteral(", ")) +
+                 (result.filesToReplace.size() > 3 ? QStringLiteral(", ...") : QString()));
+}
+
+struct ConversionDriver::Run
+{
+    explicit Run(const ConversionRequest &r) : request(r) {}
+    void keepManifest()
+    {
         const Result<void> saved = manifest.save();
         if (!saved)
             qWarning("the folder's manifest is not kept: %s", qPrintable(saved.error()));
     }
-}
 
-ConversionResult ConversionDriver::convert(const ConversionRequest &request)
-{
+    const ConversionRequest &request;
     ConversionResult result;
+    QList<PlannedFile> plan;
+    QString folder;
+    QString format; // "wav" or "mp3"
+    std::unique_ptr<FolderLock> lock;
+    Manifest manifest;
+    Mp3Encoder encoder;
+    SpFileStream stream;
+    VoiceToken voice;
+    int rate = 0;
+    // By plan index: the final path once the file is whole (made or kept),
+    // whether it was kept, and its playing time.
+    QStringList made;
+    QList<bool> kept;
+    QList<qint64> playingMs;
+    // MP3s on their way: the plan index by the spoken WAV's temporary path
+    // and by the MP3's final path, and the entry the MP3 gets once whole.
+    QHash<QString, qsizetype> byWav;
+    QHash<QString, qsizetype> byMp3;
+    QHash<qsizetype, Manifest::Entry> pending;
+    QMap<qsizetype, MissingMp3> missing;
+};
+
+bool ConversionDriver::refuse(Run &run)
+{
+    const ConversionRequest &request = run.request;
     QString refusal = nameProblem(request.voiceFileName);
     if (refusal.isEmpty() && m_busy)
         refusal =
             QCoreApplication::translate("ConversionDriver", "Ja hi ha una conversió en marxa.");
-    const QString text = request.text;
     const QString baseFolder =
         request.baseFolder.isEmpty() ? QDir::currentPath() : request.baseFolder;
-    QList<PlannedFile> plan;
     if (refusal.isEmpty()) {
-        plan = ConversionDriver::plan(request);
+        run.plan = plan(request);
         // Before anything is made: a name the disk cannot hold would leave an
         // empty folder and an error about a file the user never named.
-        refusal = pathProblem(baseFolder, request.voiceFileName, plan);
+        refusal = pathProblem(baseFolder, request.voiceFileName, run.plan);
     }
     if (!refusal.isEmpty()) {
-        result.status = ConversionResult::Status::Refused;
-        result.message = refusal;
-        return result;
+        run.result.status = ConversionResult::Status::Refused;
+        run.result.message = refusal;
+        return true;
     }
-    m_busy = true;
-    m_cancelled = false;
-    emit started();
+    run.folder = QDir(baseFolder).filePath(request.voiceFileName);
+    run.result.folder = run.folder;
+    // Another book's audio, or the user's own files, are never replaced
+    // without a yes.
+    const FolderClaim claim = claimOf(run.folder, request, run.plan);
+    if (!claim.isFree() && !request.replace) {
+        run.result.status = ConversionResult::Status::OtherBook;
+        run.result.otherBook = claim.otherBookName;
+        run.result.filesToReplace = claim.files;
+        if (!claim.otherBookName.isEmpty())
+            run.result.message =
+                QCoreApplication::translate(
+                    "ConversionDriver",
+                    "La carpeta %1 conté l'audiollibre de «%2». No s'ha escrit res: tria un altre "
+                    "nom per als fitxers de veu.")
+                    .arg(run.folder, claim.otherBookName);
+        else if (claim.otherBook)
+            run.result.message =
+                QCoreApplication::translate(
+                    "ConversionDriver",
+                    "La carpeta %1 conté l'audiollibre d'un altre text. No s'ha escrit res: tria "
+                    "un altre nom per als fitxers de veu.")
+                    .arg(run.folder);
+        else
+            run.result.message =
+                QCoreApplication::translate(
+                    "ConversionDriver",
+                    "La carpeta %1 té fitxers que no s'han fet per a aquest text (%2). No s'ha "
+                    "escrit res: tria un altre nom per als fitxers de veu.")
+                    .arg(run.folder, claim.files.join(QStringLiteral(", ")));
+        return true;
+    }
+    return false;
+}
 
-    const quint32 startTicks = tickCount();
-    const qsizetype convertedLength = text.size();
-    const QString folder = QDir(baseFolder).filePath(request.voiceFileName);
-    Result<void> spoken;
+Result<void> ConversionDriver::openFolder(Run &run)
+{
+    const QString &folder = run.folder;
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
         // An existing folder is simply used; EEXIST then means a file (or
         // something else) holds the name.
         const int err = errno;
         if (err != EEXIST || !QFileInfo(folder).isDir())
-            spoken = Error{QCoreApplication::translate("ConversionDriver",
-                                                       "No s'ha pogut crear la carpeta %1: %2")
-                               .arg(folder, systemErrorText(err))};
+            return Error{QCoreApplication::translate("ConversionDriver",
+                                                     "No s'ha pogut crear la carpeta %1: %2")
+                             .arg(folder, systemErrorText(err))};
     }
-
-    result.folder = folder;
-    Mp3Encoder encoder;
-    encoder.setMaxRunning(m_maxParallelEncoders);
-    m_encoder = &encoder;
-    QHash<QString, qint64> playingMsOf; // by WAV path
-    const QDir out(folder);
     // One conversion at a time per folder; the one holding it may clear what
     // a killed run left there.
-    std::unique_ptr<FolderLock> lock;
-    if (spoken) {
-        lock = std::make_unique<FolderLock>(folder);
-        if (lock->isTaken())
-            spoken =
-                Error{QCoreApplication::translate(
-                          "ConversionDriver", "Una altra conversió està escrivint a la carpeta %1.")
-                          .arg(folder)};
+    run.lock = std::make_unique<FolderLock>(folder);
+    if (run.lock->isTaken())
+        return Error{QCoreApplication::translate(
+                         "ConversionDriver", "Una altra conversió està escrivint a la carpeta %1.")
+                         .arg(folder)};
+    if (run.lock->isHeld())
+        PartFile::removeLeftovers(folder);
+    run.manifest = Manifest::load(folder);
+    if (run.request.replace) {
+        const Result<void> replaced = replaceClaimed(run);
+        if (!replaced)
+            return replaced;
     }
-    Manifest manifest;
-    const QString format = request.toMp3 ? QStringLiteral("mp3") : QStringLiteral("wav");
-    if (spoken) {
-        if (lock->isHeld())
-            PartFile::removeLeftovers(folder);
-        manifest = Manifest::load(folder);
-        dropEarlierPieces(manifest, plan, request.voiceFileName);
-    }
-    auto keepManifest = [&manifest] {
-        const Result<void> saved = manifest.save();
-        if (!saved)
-            qWarning("the folder's manifest is not kept: %s", qPrintable(saved.error()));
-    };
-    const VoiceToken voice = m_voice->voice();
-    const QString voiceId = voice.id;
-    const int rate = m_voice->rate();
-    QHash<QString, Manifest::Entry> pending; // by MP3 path, until encoded
-    QSet<QString> kept;                      // final paths
-    connect(&encoder, &Mp3Encoder::encoded, this, [&](const QString &mp3Path) {
-        Manifest::Entry entry = pending.take(mp3Path);
-        entry.size = QFileInfo(mp3Path).size();
-        manifest.put(entry);
-        keepManifest();
-    });
+    run.manifest.setBook(bookOf(run.request));
+    run.keepManifest();
+    dropEarlierPieces(run);
+    return {};
+}
 
-    SpFileStream stream;
-    for (qsizetype i = 0; spoken && !m_cancelled && i < plan.size(); ++i) {
-        const PlannedFile &file = plan[i];
-        emit pieceStarted(int(i), int(plan.size()), file.offset, file.length);
-        const QString basePath = out.filePath(file.baseName);
-        const QString finalPath = basePath + u'.' + format;
-        const QString spokenText = file.header + text.mid(file.offset, file.length);
-        Manifest::Entry entry;
-        entry.name = QFileInfo(finalPath).fileName();
-        entry.hash = Manifest::hashText(spokenText);
-        entry.voice = voiceId;
-        entry.rate = rate;
-        entry.format = format;
-        entry.singleFile = request.singleFile;
-        const AudioTags tags = tagsFor(request, plan, i, voice, rate);
-        entry.tagsHash = tagsHash(tags);
-        const Manifest::Entry *known = manifest.find(entry.name);
-        bool keep =
-            request.resume && known && known->sameMaking(entry) && manifest.fileIsWhole(*known);
-        if (keep && known->tagsHash != entry.tagsHash) {
-            // Same sound, other tags (the count of files or the book's
-            // details changed): new tags, or the file is made again.
-            const Result<void> retagged = retag(finalPath, tags, format == QLatin1String("mp3"));
-            keep = retagged.ok();
-            if (keep) {
-                Manifest::Entry updated = *known;
-                updated.tagsHash = entry.tagsHash;
-                updated.size = QFileInfo(finalPath).size();
-                manifest.put(updated);
-                keepManifest();
-            } else {
-                qWarning("%s is made again: %s", qPrintable(finalPath),
-                         qPrintable(retagged.error()));
-            }
-            known = manifest.find(entry.name);
-        }
-        if (keep) {
-            kept.insert(finalPath);
-            playingMsOf.insert(basePath + QStringLiteral(".wav"), known->playingMs);
-            emit pieceFinished(int(i), int(plan.size()), file.offset, file.length);
-            emit charactersDone(file.offset + file.length, convertedLength);
+Result<void> ConversionDriver::replaceClaimed(Run &run)
+{
+    // What the user agreed to replace goes to the desktop's trash, from where
+    // it can be brought back; what cannot go there stays.
+    const FolderClaim claim = claimOf(run.folder, run.request, run.plan);
+    const QDir dir(run.folder);
+    for (const QString &name : claim.files) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.moveToTrash())
+            return Error{QCoreApplication::translate(
+                             "ConversionDriver",
+                             "No s'ha pogut moure %1 a la paperera (%2). No s'ha substituït res "
+                             "més.")
+                             .arg(path, file.errorString())};
+        run.manifest.remove(name);
+    }
+    if (claim.otherBook) {
+        // Nothing of the other book is this one's to keep.
+        run.manifest.clear();
+    }
+    run.keepManifest();
+    return {};
+}
+
+void ConversionDriver::dropEarlierPieces(Run &run)
+{
+    // Numbered files of an earlier, longer run of this book would play after
+    // the new ones: those the manifest lists, and that are still as the
+    // program wrote them, go. Any other file stays.
+    Manifest &manifest = run.manifest;
+    QSet<QString> planned;
+    for (const PlannedFile &file : std::as_const(run.plan)) {
+        planned.insert(file.baseName + QStringLiteral(".wav"));
+        planned.insert(file.baseName + QStringLiteral(".mp3"));
+    }
+    const QRegularExpression numbered(u'^' + QRegularExpression::escape(run.request.voiceFileName) +
+                                      QStringLiteral("\\d{4,}\\.(wav|mp3)$"));
+    bool changed = false;
+    const QList<Manifest::Entry> entries = manifest.entries();
+    for (const Manifest::Entry &entry : entries) {
+        const QString path = QDir(manifest.folder()).filePath(entry.name);
+        const bool exists = QFileInfo::exists(path);
+        if (exists && (planned.contains(entry.name) || !numbered.match(entry.name).hasMatch()))
+            continue;
+        if (exists && manifest.fileIsWhole(entry) && !QFile::remove(path)) {
+            // Still there: the entry stays, so a later run can try again.
+            qWarning("%s could not be removed", qPrintable(path));
             continue;
         }
-        if (known) {
-            manifest.remove(entry.name);
-            keepManifest();
-        }
-        emit writing(finalPath);
-        spoken = speakToFile(stream, basePath + QStringLiteral(".wav"), spokenText, tags);
-        if (!spoken)
-            break;
-        playingMsOf.insert(basePath + QStringLiteral(".wav"), m_lastPlayingMs);
-        entry.playingMs = m_lastPlayingMs;
-        if (request.toMp3) {
-            pending.insert(finalPath, entry);
-        } else {
-            entry.size = QFileInfo(finalPath).size();
-            manifest.put(entry);
-            keepManifest();
-        }
-        if (request.toMp3)
-            encoder.encode(basePath, tags);
-        emit pieceFinished(int(i), int(plan.size()), file.offset, file.length);
-        emit charactersDone(file.offset + file.length, convertedLength);
+        // Removed, gone, or changed by someone else (then no longer ours).
+        manifest.remove(entry.name);
+        changed = true;
     }
-    // Pieces already spoken get their MP3 even when a later one failed.
-    if (m_cancelled)
-        encoder.cancelAll();
-    else
-        encoder.waitForAll();
-    m_encoder = nullptr;
-    // Reading aloud goes to the speakers again.
-    m_voice->setAudioOutputStream(nullptr);
-    // The playlist lists what is there now, after a failure or a cancel too.
-    // A name that only just fits its audio files ("NAME.mp3") may leave no
-    // room for "NAME.m3u8": that folder goes without a playlist.
-    long nameMax = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    if (nameMax <= 0)
-        nameMax = NAME_MAX;
-    const bool playlistFits =
-        QFile::encodeName(request.voiceFileName + QStringLiteral(".m3u8")).size() <= nameMax;
-    if (!playlistFits)
-        qWarning("no playlist in %s: its name would be too long", qPrintable(folder));
-    if (playlistFits && lock && !lock->isTaken() && QFileInfo(folder).isDir()) {
-        const Result<void> listed = writeFolderPlaylist(folder, request, plan);
-        if (!listed && spoken && !m_cancelled)
-            spoken = listed;
-        else if (!listed)
-            qWarning("%s", qPrintable(listed.error()));
-    }
-    if (m_cancelled) {
-        // What is left whole: the files of the asked kind, and the WAV files
-        // kept because their encoder failed.
-        result.status = ConversionResult::Status::Cancelled;
-        QHash<QString, QString> failureFor;
-        for (const Mp3Encoder::Failure &failure : encoder.failures())
-            failureFor.insert(failure.wavPath, failure.reason);
-        for (const PlannedFile &file : plan) {
-            const QString basePath = out.filePath(file.baseName);
-            const QString wav = basePath + QStringLiteral(".wav");
-            if (!playingMsOf.contains(wav))
-                break;
-            const QString final = request.toMp3 && !failureFor.contains(wav)
-                                      ? basePath + QStringLiteral(".mp3")
-                                      : wav;
-            if (!encoder.finishedFiles().contains(final) && final != wav && !kept.contains(final))
-                continue;
-            if (!QFileInfo::exists(final))
-                continue;
-            result.files.append(final);
-            result.keptFiles += kept.contains(final) ? 1 : 0;
-            result.playingMs += playingMsOf.value(wav);
-            if (final == wav && request.toMp3)
-                result.missingMp3.append({wav, failureFor.value(wav)});
-        }
-        m_busy = false;
-        return result;
-    }
-    if (!spoken) {
-        result.status = ConversionResult::Status::Failed;
-        result.message = spoken.error();
-        // The pieces spoken before the error that have no MP3 are reported
-        // too: the error is not the only thing the user lost.
-        QHash<QString, QString> failureFor;
-        for (const Mp3Encoder::Failure &failure : encoder.failures())
-            failureFor.insert(failure.wavPath, failure.reason);
-        for (const PlannedFile &file : plan) {
-            const QString wav = out.filePath(file.baseName) + QStringLiteral(".wav");
-            if (failureFor.contains(wav))
-                result.missingMp3.append({wav, failureFor.value(wav)});
-        }
-        m_busy = false;
-        return result;
-    }
+    if (changed)
+        run.keepManifest();
+}
 
-    // Encoders end in any order; the report follows the pieces' order.
-    QHash<QString, QString> failureFor;
-    for (const Mp3Encoder::Failure &failure : encoder.failures())
-        failureFor.insert(failure.wavPath, failure.reason);
-    for (const PlannedFile &file : plan) {
-        const QString basePath = out.filePath(file.baseName);
+Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
+{
+    const ConversionRequest &request = run.request;
+    const PlannedFile &file = run.plan[i];
+    const int count = int(run.plan.size());
+    emit pieceStarted(int(i), count, file.offset, file.length);
+    const QString basePath = QDir(run.folder).filePath(file.baseName);
+    const QString finalPath = basePath + u'.' + run.format;
+    const QString spokenText = file.header + request.text.mid(file.offset, file.length);
+    Manifest::Entry entry;
+    entry.name = QFileInfo(finalPath).fileName();
+    entry.hash = Manifest::hashText(spokenText);
+    entry.voice = run.voice.id;
+    entry.rate = run.rate;
+    entry.format = run.format;
+    entry.singleFile = request.singleFile;
+    const AudioTags tags = tagsFor(request, run.plan, i, run.voice, run.rate);
+    entry.tagsHash = tagsHash(tags);
+    const auto finished = [&] {
+        emit pieceFinished(int(i), count, file.offset, file.length);
+        emit charactersDone(file.offset + file.length, request.text.size());
+    };
+
+    Manifest &manifest = run.manifest;
+    const Manifest::Entry *known = manifest.find(entry.name);
+    bool keep = request.resume && known && known->sameMaking(entry) && manifest.fileIsWhole(*known);
+    if (keep && known->tagsHash != entry.tagsHash) {
+        // Same sound, other tags (the count of files or the book's details
+        // changed): new tags, or the file is made again.
+        const Result<void> retagged = retag(finalPath, tags, run.format == QLatin1String("mp3"));
+        keep = retagged.ok();
+        if (keep) {
+            Manifest::Entry updated = *known;
+            updated.tagsHash = entry.tagsHash;
+            updated.size = QFileInfo(finalPath).size();
+            manifest.put(updated);
+            run.keepManifest();
+        } else {
+            qWarning("%s is made again: %s", qPrintable(finalPath), qPrintable(retagged.error()));
+        }
+        known = manifest.find(entry.name);
+    }
+    if (keep) {
+        run.made[i] = finalPath;
+        run.kept[i] = true;
+        run.playingMs[i] = known->playingMs;
+        emit pieceKept(int(i), count, file.offset, file.length);
+        finished();
+        return {};
+    }
+    // The earlier file and its entry stay until the new one replaces them:
+    // a run stopped before that leaves the folder as it was.
+    emit writing(finalPath);
+    const Result<QString> part =
+        speakToPart(run.stream, basePath + QStringLiteral(".wav"), spokenText, tags);
+    if (!part)
+        return Error{part.error()};
+    run.playingMs[i] = m_lastPlayingMs;
+    entry.playingMs = m_lastPlayingMs;
+    if (request.toMp3) {
+        run.pending.insert(i, entry);
+        run.byWav.insert(*part, i);
+        run.byMp3.insert(finalPath, i);
+        run.encoder.encode(*part, finalPath, tags);
+    } else {
+        const Result<void> saved = PartFile::replace(*part, finalPath);
+        if (!saved) {
+            QFile::remove(*part);
+            return Error{QCoreApplication::translate("ConversionDriver",
+                                                     "No s'ha pogut desar el fitxer %1: %2")
+                             .arg(finalPath, saved.error())};
+        }
+        entry.size = QFileInfo(finalPath).size();
+        manifest.put(entry);
+        run.keepManifest();
+        run.made[i] = finalPath;
+    }
+    finished();
+    return {};
+}
+
+void ConversionDriver::settleEncoderFailures(Run &run)
+{
+    // A piece whose MP3 did not come keeps its spoken WAV under the WAV's
+    // final name, unless a file there is not this book's.
+    Manifest &manifest = run.manifest;
+    for (const Mp3Encoder::Failure &failure : run.encoder.failures()) {
+        const qsizetype i = run.byWav.value(failure.wavPath, -1);
+        if (i < 0)
+            continue;
+        const QString basePath = QDir(run.folder).filePath(run.plan[i].baseName);
         const QString wav = basePath + QStringLiteral(".wav");
-        result.playingMs += playingMsOf.value(wav);
-        result.keptFiles += kept.contains(basePath + u'.' + format) ? 1 : 0;
-        if (!request.toMp3) {
-            result.files.append(wav);
-        } else if (failureFor.contains(wav)) {
-            result.files.append(wav);
-            result.missingMp3.append({wav, failureFor.value(wav)});
-            Manifest::Entry entry = pending.take(basePath + QStringLiteral(".mp3"));
+        const QString mp3 = basePath + QStringLiteral(".mp3");
+        const Manifest::Entry *listedWav = manifest.find(QFileInfo(wav).fileName());
+        const bool wavFree =
+            !QFileInfo::exists(wav) || (listedWav && manifest.fileIsWhole(*listedWav));
+        Manifest::Entry entry = run.pending.take(i);
+        QString reason = failure.reason;
+        if (QFileInfo::exists(failure.wavPath) && wavFree &&
+            PartFile::replace(failure.wavPath, wav)) {
             entry.name = QFileInfo(wav).fileName();
             entry.format = QStringLiteral("wav");
             entry.size = QFileInfo(wav).size();
             manifest.put(entry);
-            keepManifest();
+            run.made[i] = wav;
+            // The MP3 of an earlier text would pass for this piece's.
+            const Manifest::Entry *oldMp3 = manifest.find(QFileInfo(mp3).fileName());
+            if (oldMp3 && manifest.fileIsWhole(*oldMp3) && QFile::remove(mp3))
+                manifest.remove(oldMp3->name);
         } else {
-            result.files.append(basePath + QStringLiteral(".mp3"));
+            QFile::remove(failure.wavPath);
+            reason = QCoreApplication::translate("ConversionDriver",
+                                                 "%1; el WAV no s'ha desat perquè ja hi ha un %2")
+                         .arg(reason, QFileInfo(wav).fileName());
         }
+        run.missing.insert(i, {wav, reason});
     }
+    run.keepManifest();
+}
 
-    const quint32 elapsed = tickCount() - startTicks;
-    result.seconds = roundedSeconds(elapsed);
-    result.message = completionMessage(result.seconds);
-    // The files are all there: statistics that cannot be kept are only logged,
-    // not a reason to report a failed conversion.
-    const Result<void> lengthWritten =
-        Settings::write(settings::ConvertedLength, qint64(convertedLength));
-    if (!lengthWritten)
-        qWarning("%s", qPrintable(lengthWritten.error()));
-    const Result<void> reportWritten =
-        Settings::write(request.toMp3 ? settings::Mp3Report : settings::WavReport, result.message);
-    if (!reportWritten)
-        qWarning("%s", qPrintable(reportWritten.error()));
+void ConversionDriver::listFolder(Run &run, Result<void> &done)
+{
+    // The playlist lists what this conversion made or kept, after a failure
+    // or a cancel too. A name that only just fits its audio files
+    // ("NAME.mp3") may leave no room for "NAME.m3u8": that folder goes
+    // without a playlist.
+    if (!run.lock || run.lock->isTaken() || !QFileInfo(run.folder).isDir())
+        return;
+    long nameMax = ::pathconf(QFile::encodeName(run.folder).constData(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    if (QFile::encodeName(run.request.voiceFileName + QStringLiteral(".m3u8")).size() > nameMax) {
+        qWarning("no playlist in %s: its name would be too long", qPrintable(run.folder));
+        return;
+    }
+    const Result<void> listed = writeFolderPlaylist(run.folder, run.request, run.plan, run.made);
+    if (!listed && done && !m_cancelled)
+        done = listed;
+    else if (!listed)
+        qWarning("%s", qPrintable(listed.error()));
+}
+
+void ConversionDriver::collectResult(Run &run, const Result<void> &done)
+{
+    ConversionResult &result = run.result;
+    if (m_cancelled) {
+        result.status = ConversionResult::Status::Cancelled;
+    } else if (!done) {
+        result.status = ConversionResult::Status::Failed;
+        result.message = done.error();
+    }
+    // In the pieces' order, whatever order the encoders ended in.
+    for (qsizetype i = 0; i < run.plan.size(); ++i) {
+        if (run.made[i].isEmpty())
+            continue;
+        result.files.append(run.made[i]);
+        result.keptFiles += run.kept[i] ? 1 : 0;
+        result.playingMs += run.playingMs[i];
+    }
+    result.missingMp3 = run.missing.values();
+}
+
+ConversionResult ConversionDriver::convert(const ConversionRequest &request)
+{
+    Run run(request);
+    if (refuse(run))
+        return run.result;
+    m_busy = true;
+    m_cancelled = false;
+    emit started();
+    const quint32 startTicks = tickCount();
+    run.format = extensionOf(request);
+    run.voice = m_voice->voice();
+    run.rate = m_voice->rate();
+    run.made = QStringList(run.plan.size(), QString());
+    run.kept = QList<bool>(run.plan.size(), false);
+    run.playingMs = QList<qint64>(run.plan.size(), 0);
+    run.encoder.setMaxRunning(m_maxParallelEncoders);
+    m_encoder = &run.encoder;
+    connect(&run.encoder, &Mp3Encoder::encoded, this, [&run](const QString &mp3Path) {
+        const qsizetype i = run.byMp3.value(mp3Path, -1);
+        if (i < 0)
+            return;
+        Manifest::Entry entry = run.pending.take(i);
+        entry.size = QFileInfo(mp3Path).size();
+        run.manifest.put(entry);
+        run.keepManifest();
+        run.made[i] = mp3Path;
+    });
+
+    Result<void> done = openFolder(run);
+    for (qsizetype i = 0; done && !m_cancelled && i < run.plan.size(); ++i)
+        done = convertPiece(run, i);
+    // Pieces already spoken get their MP3 even when a later one failed.
+    if (m_cancelled)
+        run.encoder.cancelAll();
+    else
+        run.encoder.waitForAll();
+    m_encoder = nullptr;
+    settleEncoderFailures(run);
+    // Reading aloud goes to the speakers again.
+    m_voice->setAudioOutputStream(nullptr);
+    listFolder(run, done);
+    collectResult(run, done);
+
+    if (run.result.status == ConversionResult::Status::Finished) {
+        ConversionResult &result = run.result;
+        result.seconds = roundedSeconds(tickCount() - startTicks);
+        result.message = completionMessage(result.seconds);
+        // The files are all there: statistics that cannot be kept are only
+        // logged, not a reason to report a failed conversion.
+        const Result<void> lengthWritten =
+            Settings::write(settings::ConvertedLength, qint64(request.text.size()));
+        if (!lengthWritten)
+            qWarning("%s", qPrintable(lengthWritten.error()));
+        const Result<void> reportWritten = Settings::write(
+            request.toMp3 ? settings::Mp3Report : settings::WavReport, result.message);
+        if (!reportWritten)
+            qWarning("%s", qPrintable(reportWritten.error()));
+    }
     m_busy = false;
-    return result;
+    return run.result;
 }
 
 } // namespace veltrano

@@ -43,6 +43,14 @@ struct ConversionRequest
     // The book the text came from, its chapters placed in `text`; empty for
     // a text that came from no document.
     BookInfo book;
+    // Where the text came from: the document's path, "-" for standard input,
+    // empty for a text typed or pasted in the window. With the text itself it
+    // tells the folder's book from another one.
+    QString source;
+    // The user said yes to replacing what the folder holds of another book
+    // (or files the program did not make for this one): those go to the
+    // desktop trash first.
+    bool replace = false;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.
@@ -59,6 +67,11 @@ struct ConversionResult
         Refused,   // bad input; nothing written
         Failed,    // stopped by an error; the files finished before it are kept
         Cancelled, // stopped by cancel(); only whole files of the asked kind are left
+        // The folder holds another book's audio, or files the program did
+        // not make for this book, that the conversion would replace or
+        // remove: nothing was touched. Ask the user, then convert again with
+        // `replace` set.
+        OtherBook,
     };
     Status status = Status::Finished;
     // Finished: the completion message as stored in the settings ("Conversió
@@ -77,6 +90,22 @@ struct ConversionResult
     qint64 playingMs = 0;
     // Finished, Failed or Cancelled: the pieces spoken that have no MP3.
     QList<MissingMp3> missingMp3;
+    // OtherBook: what the folder holds (its title, else its document's file
+    // name; empty when unknown), and the files that would go to the trash.
+    QString otherBook;
+    QStringList filesToReplace;
+};
+
+// What a conversion would take from its folder that was not made for its book.
+struct FolderClaim
+{
+    // The folder's files belong to another book.
+    bool otherBook = false;
+    // Its title, else its document's file name; empty when unknown.
+    QString otherBookName;
+    // File names in the folder that would be replaced or removed.
+    QStringList files;
+    bool isFree() const { return files.isEmpty(); }
 };
 
 // Turns a text into numbered WAV or MP3 files (or one file), for the "A wav"
@@ -117,6 +146,15 @@ public:
     // Every file the request makes, in order: cut at the book's chapters
     // when splitChapters asks for it.
     static QList<PlannedFile> plan(const ConversionRequest &request);
+    // What converting the request into `folder` would replace or remove that
+    // the program did not make for this book: the files of another book the
+    // folder's manifest lists, and files the manifest does not list that
+    // have the names of the plan's files or playlist. Touches nothing.
+    static FolderClaim claimOf(const QString &folder, const ConversionRequest &request,
+                               const QList<PlannedFile> &plan);
+    // The question the window asks before it replaces the folder's files, in
+    // the user's language.
+    static QString replaceQuestion(const ConversionResult &result);
     // What a player shows of plan[index]: the title of the chapter the file
     // starts in ("Chapter (2)" for a later file of it), else the name and
     // the file's number (the book's title, else the name, for one file);
@@ -125,13 +163,14 @@ public:
     // and speed; the cover.
     static AudioTags tagsFor(const ConversionRequest &request, const QList<PlannedFile> &plan,
                              qsizetype index, const VoiceToken &voice, int rate);
-    // Writes NAME.m3u8 in `folder`: the files of the plan that are there (an
-    // MP3 or a WAV, the newer when both are), in the plan's order, with their
-    // lengths and titles. Only the plan's names are listed, so files of an
-    // earlier, longer conversion beyond it never are. With none of them there,
-    // an old NAME.m3u8 is removed rather than listing nothing.
+    // Writes NAME.m3u8 in `folder`: the files made (or kept) for the plan,
+    // made[i] the final path of plan[i]'s file or empty when it has none, in
+    // the plan's order, with their lengths and titles. Files of an earlier
+    // text or a longer run are never listed. With none made, an old
+    // NAME.m3u8 is removed rather than listing nothing.
     static Result<void> writeFolderPlaylist(const QString &folder, const ConversionRequest &request,
-                                            const QList<PlannedFile> &plan);
+                                            const QList<PlannedFile> &plan,
+                                            const QStringList &made);
 
     // Rounded half to even: 500 ms gives 0 s, 1500 ms gives 2 s, 2500 ms 2 s.
     static int roundedSeconds(quint32 elapsedMs);
@@ -156,13 +195,23 @@ signals:
     void charactersDone(qsizetype done, qsizetype total);
     // The final path of the file now being written.
     void writing(const QString &path);
+    // A piece whose file an earlier run made is kept as it is (sent before
+    // its pieceFinished); it took no speaking.
+    void pieceKept(int index, int count, qsizetype characterOffset, qsizetype characterCount);
 
 private:
-    Result<void> speakToFile(SpFileStream &stream, const QString &finalPath, const QString &text,
-                             const AudioTags &tags);
+    struct Run;
+    bool refuse(Run &run);
+    Result<void> openFolder(Run &run);
+    Result<void> replaceClaimed(Run &run);
+    void dropEarlierPieces(Run &run);
+    Result<void> convertPiece(Run &run, qsizetype index);
+    Result<QString> speakToPart(SpFileStream &stream, const QString &finalPath, const QString &text,
+                                const AudioTags &tags);
+    void settleEncoderFailures(Run &run);
+    void listFolder(Run &run, Result<void> &done);
+    void collectResult(Run &run, const Result<void> &done);
     qint64 speakAndWait(const QString &text);
-    void dropEarlierPieces(Manifest &manifest, const QList<PlannedFile> &plan,
-                           const QString &voiceFileName);
     void stopNow();
     void abandon(SpFileStream &stream);
 

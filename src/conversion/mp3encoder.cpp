@@ -18,8 +18,6 @@
 
 #include <sndfile.h>
 
-#include <tuple>
-
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -39,7 +37,6 @@ QString withEncoderMessage(const QString &reason, QProcess *process)
 
 struct Mp3Encoder::Job
 {
-    QString basePath;
     std::optional<AudioTags> tags;
     QString wavPath;
     QString mp3Path;
@@ -128,9 +125,10 @@ void Mp3Encoder::setMaxRunning(int count)
     m_maxRunning = qMax(1, count);
 }
 
-void Mp3Encoder::encode(const QString &basePath, const std::optional<AudioTags> &tags)
+void Mp3Encoder::encode(const QString &wavPath, const QString &mp3Path,
+                        const std::optional<AudioTags> &tags)
 {
-    m_queue.append({basePath, tags});
+    m_queue.append({wavPath, mp3Path, tags});
     startQueued();
 }
 
@@ -151,7 +149,7 @@ void Mp3Encoder::waitForAll()
 void Mp3Encoder::cancelAll()
 {
     for (const auto &queued : std::as_const(m_queue))
-        QFile::remove(queued.first + QStringLiteral(".wav"));
+        QFile::remove(queued.wavPath);
     m_queue.clear();
     const QList<Job *> running = m_running;
     m_running.clear();
@@ -175,9 +173,10 @@ void Mp3Encoder::startQueued()
 {
     while (!m_queue.isEmpty() && m_running.size() < m_maxRunning) {
         auto *job = new Job;
-        std::tie(job->basePath, job->tags) = m_queue.takeFirst();
-        job->wavPath = job->basePath + QStringLiteral(".wav");
-        job->mp3Path = job->basePath + QStringLiteral(".mp3");
+        Queued queued = m_queue.takeFirst();
+        job->wavPath = queued.wavPath;
+        job->mp3Path = queued.mp3Path;
+        job->tags = std::move(queued.tags);
         m_running.append(job);
 
         if (m_program.isEmpty()) {

@@ -16,12 +16,13 @@ class QProcess;
 namespace veltrano {
 
 // The MP3 step: runs lame on finished WAV files, several at once, each as a
-// child process from an argument vector. For a base path B it encodes B.wav
-// into a hidden temporary file beside it, renames that over B.mp3 once lame
-// has ended well (its ID3 tags written first, when it has any), and only
-// then deletes B.wav. When no MP3 comes out, B.wav
-// stays and the reason is kept for the report. The samples reach lame raw on
-// its standard input, so it reads all of them, RF64 files past 4 GiB too.
+// child process from an argument vector. It encodes a WAV file (usually a
+// hidden temporary one) into a hidden temporary file beside the MP3's final
+// name, renames that over the MP3 once lame has ended well (its ID3 tags
+// written first, when it has any), and only then deletes the WAV. When no
+// MP3 comes out, the WAV stays and the reason is kept for the report. The
+// samples reach lame raw on its standard input, so it reads all of them,
+// RF64 files past 4 GiB too.
 class Mp3Encoder : public QObject
 {
     Q_OBJECT
@@ -49,10 +50,12 @@ public:
     void setMaxRunning(int count);
     int maxRunning() const { return m_maxRunning; }
 
-    // Queues B.wav; it starts as soon as fewer than maxRunning() encoders run.
-    // Returns at once. The MP3 gets `tags` before it takes its final name; a
-    // failure to write them is a failure of the MP3, whose WAV then stays.
-    void encode(const QString &basePath, const std::optional<AudioTags> &tags = std::nullopt);
+    // Queues wavPath, to become mp3Path; it starts as soon as fewer than
+    // maxRunning() encoders run. Returns at once. The MP3 gets `tags` before
+    // it takes its final name; a failure to write them is a failure of the
+    // MP3, whose WAV then stays.
+    void encode(const QString &wavPath, const QString &mp3Path,
+                const std::optional<AudioTags> &tags = std::nullopt);
     bool isIdle() const;
     // Turns the event loop until every queued file is done.
     void waitForAll();
@@ -66,7 +69,7 @@ public:
 
 signals:
     void idle();
-    // B.mp3 is complete under its final name.
+    // The MP3 is complete under its final name.
     void encoded(const QString &mp3Path);
 
 private:
@@ -79,7 +82,13 @@ private:
     QString m_program;
     int m_maxRunning;
     int m_stallMs;
-    QList<std::pair<QString, std::optional<AudioTags>>> m_queue;
+    struct Queued
+    {
+        QString wavPath;
+        QString mp3Path;
+        std::optional<AudioTags> tags;
+    };
+    QList<Queued> m_queue;
     QList<Job *> m_running;
     QList<Failure> m_failures;
     QStringList m_finished;

@@ -57,6 +57,12 @@ namespace veltrano {
 
 namespace {
 
+// The name box's name for a text that came from no document.
+QString defaultFileName()
+{
+    return QStringLiteral("sensenom");
+}
+
 // The size the window has always opened at; it grows when the desktop's
 // font or the language needs more room.
 constexpr int openingWidth = 634;
@@ -314,14 +320,21 @@ void MainWindow::connectHandlers()
         if (m_readingStream)
             m_readingTextChanged = true;
     });
-    // A text that replaces the whole box (typed over everything, pasted, a
-    // help text) is no longer the loaded document's.
+    // A text that replaces much of the box (pasted over everything, loaded,
+    // brought back by undo, a help text) may no longer be the loaded
+    // document's. Small edits are looked at when a conversion starts.
     connect(ui->textEdit->document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
-                const int before = ui->textEdit->document()->characterCount() - added + removed;
-                if (position == 0 && removed >= before - 1)
-                    m_book = LoadedBook();
+                if (m_bookPath.isEmpty())
+                    return;
+                const int now = ui->textEdit->document()->characterCount();
+                const int before = now - added + removed;
+                const bool wholeBox = position == 0 && removed >= before - 1;
+                if (wholeBox || qMax(removed, added) >= qMax(200, now / 10))
+                    checkBookStillHeld();
             });
+    // Only the user's own typing makes a name the user's.
+    connect(ui->fileNameEdit, &QLineEdit::textEdited, this, [this] { m_nameTyped = true; });
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
 
@@ -779,15 +792,34 @@ void MainWindow::openDocument(const QString &path)
     m_lastFileFolder = QFileInfo(path).absolutePath();
     // The book's title names the files when it makes a usable folder name.
     const QString titleName = folderNameFromTitle(document.title);
-    m_voiceFileName = titleName.isEmpty() ? nameWithoutExtension(path) : titleName;
-    ui->fileNameEdit->setText(m_voiceFileName);
     LoadedBook book(document);
     // The loaded text is what the box would report, so clean it before it goes
     // in: a whole book is laid out once, not twice.
     document.text = cleanedForTextBox(document.text);
     setPlainText(document.text);
-    // After the text: putting it in the box forgets the book that was there.
+    takeBook(path, std::move(book), titleName.isEmpty() ? nameWithoutExtension(path) : titleName);
+}
+
+void MainWindow::takeBook(const QString &path, LoadedBook book, const QString &name)
+{
     m_book = std::move(book);
+    m_bookPath = QFileInfo(path).absoluteFilePath();
+    m_voiceFileName = name;
+    ui->fileNameEdit->setText(name);
+    m_nameTyped = false;
+}
+
+void MainWindow::checkBookStillHeld()
+{
+    if (m_bookPath.isEmpty() || m_book.heldBy(ui->textEdit->toPlainText()))
+        return;
+    m_book = LoadedBook();
+    m_bookPath.clear();
+    // The files of another text must not land in the book's folder.
+    if (!m_nameTyped) {
+        m_voiceFileName = defaultFileName();
+        ui->fileNameEdit->setText(m_voiceFileName);
+    }
 }
 
 BookInfo MainWindow::bookInfo() const
@@ -1000,8 +1032,24 @@ void MainWindow::convertToAudio()
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();
     request.baseFolder = outputFolder();
+    // Edits may have added up to another text since the book was opened.
+    checkBookStillHeld();
+    request.voiceFileName = m_voiceFileName;
     request.book = m_book.infoFor(request.text);
-    showConversionResult(m_driver->convert(request));
+    request.source = m_bookPath;
+    showConversionResult(convertAsking(request));
+}
+
+ConversionResult MainWindow::convertAsking(ConversionRequest request)
+{
+    ConversionResult result = m_driver->convert(request);
+    if (result.status != ConversionResult::Status::OtherBook || m_automaticMode)
+        return result;
+    // No is the default: the folder stays as it is.
+    if (!MessageBox::ask(this, windowTitle(), ConversionDriver::replaceQuestion(result)))
+        return result;
+    request.replace = true;
+    return m_driver->convert(request);
 }
 
 void MainWindow::conversionStarted()
@@ -1053,6 +1101,12 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         break;
     case ConversionResult::Status::Refused:
         VeltranoApplication::showError(result.message);
+        break;
+    case ConversionResult::Status::OtherBook:
+        // Asked and answered No (nothing to say), or automatic mode, where
+        // nobody is there to say yes: the box tells why nothing was made.
+        if (m_automaticMode)
+            VeltranoApplication::showError(result.message);
         break;
     case ConversionResult::Status::Failed:
         // The window and its controls come back before the error is shown.
@@ -1162,11 +1216,12 @@ bool MainWindow::convertBook(const QString &path)
         return false;
     }
     m_lastFileFolder = QFileInfo(path).absolutePath();
-    m_voiceFileName = nameWithoutExtension(shellDisplayName(path));
-    ui->fileNameEdit->setText(m_voiceFileName);
     // As with Open: the loaded text is what the box would report, so it is
     // cleaned before it goes in.
+    Document document;
+    document.text = *loaded;
     setPlainText(cleanedForTextBox(*loaded));
+    takeBook(path, LoadedBook(document), nameWithoutExtension(shellDisplayName(path)));
     convertToMp3();
     return true;
 }

@@ -27,6 +27,7 @@ class MainWindow;
 namespace veltrano {
 
 class ConversionDriver;
+struct ConversionRequest;
 struct ConversionResult;
 class AboutDialog;
 class ProgressWindow;
@@ -150,6 +151,9 @@ private:
 
     void saveSettings();
     void convertToAudio();
+    // Runs the conversion; a folder that holds another book is taken only
+    // after the user's yes (never in automatic mode).
+    ConversionResult convertAsking(ConversionRequest request);
     // What the user sees of a conversion: at its start, and once it is over.
     void conversionStarted();
     void showConversionResult(const ConversionResult &result);
@@ -170,6 +174,12 @@ private:
     void loadHelpTexts();
     // Replaces the text box's text as one undo step.
     void setPlainText(const QString &text);
+    // The box's text now belongs to the document at `path`, named `name`.
+    void takeBook(const QString &path, LoadedBook book, const QString &name);
+    // After a change that may have replaced the box's text: a text that is
+    // no longer the opened book's loses the book, and its name, unless the
+    // user typed that name, goes back to the default one.
+    void checkBookStillHeld();
     bool textBoxHoldsHelpOrNothing() const;
     int selectedVoiceIndex() const;
     // The first voice whose language is the code ("es" finds "es" and "es-419").
@@ -206,9 +216,12 @@ private:
     QString m_commandLineFile;
     QString m_lastFileFolder;
     QString m_openDialogFilter;
-    // The document whose text went into the box last, if the box still
-    // holds it.
+    // The document whose text went into the box last, and its path, if the
+    // box still holds it.
     LoadedBook m_book;
+    QString m_bookPath;
+    // The name box holds a name the user typed, not one a document gave.
+    bool m_nameTyped = false;
     bool m_automaticMode = false;
     bool m_toMp3 = false;
     int m_requestedExitCode = -1;

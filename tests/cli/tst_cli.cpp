@@ -10,11 +10,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +101,7 @@ private slots:
     void stopSignalCancels();
     void encodersDieWithTheProgram();
     void resumeAndNoResume();
+    void anotherBookNeedsReplace();
     void voiceByLanguage_data();
     void voiceByLanguage();
     void messagesInTheLocaleLanguage_data();
@@ -116,6 +119,7 @@ private:
 
     QString m_program;
     QTemporaryDir m_config;
+    QTemporaryDir m_data;
     std::unique_ptr<QTemporaryDir> m_work;
 };
 
@@ -126,6 +130,8 @@ void TestCli::initTestCase()
     m_program = QDir(binDir).filePath(QStringLiteral("veltrano-convert"));
     QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    // The desktop's trash lives there.
+    qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
 }
 
 void TestCli::init()
@@ -773,11 +779,13 @@ void TestCli::killedLeavesNoPartialFile()
                               QStringList(), 3000);
 
     int complete = 0;
+    int temporary = 0;
     for (const QString &name : entries(QStringLiteral("llibre"))) {
         const QString path = m_work->filePath(QStringLiteral("llibre/") + name);
         if (name.startsWith(u'.')) {
             // A temporary file, never a final name.
             QVERIFY2(name.contains(QStringLiteral(".part")), qPrintable(name));
+            ++temporary;
             continue;
         }
         if (name.endsWith(QStringLiteral(".wav")))
@@ -788,8 +796,10 @@ void TestCli::killedLeavesNoPartialFile()
         ++complete;
     }
     qInfo("killed after %d ms: %d complete files", delayMs, complete);
+    // While the first piece is encoded, its spoken WAV has no final name: a
+    // WAV of that name may be the user's.
     if (delayMs < 0)
-        QVERIFY(complete > 0);
+        QVERIFY(temporary > 0);
 }
 
 void TestCli::stopSignalCancels_data()
@@ -879,6 +889,58 @@ void TestCli::resumeAndNoResume()
     QCOMPARE(run({QStringLiteral("--wav"), QStringLiteral("--no-resume"), input}).exitCode, 0);
     QVERIFY(inode() != made);
     QVERIFY(audiofiles::wavSeconds(wav) > 1);
+}
+
+void TestCli::anotherBookNeedsReplace()
+{
+    const QString epub = m_work->filePath(QStringLiteral("tirant.epub"));
+    QFile file(epub);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(zipOf(epub2Entries()));
+    file.close();
+    const QString folder = m_work->filePath(QStringLiteral("Tirant lo Blanc"));
+    QCOMPARE(run({QStringLiteral("--wav"), epub}).exitCode, 0);
+    const QStringList book = entries(QStringLiteral("Tirant lo Blanc"));
+    QVERIFY(book.contains(QStringLiteral("Tirant lo Blanc0001.wav")));
+    QMap<QString, qint64> sizes;
+    for (const QString &name : book)
+        sizes.insert(name, QFileInfo(QDir(folder).filePath(name)).size());
+
+    // Another text under the book's name: refused, and not a file touched.
+    const QString recipe = writeText(
+        QStringLiteral("recepta.txt"),
+        QStringLiteral("Bateu dos ous amb el sucre. Afegiu-hi la farina. Coeu-ho al forn.\n"));
+    const QStringList asked{QStringLiteral("--wav"), QStringLiteral("--name"),
+                            QStringLiteral("Tirant lo Blanc"), recipe};
+    const Run refused = run(asked);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(folder) &&
+                 refused.err.contains(QStringLiteral("Tirant lo Blanc")) &&
+                 refused.err.contains(QStringLiteral("--replace")),
+             qPrintable(refused.err));
+    QCOMPARE(entries(QStringLiteral("Tirant lo Blanc")), book);
+    for (const QString &name : book)
+        QCOMPARE(QFileInfo(QDir(folder).filePath(name)).size(), sizes.value(name));
+    // The same book converted again still updates in place.
+    QCOMPARE(run({QStringLiteral("--wav"), epub}).exitCode, 0);
+
+    // --replace: the book goes to the trash, whole, and the recipe is made.
+    const Run replaced = run(QStringList(asked) << QStringLiteral("--replace"));
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QCOMPARE(entries(QStringLiteral("Tirant lo Blanc")),
+             QStringList({"Tirant lo Blanc.m3u8", "Tirant lo Blanc0001.wav"}));
+    QStringList inTrash;
+    for (const QString &trash :
+         {m_data.filePath(QStringLiteral("Trash/files")),
+          QStorageInfo(folder).rootPath() + QStringLiteral("/.Trash-%1/files").arg(::getuid())}) {
+        for (const QString &name : QDir(trash).entryList(QDir::Files | QDir::Hidden)) {
+            inTrash << name;
+            QVERIFY2(sizes.contains(name), qPrintable(name));
+            QCOMPARE(QFileInfo(QDir(trash).filePath(name)).size(), sizes.value(name));
+        }
+    }
+    inTrash.sort();
+    QCOMPARE(inTrash, book);
 }
 
 void TestCli::voiceByLanguage_data()

@@ -16,14 +16,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace veltrano;
 
@@ -233,6 +238,13 @@ private slots:
     void filesAreTagged();
     void keptFilesGetNewTags();
     void playlistFollowsTheFolder();
+    void anotherBookIsLeftAlone_data();
+    void anotherBookIsLeftAlone();
+    void replacedFilesGoToTheTrash();
+    void mp3LeavesWavFilesAlone_data();
+    void mp3LeavesWavFilesAlone();
+    void stoppedRerunKeepsTrackOfOldPieces();
+    void hiddenNameResumes();
 
 private:
     ConversionResult convert(const QString &text, bool toMp3, bool singleFile = false,
@@ -241,16 +253,22 @@ private:
     QString writeScript(const QString &name, const QByteArray &body);
 
     QTemporaryDir m_config;
+    QTemporaryDir m_data;
     std::unique_ptr<SpVoice> m_voice;
     std::unique_ptr<QTemporaryDir> m_work;
     QStringList m_events;
     int m_maxEncoders = 0;
+    // The user said yes to replacing what the folder holds.
+    bool m_replace = false;
 };
 
 void TestConversionDriver::initTestCase()
 {
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    // The desktop's trash lives there.
+    QVERIFY(m_data.isValid());
+    qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
     ::umask(022);
     m_voice = std::make_unique<SpVoice>();
 }
@@ -261,6 +279,9 @@ void TestConversionDriver::init()
     QVERIFY(m_work->isValid());
     m_events.clear();
     m_maxEncoders = 0;
+    m_replace = false;
+    // Each test starts with an empty trash.
+    QDir(m_data.filePath(QStringLiteral("Trash"))).removeRecursively();
     qunsetenv("VELTRANO_LAME");
 }
 
@@ -283,6 +304,7 @@ ConversionResult TestConversionDriver::convert(const QString &text, bool toMp3, 
     request.singleFile = singleFile;
     request.baseFolder = m_work->path();
     request.resume = resume;
+    request.replace = m_replace;
     const ConversionResult result = driver.convert(request);
     m_events = recorder.events;
     return result;
@@ -486,12 +508,14 @@ void TestConversionDriver::piecesToMp3()
     QVERIFY(convert(text, false, false, QStringLiteral("wav")).status ==
             ConversionResult::Status::Finished);
 
-    // An MP3 of an earlier run is replaced by the new one.
+    // An MP3 the folder does not know is replaced by the new one once the
+    // user said yes.
     QVERIFY(QDir(m_work->path()).mkdir("sensenom"));
     QFile old(m_work->filePath("sensenom/sensenom0001.mp3"));
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("not an mp3") > 0);
     old.close();
 
+    m_replace = true;
     const ConversionResult result = convert(text, true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QCOMPARE(m_events.first(), QStringLiteral("started"));
@@ -602,8 +626,9 @@ void TestConversionDriver::encoderFailures()
     QVERIFY(settingsText().contains(QStringLiteral("MP3=") + result.message));
 }
 
-// A piece whose encoder failed is reported even when a later error ends the
-// conversion: the later error is not all the user lost.
+// A piece without its MP3 keeps its WAV under the WAV's name, unless something
+// that is not the book's holds that name: the report then says so, and the
+// thing in the way stays.
 void TestConversionDriver::failedConversionReportsMissingMp3()
 {
     qputenv("VELTRANO_LAME",
@@ -611,16 +636,22 @@ void TestConversionDriver::failedConversionReportsMissingMp3()
     QVERIFY(QDir(m_work->path()).mkpath("sensenom/sensenom0002.wav"));
 
     const ConversionResult result = convert(catalanText(11001), true);
-    QCOMPARE(result.status, ConversionResult::Status::Failed);
-    QVERIFY2(result.message.contains("sensenom0002.wav"), qPrintable(result.message));
-    QCOMPARE(result.missingMp3.size(), 1);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.missingMp3.size(), 2);
     QCOMPARE(result.missingMp3[0].wavPath, m_work->filePath("sensenom/sensenom0001.wav"));
     QCOMPARE(result.missingMp3[0].reason,
              QStringLiteral("lame ha acabat amb el codi 1 (No space left)"));
+    QCOMPARE(result.missingMp3[1].wavPath, m_work->filePath("sensenom/sensenom0002.wav"));
+    QVERIFY2(result.missingMp3[1].reason.contains(QStringLiteral("no s'ha desat")),
+             qPrintable(result.missingMp3[1].reason));
+    QCOMPARE(result.files, QStringList{m_work->filePath("sensenom/sensenom0001.wav")});
     const QString report = ConversionDriver::completionReport(result.message, result.missingMp3);
     QVERIFY(report.startsWith(result.message));
-    QVERIFY(report.endsWith(QStringLiteral(": sensenom0001.wav")));
     QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0001.wav")) > 1);
+    QVERIFY(QFileInfo(m_work->filePath("sensenom/sensenom0002.wav")).isDir());
+    // No spoken piece is left behind under a temporary name.
+    QCOMPARE(entries("sensenom"),
+             QStringList({"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav"}));
 }
 
 void TestConversionDriver::hungEncoderIsEnded()
@@ -769,10 +800,24 @@ void TestConversionDriver::resume()
         QFile manifest(m_work->filePath("sensenom/.veltrano-manifest"));
         QVERIFY(manifest.open(QIODevice::WriteOnly));
         manifest.write("{ not json");
+        manifest.close();
+        // Files the folder no longer knows as its own are not replaced
+        // without a yes.
+        const QStringList state = entries("sensenom");
+        const ConversionResult asked = convert(text, false);
+        QCOMPARE(asked.status, ConversionResult::Status::OtherBook);
+        QCOMPARE(asked.filesToReplace, QStringList({"sensenom0001.wav", "sensenom0002.wav",
+                                                    "sensenom0003.wav", "sensenom.m3u8"}));
+        QCOMPARE(entries("sensenom"), state);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(identity(m_work->filePath("sensenom/sensenom" + Numbers[i] + ".wav")),
+                     before[i]);
+        m_replace = true;
     }
     const ConversionResult result =
         convert(text, false, false, QStringLiteral("sensenom"), change != "no-resume");
     m_voice->setRate(0);
+    m_replace = false;
 
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     // Every piece counts in the progress, kept or made.
@@ -997,6 +1042,8 @@ void TestConversionDriver::keptFilesGetNewTags()
     request.text = book.text;
     request.book = book.book;
     request.splitChapters = true;
+    // The same document each time, edited.
+    request.source = QStringLiteral("/llibres/rodoreda.epub");
     request.voiceFileName = QStringLiteral("llibre");
     request.toMp3 = true;
     request.baseFolder = m_work->path();
@@ -1037,6 +1084,8 @@ void TestConversionDriver::playlistFollowsTheFolder()
     request.text = longer.text;
     request.book = longer.book;
     request.splitChapters = true;
+    // The same document each time, edited.
+    request.source = QStringLiteral("/llibres/rodoreda.epub");
     request.voiceFileName = QStringLiteral("llibre");
     request.baseFolder = m_work->path();
     const QString folder = m_work->filePath("llibre");
@@ -1064,7 +1113,10 @@ void TestConversionDriver::playlistFollowsTheFolder()
              QStringList({"#EXTM3U", "#EXTINF:N,Una", "llibre0001.mp3", "#EXTINF:N,Altra",
                           "llibre0002.mp3", ""}));
 
-    // A conversion stopped by an error lists what it leaves whole.
+    // A conversion stopped by an error lists what it made: not the MP3 of an
+    // earlier run, which is not this conversion's file.
+    // (The MP3 conversion left the first one's WAV files alone.)
+    QVERIFY(QFile::remove(folder + "/llibre0002.wav"));
     QVERIFY(QDir(folder).mkdir("llibre0002.wav"));
     request.toMp3 = false;
     {
@@ -1072,8 +1124,7 @@ void TestConversionDriver::playlistFollowsTheFolder()
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Failed);
     }
     QCOMPARE(playlistLines(folder, "llibre"),
-             QStringList({"#EXTM3U", "#EXTINF:N,Una", "llibre0001.wav", "#EXTINF:N,Altra",
-                          "llibre0002.mp3", ""}));
+             QStringList({"#EXTM3U", "#EXTINF:N,Una", "llibre0001.wav", ""}));
 
     // An empty text leaves nothing to play, and no list of older files.
     request.text.clear();
@@ -1083,6 +1134,310 @@ void TestConversionDriver::playlistFollowsTheFolder()
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
     }
     QVERIFY(!QFileInfo::exists(folder + "/llibre.m3u8"));
+}
+
+namespace {
+
+QString recipeText()
+{
+    QString text;
+    while (text.size() < 3000)
+        text += QStringLiteral("Bateu dos ous amb el sucre fins que blanquegin. Afegiu-hi la "
+                               "farina a poc a poc. Coeu-ho vint minuts al forn ben calent. ");
+    return text;
+}
+
+ConversionRequest bookRequest(const QString &text, const QString &source, const QString &title,
+                              const QString &baseFolder)
+{
+    ConversionRequest request;
+    request.text = text;
+    request.source = source;
+    request.book.title = title;
+    request.voiceFileName = QStringLiteral("sensenom");
+    request.baseFolder = baseFolder;
+    return request;
+}
+
+// Every entry of a folder, hidden ones too, with what tells a file replaced,
+// rewritten or removed.
+QStringList snapshot(const QString &folder)
+{
+    QStringList state;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names)
+        state << name + u' ' + identity(dir.filePath(name)) + u' ' +
+                     QString::number(QFileInfo(dir.filePath(name)).size());
+    return state;
+}
+
+// What the desktop's trash holds: each file's name there and the path it came
+// from, as its .trashinfo says. The home trash is under XDG_DATA_HOME; a file
+// on another disk than the home folder goes to that disk's own trash.
+QMap<QString, QString> trashed(const QString &dataHome, const QString &trashedFrom)
+{
+    QMap<QString, QString> found;
+    const QString diskTrash =
+        QStorageInfo(trashedFrom).rootPath() + QStringLiteral("/.Trash-%1").arg(::getuid());
+    for (const QString &trash : {dataHome + QStringLiteral("/Trash"), diskTrash}) {
+        const QDir files(trash + QStringLiteral("/files"));
+        for (const QString &name : files.entryList(QDir::Files | QDir::Hidden)) {
+            const QByteArray info =
+                audiofiles::readAll(trash + QStringLiteral("/info/") + name + ".trashinfo");
+            // Only what came from this test's folder: a disk's trash is shared.
+            for (const QByteArray &line : info.split('\n')) {
+                const QString from = QUrl::fromPercentEncoding(line.mid(5));
+                if (line.startsWith("Path=") && from.startsWith(trashedFrom + u'/'))
+                    found.insert(name, from);
+            }
+        }
+    }
+    return found;
+}
+
+qint64 trashedSize(const QString &dataHome, const QString &trashedFrom, const QString &name)
+{
+    const QFileInfo home(dataHome + QStringLiteral("/Trash/files/") + name);
+    if (home.exists())
+        return home.size();
+    return QFileInfo(QStorageInfo(trashedFrom).rootPath() +
+                     QStringLiteral("/.Trash-%1/files/").arg(::getuid()) + name)
+        .size();
+}
+
+} // namespace
+
+void TestConversionDriver::anotherBookIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("otherText");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QString>("otherBook");
+
+    const QString novel = QStringLiteral("/llibres/novel·la.epub");
+    QTest::newRow("another document")
+        << "novel"
+        << "/llibres/recepta.txt" << true << true << "La plaça del Diamant";
+    QTest::newRow("a text pasted over a typed one") << "typed"
+                                                    << "" << true << true << "";
+    QTest::newRow("standard input over a document")
+        << "novel"
+        << "-" << true << true << "La plaça del Diamant";
+    QTest::newRow("the user's own piece") << "own file"
+                                          << "" << true << true << "";
+    QTest::newRow("the user's own playlist") << "own playlist"
+                                             << "" << true << true << "";
+    QTest::newRow("a folder from before books were known")
+        << "old manifest"
+        << "/llibres/recepta.txt" << true << true << "";
+    QTest::newRow("the same document, rewritten") << "novel" << novel << true << false << "";
+    QTest::newRow("the same text from another file")
+        << "novel"
+        << "/llibres/còpia.txt" << false << false << "";
+    QTest::newRow("the same text typed") << "typed"
+                                         << "" << false << false << "";
+}
+
+void TestConversionDriver::anotherBookIsLeftAlone()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, source);
+    QFETCH(bool, otherText);
+    QFETCH(bool, left);
+    QFETCH(QString, otherBook);
+    const QString folder = m_work->filePath("sensenom");
+    const QString novelText = catalanText(12000);
+    if (before == QLatin1String("novel") || before == QLatin1String("old manifest") ||
+        before == QLatin1String("typed")) {
+        ConversionDriver driver(m_voice.get());
+        const bool typed = before == QLatin1String("typed");
+        const ConversionRequest first =
+            bookRequest(novelText, typed ? QString() : QStringLiteral("/llibres/novel·la.epub"),
+                        typed ? QString() : QStringLiteral("La plaça del Diamant"), m_work->path());
+        QCOMPARE(driver.convert(first).status, ConversionResult::Status::Finished);
+    } else {
+        QVERIFY(QDir(m_work->path()).mkdir("sensenom"));
+        QFile own(QDir(folder).filePath(before == QLatin1String("own file")
+                                            ? QStringLiteral("sensenom0001.wav")
+                                            : QStringLiteral("sensenom.m3u8")));
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write("mine") == 4);
+    }
+    if (before == QLatin1String("old manifest")) {
+        // As an older version wrote it: the files, and no word of the book.
+        QFile file(QDir(folder).filePath(".veltrano-manifest"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        QVERIFY(root.contains("book"));
+        root.remove("book");
+        root.insert("version", 1);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(root).toJson());
+    }
+    const QStringList state = snapshot(folder);
+    QTest::qWait(20); // a file made again gets a later time
+
+    ConversionDriver driver(m_voice.get());
+    QSignalSpy started(&driver, &ConversionDriver::started);
+    const ConversionResult result = driver.convert(
+        bookRequest(otherText ? recipeText() : novelText, source, QString(), m_work->path()));
+    if (!left) {
+        QCOMPARE(result.status, ConversionResult::Status::Finished);
+        QCOMPARE(result.keptFiles, otherText ? 0 : 2);
+        return;
+    }
+    QCOMPARE(result.status, ConversionResult::Status::OtherBook);
+    QCOMPARE(result.otherBook, otherBook);
+    QCOMPARE(result.folder, folder);
+    QVERIFY(!result.filesToReplace.isEmpty());
+    QVERIFY2(result.message.contains(folder), qPrintable(result.message));
+    QVERIFY2(ConversionDriver::replaceQuestion(result).contains(folder),
+             qPrintable(ConversionDriver::replaceQuestion(result)));
+    if (!otherBook.isEmpty())
+        QVERIFY(ConversionDriver::replaceQuestion(result).contains(otherBook));
+    // Nothing began, and not a byte of the folder changed.
+    QCOMPARE(started.size(), 0);
+    QCOMPARE(snapshot(folder), state);
+    QVERIFY(trashed(m_data.path(), folder).isEmpty());
+}
+
+void TestConversionDriver::replacedFilesGoToTheTrash()
+{
+    const QString folder = m_work->filePath("sensenom");
+    {
+        ConversionDriver driver(m_voice.get());
+        QCOMPARE(driver
+                     .convert(bookRequest(catalanText(12000), "/llibres/novel·la.epub",
+                                          "La plaça del Diamant", m_work->path()))
+                     .status,
+                 ConversionResult::Status::Finished);
+    }
+    const QStringList novelFiles{"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav"};
+    QCOMPARE(entries("sensenom"), novelFiles);
+    QMap<QString, qint64> sizes;
+    for (const QString &name : novelFiles)
+        sizes.insert(name, QFileInfo(QDir(folder).filePath(name)).size());
+
+    ConversionRequest recipe = bookRequest(recipeText(), "-", QString(), m_work->path());
+    recipe.replace = true;
+    {
+        ConversionDriver driver(m_voice.get());
+        const ConversionResult result = driver.convert(recipe);
+        QCOMPARE(result.status, ConversionResult::Status::Finished);
+        QCOMPARE(result.keptFiles, 0);
+    }
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.wav"}));
+    // Every file of the novel is in the trash, whole, with where it came from.
+    const QMap<QString, QString> trash = trashed(m_data.path(), folder);
+    QCOMPARE(trash.size(), novelFiles.size());
+    for (const QString &name : novelFiles) {
+        const QString inTrash = trash.key(QDir(folder).filePath(name));
+        QVERIFY2(!inTrash.isEmpty(), qPrintable(name));
+        QCOMPARE(trashedSize(m_data.path(), folder, inTrash), sizes.value(name));
+    }
+    // The folder now holds the recipe: the novel would have to ask again.
+    ConversionDriver driver(m_voice.get());
+    QCOMPARE(driver
+                 .convert(bookRequest(catalanText(12000), "/llibres/novel·la.epub",
+                                      "La plaça del Diamant", m_work->path()))
+                 .status,
+             ConversionResult::Status::OtherBook);
+}
+
+void TestConversionDriver::mp3LeavesWavFilesAlone_data()
+{
+    QTest::addColumn<bool>("earlierWavRun");
+    QTest::newRow("the user's own WAV") << false;
+    QTest::newRow("an earlier WAV conversion of the book") << true;
+}
+
+void TestConversionDriver::mp3LeavesWavFilesAlone()
+{
+    QFETCH(bool, earlierWavRun);
+    const QString text = catalanText(12000);
+    const QString folder = m_work->filePath("sensenom");
+    if (earlierWavRun) {
+        QCOMPARE(convert(text, false).status, ConversionResult::Status::Finished);
+    } else {
+        QVERIFY(QDir(m_work->path()).mkdir("sensenom"));
+        QFile own(QDir(folder).filePath("sensenom0001.wav"));
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write("mine") == 4);
+    }
+    QStringList wavs;
+    for (const QString &name : entries("sensenom")) {
+        if (name.endsWith(QStringLiteral(".wav")))
+            wavs << name + u' ' + identity(QDir(folder).filePath(name)) + u' ' +
+                        audiofiles::readAll(QDir(folder).filePath(name)).toHex().left(64);
+    }
+    QVERIFY(!wavs.isEmpty());
+    QTest::qWait(20);
+
+    const ConversionResult result = convert(text, true);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.files, QStringList({QDir(folder).filePath("sensenom0001.mp3"),
+                                        QDir(folder).filePath("sensenom0002.mp3")}));
+    QStringList after;
+    for (const QString &name : entries("sensenom")) {
+        if (name.endsWith(QStringLiteral(".wav")))
+            after << name + u' ' + identity(QDir(folder).filePath(name)) + u' ' +
+                         audiofiles::readAll(QDir(folder).filePath(name)).toHex().left(64);
+    }
+    QCOMPARE(after, wavs);
+    for (const QString &mp3 : result.files)
+        QVERIFY2(audiofiles::mp3Seconds(mp3, mp3 + ".dec.wav") > 30, qPrintable(mp3));
+}
+
+void TestConversionDriver::stoppedRerunKeepsTrackOfOldPieces()
+{
+    const QString folder = m_work->filePath("sensenom");
+    m_voice->setRate(0);
+    QCOMPARE(convert(catalanText(25000), false).status, ConversionResult::Status::Finished);
+    QCOMPARE(entries("sensenom").size(), 4);
+
+    // Another speed makes every piece again; the run stops while the second
+    // is being spoken.
+    m_voice->setRate(2);
+    {
+        ConversionDriver driver(m_voice.get());
+        connect(&driver, &ConversionDriver::writing, &driver, [&driver](const QString &path) {
+            if (path.endsWith(QStringLiteral("0002.wav")))
+                driver.cancel();
+        });
+        ConversionRequest request;
+        request.text = catalanText(25000);
+        request.voiceFileName = QStringLiteral("sensenom");
+        request.baseFolder = m_work->path();
+        const ConversionResult result = driver.convert(request);
+        QCOMPARE(result.status, ConversionResult::Status::Cancelled);
+        QCOMPARE(result.files, QStringList{QDir(folder).filePath("sensenom0001.wav")});
+    }
+    m_voice->setRate(0);
+    // The playlist names only what this run made; the older pieces are not
+    // passed off as part of it.
+    QCOMPARE(playlistLines(folder, "sensenom"),
+             QStringList({"#EXTM3U", "#EXTINF:N,sensenom 1", "sensenom0001.wav", ""}));
+    // They are still known as the program's own: a shorter text of the same
+    // book removes them all.
+    QCOMPARE(convert(catalanText(5000), false).status, ConversionResult::Status::Finished);
+    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.wav"}));
+}
+
+void TestConversionDriver::hiddenNameResumes()
+{
+    const QString name = QStringLiteral(".notes");
+    QCOMPARE(convert(catalanText(300), false, false, name).status,
+             ConversionResult::Status::Finished);
+    const QString file = m_work->filePath(".notes/.notes0001.wav");
+    QVERIFY(QFileInfo::exists(file));
+    const QString before = identity(file);
+    QTest::qWait(20);
+    const ConversionResult again = convert(catalanText(300), false, false, name);
+    QCOMPARE(again.status, ConversionResult::Status::Finished);
+    QCOMPARE(again.keptFiles, 1);
+    QCOMPARE(identity(file), before);
 }
 
 QTEST_GUILESS_MAIN(TestConversionDriver)

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -76,6 +77,13 @@ QStringList chapterLines(const BookInfo &book, const QString &text)
     return described;
 }
 
+// Types `text` as a person would, letters outside ASCII too.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // Sends a whole drag and drop of `mimeData` to `target` at its middle.
 bool dropOn(QWidget *target, QMimeData *mimeData)
 {
@@ -114,6 +122,9 @@ private slots:
     void dropFile();
     void droppedTextStillGoesIn();
     void bookFollowsTheEditedText();
+    void nameFollowsTheText_data();
+    void nameFollowsTheText();
+    void anotherBookInTheFolderIsAsked();
     void documentOnTheCommandLineOpensWithoutConverting();
     void documentHandedOverOpens();
     void documentHandedOverDuringAConversionOpensAfterIt();
@@ -130,6 +141,7 @@ private:
     void open(MainWindow &window, const QString &path);
 
     QTemporaryDir m_config;
+    QTemporaryDir m_data;
     std::unique_ptr<QTemporaryDir> m_work;
     QList<Box> m_boxes;
     QString m_fileToOpen;
@@ -139,6 +151,9 @@ void TestDocumentWindow::initTestCase()
 {
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    // What a conversion replaces goes to the trash there.
+    QVERIFY(m_data.isValid());
+    qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
     qputenv("LANG", "C.UTF-8");
     MessageBox::setHook(
         [this](QWidget *, MessageBox::Icon icon, const QString &, const QString &text) {
@@ -495,6 +510,109 @@ void TestDocumentWindow::bookFollowsTheEditedText()
     open(window, write(QStringLiteral("nota.txt"), "Capítol u.\r\nNota."));
     QCOMPARE(window.bookInfo(), BookInfo());
     QCOMPARE(window.voiceFileName(), QStringLiteral("nota"));
+}
+
+void TestDocumentWindow::nameFollowsTheText_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a recipe pasted over the book") << "paste"
+                                                   << "sensenom";
+    QTest::newRow("words typed inside the book") << "type"
+                                                 << "La plaça del Diamant";
+    QTest::newRow("the book with a long text added") << "append"
+                                                     << "La plaça del Diamant";
+    QTest::newRow("undo back to the text before the book") << "undo"
+                                                           << "sensenom";
+    QTest::newRow("the user's own name, then a recipe pasted") << "own name"
+                                                               << "receptes";
+}
+
+void TestDocumentWindow::nameFollowsTheText()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    MainWindow window;
+    auto *box = find<QPlainTextEdit>(window, "textEdit");
+    auto *nameBox = find<QLineEdit>(window, "fileNameEdit");
+    box->setPlainText(QStringLiteral("Una nota escrita a mà abans d'obrir cap llibre."));
+    open(window, write(QStringLiteral("rodoreda.epub"), zipOf(epub3Entries())));
+    QCOMPARE(window.voiceFileName(), QStringLiteral("La plaça del Diamant"));
+
+    const QString recipe = QStringLiteral(
+        "Bateu dos ous amb el sucre fins que blanquegin.\nAfegiu-hi la farina a poc a poc.\n"
+        "Coeu-ho vint minuts al forn ben calent.\n");
+    if (action == QLatin1String("paste") || action == QLatin1String("own name")) {
+        if (action == QLatin1String("own name")) {
+            nameBox->selectAll();
+            QTest::keyClicks(nameBox, QStringLiteral("receptes"));
+        }
+        box->selectAll();
+        box->insertPlainText(recipe);
+    } else if (action == QLatin1String("type")) {
+        QTextCursor cursor(box->document()->findBlockByNumber(1));
+        cursor.insertText(QStringLiteral("Una frase nova dins el capítol. "));
+    } else if (action == QLatin1String("append")) {
+        box->moveCursor(QTextCursor::End);
+        box->insertPlainText(QStringLiteral("\n") + recipe.repeated(20));
+    } else if (action == QLatin1String("undo")) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(box->toPlainText().startsWith(QStringLiteral("Una nota escrita")));
+    }
+    QCOMPARE(nameBox->text(), name);
+    QCOMPARE(window.voiceFileName(), name);
+    QCOMPARE(window.bookInfo().title.isEmpty(), name != QStringLiteral("La plaça del Diamant"));
+}
+
+void TestDocumentWindow::anotherBookInTheFolderIsAsked()
+{
+    QStringList questions;
+    bool answer = false;
+    MessageBox::setQuestionHook([&](QWidget *, const QString &, const QString &text) {
+        questions << text;
+        return answer;
+    });
+    MainWindow window;
+    auto *box = find<QPlainTextEdit>(window, "textEdit");
+    auto *nameBox = find<QLineEdit>(window, "fileNameEdit");
+    auto *wavButton = find<QPushButton>(window, "wavButton");
+    open(window, write(QStringLiteral("rodoreda.epub"), zipOf(epub3Entries())));
+    QTest::mouseClick(wavButton, Qt::LeftButton);
+    const QString folder = m_work->filePath(QStringLiteral("La plaça del Diamant"));
+    const QDir dir(folder);
+    const QStringList book = dir.entryList(QDir::Files, QDir::Name);
+    QVERIFY2(book.contains(QStringLiteral("La plaça del Diamant0001.wav")),
+             qPrintable(book.join(u',')));
+    QVERIFY(questions.isEmpty());
+    QMap<QString, QDateTime> times;
+    for (const QString &file : book)
+        times.insert(file, QFileInfo(dir.filePath(file)).lastModified());
+
+    // A recipe pasted over the book, and the book's name typed back by hand.
+    box->selectAll();
+    box->insertPlainText(QStringLiteral("Bateu dos ous amb el sucre.\nAfegiu-hi la farina.\n"));
+    nameBox->selectAll();
+    typeText(nameBox, QStringLiteral("La plaça del Diamant"));
+    QTest::mouseClick(wavButton, Qt::LeftButton);
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions[0].contains(QDir::toNativeSeparators(folder)) &&
+                 questions[0].contains(QStringLiteral("La plaça del Diamant")),
+             qPrintable(questions[0]));
+    // No leaves every file as it was.
+    QCOMPARE(dir.entryList(QDir::Files, QDir::Name), book);
+    for (const QString &file : book)
+        QCOMPARE(QFileInfo(dir.filePath(file)).lastModified(), times.value(file));
+
+    // Yes: the book goes to the trash, the recipe takes the folder.
+    answer = true;
+    QTest::mouseClick(wavButton, Qt::LeftButton);
+    QCOMPARE(questions.size(), 2);
+    QCOMPARE(dir.entryList(QDir::Files, QDir::Name),
+             QStringList({"La plaça del Diamant.m3u8", "La plaça del Diamant0001.wav"}));
+    QVERIFY(QFileInfo(dir.filePath("La plaça del Diamant0001.wav")).lastModified() >
+            times.value(QStringLiteral("La plaça del Diamant0001.wav")));
+    MessageBox::setQuestionHook({});
 }
 
 void TestDocumentWindow::documentOnTheCommandLineOpensWithoutConverting()

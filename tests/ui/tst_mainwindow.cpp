@@ -1940,11 +1940,13 @@ void TestMainWindow::automaticModeExitCode_data()
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("otherBook");
     const QByteArray tale("Hi havia una vegada.");
-    QTest::newRow("converted") << false << false << 0 << tale;
-    QTest::newRow("conversion failed") << true << false << 1 << tale;
-    QTest::newRow("not a text") << false << false << 1 << QByteArray("Hi havia\0\0\0", 11);
-    QTest::newRow("cancelled") << false << true << 1 << bookText(30000).toUtf8();
+    QTest::newRow("converted") << false << false << 0 << tale << false;
+    QTest::newRow("conversion failed") << true << false << 1 << tale << false;
+    QTest::newRow("not a text") << false << false << 1 << QByteArray("Hi havia\0\0\0", 11) << false;
+    QTest::newRow("cancelled") << false << true << 1 << bookText(30000).toUtf8() << false;
+    QTest::newRow("the folder holds another book") << false << false << 1 << tale << true;
 }
 
 void TestMainWindow::automaticModeExitCode()
@@ -1953,6 +1955,7 @@ void TestMainWindow::automaticModeExitCode()
     QFETCH(bool, cancel);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, otherBook);
 
     QTemporaryDir books;
     QFile book(books.filePath(QStringLiteral("conte.veltrano")));
@@ -1963,6 +1966,12 @@ void TestMainWindow::automaticModeExitCode()
         // A file where the output folder should go.
         QFile blocker(books.filePath(QStringLiteral("conte")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    if (otherBook) {
+        // A file the program did not make, under the name of the first piece.
+        QVERIFY(QDir(books.path()).mkdir(QStringLiteral("conte")));
+        QFile own(books.filePath(QStringLiteral("conte/conte0001.mp3")));
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write("mine") == 4);
     }
 
     auto window = makeWindow();
@@ -2000,6 +2009,14 @@ void TestMainWindow::automaticModeExitCode()
                  qPrintable(m_boxes.first().text));
     } else {
         QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
+    }
+    if (otherBook) {
+        // Nobody is there to say yes: refused, with the folder named, and
+        // the file left as it was.
+        QVERIFY2(m_boxes.first().text.contains(books.filePath(QStringLiteral("conte"))),
+                 qPrintable(m_boxes.first().text));
+        QCOMPARE(audiofiles::readAll(books.filePath(QStringLiteral("conte/conte0001.mp3"))),
+                 QByteArray("mine"));
     }
     // A text that is no text is refused before anything is made.
     if (bytes.contains('\0'))

@@ -316,6 +316,22 @@
         <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</source>
         <translation>Document per convertir (EPUB, ODT, DOCX, HTML, PDF o text pla), o - per a l&apos;entrada estàndard (text pla).</translation>
     </message>
+    <message>
+        <source>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</source>
+        <translation>Si la carpeta de sortida conté l&apos;àudio d&apos;un altre llibre, o fitxers que no s&apos;han fet per a aquest text amb els noms que s&apos;han d&apos;escriure, els mou a la paperera i converteix (sense aquesta opció, s&apos;atura sense tocar res).</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
+        <translation>la carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2); no s&apos;ha escrit res.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
+        <translation>la carpeta %1 conté l&apos;audiollibre de «%2»; no s&apos;ha escrit res.</translation>
+    </message>
+    <message>
+        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
+        <translation>Tria un altre --name o --output-dir, o fes servir --replace per moure&apos;n els fitxers a la paperera i convertir.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpFileStream</name>

@@ -316,6 +316,22 @@
         <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</source>
         <translation>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</translation>
     </message>
+    <message>
+        <source>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</source>
+        <translation>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
+        <translation>the folder %1 holds files not made for this text (%2); nothing was written.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
+        <translation>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</translation>
+    </message>
+    <message>
+        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
+        <translation>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpFileStream</name>

@@ -316,6 +316,22 @@
         <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</source>
         <translation>Documento que convertir (EPUB, ODT, DOCX, HTML, PDF o texto plano), o - para la entrada estándar (texto plano).</translation>
     </message>
+    <message>
+        <source>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</source>
+        <translation>Si la carpeta de salida contiene el audio de otro libro, o archivos que no se han hecho para este texto con los nombres que se van a escribir, los mueve a la papelera y convierte (sin esta opción, se detiene sin tocar nada).</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
+        <translation>la carpeta %1 tiene archivos que no se han hecho para este texto (%2); no se ha escrito nada.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
+        <translation>la carpeta %1 contiene el audiolibro de «%2»; no se ha escrito nada.</translation>
+    </message>
+    <message>
+        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
+        <translation>Elige otro --name u --output-dir, o usa --replace para mover sus archivos a la papelera y convertir.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpFileStream</name>

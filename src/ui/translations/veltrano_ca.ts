@@ -129,6 +129,42 @@
         <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
         <translation>lame no ha avançat en %1 segons i s&apos;ha aturat</translation>
     </message>
+    <message>
+        <source>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
+
+Els seus fitxers aniran a la paperera.</source>
+        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
+
+Els seus fitxers aniran a la paperera.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
+
+Aniran a la paperera.</source>
+        <translation>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
+
+Aniran a la paperera.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
+        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
+        <translation>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
+        <translation>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</source>
+        <translation>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</translation>
+    </message>
+    <message>
+        <source>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</source>
+        <translation>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</translation>
+    </message>
 </context>
 <context>
     <name>DocumentReader</name>

@@ -129,6 +129,42 @@
         <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
         <translation>lame made no progress for %1 seconds and was stopped</translation>
     </message>
+    <message>
+        <source>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
+
+Els seus fitxers aniran a la paperera.</source>
+        <translation>The folder %1 holds the audiobook of “%2”. Replace it?
+
+Its files will go to the trash.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
+
+Aniran a la paperera.</source>
+        <translation>The folder %1 holds files that are not of this text (%2). Replace them?
+
+They will go to the trash.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
+        <translation>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
+        <translation>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
+        <translation>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</source>
+        <translation>Could not move %1 to the trash (%2). Nothing else was replaced.</translation>
+    </message>
+    <message>
+        <source>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</source>
+        <translation>%1; the WAV was not kept because a %2 is already there</translation>
+    </message>
 </context>
 <context>
     <name>DocumentReader</name>

@@ -129,6 +129,42 @@
         <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
         <translation>lame no ha avanzado en %1 segundos y se ha detenido</translation>
     </message>
+    <message>
+        <source>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
+
+Els seus fitxers aniran a la paperera.</source>
+        <translation>La carpeta %1 contiene el audiolibro de «%2». ¿Quieres sustituirlo?
+
+Sus archivos irán a la papelera.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
+
+Aniran a la paperera.</source>
+        <translation>La carpeta %1 tiene archivos que no son de este texto (%2). ¿Quieres sustituirlos?
+
+Irán a la papelera.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
+        <translation>La carpeta %1 contiene el audiolibro de «%2». No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
+        <translation>La carpeta %1 contiene el audiolibro de otro texto. No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
+        <translation>La carpeta %1 tiene archivos que no se han hecho para este texto (%2). No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</source>
+        <translation>No se ha podido mover %1 a la papelera (%2). No se ha sustituido nada más.</translation>
+    </message>
+    <message>
+        <source>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</source>
+        <translation>%1; el WAV no se ha guardado porque ya hay un %2</translation>
+    </message>
 </context>
 <context>
     <name>DocumentReader</name>
