@@ -140,6 +140,17 @@ void TestDocuments::plainTextAsBefore_data()
     QTest::newRow("markup in a .txt file") << "web.txt" << QByteArray("<html><p>hola</p></html>");
     QTest::newRow("no extension") << "LLEGEIX" << QByteArray("Sense extensi\xC3\xB3.");
     QTest::newRow("empty") << "buit.txt" << QByteArray();
+    // Only the magic at the very start makes a PDF.
+    QTest::newRow("pdf magic quoted in a text")
+        << "nota.txt"
+        << QByteArray("Un PDF comen\xC3\xA7"
+                      "a amb %PDF-1.7 i una l\xC3\xADnia.\n");
+    QTest::newRow("pdf magic on a later line, no extension")
+        << "LLEGEIX"
+        << QByteArray("Cap\xC3\xA7"
+                      "alera\n%PDF-1.4\nfals\n");
+    QTest::newRow("pdf magic after a blank")
+        << "espai.txt" << QByteArray(" %PDF-1.4 no \xC3\xA9s un PDF.");
 }
 
 void TestDocuments::plainTextAsBefore()
