@@ -22,6 +22,8 @@ private slots:
     void reads();
     void plainTextAsBefore_data();
     void plainTextAsBefore();
+    void deepNesting_data();
+    void deepNesting();
     void pdfBook();
     void pdfOutlineAndInformation();
     void longPdfKeepsPageOrder();
@@ -163,6 +165,85 @@ void TestDocuments::plainTextAsBefore()
     QCOMPARE(result.value().text, loadTextFile(path).value());
     QVERIFY(result.value().title.isEmpty());
     QVERIFY(result.value().chapters.isEmpty());
+}
+
+void TestDocuments::deepNesting_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("chapters");
+
+    // Far deeper than any real document, and than a reader that recurses per
+    // level could survive.
+    const int depth = 100'000;
+    QTest::newRow("odt spans")
+        << "spans.odt"
+        << odtOf("<text:p>Abans " + QByteArray("<text:span>").repeated(depth) +
+                 "al fons<text:note><text:note-citation>1</text:note-citation><text:note-body>"
+                 "<text:p>La nota.</text:p></text:note-body></text:note>" +
+                 QByteArray("</text:span>").repeated(depth) + " i despr\xC3\xA9s.</text:p>")
+        << lines({"Abans al fons i després.", "La nota."}) << QString() << QStringList();
+    QTest::newRow("odt sections around a heading")
+        << "seccions.odt"
+        << odtOf(QByteArray("<text:section>").repeated(depth) +
+                 "<text:h text:outline-level=\"1\">Cap</text:h><text:p>Cos.</text:p>" +
+                 QByteArray("</text:section>").repeated(depth))
+        << lines({"Cap.", "Cos."}) << QString() << QStringList{"Cap@0"};
+
+    const QByteArray second = "<navPoint><navLabel><text>Segon</text></navLabel>"
+                              "<content src=\"dos.xhtml\"/></navPoint>";
+    QTest::newRow("ncx navPoints")
+        << "ncx.epub"
+        << twoChapterEpub("Llibre", "<navPoint><navLabel><text>Primer</text></navLabel>"
+                                    "<content src=\"u.xhtml\"/>" +
+                                        QByteArray("<navPoint>").repeated(depth) +
+                                        QByteArray("</navPoint>").repeated(depth) + "</navPoint>" +
+                                        second)
+        << lines({"Text u.", "Text dos."}) << "Llibre" << QStringList{"Primer@0", "Segon@1"};
+    QTest::newRow("ncx label")
+        << "etiqueta.epub"
+        << twoChapterEpub("Llibre",
+                          "<navPoint><navLabel><text>Pri" + QByteArray("<b>").repeated(depth) +
+                              "mer" + QByteArray("</b>").repeated(depth) +
+                              "</text></navLabel><content src=\"u.xhtml\"/></navPoint>" + second)
+        << lines({"Text u.", "Text dos."}) << "Llibre" << QStringList{"Primer@0", "Segon@1"};
+    QTest::newRow("nav lists") << "nav.epub"
+                               << twoChapterEpub(
+                                      "Llibre", QByteArray(),
+                                      "<li><a href=\"u.xhtml\">Primer</a>" +
+                                          QByteArray("<ol><li>").repeated(depth) +
+                                          QByteArray("</li></ol>").repeated(depth) +
+                                          "</li><li><a href=\"dos.xhtml\">Segon</a></li>")
+                               << lines({"Text u.", "Text dos."}) << "Llibre"
+                               << QStringList{"Primer@0", "Segon@1"};
+    QTest::newRow("nav items never closed")
+        << "obert.epub"
+        << twoChapterEpub("Llibre", QByteArray(),
+                          "<li><a href=\"u.xhtml\">Primer</a></li><li><a href=\"dos.xhtml\">"
+                          "Segon</a>" +
+                              QByteArray("<ol><li>").repeated(depth))
+        << lines({"Text u.", "Text dos."}) << "Llibre" << QStringList{"Primer@0", "Segon@1"};
+    QTest::newRow("package title")
+        << "titol.epub"
+        << twoChapterEpub("T\xC3\xADtol " + QByteArray("<b>").repeated(depth) + "fondo" +
+                              QByteArray("</b>").repeated(depth),
+                          "<navPoint><navLabel><text>Primer</text></navLabel>"
+                          "<content src=\"u.xhtml\"/></navPoint>" +
+                              second)
+        << lines({"Text u.", "Text dos."}) << "Títol fondo" << QStringList{"Primer@0", "Segon@1"};
+}
+
+void TestDocuments::deepNesting()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const Result<Document> result = readDocument(write(fileName, bytes));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
+    QTEST(result.value().title, "title");
+    QTEST(describeChapters(result.value()), "chapters");
 }
 
 void TestDocuments::pdfBook()
