@@ -221,6 +221,17 @@ QByteArray odtOf(const QByteArray &text)
     });
 }
 
+QByteArray docxOf(const QByteArray &body)
+{
+    return zipOf({
+        {QStringLiteral("[Content_Types].xml"), DocxContentTypes},
+        {QStringLiteral("_rels/.rels"), DocxRels},
+        {QStringLiteral("word/document.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)" +
+                                                  body + "</w:body></w:document>"},
+    });
+}
+
 QByteArray twoChapterEpub(const QByteArray &title, const QByteArray &navMap,
                           const QByteArray &navList)
 {

@@ -43,6 +43,9 @@ QByteArray odt();
 // An ODT whose office:text holds `text` (text:p and the like), nothing else.
 QByteArray odtOf(const QByteArray &text);
 
+// A DOCX whose w:body holds `body`, without styles or properties.
+QByteArray docxOf(const QByteArray &body);
+
 // An EPUB of two chapters, u.xhtml ("Text u.") and dos.xhtml ("Text dos."),
 // titled `title` (the content of dc:title). Its table of contents is a
 // navigation document whose toc <ol> holds `navList` when that is not empty,

@@ -24,6 +24,8 @@ private slots:
     void plainTextAsBefore();
     void deepNesting_data();
     void deepNesting();
+    void largeHostileDocuments_data();
+    void largeHostileDocuments();
     void pdfBook();
     void pdfOutlineAndInformation();
     void longPdfKeepsPageOrder();
@@ -244,6 +246,51 @@ void TestDocuments::deepNesting()
     QTEST(result.value().text, "text");
     QTEST(result.value().title, "title");
     QTEST(describeChapters(result.value()), "chapters");
+}
+
+void TestDocuments::largeHostileDocuments_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    // Sizes a reader that is linear in its input reads at once, and one that
+    // is quadratic takes minutes over.
+    const int count = 200'000;
+
+    // Paragraphs nested in paragraphs (as text boxes are): each is read out
+    // before those nested in it.
+    QByteArray body;
+    QStringList expected;
+    for (int i = 0; i < count / 2; ++i) {
+        body += "<w:p><w:r><w:t>L" + QByteArray::number(i) + "</w:t></w:r>";
+        expected.append(QStringLiteral("L%1").arg(i));
+    }
+    body += QByteArray("</w:p>").repeated(count / 2);
+    QTest::newRow("docx nested paragraphs") << "niu.docx" << docxOf(body) << lines(expected);
+
+    QTest::newRow("html stray end tags")
+        << "tancaments.html"
+        << "<html><body><p>Inici</p>" + QByteArray("<div>").repeated(count) +
+               QByteArray("</span>").repeated(count) + "<p>Final</p></body></html>"
+        << lines({"Inici", "Final"});
+
+    QStringList headings(count, QStringLiteral("Cap."));
+    headings.prepend(QStringLiteral("Inici"));
+    QTest::newRow("html headings under open blocks")
+        << "capitols.html"
+        << "<html><body><p>Inici</p>" + QByteArray("<div>").repeated(count) +
+               QByteArray("<h2>Cap</h2>").repeated(count) + "</body></html>"
+        << lines(headings);
+}
+
+void TestDocuments::largeHostileDocuments()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const Result<Document> result = readDocument(write(fileName, bytes));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
 }
 
 void TestDocuments::pdfBook()
