@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Helper of bench/documents.sh: writes a book as an EPUB of about 1 MB and as
-// a PDF of 300 pages, then times reading each with readDocument().
+// a PDF of 300 pages, then times reading each with readDocument(); then the
+// same for documents made to be hard on a reader (nesting thousands deep,
+// end tags that close nothing), each shape at two sizes.
 
 #include "documents/documentreader.h"
 
@@ -254,6 +256,109 @@ void time(const char *what, const QString &path)
         std::printf("%-20s running heads were left in the text\n", "");
 }
 
+void writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &entries)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        qFatal("cannot create %s", qPrintable(path));
+    for (const auto &[name, bytes] : entries)
+        add(zip, name, bytes);
+    zip.close();
+}
+
+// Paragraphs nested in paragraphs, `depth` deep, as a DOCX.
+void writeNestedDocx(const QString &path, int depth)
+{
+    QByteArray body;
+    for (int i = 0; i < depth; ++i)
+        body += "<w:p><w:r><w:t>L" + QByteArray::number(i) + "</w:t></w:r>";
+    body += QByteArray("</w:p>").repeated(depth);
+    writeZip(
+        path,
+        {{QStringLiteral("[Content_Types].xml"),
+          R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="xml" ContentType="application/xml"/></Types>)"},
+         {QStringLiteral("word/document.xml"),
+          R"(<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)" +
+              body + "</w:body></w:document>"}});
+}
+
+// Spans nested `depth` deep in one paragraph, as an ODT.
+void writeNestedOdt(const QString &path, int depth)
+{
+    writeZip(
+        path,
+        {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+         {QStringLiteral("content.xml"),
+          R"(<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:text><text:p>)" +
+              QByteArray("<text:span>").repeated(depth) + "Text" +
+              QByteArray("</text:span>").repeated(depth) +
+              "</text:p></office:text></office:body></office:document-content>"}});
+}
+
+// An EPUB whose NCX nests its navPoints `depth` deep.
+void writeNestedNcx(const QString &path, int depth)
+{
+    writeZip(
+        path,
+        {{QStringLiteral("mimetype"), "application/epub+zip"},
+         {QStringLiteral("META-INF/container.xml"),
+          R"(<?xml version="1.0"?><container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><rootfiles><rootfile full-path="c.opf" media-type="application/oebps-package+xml"/></rootfiles></container>)"},
+         {QStringLiteral("c.opf"),
+          R"(<package xmlns="http://www.idpf.org/2007/opf"><manifest><item id="ncx" href="toc.ncx" media-type="application/x-dtbncx+xml"/><item id="a" href="a.xhtml" media-type="application/xhtml+xml"/></manifest><spine toc="ncx"><itemref idref="a"/></spine></package>)"},
+         {QStringLiteral("a.xhtml"),
+          R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><p>Text.</p></body></html>)"},
+         {QStringLiteral("toc.ncx"),
+          R"(<ncx xmlns="http://www.daisy.org/z3986/2005/ncx/"><navMap>)" +
+              QByteArray("<navPoint><content src=\"a.xhtml\"/>").repeated(depth) +
+              QByteArray("</navPoint>").repeated(depth) + "</navMap></ncx>"}});
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// One read of a hostile document; a reader linear in its input takes about
+// twice as long for twice the size.
+void timeOnce(const QString &what, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const Result<Document> result = readDocument(path);
+    const qint64 ms = timer.elapsed();
+    std::printf("%-50s %5.2f MB file: %5lld ms%s\n", qPrintable(what), QFileInfo(path).size() / 1e6,
+                static_cast<long long>(ms), result.ok() ? "" : " (refused)");
+}
+
+void timeHostile(const QDir &dir)
+{
+    for (const int n : {50'000, 100'000}) {
+        const QString docx = dir.filePath(QStringLiteral("niu-%1.docx").arg(n));
+        writeNestedDocx(docx, n);
+        timeOnce(QStringLiteral("DOCX, paragraphs nested %1 deep").arg(n), docx);
+    }
+    for (const int n : {100'000, 200'000}) {
+        const QString html = dir.filePath(QStringLiteral("tancaments-%1.html").arg(n));
+        writeFile(html, "<html><body>" + QByteArray("<div>").repeated(n) +
+                            QByteArray("</span>").repeated(n) + "<p>Text</p></body></html>");
+        timeOnce(QStringLiteral("HTML, %1 open blocks, %1 stray end tags").arg(n), html);
+    }
+    for (const int n : {100'000, 200'000}) {
+        const QString html = dir.filePath(QStringLiteral("capitols-%1.html").arg(n));
+        writeFile(html, "<html><body>" + QByteArray("<div>").repeated(n) +
+                            QByteArray("<h2>Cap</h2>").repeated(n) + "</body></html>");
+        timeOnce(QStringLiteral("HTML, %1 headings under %1 open blocks").arg(n), html);
+    }
+    const QString odt = dir.filePath(QStringLiteral("spans.odt"));
+    writeNestedOdt(odt, 100'000);
+    timeOnce(QStringLiteral("ODT, spans nested 100000 deep"), odt);
+    const QString epub = dir.filePath(QStringLiteral("ncx.epub"));
+    writeNestedNcx(epub, 100'000);
+    timeOnce(QStringLiteral("EPUB, NCX navPoints nested 100000 deep"), epub);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -273,5 +378,6 @@ int main(int argc, char **argv)
     time("EPUB", epub);
     time("PDF", pdf);
     time("PDF from QPdfWriter", qtPdf);
+    timeHostile(dir);
     return 0;
 }

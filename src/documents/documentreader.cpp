@@ -71,7 +71,9 @@ Result<Document> readDocument(const QString &path)
     file.close();
 
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (head.contains("%PDF-"))
+    // A PDF by the magic it starts with: a text that merely quotes it is
+    // still a text.
+    if (head.startsWith("%PDF-"))
         return readPdf(path);
     if (suffix == QLatin1String("pdf"))
         return DocumentErrors::damaged(path, QStringLiteral("PDF"));

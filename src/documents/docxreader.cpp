@@ -111,14 +111,22 @@ private:
     QHash<QString, Style> m_styles;
 };
 
-// A paragraph read so far: its style, its lines, and the paragraphs of text
-// boxes anchored in it, which follow it.
+// A paragraph read so far: its style and its lines. The paragraphs of text
+// boxes anchored in it (nested in it) follow it.
 struct Paragraph
 {
     QString styleId;
     int outlineLevel = NotHeading;
     TextBuilder text;
-    QList<std::pair<int, QString>> following; // heading level (or NotHeading), text
+    qsizetype line = 0; // its place in BodyReader::m_lines
+};
+
+// A finished paragraph, waiting for the outermost one to end.
+struct Line
+{
+    bool spoken = false; // not a table of contents' line
+    int headingLevel = NotHeading;
+    QString text;
 };
 
 class BodyReader
@@ -167,7 +175,11 @@ public:
             }
             Paragraph *paragraph = m_paragraphs.isEmpty() ? nullptr : &m_paragraphs.last();
             if (name == QLatin1String("p")) {
+                // Its place in reading order is taken now: it is read out
+                // before the paragraphs nested in it, which end first.
                 m_paragraphs.append(Paragraph());
+                m_paragraphs.last().line = m_lines.size();
+                m_lines.append(Line());
             } else if (name == QLatin1String("r")) {
                 runHidden = false;
             } else if (name == QLatin1String("vanish") && parent == QLatin1String("rPr") &&
@@ -208,35 +220,40 @@ private:
         if (m_paragraphs.isEmpty())
             return;
         Paragraph paragraph = m_paragraphs.takeLast();
-        const QString text = paragraph.text.takeText();
+        Line &line = m_lines[paragraph.line];
+        line.text = paragraph.text.takeText();
         if (!m_styles.isTableOfContents(paragraph.styleId)) {
             int level = m_styles.headingLevel(paragraph.styleId);
             if (paragraph.outlineLevel != NotHeading)
                 level = paragraph.outlineLevel < BodyOutlineLevel ? paragraph.outlineLevel + 1
                                                                   : NotHeading;
-            paragraph.following.prepend({level, text});
+            line.spoken = true;
+            line.headingLevel = level;
         }
-        if (!m_paragraphs.isEmpty()) {
-            m_paragraphs.last().following.append(paragraph.following);
+        if (!m_paragraphs.isEmpty())
             return;
-        }
-        for (const auto &[headingLevel, lines] : std::as_const(paragraph.following)) {
-            if (headingLevel != NotHeading) {
-                m_builder.beginHeading(headingLevel);
-                m_builder.addText(lines);
+        for (const Line &done : std::as_const(m_lines)) {
+            if (!done.spoken)
+                continue;
+            if (done.headingLevel != NotHeading) {
+                m_builder.beginHeading(done.headingLevel);
+                m_builder.addText(done.text);
                 m_builder.endHeading();
                 continue;
             }
-            for (const QString &line : lines.split(QLatin1String("\r\n"))) {
-                m_builder.addText(line);
+            for (const QString &text : done.text.split(QLatin1String("\r\n"))) {
+                m_builder.addText(text);
                 m_builder.endLine();
             }
         }
+        m_lines.clear();
     }
 
     TextBuilder &m_builder;
     const Styles &m_styles;
     QList<Paragraph> m_paragraphs;
+    // The outermost open paragraph and those nested in it, in reading order.
+    QList<Line> m_lines;
 };
 
 QString mainPartPath(ZipArchive &zip)

@@ -43,11 +43,14 @@ struct Package
     QString ncxId;
 };
 
+// One entry of a table of contents. The entries are kept flat, in reading
+// order, each with its depth (0 for the top level, its children 1, ...):
+// neither reading nor freeing a table nested thousands deep recurses.
 struct TocEntry
 {
     QString title;
     QString target; // archive path, with "#fragment" when there is one
-    QList<TocEntry> children;
+    int depth = 0;
 };
 
 QString folderOf(const QString &path)
@@ -69,6 +72,31 @@ QString resolve(const QString &folder, const QString &href)
     if (path.startsWith(u'/'))
         path.remove(0, 1);
     return fragment.isEmpty() ? path : path + u'#' + fragment;
+}
+
+// The text of the current element and of all the elements in it, read
+// without recursion (readElementText() recurses into each child).
+QString elementText(QXmlStreamReader &xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
 }
 
 QString rootFilePath(const QByteArray &container)
@@ -93,8 +121,7 @@ bool readPackage(const QByteArray &opf, const QString &opfPath, Package &package
         const QStringView name = xml.name();
         const QXmlStreamAttributes attributes = xml.attributes();
         if (name == QLatin1String("title")) {
-            const QString title = TextBuilder::simplified(
-                xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            const QString title = TextBuilder::simplified(elementText(xml));
             if (package.title.isEmpty())
                 package.title = title;
         } else if (name == QLatin1String("creator")) {
@@ -104,8 +131,7 @@ bool readPackage(const QByteArray &opf, const QString &opfPath, Package &package
                 if (a.name() == QLatin1String("role"))
                     creator.role = a.value().toString().trimmed();
             }
-            creator.name = TextBuilder::simplified(
-                xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            creator.name = TextBuilder::simplified(elementText(xml));
             if (!creator.name.isEmpty())
                 package.creators.append(creator);
         } else if (name == QLatin1String("language")) {
@@ -183,38 +209,36 @@ bool isHtml(const ManifestItem &item)
            lower.endsWith(QLatin1String(".htm"));
 }
 
-TocEntry readNavPoint(QXmlStreamReader &xml, const QString &folder)
-{
-    TocEntry entry;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("navLabel")) {
-            entry.title = TextBuilder::simplified(
-                xml.readElementText(QXmlStreamReader::IncludeChildElements));
-        } else if (xml.name() == QLatin1String("content")) {
-            entry.target = resolve(folder, xml.attributes().value(QLatin1String("src")).toString());
-            xml.skipCurrentElement();
-        } else if (xml.name() == QLatin1String("navPoint")) {
-            entry.children.append(readNavPoint(xml, folder));
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    return entry;
-}
-
 QList<TocEntry> readNcx(const QByteArray &ncx, const QString &ncxPath)
 {
     const QString folder = folderOf(ncxPath);
     QXmlStreamReader xml(ncx);
     QList<TocEntry> entries;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement &&
-            xml.name() == QLatin1String("navMap")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("navPoint"))
-                    entries.append(readNavPoint(xml, folder));
-                else
-                    xml.skipCurrentElement();
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            xml.name() != QLatin1String("navMap"))
+            continue;
+        QList<qsizetype> open; // the navPoints being read, as indexes into entries
+        while (true) {
+            if (!xml.readNextStartElement()) {
+                if (open.isEmpty())
+                    break; // the end of the navMap
+                open.removeLast();
+                continue;
+            }
+            if (xml.name() == QLatin1String("navPoint")) {
+                entries.append({QString(), QString(), int(open.size())});
+                open.append(entries.size() - 1);
+            } else if (open.isEmpty()) {
+                xml.skipCurrentElement();
+            } else if (xml.name() == QLatin1String("navLabel")) {
+                entries[open.last()].title = TextBuilder::simplified(elementText(xml));
+            } else if (xml.name() == QLatin1String("content")) {
+                entries[open.last()].target =
+                    resolve(folder, xml.attributes().value(QLatin1String("src")).toString());
+                xml.skipCurrentElement();
+            } else {
+                xml.skipCurrentElement();
             }
         }
     }
@@ -231,44 +255,65 @@ bool isEnd(const HtmlToken &token, QLatin1String name)
     return token.kind == HtmlToken::End && token.name == name;
 }
 
-QList<TocEntry> readNavList(const QList<HtmlToken> &tokens, qsizetype &i, const QString &folder);
-
-// One <li> of the navigation document, from the token after it.
-TocEntry readNavItem(const QList<HtmlToken> &tokens, qsizetype &i, const QString &folder)
+// The <ol> of a navigation document from the token after it: each <li> an
+// entry, its label the text before a nested <ol> (its children), its target
+// its first link. An unclosed <li> ends at the next <li> or </ol>.
+QList<TocEntry> readNavList(const QList<HtmlToken> &tokens, qsizetype i, const QString &folder)
 {
-    TocEntry entry;
-    QString label;
-    while (i < tokens.size()) {
+    struct OpenItem
+    {
+        qsizetype entry = -1; // -1: a list, not an item
+        QString label;
+        bool hasChildren = false;
+    };
+    QList<TocEntry> entries;
+    QList<OpenItem> open = {OpenItem()};
+    int depth = 0; // of the items in the innermost open list
+    const auto closeItem = [&] {
+        entries[open.last().entry].title = TextBuilder::simplified(open.last().label);
+        open.removeLast();
+        --depth;
+    };
+    while (i < tokens.size() && !open.isEmpty()) {
         const HtmlToken &token = tokens[i];
+        if (open.last().entry < 0) {
+            ++i;
+            if (isEnd(token, QLatin1String("ol"))) {
+                open.removeLast();
+            } else if (isStart(token, QLatin1String("li"))) {
+                if (open.size() >= 2)
+                    open[open.size() - 2].hasChildren = true;
+                entries.append({QString(), QString(), depth});
+                open.append({entries.size() - 1, QString(), false});
+                ++depth;
+            }
+            continue;
+        }
         if (isEnd(token, QLatin1String("li"))) {
             ++i;
-            break;
+            closeItem();
+            continue;
         }
-        if (isStart(token, QLatin1String("li")) || isEnd(token, QLatin1String("ol")))
-            break; // an unclosed item
+        if (isStart(token, QLatin1String("li")) || isEnd(token, QLatin1String("ol"))) {
+            closeItem(); // an unclosed item
+            continue;
+        }
         ++i;
+        OpenItem &item = open.last();
         if (isStart(token, QLatin1String("ol"))) {
-            entry.children.append(readNavList(tokens, i, folder));
-        } else if (isStart(token, QLatin1String("a")) && entry.target.isEmpty()) {
-            entry.target = resolve(folder, token.attribute(u"href"));
-        } else if (token.kind == HtmlToken::Text && entry.children.isEmpty()) {
-            label += token.text;
+            open.append(OpenItem());
+        } else if (isStart(token, QLatin1String("a")) && entries[item.entry].target.isEmpty()) {
+            entries[item.entry].target = resolve(folder, token.attribute(u"href"));
+        } else if (token.kind == HtmlToken::Text && !item.hasChildren) {
+            item.label += token.text;
         }
     }
-    entry.title = TextBuilder::simplified(label);
-    return entry;
-}
-
-QList<TocEntry> readNavList(const QList<HtmlToken> &tokens, qsizetype &i, const QString &folder)
-{
-    QList<TocEntry> entries;
-    while (i < tokens.size()) {
-        const HtmlToken &token = tokens[i];
-        ++i;
-        if (isEnd(token, QLatin1String("ol")))
-            break;
-        if (isStart(token, QLatin1String("li")))
-            entries.append(readNavItem(tokens, i, folder));
+    // Items left open at the end of the document.
+    while (!open.isEmpty()) {
+        if (open.last().entry < 0)
+            open.removeLast();
+        else
+            closeItem();
     }
     return entries;
 }
@@ -293,22 +338,30 @@ QList<TocEntry> readNav(const QByteArray &nav, const QString &navPath)
     for (qsizetype i = start + 1; i < tokens.size(); ++i) {
         if (isEnd(tokens[i], QLatin1String("nav")))
             break;
-        if (isStart(tokens[i], QLatin1String("ol"))) {
-            ++i;
-            return readNavList(tokens, i, folderOf(navPath));
-        }
+        if (isStart(tokens[i], QLatin1String("ol")))
+            return readNavList(tokens, i + 1, folderOf(navPath));
     }
     return {};
 }
 
-QList<Chapter> chaptersFromToc(QList<TocEntry> entries, const TextBuilder &builder,
+QList<Chapter> chaptersFromToc(const QList<TocEntry> &entries, const TextBuilder &builder,
                                qsizetype textLength)
 {
     // A book wrapped in one entry ("The whole book" > chapters): its children.
-    while (entries.size() == 1 && !entries.first().children.isEmpty())
-        entries = entries.first().children;
+    // While a level holds a single entry, every deeper entry is within it.
+    QList<qsizetype> perDepth;
+    for (const TocEntry &entry : entries) {
+        if (entry.depth >= perDepth.size())
+            perDepth.resize(entry.depth + 1);
+        ++perDepth[entry.depth];
+    }
+    int level = 0;
+    while (level + 1 < perDepth.size() && perDepth[level] == 1)
+        ++level;
     QList<Chapter> chapters;
     for (const TocEntry &entry : entries) {
+        if (entry.depth != level)
+            continue;
         qsizetype offset = builder.anchorOffset(entry.target);
         if (offset < 0) // a fragment that names nothing: the document's start
             offset = builder.anchorOffset(entry.target.section(u'#', 0, 0));

@@ -157,7 +157,7 @@ void HtmlReader::start(const HtmlToken &token)
                              name == QLatin1String("dd"))))
             popTo(m_open.size() - 1);
     }
-    if (level > 0) {
+    if (level > 0 && m_openHeadings > 0) {
         for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
             if (m_open[i].effects & Heading) {
                 popTo(i);
@@ -187,11 +187,16 @@ void HtmlReader::start(const HtmlToken &token)
             ++m_preformatted;
         }
     }
+    ++m_openByName[open.name];
+    if (open.effects & Heading)
+        ++m_openHeadings;
     m_open.append(std::move(open));
 }
 
 void HtmlReader::end(const QString &name)
 {
+    if (m_openByName.value(name) == 0)
+        return; // a stray end tag
     for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
         if (m_open[i].name == name) {
             popTo(i);
@@ -204,8 +209,12 @@ void HtmlReader::popTo(qsizetype index)
 {
     while (m_open.size() > index) {
         const Open open = m_open.takeLast();
-        if (open.effects & Heading)
+        if (--m_openByName[open.name] == 0)
+            m_openByName.remove(open.name);
+        if (open.effects & Heading) {
+            --m_openHeadings;
             m_builder.endHeading();
+        }
         if (open.effects & EndsLine)
             m_builder.endLine();
         if (open.effects & Skipped)

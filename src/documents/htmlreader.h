@@ -4,6 +4,7 @@
 #include "documents/document.h"
 #include "documents/htmltokenizer.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -54,6 +55,10 @@ private:
     TextBuilder &m_builder;
     QString m_anchorPrefix;
     QList<Open> m_open;
+    // How many of m_open bear each name, and how many are headings: an end
+    // tag or a heading with nothing to close costs no search of m_open.
+    QHash<QString, qsizetype> m_openByName;
+    qsizetype m_openHeadings = 0;
     int m_skipped = 0;
     int m_preformatted = 0;
     int m_inTitle = 0;

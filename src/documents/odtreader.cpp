@@ -8,6 +8,10 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace veltrano {
 
 namespace {
@@ -34,6 +38,9 @@ const QSet<QString> &skippedTextElements()
     return names;
 }
 
+// Reads content.xml in one pass with an explicit stack of what each open
+// element does when it ends: a document may nest spans or sections as deep
+// as it likes, and the call stack must not follow it.
 class ContentReader
 {
 public:
@@ -45,44 +52,63 @@ public:
         while (!xml.atEnd()) {
             if (xml.readNext() == QXmlStreamReader::StartElement &&
                 xml.name() == QLatin1String("body") && xml.namespaceUri() == OfficeNs)
-                readChildren(xml);
+                readBody(xml);
         }
         return !xml.hasError();
     }
 
 private:
-    void readChildren(QXmlStreamReader &xml)
+    // What an element does at its end.
+    enum class Close { Nothing, Paragraph, Heading, Note, Skipped };
+
+    // The reader's state while a note's body is read on its own.
+    struct OuterText
     {
+        std::unique_ptr<TextBuilder> note;
+        TextBuilder *builder = nullptr;
+        int inParagraph = 0;
+        QStringList notes;
+    };
+
+    void readBody(QXmlStreamReader &xml)
+    {
+        std::vector<Close> open;
         while (!xml.atEnd()) {
             switch (xml.readNext()) {
             case QXmlStreamReader::EndElement:
-                return;
+                if (open.empty())
+                    return; // the body's own end
+                close(open.back());
+                open.pop_back();
+                break;
             case QXmlStreamReader::Characters:
                 if (m_inParagraph > 0)
                     m_builder->addText(xml.text());
                 break;
-            case QXmlStreamReader::StartElement:
-                readElement(xml);
+            case QXmlStreamReader::StartElement: {
+                const Close close = start(xml);
+                if (close != Close::Skipped)
+                    open.push_back(close);
                 break;
+            }
             default:
                 break;
             }
         }
     }
 
-    void readElement(QXmlStreamReader &xml)
+    // Skipped when the element was read whole (its end included).
+    Close start(QXmlStreamReader &xml)
     {
         const QStringView ns = xml.namespaceUri();
         const QStringView name = xml.name();
         if (ns == SvgNs || (ns == OfficeNs && (name == QLatin1String("annotation") ||
                                                name == QLatin1String("forms")))) {
             xml.skipCurrentElement();
-            return;
+            return Close::Skipped;
         }
-        if (ns != TextNs) {
-            readChildren(xml);
-            return;
-        }
+        if (ns != TextNs)
+            return Close::Nothing;
         if (name == QLatin1String("p") || name == QLatin1String("h")) {
             const bool heading = name == QLatin1String("h");
             if (heading) {
@@ -94,35 +120,60 @@ private:
                 m_builder->endLine();
             }
             ++m_inParagraph;
-            readChildren(xml);
+            return heading ? Close::Heading : Close::Paragraph;
+        }
+        if (name == QLatin1String("s") || name == QLatin1String("tab")) {
+            m_builder->addText(u" ");
+            xml.skipCurrentElement();
+            return Close::Skipped;
+        }
+        if (name == QLatin1String("line-break")) {
+            m_builder->endLine();
+            xml.skipCurrentElement();
+            return Close::Skipped;
+        }
+        if (name == QLatin1String("note-body")) {
+            // Read on its own, spoken after the paragraph that calls it.
+            OuterText outer;
+            outer.note = std::make_unique<TextBuilder>();
+            outer.builder = std::exchange(m_builder, outer.note.get());
+            outer.inParagraph = std::exchange(m_inParagraph, 0);
+            outer.notes = std::exchange(m_notes, {});
+            m_outer.push_back(std::move(outer));
+            return Close::Note;
+        }
+        if (skippedTextElements().contains(name.toString())) {
+            xml.skipCurrentElement();
+            return Close::Skipped;
+        }
+        return Close::Nothing;
+    }
+
+    void close(Close what)
+    {
+        switch (what) {
+        case Close::Paragraph:
+        case Close::Heading:
             --m_inParagraph;
-            if (heading)
+            if (what == Close::Heading)
                 m_builder->endHeading();
             else
                 m_builder->endLine();
             if (m_inParagraph == 0)
                 addNotes();
-        } else if (name == QLatin1String("s") || name == QLatin1String("tab")) {
-            m_builder->addText(u" ");
-            xml.skipCurrentElement();
-        } else if (name == QLatin1String("line-break")) {
-            m_builder->endLine();
-            xml.skipCurrentElement();
-        } else if (name == QLatin1String("note-body")) {
-            // Read on its own, spoken after the paragraph that calls it.
-            TextBuilder note;
-            TextBuilder *outer = std::exchange(m_builder, &note);
-            const int inParagraph = std::exchange(m_inParagraph, 0);
-            QStringList notes = std::exchange(m_notes, {});
-            readChildren(xml);
-            m_builder = outer;
-            m_inParagraph = inParagraph;
-            m_notes = std::move(notes);
-            m_notes.append(note.takeText());
-        } else if (skippedTextElements().contains(name.toString())) {
-            xml.skipCurrentElement();
-        } else {
-            readChildren(xml);
+            break;
+        case Close::Note: {
+            OuterText outer = std::move(m_outer.back());
+            m_outer.pop_back();
+            m_builder = outer.builder;
+            m_inParagraph = outer.inParagraph;
+            m_notes = std::move(outer.notes);
+            m_notes.append(outer.note->takeText());
+            break;
+        }
+        case Close::Nothing:
+        case Close::Skipped:
+            break;
         }
     }
 
@@ -140,6 +191,7 @@ private:
     TextBuilder *m_builder;
     int m_inParagraph = 0;
     QStringList m_notes;
+    std::vector<OuterText> m_outer;
 };
 
 void readMeta(const QByteArray &meta, Document &document)

@@ -210,6 +210,66 @@ extern const QByteArray DocxRels = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>
 </Relationships>)";
 
+QByteArray odtOf(const QByteArray &text)
+{
+    return zipOf({
+        {QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+        {QStringLiteral("content.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.3">
+<office:body><office:text>)" + text + "</office:text></office:body></office:document-content>"},
+    });
+}
+
+QByteArray docxOf(const QByteArray &body)
+{
+    return zipOf({
+        {QStringLiteral("[Content_Types].xml"), DocxContentTypes},
+        {QStringLiteral("_rels/.rels"), DocxRels},
+        {QStringLiteral("word/document.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)" +
+                                                  body + "</w:body></w:document>"},
+    });
+}
+
+QByteArray twoChapterEpub(const QByteArray &title, const QByteArray &navMap,
+                          const QByteArray &navList)
+{
+    const QByteArray toc = navList.isEmpty()
+                               ? QByteArray(R"(<item id="ncx" href="toc.ncx" )"
+                                            R"(media-type="application/x-dtbncx+xml"/>)")
+                               : QByteArray(R"(<item id="nav" href="nav.xhtml" )"
+                                            R"(media-type="application/xhtml+xml" )"
+                                            R"(properties="nav"/>)");
+    Entries entries = {
+        {QStringLiteral("mimetype"), "application/epub+zip"},
+        {QStringLiteral("META-INF/container.xml"), container("llibre.opf")},
+        {QStringLiteral("llibre.opf"),
+         R"(<?xml version="1.0" encoding="UTF-8"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="3.0">
+<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>)" +
+             title + R"(</dc:title></metadata>
+<manifest>)" +
+             toc + R"(
+<item id="u" href="u.xhtml" media-type="application/xhtml+xml"/>
+<item id="dos" href="dos.xhtml" media-type="application/xhtml+xml"/></manifest>
+<spine toc="ncx"><itemref idref="u"/><itemref idref="dos"/></spine></package>)"},
+        {QStringLiteral("u.xhtml"), R"(<html xmlns="http://www.w3.org/1999/xhtml"><body>
+<p>Text u.</p></body></html>)"},
+        {QStringLiteral("dos.xhtml"), R"(<html xmlns="http://www.w3.org/1999/xhtml"><body>
+<p>Text dos.</p></body></html>)"},
+    };
+    if (navList.isEmpty())
+        entries.append({QStringLiteral("toc.ncx"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<ncx xmlns="http://www.daisy.org/z3986/2005/ncx/" version="2005-1"><navMap>)" +
+                                                       navMap + "</navMap></ncx>"});
+    else
+        entries.append({QStringLiteral("nav.xhtml"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops"><body>
+<nav epub:type="toc"><ol>)" + navList + "</ol></nav></body></html>"});
+    return zipOf(entries);
+}
+
 QByteArray docx()
 {
     return zipOf({

@@ -40,6 +40,19 @@ Entries epub2Entries();
 // index, a deleted change, a list, a table and a picture's title.
 QByteArray odt();
 
+// An ODT whose office:text holds `text` (text:p and the like), nothing else.
+QByteArray odtOf(const QByteArray &text);
+
+// A DOCX whose w:body holds `body`, without styles or properties.
+QByteArray docxOf(const QByteArray &body);
+
+// An EPUB of two chapters, u.xhtml ("Text u.") and dos.xhtml ("Text dos."),
+// titled `title` (the content of dc:title). Its table of contents is a
+// navigation document whose toc <ol> holds `navList` when that is not empty,
+// otherwise an NCX whose navMap holds `navMap`.
+QByteArray twoChapterEpub(const QByteArray &title, const QByteArray &navMap,
+                          const QByteArray &navList = QByteArray());
+
 // A Word document whose style ids are a Catalan Word's; the style names say
 // what they are.
 QByteArray docx();

@@ -22,6 +22,10 @@ private slots:
     void reads();
     void plainTextAsBefore_data();
     void plainTextAsBefore();
+    void deepNesting_data();
+    void deepNesting();
+    void largeHostileDocuments_data();
+    void largeHostileDocuments();
     void pdfBook();
     void pdfOutlineAndInformation();
     void longPdfKeepsPageOrder();
@@ -140,6 +144,17 @@ void TestDocuments::plainTextAsBefore_data()
     QTest::newRow("markup in a .txt file") << "web.txt" << QByteArray("<html><p>hola</p></html>");
     QTest::newRow("no extension") << "LLEGEIX" << QByteArray("Sense extensi\xC3\xB3.");
     QTest::newRow("empty") << "buit.txt" << QByteArray();
+    // Only the magic at the very start makes a PDF.
+    QTest::newRow("pdf magic quoted in a text")
+        << "nota.txt"
+        << QByteArray("Un PDF comen\xC3\xA7"
+                      "a amb %PDF-1.7 i una l\xC3\xADnia.\n");
+    QTest::newRow("pdf magic on a later line, no extension")
+        << "LLEGEIX"
+        << QByteArray("Cap\xC3\xA7"
+                      "alera\n%PDF-1.4\nfals\n");
+    QTest::newRow("pdf magic after a blank")
+        << "espai.txt" << QByteArray(" %PDF-1.4 no \xC3\xA9s un PDF.");
 }
 
 void TestDocuments::plainTextAsBefore()
@@ -152,6 +167,130 @@ void TestDocuments::plainTextAsBefore()
     QCOMPARE(result.value().text, loadTextFile(path).value());
     QVERIFY(result.value().title.isEmpty());
     QVERIFY(result.value().chapters.isEmpty());
+}
+
+void TestDocuments::deepNesting_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("chapters");
+
+    // Far deeper than any real document, and than a reader that recurses per
+    // level could survive.
+    const int depth = 100'000;
+    QTest::newRow("odt spans")
+        << "spans.odt"
+        << odtOf("<text:p>Abans " + QByteArray("<text:span>").repeated(depth) +
+                 "al fons<text:note><text:note-citation>1</text:note-citation><text:note-body>"
+                 "<text:p>La nota.</text:p></text:note-body></text:note>" +
+                 QByteArray("</text:span>").repeated(depth) + " i despr\xC3\xA9s.</text:p>")
+        << lines({"Abans al fons i després.", "La nota."}) << QString() << QStringList();
+    QTest::newRow("odt sections around a heading")
+        << "seccions.odt"
+        << odtOf(QByteArray("<text:section>").repeated(depth) +
+                 "<text:h text:outline-level=\"1\">Cap</text:h><text:p>Cos.</text:p>" +
+                 QByteArray("</text:section>").repeated(depth))
+        << lines({"Cap.", "Cos."}) << QString() << QStringList{"Cap@0"};
+
+    const QByteArray second = "<navPoint><navLabel><text>Segon</text></navLabel>"
+                              "<content src=\"dos.xhtml\"/></navPoint>";
+    QTest::newRow("ncx navPoints")
+        << "ncx.epub"
+        << twoChapterEpub("Llibre", "<navPoint><navLabel><text>Primer</text></navLabel>"
+                                    "<content src=\"u.xhtml\"/>" +
+                                        QByteArray("<navPoint>").repeated(depth) +
+                                        QByteArray("</navPoint>").repeated(depth) + "</navPoint>" +
+                                        second)
+        << lines({"Text u.", "Text dos."}) << "Llibre" << QStringList{"Primer@0", "Segon@1"};
+    QTest::newRow("ncx label")
+        << "etiqueta.epub"
+        << twoChapterEpub("Llibre",
+                          "<navPoint><navLabel><text>Pri" + QByteArray("<b>").repeated(depth) +
+                              "mer" + QByteArray("</b>").repeated(depth) +
+                              "</text></navLabel><content src=\"u.xhtml\"/></navPoint>" + second)
+        << lines({"Text u.", "Text dos."}) << "Llibre" << QStringList{"Primer@0", "Segon@1"};
+    QTest::newRow("nav lists") << "nav.epub"
+                               << twoChapterEpub(
+                                      "Llibre", QByteArray(),
+                                      "<li><a href=\"u.xhtml\">Primer</a>" +
+                                          QByteArray("<ol><li>").repeated(depth) +
+                                          QByteArray("</li></ol>").repeated(depth) +
+                                          "</li><li><a href=\"dos.xhtml\">Segon</a></li>")
+                               << lines({"Text u.", "Text dos."}) << "Llibre"
+                               << QStringList{"Primer@0", "Segon@1"};
+    QTest::newRow("nav items never closed")
+        << "obert.epub"
+        << twoChapterEpub("Llibre", QByteArray(),
+                          "<li><a href=\"u.xhtml\">Primer</a></li><li><a href=\"dos.xhtml\">"
+                          "Segon</a>" +
+                              QByteArray("<ol><li>").repeated(depth))
+        << lines({"Text u.", "Text dos."}) << "Llibre" << QStringList{"Primer@0", "Segon@1"};
+    QTest::newRow("package title")
+        << "titol.epub"
+        << twoChapterEpub("T\xC3\xADtol " + QByteArray("<b>").repeated(depth) + "fondo" +
+                              QByteArray("</b>").repeated(depth),
+                          "<navPoint><navLabel><text>Primer</text></navLabel>"
+                          "<content src=\"u.xhtml\"/></navPoint>" +
+                              second)
+        << lines({"Text u.", "Text dos."}) << "Títol fondo" << QStringList{"Primer@0", "Segon@1"};
+}
+
+void TestDocuments::deepNesting()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const Result<Document> result = readDocument(write(fileName, bytes));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
+    QTEST(result.value().title, "title");
+    QTEST(describeChapters(result.value()), "chapters");
+}
+
+void TestDocuments::largeHostileDocuments_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    // Sizes a reader that is linear in its input reads at once, and one that
+    // is quadratic takes minutes over.
+    const int count = 200'000;
+
+    // Paragraphs nested in paragraphs (as text boxes are): each is read out
+    // before those nested in it.
+    QByteArray body;
+    QStringList expected;
+    for (int i = 0; i < count / 2; ++i) {
+        body += "<w:p><w:r><w:t>L" + QByteArray::number(i) + "</w:t></w:r>";
+        expected.append(QStringLiteral("L%1").arg(i));
+    }
+    body += QByteArray("</w:p>").repeated(count / 2);
+    QTest::newRow("docx nested paragraphs") << "niu.docx" << docxOf(body) << lines(expected);
+
+    QTest::newRow("html stray end tags")
+        << "tancaments.html"
+        << "<html><body><p>Inici</p>" + QByteArray("<div>").repeated(count) +
+               QByteArray("</span>").repeated(count) + "<p>Final</p></body></html>"
+        << lines({"Inici", "Final"});
+
+    QStringList headings(count, QStringLiteral("Cap."));
+    headings.prepend(QStringLiteral("Inici"));
+    QTest::newRow("html headings under open blocks")
+        << "capitols.html"
+        << "<html><body><p>Inici</p>" + QByteArray("<div>").repeated(count) +
+               QByteArray("<h2>Cap</h2>").repeated(count) + "</body></html>"
+        << lines(headings);
+}
+
+void TestDocuments::largeHostileDocuments()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const Result<Document> result = readDocument(write(fileName, bytes));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
 }
 
 void TestDocuments::pdfBook()

@@ -222,6 +222,29 @@ void TestDocumentWindow::openEveryKind_data()
                           << "Don Quijote & Sancho"
                           << "Miguel de Cervantes"
                           << QStringList{"Capítulo primero@1", "Capítulo segundo@6"};
+    // Tables of contents nested far deeper than a reader could recurse.
+    const QByteArray second = "<navPoint><navLabel><text>Segon</text></navLabel>"
+                              "<content src=\"dos.xhtml\"/></navPoint>";
+    QTest::newRow("epub with an NCX nested deep")
+        << "ncx.epub"
+        << twoChapterEpub("Llibre", "<navPoint><navLabel><text>Primer</text></navLabel>"
+                                    "<content src=\"u.xhtml\"/>" +
+                                        QByteArray("<navPoint>").repeated(100'000) +
+                                        QByteArray("</navPoint>").repeated(100'000) +
+                                        "</navPoint>" + second)
+        << "Text u."
+        << "Llibre"
+        << "" << QStringList{"Primer@0", "Segon@1"};
+    QTest::newRow("epub with nav lists nested deep")
+        << "nav.epub"
+        << twoChapterEpub("Llibre", QByteArray(),
+                          "<li><a href=\"u.xhtml\">Primer</a>" +
+                              QByteArray("<ol><li>").repeated(100'000) +
+                              QByteArray("</li></ol>").repeated(100'000) +
+                              "</li><li><a href=\"dos.xhtml\">Segon</a></li>")
+        << "Text u."
+        << "Llibre"
+        << "" << QStringList{"Primer@0", "Segon@1"};
     QTest::newRow("pdf") << "llibre.pdf" << QByteArray() << "El primer paràgraf comença aquí i "
                          << "Llibre de prova"
                          << "" << QStringList();
