@@ -3,6 +3,7 @@
 // a PDF of 300 pages, then times reading each with readDocument().
 
 #include "documents/documentreader.h"
+#include "documents/loadedbook.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -254,6 +255,34 @@ void time(const char *what, const QString &path)
         std::printf("%-20s running heads were left in the text\n", "");
 }
 
+// Chapters found again in a text whose headings were mostly rewritten (one
+// kept in a hundred): each missing heading is the costly case. Twice the
+// chapters should take about twice the time.
+void timeChapters(int chapters)
+{
+    const QString paragraph =
+        QStringLiteral("Com diu el capítol 12. i repeteix el 1., la plaça era plena de gent que "
+                       "esperava el tren de les set; ningú no sabia per què s'havia aturat. ")
+            .repeated(3);
+    Document document;
+    QString current;
+    for (int i = 0; i < chapters; ++i) {
+        const QString heading = QStringLiteral("%1.").arg(i + 1);
+        document.chapters.append({heading, document.text.size()});
+        document.text += heading + QStringLiteral("\r\n") + paragraph + QStringLiteral("\r\n");
+        current += (i % 100 == 0 ? heading : QStringLiteral("Capítol %1").arg(i + 1)) +
+                   QStringLiteral("\r\n") + paragraph + QStringLiteral("\r\n");
+    }
+    const LoadedBook book(document);
+    QElapsedTimer timer;
+    timer.start();
+    const QList<Chapter> found = LoadedBook::findChapters(current, book.marks());
+    const qint64 ms = timer.elapsed();
+    std::printf("Chapters found again: %6d chapters, %5.1f MB of text, %4lld found in %5lld ms\n",
+                chapters, current.size() / 1e6, static_cast<long long>(found.size()),
+                static_cast<long long>(ms));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -273,5 +302,7 @@ int main(int argc, char **argv)
     time("EPUB", epub);
     time("PDF", pdf);
     time("PDF from QPdfWriter", qtPdf);
+    for (const int chapters : {5'000, 10'000, 20'000, 40'000})
+        timeChapters(chapters);
     return 0;
 }
