@@ -2,6 +2,7 @@
 #include "documents/odtreader.h"
 
 #include "documents/documenterrors.h"
+#include "documents/readbudget.h"
 #include "documents/textbuilder.h"
 #include "documents/ziparchive.h"
 
@@ -37,7 +38,8 @@ const QSet<QString> &skippedTextElements()
 class ContentReader
 {
 public:
-    explicit ContentReader(TextBuilder &builder) : m_builder(&builder) {}
+    explicit ContentReader(TextBuilder &builder) : m_builder(&builder), m_budget(builder.budget())
+    {}
 
     bool read(const QByteArray &content)
     {
@@ -54,6 +56,10 @@ private:
     void readChildren(QXmlStreamReader &xml)
     {
         while (!xml.atEnd()) {
+            if (m_budget && m_budget->shouldStop()) {
+                xml.raiseError();
+                return;
+            }
             switch (xml.readNext()) {
             case QXmlStreamReader::EndElement:
                 return;
@@ -138,6 +144,7 @@ private:
     }
 
     TextBuilder *m_builder;
+    ReadBudget *m_budget;
     int m_inParagraph = 0;
     QStringList m_notes;
 };
@@ -170,7 +177,7 @@ void readMeta(const QByteArray &meta, Document &document)
 Result<Document> readOdt(const QString &path, ZipArchive &zip)
 {
     const auto content = zip.read(QStringLiteral("content.xml"));
-    TextBuilder builder;
+    TextBuilder builder(zip.budget());
     ContentReader reader(builder);
     if (!content || !reader.read(*content))
         return DocumentErrors::damaged(path, Kind);
