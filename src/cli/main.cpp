@@ -75,8 +75,8 @@ bool stopAsked(const StopSignals &stop)
     return stop.firstSignal() != 0;
 }
 
-// The input, or nothing when a stop signal came meanwhile (an error then says
-// no more than that reading stopped).
+// The input. A stop signal cuts the work short: what comes back then is
+// whatever was done, and the caller looks at the signal first.
 Result<Input> readInput(const Options &options, const StopSignals &stop)
 {
     Input input;
