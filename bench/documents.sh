@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Document reading figures: the time readDocument() takes to open a book of
-# about 1 MB as EPUB and of 300 pages as PDF (goal: under a second each).
+# about 1 MB as EPUB and of 300 pages as PDF (goal: under a second each), and
+# the time to find thousands of chapters again in a text whose headings were
+# mostly rewritten (goal: growing as the text grows, not as its square).
 # Both books are written by the benchmark program first.
 set -euo pipefail
 cd "$(dirname "$0")/.."

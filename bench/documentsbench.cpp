@@ -5,6 +5,7 @@
 // end tags that close nothing), each shape at two sizes.
 
 #include "documents/documentreader.h"
+#include "documents/loadedbook.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -357,6 +358,32 @@ void timeHostile(const QDir &dir)
     const QString epub = dir.filePath(QStringLiteral("ncx.epub"));
     writeNestedNcx(epub, 100'000);
     timeOnce(QStringLiteral("EPUB, NCX navPoints nested 100000 deep"), epub);
+// Chapters found again in a text whose headings were mostly rewritten (one
+// kept in a hundred): each missing heading is the costly case. Twice the
+// chapters should take about twice the time.
+void timeChapters(int chapters)
+{
+    const QString paragraph =
+        QStringLiteral("Com diu el capítol 12. i repeteix el 1., la plaça era plena de gent que "
+                       "esperava el tren de les set; ningú no sabia per què s'havia aturat. ")
+            .repeated(3);
+    Document document;
+    QString current;
+    for (int i = 0; i < chapters; ++i) {
+        const QString heading = QStringLiteral("%1.").arg(i + 1);
+        document.chapters.append({heading, document.text.size()});
+        document.text += heading + QStringLiteral("\r\n") + paragraph + QStringLiteral("\r\n");
+        current += (i % 100 == 0 ? heading : QStringLiteral("Capítol %1").arg(i + 1)) +
+                   QStringLiteral("\r\n") + paragraph + QStringLiteral("\r\n");
+    }
+    const LoadedBook book(document);
+    QElapsedTimer timer;
+    timer.start();
+    const QList<Chapter> found = LoadedBook::findChapters(current, book.marks());
+    const qint64 ms = timer.elapsed();
+    std::printf("Chapters found again: %6d chapters, %5.1f MB of text, %4lld found in %5lld ms\n",
+                chapters, current.size() / 1e6, static_cast<long long>(found.size()),
+                static_cast<long long>(ms));
 }
 
 } // namespace
@@ -379,5 +406,7 @@ int main(int argc, char **argv)
     time("PDF", pdf);
     time("PDF from QPdfWriter", qtPdf);
     timeHostile(dir);
+    for (const int chapters : {5'000, 10'000, 20'000, 40'000})
+        timeChapters(chapters);
     return 0;
 }

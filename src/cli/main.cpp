@@ -69,7 +69,16 @@ struct Input
     BookInfo book;
 };
 
-Result<Input> readInput(const Options &options)
+// Whether a stop signal came: loading and planning look now and then and end
+// early, and the run ends with the signal's exit code.
+bool stopAsked(const StopSignals &stop)
+{
+    return stop.firstSignal() != 0;
+}
+
+// The input. A stop signal cuts the work short: what comes back then is
+// whatever was done, and the caller looks at the signal first.
+Result<Input> readInput(const Options &options, const StopSignals &stop)
 {
     Input input;
     LoadedBook book;
@@ -84,13 +93,16 @@ Result<Input> readInput(const Options &options)
         input.text = std::move(loaded).value();
     } else {
         // Any document: EPUB, ODT, DOCX, HTML, PDF or plain text.
-        Result<Document> loaded = readDocument(options.input);
+        Result<Document> loaded =
+            readDocument(options.input, [&stop]() { return stopAsked(stop); });
         if (!loaded)
             return Error{loaded.error()};
         Document document = std::move(loaded).value();
         book = LoadedBook(document);
         input.text = std::move(document.text);
     }
+    if (stopAsked(stop))
+        return input;
     // A program or an image read as text would be spoken as hours of noise.
     if (looksBinary(input.text))
         return Error{QCoreApplication::translate(
@@ -103,6 +115,8 @@ Result<Input> readInput(const Options &options)
     // the clean-up joined to the line before loses its chapter, never the
     // book its title.
     joinHyphenatedLinesInPlace(input.text);
+    if (stopAsked(stop))
+        return input;
     input.book = book.metadata();
     input.book.chapters = LoadedBook::findChapters(input.text, book.marks());
     return input;
@@ -126,20 +140,26 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     return request;
 }
 
-int printPlan(const Options &options, const QString &text, const BookInfo &book)
+int printPlan(const Options &options, const QString &text, const BookInfo &book,
+              const StopSignals &stop)
 {
     QString problem = ConversionDriver::nameProblem(options.name);
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
     const QList<PlannedFile> plan = ConversionDriver::plan(requestFor(options, text, book));
+    if (stopAsked(stop))
+        return StopSignals::exitCodeFor(stop.firstSignal());
     problem = ConversionDriver::pathProblem(options.baseFolder, options.name, plan);
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
     const QDir folder(QDir(options.baseFolder).filePath(options.name));
     const QString extension = options.toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav");
-    for (const PlannedFile &file : plan)
+    for (const PlannedFile &file : plan) {
+        if (stopAsked(stop))
+            return StopSignals::exitCodeFor(stop.firstSignal());
         print(folder.filePath(file.baseName + extension) + u'\t' + QString::number(file.offset) +
               u'\t' + QString::number(file.length));
+    }
     return ExitDone;
 }
 
@@ -255,7 +275,11 @@ int run(Options options, StopSignals &stop)
     QString text;
     BookInfo book;
     if (options.action != Options::Action::ListVoices) {
-        Result<Input> input = readInput(options);
+        Result<Input> input = readInput(options, stop);
+        // Stopped while reading: whatever the reading made of it, the signal
+        // is the answer.
+        if (stopAsked(stop))
+            return StopSignals::exitCodeFor(stop.firstSignal());
         if (!input)
             return fail(ExitInput, input.error());
         text = std::move(input->text);
@@ -273,7 +297,7 @@ int run(Options options, StopSignals &stop)
                         QCoreApplication::translate("VeltranoConvert",
                                                     "the text is empty: nothing to convert."));
         if (options.action == Options::Action::Plan)
-            return printPlan(options, text, book);
+            return printPlan(options, text, book, stop);
     }
 
     // The speech binding reports its failures by SpeechError.
@@ -290,7 +314,7 @@ int run(Options options, StopSignals &stop)
     } catch (const std::exception &error) {
         return fail(ExitSpeechOrOutput, QString::fromUtf8(error.what()));
     }
-    if (stop.firstSignal() != 0)
+    if (stopAsked(stop))
         return StopSignals::exitCodeFor(stop.firstSignal());
     return convert(*voice, options, text, book, stop);
 }

@@ -60,4 +60,21 @@ Error notADocument(const QString &path)
                      .arg(fileName(path))};
 }
 
+Error tooLarge(const QString &path)
+{
+    return Error{QCoreApplication::translate(
+                     "DocumentReader",
+                     "El document «%1» és massa gran: el que cal desempaquetar o el text que en "
+                     "surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No "
+                     "s'ha llegit.")
+                     .arg(fileName(path))};
+}
+
+Error interrupted(const QString &path)
+{
+    return Error{QCoreApplication::translate("DocumentReader",
+                                             "La lectura del document «%1» s'ha interromput.")
+                     .arg(fileName(path))};
+}
+
 } // namespace veltrano::DocumentErrors

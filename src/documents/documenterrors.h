@@ -17,6 +17,10 @@ Error encrypted(const QString &path);
 Error noText(const QString &path);
 Error noTextLayer(const QString &path);
 Error notADocument(const QString &path);
+// More than ReadBudget allows: more text, or more to unpack, than any book.
+Error tooLarge(const QString &path);
+// Reading stopped before its end, when asked to (a signal).
+Error interrupted(const QString &path);
 } // namespace DocumentErrors
 
 } // namespace veltrano

@@ -7,6 +7,7 @@
 #include "documents/htmlreader.h"
 #include "documents/odtreader.h"
 #include "documents/pdfreader.h"
+#include "documents/readbudget.h"
 #include "documents/textfile.h"
 #include "documents/ziparchive.h"
 
@@ -37,10 +38,10 @@ QString kindOfSuffix(const QString &suffix)
     return QString();
 }
 
-Result<Document> readContainer(const QString &path, const QString &suffix)
+Result<Document> readContainer(const QString &path, const QString &suffix, ReadBudget &budget)
 {
     const QString claimed = kindOfSuffix(suffix);
-    ZipArchive zip(path);
+    ZipArchive zip(path, &budget);
     if (!zip.open())
         return DocumentErrors::damaged(path, claimed.isEmpty() ? QStringLiteral("ZIP") : claimed);
     QByteArray mimeType;
@@ -58,9 +59,7 @@ Result<Document> readContainer(const QString &path, const QString &suffix)
     return DocumentErrors::notADocument(path);
 }
 
-} // namespace
-
-Result<Document> readDocument(const QString &path)
+Result<Document> readAnyKind(const QString &path, ReadBudget &budget)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -74,21 +73,36 @@ Result<Document> readDocument(const QString &path)
     // A PDF by the magic it starts with: a text that merely quotes it is
     // still a text.
     if (head.startsWith("%PDF-"))
-        return readPdf(path);
+        return readPdf(path, &budget);
     if (suffix == QLatin1String("pdf"))
         return DocumentErrors::damaged(path, QStringLiteral("PDF"));
     if (head.startsWith("PK\x03\x04") || !kindOfSuffix(suffix).isEmpty())
-        return readContainer(path, suffix);
+        return readContainer(path, suffix, budget);
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") ||
         suffix == QLatin1String("xhtml") || suffix == QLatin1String("xht") ||
         (suffix != QLatin1String("txt") && looksLikeHtml(head)))
-        return readHtmlFile(path);
+        return readHtmlFile(path, &budget);
 
-    Result<QString> text = loadTextFile(path);
+    Result<QString> text = loadTextFile(path, &budget);
     if (!text)
         return Error{text.error()};
     Document document;
     document.text = std::move(text).value();
+    return document;
+}
+
+} // namespace
+
+Result<Document> readDocument(const QString &path, const std::function<bool()> &interrupted)
+{
+    ReadBudget budget(interrupted);
+    Result<Document> document = readAnyKind(path, budget);
+    // Whatever a reader made of a cut-short read (a damaged part, no text),
+    // the reason it stopped is what the user needs to know.
+    if (budget.interrupted())
+        return DocumentErrors::interrupted(path);
+    if (budget.tooLarge())
+        return DocumentErrors::tooLarge(path);
     return document;
 }
 

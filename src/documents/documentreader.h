@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace veltrano {
 
 // Reads a document of any kind the program knows, chosen by its content
@@ -14,6 +16,11 @@ namespace veltrano {
 // valid, otherwise Windows-1252; CR LF line ends). A document that is
 // damaged, encrypted or holds no text gives an error with a message in the
 // user's language; reading never writes anything.
-Result<Document> readDocument(const QString &path);
+//
+// A document that would take more than ReadBudget allows (a small file that
+// unpacks into gigabytes) is refused with its own message. `interrupted` is
+// asked every so often while reading, from this thread; when it says yes the
+// reading stops soon after with an error.
+Result<Document> readDocument(const QString &path, const std::function<bool()> &interrupted = {});
 
 } // namespace veltrano

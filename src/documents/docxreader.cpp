@@ -2,6 +2,7 @@
 #include "documents/docxreader.h"
 
 #include "documents/documenterrors.h"
+#include "documents/readbudget.h"
 #include "documents/textbuilder.h"
 #include "documents/ziparchive.h"
 
@@ -139,7 +140,12 @@ public:
         QXmlStreamReader xml(bytes);
         QStringList open;
         bool runHidden = false;
+        ReadBudget *budget = m_builder.budget();
         while (!xml.atEnd()) {
+            if (budget && budget->shouldStop()) {
+                xml.raiseError();
+                break;
+            }
             const auto token = xml.readNext();
             if (token == QXmlStreamReader::EndElement) {
                 if (isWordNs(xml.namespaceUri()) && xml.name() == QLatin1String("p"))
@@ -309,7 +315,7 @@ Result<Document> readDocx(const QString &path, ZipArchive &zip)
     if (const auto bytes = zip.read(folder + QStringLiteral("styles.xml")))
         styles.read(*bytes);
     const auto body = zip.read(main);
-    TextBuilder builder;
+    TextBuilder builder(zip.budget());
     BodyReader reader(builder, styles);
     if (!body || !reader.read(*body))
         return DocumentErrors::damaged(path, Kind);

@@ -3,11 +3,13 @@
 
 #include "documents/documenterrors.h"
 #include "documents/htmlreader.h"
+#include "documents/readbudget.h"
 #include "documents/textbuilder.h"
 #include "documents/ziparchive.h"
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -394,16 +396,36 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip)
     bool anyLinear = false;
     for (const auto &itemref : package.spine)
         anyLinear = anyLinear || itemref.second;
-    TextBuilder builder;
+    // An item listed more than once is read once: a spine naming one chapter
+    // a hundred times would otherwise make a hundred copies of its text.
+    QStringList chapters;
+    QSet<QString> listed;
     for (const auto &[id, linear] : package.spine) {
         const auto item = package.manifest.constFind(id);
-        if ((anyLinear && !linear) || item == package.manifest.cend() || !isHtml(*item))
+        if ((anyLinear && !linear) || item == package.manifest.cend() || !isHtml(*item) ||
+            listed.contains(item->path))
             continue;
-        const auto bytes = zip.read(item->path);
+        listed.insert(item->path);
+        chapters.append(item->path);
+    }
+    // What the chapters unpack to, told before any is unpacked: a book that
+    // would pass the limit is refused at once, not after minutes of work.
+    if (ReadBudget *budget = zip.budget()) {
+        qint64 total = 0;
+        for (const QString &chapter : std::as_const(chapters))
+            total = std::min(total + std::max<qint64>(zip.unpackedSize(chapter), 0),
+                             ReadBudget::MaxBytes + 1);
+        if (!budget->fits(total))
+            return DocumentErrors::tooLarge(path);
+    }
+    TextBuilder builder(zip.budget());
+    for (const QString &chapter : std::as_const(chapters)) {
+        // Each chapter is tokenized whole.
+        const auto bytes = zip.read(chapter, ReadBudget::MaxMarkupBytes);
         if (!bytes)
             return DocumentErrors::damaged(path, Kind);
-        builder.addAnchor(item->path);
-        HtmlReader reader(builder, item->path);
+        builder.addAnchor(chapter);
+        HtmlReader reader(builder, chapter);
         reader.read(HtmlReader::tokenize(*bytes));
         reader.finish();
         builder.endLine();

@@ -2,6 +2,7 @@
 #include "documents/htmlreader.h"
 
 #include "documents/documenterrors.h"
+#include "documents/readbudget.h"
 #include "documents/textbuilder.h"
 
 #include <QFile>
@@ -93,7 +94,11 @@ QList<HtmlToken> HtmlReader::tokenize(const QByteArray &bytes)
 
 void HtmlReader::read(const QList<HtmlToken> &tokens)
 {
+    ReadBudget *budget = m_builder.budget();
+    qsizetype count = 0;
     for (const HtmlToken &token : tokens) {
+        if (budget && ++count % 1024 == 0 && budget->shouldStop())
+            return;
         switch (token.kind) {
         case HtmlToken::Start:
             start(token);
@@ -250,16 +255,23 @@ void HtmlReader::text(const QString &text)
     }
 }
 
-Result<Document> readHtmlFile(const QString &path)
+Result<Document> readHtmlFile(const QString &path, ReadBudget *budget)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return DocumentErrors::cannotOpen(path);
-    const QByteArray bytes = file.readAll();
+    // The page is tokenized whole: its size is checked before anything is
+    // read (a pipe or a device has none, and is read up to the limit).
+    const qint64 limit = ReadBudget::MaxMarkupBytes;
+    if (!file.isSequential() && file.size() > limit)
+        return DocumentErrors::tooLarge(path);
+    const QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return DocumentErrors::cannotOpen(path);
+    if (bytes.size() > limit || (budget && !budget->takeBytes(bytes.size())))
+        return DocumentErrors::tooLarge(path);
 
-    TextBuilder builder;
+    TextBuilder builder(budget);
     HtmlReader reader(builder);
     reader.read(HtmlReader::tokenize(bytes));
     reader.finish();

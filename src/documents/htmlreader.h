@@ -10,6 +10,7 @@
 
 namespace veltrano {
 
+class ReadBudget;
 class TextBuilder;
 
 // Puts the body text of HTML or XHTML into a TextBuilder: blocks and line
@@ -21,7 +22,8 @@ class HtmlReader
 public:
     explicit HtmlReader(TextBuilder &builder, QString anchorPrefix = QString());
 
-    // Tokens of one document; finish() closes what is left open.
+    // Tokens of one document; finish() closes what is left open. Reading
+    // stops early when the builder's budget says so.
     void read(const QList<HtmlToken> &tokens);
     void finish();
 
@@ -68,7 +70,8 @@ private:
 };
 
 // A standalone HTML or XHTML file: its text, title, author and language, and
-// chapters from its top-level headings.
-Result<Document> readHtmlFile(const QString &path);
+// chapters from its top-level headings. A page bigger than
+// ReadBudget::MaxMarkupBytes is refused.
+Result<Document> readHtmlFile(const QString &path, ReadBudget *budget = nullptr);
 
 } // namespace veltrano

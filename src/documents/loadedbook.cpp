@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/loadedbook.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace veltrano {
@@ -56,19 +58,37 @@ QList<ChapterMark> LoadedBook::marksOf(const Document &document)
 
 QList<Chapter> LoadedBook::findChapters(QStringView text, const QList<ChapterMark> &marks)
 {
-    // Where `line` stands as a whole line at `found`: its start and end, or
-    // nothing when there is more than blanks beside it on its line.
-    const auto wholeLine = [text](qsizetype found, qsizetype length, qsizetype &start,
-                                  qsizetype &end) {
-        start = found;
-        while (start > 0 && isBlank(text.at(start - 1)))
-            --start;
-        end = found + length;
-        while (end < text.size() && isBlank(text.at(end)))
-            ++end;
-        return (start == 0 || isLineBreak(text.at(start - 1))) &&
-               (end == text.size() || isLineBreak(text.at(end)));
+    // Every whole line that some mark may stand for, found in one pass over
+    // the text: a search of the whole text for each mark would take hours for
+    // a book of thousands of chapters whose headings were rewritten.
+    struct Place
+    {
+        qsizetype start = 0;   // where the line starts
+        qsizetype content = 0; // where its text starts, after leading blanks
+        qsizetype end = 0;     // where it ends, trailing blanks included
     };
+    QHash<QStringView, QList<Place>> places;
+    for (const ChapterMark &mark : marks) {
+        if (!mark.line.isEmpty())
+            places.insert(QStringView(mark.line), {});
+    }
+    if (places.isEmpty())
+        return {};
+    for (qsizetype start = 0; start <= text.size();) {
+        const qsizetype end = lineEnd(text, start);
+        qsizetype first = start;
+        while (first < end && isBlank(text.at(first)))
+            ++first;
+        qsizetype last = end;
+        while (last > first && isBlank(text.at(last - 1)))
+            --last;
+        if (last > first) {
+            const auto it = places.find(text.mid(first, last - first));
+            if (it != places.end())
+                it->append({start, first, end});
+        }
+        start = end + 1;
+    }
 
     QList<Chapter> chapters;
     qsizetype searchFrom = 0;
@@ -78,44 +98,29 @@ QList<Chapter> LoadedBook::findChapters(QStringView text, const QList<ChapterMar
     for (const ChapterMark &mark : marks) {
         if (mark.line.isEmpty())
             continue;
+        const QList<Place> &candidates = places[QStringView(mark.line)];
         const qsizetype expected =
             std::clamp(foundOffset + (mark.offset - markOffset), searchFrom, text.size());
-        qsizetype bestStart = -1;
-        qsizetype bestEnd = -1;
-        qsizetype start = 0;
-        qsizetype end = 0;
-        // The first whole line at or after the expected place...
-        for (qsizetype from = expected;;) {
-            const qsizetype found = text.indexOf(mark.line, from);
-            if (found < 0)
-                break;
-            if (wholeLine(found, mark.line.size(), start, end) && start >= searchFrom) {
-                bestStart = start;
-                bestEnd = end;
-                break;
-            }
-            from = found + 1;
-        }
+        // The first line whose text is at or after the expected place...
+        const auto after =
+            std::lower_bound(candidates.cbegin(), candidates.cend(), expected,
+                             [](const Place &place, qsizetype at) { return place.content < at; });
+        const Place *best = nullptr;
+        if (after != candidates.cend() && after->start >= searchFrom)
+            best = &*after;
         // ...or the last one before it, when nearer.
-        for (qsizetype from = expected - 1; from >= searchFrom;) {
-            const qsizetype found = text.lastIndexOf(mark.line, from);
-            if (found < searchFrom)
-                break;
-            if (wholeLine(found, mark.line.size(), start, end) && start >= searchFrom) {
-                if (bestStart < 0 || expected - start < bestStart - expected) {
-                    bestStart = start;
-                    bestEnd = end;
-                }
-                break;
-            }
-            from = found - 1;
+        if (after != candidates.cbegin()) {
+            const Place &before = *std::prev(after);
+            if (before.start >= searchFrom &&
+                (!best || expected - before.start < best->start - expected))
+                best = &before;
         }
-        if (bestStart < 0)
+        if (!best)
             continue;
-        chapters.append({mark.title, bestStart});
-        searchFrom = bestEnd;
+        chapters.append({mark.title, best->start});
+        searchFrom = best->end;
         markOffset = mark.offset;
-        foundOffset = bestStart;
+        foundOffset = best->start;
     }
     return chapters;
 }

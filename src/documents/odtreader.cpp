@@ -2,6 +2,7 @@
 #include "documents/odtreader.h"
 
 #include "documents/documenterrors.h"
+#include "documents/readbudget.h"
 #include "documents/textbuilder.h"
 #include "documents/ziparchive.h"
 
@@ -44,7 +45,8 @@ const QSet<QString> &skippedTextElements()
 class ContentReader
 {
 public:
-    explicit ContentReader(TextBuilder &builder) : m_builder(&builder) {}
+    explicit ContentReader(TextBuilder &builder) : m_builder(&builder), m_budget(builder.budget())
+    {}
 
     bool read(const QByteArray &content)
     {
@@ -74,6 +76,10 @@ private:
     {
         std::vector<Close> open;
         while (!xml.atEnd()) {
+            if (m_budget && m_budget->shouldStop()) {
+                xml.raiseError();
+                return;
+            }
             switch (xml.readNext()) {
             case QXmlStreamReader::EndElement:
                 if (open.empty())
@@ -189,6 +195,7 @@ private:
     }
 
     TextBuilder *m_builder;
+    ReadBudget *m_budget;
     int m_inParagraph = 0;
     QStringList m_notes;
     std::vector<OuterText> m_outer;
@@ -222,7 +229,7 @@ void readMeta(const QByteArray &meta, Document &document)
 Result<Document> readOdt(const QString &path, ZipArchive &zip)
 {
     const auto content = zip.read(QStringLiteral("content.xml"));
-    TextBuilder builder;
+    TextBuilder builder(zip.budget());
     ContentReader reader(builder);
     if (!content || !reader.read(*content))
         return DocumentErrors::damaged(path, Kind);

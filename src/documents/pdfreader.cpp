@@ -2,6 +2,7 @@
 #include "documents/pdfreader.h"
 
 #include "documents/documenterrors.h"
+#include "documents/readbudget.h"
 #include "documents/textbuilder.h"
 #include "documents/textcleanup.h"
 
@@ -14,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -201,15 +203,28 @@ bool startsParagraph(const Page &page, const Line &previous, const Line &line)
 
 // The lines of every page. Poppler takes most of the time, so the pages are
 // shared among the processors, each reading its share through a Document of
-// its own (one Document must not be used by two threads at once).
-QList<Page> readPages(const QString &path, const Poppler::Document &pdf)
+// its own (one Document must not be used by two threads at once). Every
+// thread stops at the next page once the text passes the budget's limit or
+// an interruption is asked for.
+QList<Page> readPages(const QString &path, const Poppler::Document &pdf, ReadBudget *budget)
 {
     const int pageCount = pdf.numPages();
     std::vector<QList<Line>> lines(pageCount);
-    const auto readRange = [&lines](const Poppler::Document &document, int first, int last) {
-        for (int i = first; i < last; ++i) {
+    std::atomic<qint64> characters{0};
+    std::atomic<bool> stop{false};
+    const auto readRange = [&](const Poppler::Document &document, int first, int last) {
+        for (int i = first; i < last && !stop; ++i) {
+            if (budget && budget->askInterrupted()) {
+                stop = true;
+                break;
+            }
             if (const std::unique_ptr<Poppler::Page> page = document.page(i))
                 lines[i] = linesOf(*page);
+            qint64 made = 0;
+            for (const Line &line : std::as_const(lines[i]))
+                made += line.text.size() + 2;
+            if (characters += made; characters > ReadBudget::MaxTextChars)
+                stop = true;
         }
     };
     constexpr int PagesPerThread = 16;
@@ -237,6 +252,12 @@ QList<Page> readPages(const QString &path, const Poppler::Document &pdf)
     for (int t = 1; t < threads; ++t) {
         if (!done[t])
             readRange(pdf, rangeStart(t), rangeStart(t + 1));
+    }
+    if (stop) {
+        // Why it stopped goes into the budget, for the caller's message.
+        if (budget && !budget->shouldStop())
+            budget->takeChars(characters);
+        return {};
     }
     QList<Page> pages;
     pages.reserve(pageCount);
@@ -284,7 +305,7 @@ void markChapters(const Poppler::Document &pdf, QList<Page> &pages)
 
 } // namespace
 
-Result<Document> readPdf(const QString &path)
+Result<Document> readPdf(const QString &path, ReadBudget *budget)
 {
     Poppler::setDebugErrorFunction(popplerMessage, QVariant());
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
@@ -295,14 +316,14 @@ Result<Document> readPdf(const QString &path)
     if (pdf->numPages() <= 0) // what is left of a file Poppler had to rebuild
         return DocumentErrors::damaged(path, Kind);
 
-    QList<Page> pages = readPages(path, *pdf);
+    QList<Page> pages = readPages(path, *pdf, budget);
     removeRunningLines(pages);
     markChapters(*pdf, pages);
 
     // Lines into paragraphs: the lines of one paragraph are joined as the
     // text clean-up joins them (a hyphen at a line end joins the word), then
     // the line breaks left become spaces.
-    TextBuilder builder;
+    TextBuilder builder(budget);
     QString paragraph;
     auto endParagraph = [&]() {
         builder.addText(joinHyphenatedLines(paragraph));

@@ -7,11 +7,14 @@
 
 namespace veltrano {
 
+class ReadBudget;
+
 // A PDF with a text layer, through Poppler: the text page by page in
 // reading order, lines joined into paragraphs (a hyphen at a line end joins
 // the word, as the text clean-up does), running heads and footers and page
 // numbers that repeat on most pages left out. Title and author from the
-// document's information, chapters from the top level of its outline.
-Result<Document> readPdf(const QString &path);
+// document's information, chapters from the top level of its outline. With a
+// budget, the pages' text counts against it and reading stops when it says.
+Result<Document> readPdf(const QString &path, ReadBudget *budget = nullptr);
 
 } // namespace veltrano

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/textbuilder.h"
 
+#include "documents/readbudget.h"
+
 #include <QMap>
 
 #include <algorithm>
@@ -56,6 +58,8 @@ QString TextBuilder::simplified(QStringView text)
 
 void TextBuilder::addText(QStringView text)
 {
+    if (m_budget && (m_budget->shouldStop() || !m_budget->takeChars(text.size())))
+        return;
     for (const QChar c : text) {
         if (c.isSpace()) {
             // Counted only between words: a line never starts or ends blank.

@@ -10,6 +10,8 @@
 
 namespace veltrano {
 
+class ReadBudget;
+
 // Builds a Document's text from what a reader finds, in reading order: runs of
 // text, line ends, headings, chapter starts and named places (for a table of
 // contents that points into the text). Whitespace runs, non-breaking spaces
@@ -18,6 +20,11 @@ namespace veltrano {
 class TextBuilder
 {
 public:
+    // With a budget, the text made counts against it, and text stops being
+    // taken once reading should stop.
+    explicit TextBuilder(ReadBudget *budget = nullptr) : m_budget(budget) {}
+    ReadBudget *budget() const { return m_budget; }
+
     struct Heading
     {
         int level = 1; // 1 is the top level; a document's own title style may use 0
@@ -61,6 +68,7 @@ public:
 private:
     qsizetype nextLineStart() const;
 
+    ReadBudget *m_budget = nullptr;
     QString m_text;
     qsizetype m_length = 0; // of the finished text
     QString m_line;

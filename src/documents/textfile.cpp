@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/textfile.h"
 
+#include "documents/readbudget.h"
+
 #include "platform/windows1252.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace veltrano {
@@ -133,7 +136,7 @@ private:
 
 // The whole text, decoded and with CR LF breaks, holding in memory little
 // more than the text itself: a book of 100 MB must not need five times that.
-std::optional<QString> decodeFrom(ByteSource &source)
+std::optional<QString> decodeFrom(ByteSource &source, ReadBudget *budget = nullptr)
 {
     // First pass: is it UTF-8, and how many characters at most?
     Utf8Check check;
@@ -141,7 +144,7 @@ std::optional<QString> decodeFrom(ByteSource &source)
     qsizetype bytes = 0;
     qsizetype breaks = 0;
     for (;;) {
-        if (!source.next(piece))
+        if ((budget && budget->shouldStop()) || !source.next(piece))
             return std::nullopt;
         if (piece.isEmpty())
             break;
@@ -156,11 +159,12 @@ std::optional<QString> decodeFrom(ByteSource &source)
 
     // Second pass: decode, every line break becoming CR LF.
     QString text;
-    text.reserve(bytes + breaks);
+    text.reserve(budget ? std::min<qsizetype>(bytes + breaks, ReadBudget::MaxTextChars)
+                        : bytes + breaks);
     QStringDecoder utf8Decoder(QStringDecoder::Utf8);
     bool afterCr = false;
     for (;;) {
-        if (!source.next(piece))
+        if ((budget && budget->shouldStop()) || !source.next(piece))
             return std::nullopt;
         if (piece.isEmpty())
             break;
@@ -176,6 +180,10 @@ std::optional<QString> decodeFrom(ByteSource &source)
             else
                 text.append(c);
         }
+        if (budget && text.size() > ReadBudget::MaxTextChars) {
+            budget->takeChars(text.size());
+            return std::nullopt;
+        }
     }
     return text;
 }
@@ -188,7 +196,7 @@ QString decodeText(const QByteArray &bytes)
     return decodeFrom(source).value_or(QString());
 }
 
-Result<QString> loadTextFile(const QString &path)
+Result<QString> loadTextFile(const QString &path, ReadBudget *budget)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -197,7 +205,7 @@ Result<QString> loadTextFile(const QString &path)
         if (file.size() > MaxTextBytes)
             return tooLarge(path);
         FileSource source(file);
-        std::optional<QString> text = decodeFrom(source);
+        std::optional<QString> text = decodeFrom(source, budget);
         if (!text)
             return cannotOpenFile(path);
         return std::move(*text);

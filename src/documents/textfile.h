@@ -10,6 +10,8 @@ class QIODevice;
 
 namespace veltrano {
 
+class ReadBudget;
+
 // The most bytes of text taken at once: 256 MiB, half a gigabyte in memory
 // as text, far more than any book. More gets a message, not a crash.
 inline constexpr qint64 MaxTextBytes = qint64(256) << 20;
@@ -20,8 +22,11 @@ inline constexpr qint64 MaxTextBytes = qint64(256) << 20;
 // When the file cannot be opened or read, the error is "Cannot open file
 // <path>", the words the window has always shown; a file larger than
 // MaxTextBytes is refused with its own message. A file is read a piece at a
-// time, so loading needs little more memory than the text itself.
-Result<QString> loadTextFile(const QString &path);
+// time, so loading needs little more memory than the text itself. With a
+// budget, a text longer than ReadBudget::MaxTextChars characters is refused
+// and the budget is asked between pieces whether to stop; either gives an
+// error, and the budget says why.
+Result<QString> loadTextFile(const QString &path, ReadBudget *budget = nullptr);
 
 // That error, for any file that cannot be opened or read.
 Error cannotOpenFile(const QString &path);

@@ -3,6 +3,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -14,10 +15,17 @@ namespace veltrano {
 namespace {
 
 int s_pipe[2] = {-1, -1};
+// The first signal, set by the handler itself, so that work that does not
+// return to the event loop (loading a book) can see it.
+std::atomic<int> s_first{0};
+static_assert(std::atomic<int>::is_always_lock_free,
+              "a signal handler may only use a lock-free atomic");
 
 void onSignal(int number)
 {
     const int saved = errno;
+    int none = 0;
+    s_first.compare_exchange_strong(none, number);
     const unsigned char byte = static_cast<unsigned char>(number);
     // A full pipe only loses a repeat of a signal already on its way.
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
@@ -42,6 +50,12 @@ StopSignals::StopSignals(const QList<int> &signalNumbers, QObject *parent)
         action.sa_flags = SA_RESTART;
         ::sigaction(number, &action, nullptr);
     }
+}
+
+int StopSignals::firstSignal() const
+{
+    const int first = s_first.load();
+    return first != 0 ? first : m_first;
 }
 
 StopSignals::~StopSignals()

@@ -19,8 +19,9 @@ public:
     explicit StopSignals(const QList<int> &signalNumbers, QObject *parent = nullptr);
     ~StopSignals() override;
 
-    // The first signal received, 0 while none came.
-    int firstSignal() const { return m_first; }
+    // The first signal received, 0 while none came. Set by the signal handler
+    // itself: safe to poll from any thread, event loop running or not.
+    int firstSignal() const;
     // The usual exit code of a program ended by that signal: 128 + its number.
     static int exitCodeFor(int signalNumber) { return 128 + signalNumber; }
 

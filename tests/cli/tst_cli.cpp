@@ -53,6 +53,24 @@ QStringList processesMentioning(const QString &text)
     return found;
 }
 
+// Whether a process catches SIGINT, SIGTERM and SIGHUP: once it does, those
+// signals ask it to stop instead of ending it outright.
+bool catchesStopSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigCgt:"))
+            continue;
+        bool ok = false;
+        const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+        const auto bit = [](int number) { return qulonglong(1) << (number - 1); };
+        return ok && (caught & bit(SIGINT)) && (caught & bit(SIGTERM)) && (caught & bit(SIGHUP));
+    }
+    return false;
+}
+
 struct Run
 {
     int exitCode = -1;
@@ -99,6 +117,10 @@ private slots:
     void killedLeavesNoPartialFile();
     void stopSignalCancels_data();
     void stopSignalCancels();
+    void stopSignalWhileReadingOrPlanning_data();
+    void stopSignalWhileReadingOrPlanning();
+    void documentsWithinMemory_data();
+    void documentsWithinMemory();
     void encodersDieWithTheProgram();
     void resumeAndNoResume();
     void anotherBookNeedsReplace();
@@ -853,6 +875,115 @@ void TestCli::stopSignalCancels()
     }
     QVERIFY2(err.contains(QStringLiteral(": %1.").arg(names.filter(QStringLiteral(".mp3")).size())),
              qPrintable(err));
+}
+
+void TestCli::stopSignalWhileReadingOrPlanning_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("exitCode");
+    const std::pair<const char *, int> stops[] = {
+        {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const char *fileName : {"llibre.epub", "llibre.txt"}) {
+        for (const auto &[name, number] : stops)
+            QTest::addRow("%s, %s", fileName, name) << fileName << number << 128 + number;
+    }
+}
+
+// A plan of a big book, stopped by a signal while the book is read or the
+// plan made: it ends with the signal's exit code and prints no plan.
+void TestCli::stopSignalWhileReadingOrPlanning()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, signalNumber);
+    QFETCH(int, exitCode);
+    QString path;
+    if (fileName.endsWith(QLatin1String(".epub"))) {
+        // Three hundred chapters of a thousand short paragraphs: many
+        // seconds of reading.
+        const QByteArray chapter = xhtmlChapter(QStringLiteral("Capítol"),
+                                                QStringList(1000, catalanText(200).simplified()));
+        QList<int> spine;
+        for (int i = 0; i < 300; ++i)
+            spine.append(i);
+        const QByteArray epub = zipOf(epubOf(QList<QByteArray>(300, chapter), spine));
+        path = m_work->filePath(fileName);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(epub) == epub.size());
+    } else {
+        path = writeText(fileName, catalanText(120'000'000));
+    }
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setWorkingDirectory(m_work->path());
+    process.start(m_program, {QStringLiteral("--plan"), path});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(catchesStopSignals(process.processId()), 30000);
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()), QString());
+}
+
+void TestCli::documentsWithinMemory_data()
+{
+    QTest::addColumn<QByteArray>("epub");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<qsizetype>("bookLength");
+
+    // One chapter of four million characters that the spine lists a hundred
+    // times: the book is that chapter once.
+    const QString paragraph = catalanText(100'000).simplified();
+    const QByteArray chapter = xhtmlChapter(QStringLiteral("Capítol"), QStringList(40, paragraph));
+    QTest::newRow("a chapter listed a hundred times")
+        << zipOf(epubOf({chapter}, QList<int>(100, 0))) << 0 << QString()
+        << qsizetype(40 * (paragraph.size() + 2) + 10);
+    // Nine chapters of 30 MB of blanks each: a few hundred kilobytes that
+    // unpack past what any book needs.
+    const QByteArray blank = R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><p>Hola.)" +
+                             QByteArray(30 << 20, ' ') + "</p></body></html>";
+    QTest::newRow("chapters that unpack to 270 MB")
+        << zipOf(epubOf(QList<QByteArray>(9, blank), {0, 1, 2, 3, 4, 5, 6, 7, 8})) << 2
+        << QStringLiteral("veltrano-convert: The document “llibre.epub” is too large: what has to "
+                          "be unpacked, or the text it gives, passes Veltrano's limits, far above "
+                          "any book. It was not read.\n")
+        << qsizetype(0);
+}
+
+// Under a memory limit of 1 GiB, a small hostile book is read as the book it
+// is, or refused with a message; never killed, never out of memory.
+void TestCli::documentsWithinMemory()
+{
+    QFETCH(QByteArray, epub);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(qsizetype, bookLength);
+    const QString path = m_work->filePath(QStringLiteral("llibre.epub"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(epub) == epub.size());
+    file.close();
+
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setWorkingDirectory(m_work->path());
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("ulimit -v 1048576 && exec \"$0\" --plan \"$1\""), m_program,
+                   path});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(err, message);
+    QCOMPARE(process.exitCode(), exitCode);
+    // The planned pieces cover the book once; a refused book has no plan.
+    qsizetype planned = 0;
+    for (const QString &line :
+         QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        planned += line.section(u'\t', 2, 2).toLongLong();
+    QCOMPARE_LE(planned, bookLength);
+    QCOMPARE_GE(planned, bookLength * 9 / 10);
 }
 
 void TestCli::encodersDieWithTheProgram()

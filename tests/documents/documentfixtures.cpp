@@ -166,6 +166,38 @@ Entries epub2Entries()
     };
 }
 
+Entries epubOf(const QList<QByteArray> &chapters, const QList<int> &spine)
+{
+    QByteArray manifest;
+    for (qsizetype i = 0; i < chapters.size(); ++i)
+        manifest += QStringLiteral(
+                        R"(<item id="c%1" href="c%1.xhtml" media-type="application/xhtml+xml"/>)")
+                        .arg(i)
+                        .toUtf8();
+    QByteArray itemrefs;
+    for (const int i : spine)
+        itemrefs += QStringLiteral(R"(<itemref idref="c%1"/>)").arg(i).toUtf8();
+    Entries entries = {
+        {QStringLiteral("mimetype"), "application/epub+zip"},
+        {QStringLiteral("META-INF/container.xml"), container("c.opf")},
+        {QStringLiteral("c.opf"),
+         R"(<package xmlns="http://www.idpf.org/2007/opf" version="3.0"><manifest>)" + manifest +
+             "</manifest><spine>" + itemrefs + "</spine></package>"}};
+    for (qsizetype i = 0; i < chapters.size(); ++i)
+        entries.append({QStringLiteral("c%1.xhtml").arg(i), chapters[i]});
+    return entries;
+}
+
+QByteArray xhtmlChapter(const QString &heading, const QStringList &paragraphs)
+{
+    QByteArray bytes = R"(<?xml version="1.0" encoding="UTF-8"?>
+<html xmlns="http://www.w3.org/1999/xhtml"><body><h1>)" +
+                       heading.toHtmlEscaped().toUtf8() + "</h1>\n";
+    for (const QString &paragraph : paragraphs)
+        bytes += "<p>" + paragraph.toHtmlEscaped().toUtf8() + "</p>\n";
+    return bytes + "</body></html>";
+}
+
 QByteArray odt()
 {
     return zipOf({

@@ -36,6 +36,13 @@ Entries epub3Entries();
 // whose one top entry wraps the chapters, XHTML 1.1 with HTML entities.
 Entries epub2Entries();
 
+// A bare EPUB of the given XHTML chapters, its spine listing them by index
+// (an index may come more than once).
+Entries epubOf(const QList<QByteArray> &chapters, const QList<int> &spine);
+
+// An XHTML chapter: its heading as <h1>, then the paragraphs.
+QByteArray xhtmlChapter(const QString &heading, const QStringList &paragraphs);
+
 // OpenDocument text with headings, spans, spaces, a footnote, a generated
 // index, a deleted change, a list, a table and a picture's title.
 QByteArray odt();

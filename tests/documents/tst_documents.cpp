@@ -33,6 +33,8 @@ private slots:
     void refuses();
     void refusesInSpanish_data();
     void refusesInSpanish();
+    void stopsWhenAsked_data();
+    void stopsWhenAsked();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -80,6 +82,16 @@ void TestDocuments::reads_data()
                             << "image/jpeg";
     QTest::newRow("epub with another extension")
         << "llibre.zip" << zipOf(epub2Entries())
+        << lines({"Pròleg.", "Molt excel·lent i virtuós Príncep.", "Capítol I.",
+                  "El cavaller és valent…", "Espais i salts de línia."})
+        << "Tirant lo Blanc"
+        << "Joanot Martorell, Martí Joan de Galba"
+        << "ca-ES" << QStringList{"Pròleg@0", "Capítol I@2"} << FakeJpeg << "image/jpeg";
+    Entries repeated = epub2Entries();
+    repeated[2].second.replace(R"(<itemref idref="p1"/>)",
+                               QByteArray(R"(<itemref idref="p1"/>)").repeated(50));
+    QTest::newRow("epub listing its chapter again and again")
+        << "repetit.epub" << zipOf(repeated)
         << lines({"Pròleg.", "Molt excel·lent i virtuós Príncep.", "Capítol I.",
                   "El cavaller és valent…", "Espais i salts de línia."})
         << "Tirant lo Blanc"
@@ -425,6 +437,51 @@ void TestDocuments::refuses_data()
                                          "abans per un programa de reconeixement de text (OCR).";
     QTest::newRow("missing file") << "no existeix.epub" << QByteArray("missing")
                                   << "Cannot open file %1";
+
+    // Small files that unpack into more than any book, or pages too big to
+    // take whole: refused before they exhaust the memory. Blanks stand for
+    // the bulk, so that only the size matters.
+    const auto tooLarge = [](const char *name) {
+        return QStringLiteral("El document «%1» és massa gran: el que cal desempaquetar o el text "
+                              "que en surt passa dels límits de Veltrano, molt per sobre de "
+                              "qualsevol llibre. No s'ha llegit.")
+            .arg(QLatin1String(name));
+    };
+    constexpr qsizetype MiB = 1 << 20;
+    QTest::newRow("html page of 40 MB")
+        << "gran.html"
+        << "<html><body><p>Hola.</p>" + QByteArray(40 * MiB, ' ') + "</body></html>"
+        << tooLarge("gran.html");
+    const QByteArray chapterStart = R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><p>Hola.)";
+    const QByteArray chapterEnd = "</p></body></html>";
+    QTest::newRow("epub chapter of 40 MB")
+        << "capitol.epub"
+        << zipOf(epubOf({chapterStart + QByteArray(40 * MiB, ' ') + chapterEnd}, {0}))
+        << tooLarge("capitol.epub");
+    const QByteArray chapter30 = chapterStart + QByteArray(30 * MiB, ' ') + chapterEnd;
+    QTest::newRow("epub of chapters of 270 MB together")
+        << "bomba.epub"
+        << zipOf(epubOf(QList<QByteArray>(9, chapter30), {0, 1, 2, 3, 4, 5, 6, 7, 8}))
+        << tooLarge("bomba.epub");
+    QTest::newRow("odt content of 300 MB")
+        << "bomba.odt"
+        << zipOf(
+               {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+                {QStringLiteral("content.xml"),
+                 R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:text>
+<text:p>Hola.)" + QByteArray(300 * MiB, ' ') +
+                     "</text:p></office:text></office:body></office:document-content>"}})
+        << tooLarge("bomba.odt");
+    QTest::newRow("docx body of 300 MB")
+        << "bomba.docx"
+        << zipOf(
+               {{QStringLiteral("[Content_Types].xml"), DocxContentTypes},
+                {QStringLiteral("_rels/.rels"), DocxRels},
+                {QStringLiteral("word/document.xml"),
+                 R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t xml:space="preserve">Hola.)" +
+                     QByteArray(300 * MiB, ' ') + "</w:t></w:r></w:p></w:body></w:document>"}})
+        << tooLarge("bomba.docx");
 }
 
 void TestDocuments::refuses()
@@ -468,6 +525,14 @@ void TestDocuments::refusesInSpanish_data()
         << "fotos.zip" << zipOf({{QStringLiteral("a.jpg"), FakeJpeg}})
         << "El fichero «fotos.zip» no es un documento que Veltrano sepa leer (EPUB, ODT, DOCX, "
            "HTML, PDF o texto).";
+    QTest::newRow("too large")
+        << "enorme.epub"
+        << zipOf(epubOf({R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><p>Hola.)" +
+                         QByteArray(40 << 20, ' ') + "</p></body></html>"},
+                        {0}))
+        << "El documento «enorme.epub» es demasiado grande: lo que hay que desempaquetar o el "
+           "texto que sale de él pasa de los límites de Veltrano, muy por encima de cualquier "
+           "libro. No se ha leído.";
 }
 
 void TestDocuments::refusesInSpanish()
@@ -481,6 +546,46 @@ void TestDocuments::refusesInSpanish()
     QCoreApplication::removeTranslator(&spanish);
     QVERIFY(!result.ok());
     QTEST(result.error(), "message");
+}
+
+void TestDocuments::stopsWhenAsked_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("askedBeforeYes");
+
+    const QList<QByteArray> chapters(
+        20, xhtmlChapter(QStringLiteral("Capítol"), QStringList(200, QStringLiteral("Text."))));
+    const Entries longBook =
+        epubOf(chapters, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    QTest::newRow("epub, at once") << "rodoreda.epub" << zipOf(epub3Entries()) << 0;
+    QTest::newRow("epub, halfway") << "llarg.epub" << zipOf(longBook) << 10;
+    QTest::newRow("odt") << "solitud.odt" << odt() << 0;
+    QTest::newRow("docx") << "quadern.docx" << docx() << 0;
+    QTest::newRow("html") << "quijote.html" << html() << 0;
+    QTest::newRow("text") << "nota.txt" << QByteArray("Una nota.\n").repeated(1000) << 0;
+    QTest::newRow("pdf") << "llibre.pdf" << QByteArray() << 0;
+}
+
+void TestDocuments::stopsWhenAsked()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, askedBeforeYes);
+    QString path = m_dir.filePath(fileName);
+    if (fileName.endsWith(QLatin1String(".pdf")))
+        writeBookPdf(path);
+    else
+        path = write(fileName, bytes);
+    QVERIFY(readDocument(path).ok());
+
+    int asked = 0;
+    const Result<Document> result =
+        readDocument(path, [&asked, askedBeforeYes]() { return ++asked > askedBeforeYes; });
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error(),
+             QStringLiteral("La lectura del document «%1» s'ha interromput.").arg(fileName));
+    QCOMPARE_GT(asked, askedBeforeYes);
 }
 
 QTEST_MAIN(TestDocuments)

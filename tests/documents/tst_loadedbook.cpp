@@ -71,6 +71,8 @@ private slots:
     void bookWithoutChaptersKeepsItsInfo();
     void readersChaptersFoundAgain_data();
     void readersChaptersFoundAgain();
+    void thousandsOfChapters_data();
+    void thousandsOfChapters();
 };
 
 void TestLoadedBook::findsChaptersInChangedText_data()
@@ -208,6 +210,51 @@ void TestLoadedBook::readersChaptersFoundAgain()
     QCOMPARE(moved.chapters.size(), document.chapters.size());
     for (qsizetype i = 0; i < moved.chapters.size(); ++i)
         QCOMPARE(moved.chapters[i].offset, document.chapters[i].offset + preface.size());
+}
+
+void TestLoadedBook::thousandsOfChapters_data()
+{
+    QTest::addColumn<int>("chapters");
+    QTest::addColumn<int>("keptEvery");
+    QTest::addColumn<bool>("keepLast");
+    // Each heading missing from the text used to cost a search of the whole
+    // text: hours for these, where a blink is enough.
+    QTest::newRow("one heading in a hundred kept") << 20000 << 100 << false;
+    QTest::newRow("only the last heading kept") << 20000 << 0 << true;
+}
+
+void TestLoadedBook::thousandsOfChapters()
+{
+    QFETCH(int, chapters);
+    QFETCH(int, keptEvery);
+    QFETCH(bool, keepLast);
+
+    // Numbered headings ("17.") over paragraphs of a few hundred characters
+    // that mention other chapters' numbers; in the current text the headings
+    // not kept were rewritten.
+    const QString paragraph =
+        QStringLiteral("Com diu el capítol 12. i repeteix el 1., la plaça era plena de gent que "
+                       "esperava el tren de les set; ningú no sabia per què s'havia aturat. ")
+            .repeated(3);
+    Document document;
+    QString current;
+    QList<Chapter> expected;
+    for (int i = 0; i < chapters; ++i) {
+        const QString heading = QStringLiteral("%1.").arg(i + 1);
+        const QString title = QStringLiteral("ch%1").arg(i + 1);
+        document.chapters.append({title, document.text.size()});
+        document.text += heading + QStringLiteral("\r\n") + paragraph + QStringLiteral("\r\n");
+        const bool kept = (keptEvery > 0 && i % keptEvery == 0) || (keepLast && i + 1 == chapters);
+        if (kept)
+            expected.append({title, current.size()});
+        current += (kept ? heading : QStringLiteral("Capítol %1").arg(i + 1)) +
+                   QStringLiteral("\r\n") + paragraph + QStringLiteral("\r\n");
+    }
+    const LoadedBook book(document);
+    QCOMPARE(book.marks().size(), chapters);
+    const QList<Chapter> found = LoadedBook::findChapters(current, book.marks());
+    QCOMPARE(found.size(), expected.size());
+    QCOMPARE(found, expected);
 }
 
 QTEST_GUILESS_MAIN(TestLoadedBook)

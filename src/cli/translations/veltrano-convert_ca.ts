@@ -125,6 +125,14 @@
         <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
         <translation>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</translation>
     </message>
+    <message>
+        <source>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</source>
+        <translation>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</translation>
+    </message>
+    <message>
+        <source>La lectura del document «%1» s&apos;ha interromput.</source>
+        <translation>La lectura del document «%1» s&apos;ha interromput.</translation>
+    </message>
 </context>
 <context>
     <name>Playlist</name>

@@ -188,6 +188,14 @@ They will go to the trash.</translation>
         <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
         <translation>The file “%1” is not a document Veltrano can read (EPUB, ODT, DOCX, HTML, PDF or text).</translation>
     </message>
+    <message>
+        <source>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</source>
+        <translation>The document “%1” is too large: what has to be unpacked, or the text it gives, passes Veltrano&apos;s limits, far above any book. It was not read.</translation>
+    </message>
+    <message>
+        <source>La lectura del document «%1» s&apos;ha interromput.</source>
+        <translation>Reading the document “%1” was interrupted.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -188,6 +188,14 @@ Irán a la papelera.</translation>
         <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
         <translation>El fichero «%1» no es un documento que Veltrano sepa leer (EPUB, ODT, DOCX, HTML, PDF o texto).</translation>
     </message>
+    <message>
+        <source>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</source>
+        <translation>El documento «%1» es demasiado grande: lo que hay que desempaquetar o el texto que sale de él pasa de los límites de Veltrano, muy por encima de cualquier libro. No se ha leído.</translation>
+    </message>
+    <message>
+        <source>La lectura del document «%1» s&apos;ha interromput.</source>
+        <translation>La lectura del documento «%1» se ha interrumpido.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
