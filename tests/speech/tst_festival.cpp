@@ -839,6 +839,39 @@ private slots:
                      qPrintable(left.join(u' ')));
     }
 
+    // Text in a script the voice cannot read is not read as a run of
+    // punctuation names ("coma", "punt"...): only the Catalan around it is heard.
+    void otherScriptsAreNotSpokenAsMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("Cyrillic")
+            << QStringLiteral(
+                   "Привет, мир! Как дела? «Хорошо», — сказал он. Это было давно, очень давно.")
+            << QString();
+        QTest::newRow("Hebrew") << QStringLiteral("שָׁלוֹם, עוֹלָם! מָה שְׁלוֹמְךָ? טוֹב, תּוֹדָה.") << QString();
+        QTest::newRow("Arabic") << QStringLiteral("مرحبا، كيف حالك؟ أنا بخير، شكرا. إلى اللقاء!")
+                                << QString();
+        QTest::newRow("inside Catalan") << QStringLiteral("Moscou (Москва, «Москва́»), és gran.")
+                                        << QStringLiteral("Moscou és gran.");
+    }
+
+    void otherScriptsAreNotSpokenAsMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, heard);
+        const Spoken spoken = speak(*m_engine, text);
+        QVERIFY2(spoken.result.completed, qPrintable(spoken.result.error));
+        const Spoken expected = speak(*m_engine, heard);
+        qInfo("%zu samples, %zu expected", spoken.samples.size(), expected.samples.size());
+        // Within a tenth of a second of what the Catalan alone gives.
+        QVERIFY2(
+            qAbs(qint64(spoken.samples.size()) - qint64(expected.samples.size())) <
+                FestivalEngine::SampleRate / 10,
+            qPrintable(
+                QStringLiteral("%1 %2").arg(spoken.samples.size()).arg(expected.samples.size())));
+    }
+
     // The folder's manifest knows the natural voice: an unchanged re-run keeps
     // the file, another voice makes it again.
     void resumeKnowsTheVoice()
