@@ -10,10 +10,16 @@
 #include <tfilestream.h>
 #include <wavfile.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLocale>
+#include <QMutex>
+#include <QPainter>
 
 namespace veltrano {
 
@@ -21,9 +27,13 @@ namespace {
 
 const TagLib::String::Type Utf8 = TagLib::String::UTF8;
 
+// Decoding a cover may take this much memory at most (in MB): enough for a
+// picture of about 30 megapixels.
+constexpr int CoverDecodeLimitMb = 128;
+
 TagLib::String toTag(const QString &text)
 {
-    return TagLib::String(text.toStdString(), Utf8);
+    return TagLib::String(tagText(text).toStdString(), Utf8);
 }
 
 TagLib::ByteVector bytes(const QByteArray &data)
@@ -70,14 +80,127 @@ bool isWav(const QString &path)
 void setText(TagLib::ID3v2::Tag *tag, const char *id, const QString &text)
 {
     tag->removeFrames(id);
-    if (text.isEmpty())
+    if (tagText(text).isEmpty())
         return;
     auto *frame = new TagLib::ID3v2::TextIdentificationFrame(id, Utf8);
     frame->setText(toTag(text));
     tag->addFrame(frame);
 }
 
+QByteArray jpeg(const QImage &image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// The cover of consecutive calls with the same picture (the files of one
+// book) is fitted once. The last oversized picture is kept to compare with.
+CoverPicture fittedCover(const QByteArray &data, const QString &mimeType)
+{
+    if (data.size() <= MaxCoverBytes)
+        return fitCover(data, mimeType);
+    static QMutex mutex;
+    static QByteArray lastData;
+    static QString lastMimeType;
+    static CoverPicture last;
+    const QMutexLocker locker(&mutex);
+    const bool same =
+        lastMimeType == mimeType &&
+        ((lastData.constData() == data.constData() && lastData.size() == data.size()) ||
+         lastData == data);
+    if (!same) {
+        last = fitCover(data, mimeType);
+        lastData = data;
+        lastMimeType = mimeType;
+    }
+    return last;
+}
+
+quint32 syncSafe(const QByteArray &bytes, qsizetype at, bool *ok)
+{
+    quint32 value = 0;
+    for (qsizetype i = at; i < at + 4; ++i) {
+        const auto byte = uchar(bytes.at(i));
+        *ok = *ok && byte < 0x80;
+        value = value << 7 | (byte & 0x7f);
+    }
+    return value;
+}
+
 } // namespace
+
+QString tagText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t code = c.unicode();
+        if (code == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue; // CR LF is one line break
+        const bool blank = code == u'\t' || code == u'\n' || code == u'\v' || code == u'\f' ||
+                           code == u'\r' || code == 0x85 || code == 0x2028 || code == 0x2029;
+        if (blank)
+            out += u' ';
+        else if (c.category() != QChar::Other_Control)
+            out += c;
+    }
+    return out;
+}
+
+CoverPicture fitCover(const QByteArray &data, const QString &mimeType)
+{
+    if (data.size() <= MaxCoverBytes)
+        return {data, data.isEmpty() ? QString() : tagText(mimeType)};
+    const auto dropped = [&data](const QString &why) {
+        qWarning("the book's cover (%lld bytes) is left out: %s", qlonglong(data.size()),
+                 qPrintable(why));
+        return CoverPicture();
+    };
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(CoverDecodeLimitMb);
+    reader.setAutoTransform(true);
+    // The sizes tried, largest first, until the JPEG fits.
+    const struct
+    {
+        int side;
+        int quality;
+    } attempts[] = {{1600, 85}, {1200, 80}, {800, 75}, {500, 70}};
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > attempts[0].side || size.height() > attempts[0].side))
+        reader.setScaledSize(size.scaled(attempts[0].side, attempts[0].side, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return dropped(reader.errorString());
+    if (image.hasAlphaChannel()) {
+        // JPEG has no transparency: what shows through is white.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = flat;
+    }
+    for (const auto &attempt : attempts) {
+        const QImage scaled = image.width() > attempt.side || image.height() > attempt.side
+                                  ? image.scaled(attempt.side, attempt.side, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation)
+                                  : image;
+        const QByteArray bytes = jpeg(scaled, attempt.quality);
+        if (bytes.isEmpty())
+            return dropped(QStringLiteral("it cannot be stored as JPEG"));
+        if (bytes.size() <= MaxCoverBytes)
+            return {bytes, QStringLiteral("image/jpeg")};
+    }
+    return dropped(QStringLiteral("it does not get small enough"));
+}
 
 QString voiceComment(const QString &voice, int rate)
 {
@@ -86,7 +209,7 @@ QString voiceComment(const QString &voice, int rate)
 
 QString id3Language(const QString &language)
 {
-    const QString primary = language.section(u'-', 0, 0).section(u'_', 0, 0).trimmed();
+    const QString primary = tagText(language).section(u'-', 0, 0).section(u'_', 0, 0).trimmed();
     if (primary.isEmpty())
         return QString();
     const QLocale::Language found = QLocale::codeToLanguage(primary, QLocale::ISO639);
@@ -97,41 +220,110 @@ QString id3Language(const QString &language)
 
 Result<void> writeMp3Tags(const QString &path, const AudioTags &tags)
 {
-    TagLib::FileStream stream(QFile::encodeName(path).constData());
-    if (!stream.isOpen() || stream.readOnly())
-        return cannotTag(path);
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-    if (!file.isValid() || file.firstFrameOffset() < 0)
-        return cannotTag(path);
-    TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
-    setText(tag, "TIT2", tags.title);
-    setText(tag, "TALB", tags.album);
-    setText(tag, "TPE1", tags.artist);
-    setText(tag, "TRCK", trackText(tags));
-    setText(tag, "TCON", QStringLiteral("Audiobook"));
-    const QString language = id3Language(tags.language);
-    setText(tag, "TLAN", language);
+    const CoverPicture cover = fittedCover(tags.cover, tags.coverMimeType);
+    {
+        TagLib::FileStream stream(QFile::encodeName(path).constData());
+        if (!stream.isOpen() || stream.readOnly())
+            return cannotTag(path);
+        TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+        if (!file.isValid() || file.firstFrameOffset() < 0)
+            return cannotTag(path);
+        TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
+        setText(tag, "TIT2", tags.title);
+        setText(tag, "TALB", tags.album);
+        setText(tag, "TPE1", tags.artist);
+        setText(tag, "TRCK", trackText(tags));
+        setText(tag, "TCON", QStringLiteral("Audiobook"));
+        const QString language = id3Language(tags.language);
+        setText(tag, "TLAN", language);
 
-    tag->removeFrames("COMM");
-    if (!tags.comment.isEmpty()) {
-        auto *comment = new TagLib::ID3v2::CommentsFrame(Utf8);
-        comment->setLanguage(
-            language.isEmpty() ? "XXX" : TagLib::ByteVector(language.toLatin1().constData(), 3));
-        comment->setText(toTag(tags.comment));
-        tag->addFrame(comment);
+        tag->removeFrames("COMM");
+        if (!tagText(tags.comment).isEmpty()) {
+            auto *comment = new TagLib::ID3v2::CommentsFrame(Utf8);
+            comment->setLanguage(language.isEmpty()
+                                     ? "XXX"
+                                     : TagLib::ByteVector(language.toLatin1().constData(), 3));
+            comment->setText(toTag(tags.comment));
+            tag->addFrame(comment);
+        }
+        tag->removeFrames("APIC");
+        if (!cover.data.isEmpty()) {
+            auto *picture = new TagLib::ID3v2::AttachedPictureFrame;
+            picture->setTextEncoding(Utf8);
+            picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+            picture->setMimeType(toTag(cover.mimeType));
+            picture->setPicture(bytes(cover.data));
+            tag->addFrame(picture);
+        }
+        if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v4,
+                       TagLib::File::DoNotDuplicate))
+            return cannotTag(path);
     }
-    tag->removeFrames("APIC");
-    if (!tags.cover.isEmpty()) {
-        auto *picture = new TagLib::ID3v2::AttachedPictureFrame;
-        picture->setTextEncoding(Utf8);
-        picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
-        picture->setMimeType(toTag(tags.coverMimeType));
-        picture->setPicture(bytes(tags.cover));
-        tag->addFrame(picture);
-    }
-    if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v4,
-                   TagLib::File::DoNotDuplicate))
+    return checkMp3Tags(path, cover.data.size());
+}
+
+Result<void> checkMp3Tags(const QString &path, qsizetype coverBytes)
+{
+    const auto broken = [&path](const char *why) {
+        qWarning("%s: the tags written read back wrong: %s", qPrintable(path), why);
+        return Result<void>(cannotTag(path));
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return cannotTag(path);
+    const QByteArray header = file.read(10);
+    if (header.size() < 10 || !header.startsWith("ID3") || header.at(3) != 4)
+        return broken("no ID3v2.4 header");
+    bool ok = true;
+    const quint32 size = syncSafe(header, 6, &ok);
+    const bool footer = uchar(header.at(5)) & 0x10;
+    const qint64 end = 10 + qint64(size) + (footer ? 10 : 0);
+    if (!ok || end + 4 > file.size())
+        return broken("the tag's size is out of range");
+    const QByteArray body = file.read(size);
+    if (body.size() != qsizetype(size))
+        return broken("the tag is cut short");
+    qsizetype at = 0;
+    if (uchar(header.at(5)) & 0x40) {
+        // An extended header counts its own size.
+        at = body.size() >= 4 ? syncSafe(body, 0, &ok) : body.size() + 1;
+        if (!ok || at > body.size())
+            return broken("the extended header's size is out of range");
+    }
+    while (at + 10 <= body.size() && body.at(at) != 0) {
+        for (qsizetype i = at; i < at + 4; ++i) {
+            const char c = body.at(i);
+            if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+                return broken("a frame has no valid name");
+        }
+        const quint32 frameSize = syncSafe(body, at + 4, &ok);
+        if (!ok || qint64(frameSize) > body.size() - at - 10)
+            return broken("a frame's size is out of range");
+        at += 10 + frameSize;
+    }
+    for (; at < body.size(); ++at) {
+        if (body.at(at) != 0)
+            return broken("the padding holds data");
+    }
+    file.seek(end);
+    const QByteArray sync = file.read(2);
+    if (sync.size() < 2 || uchar(sync.at(0)) != 0xff || (uchar(sync.at(1)) & 0xe0) != 0xe0)
+        return broken("the sound does not start right after the tag");
+    file.close();
+
+    TagLib::MPEG::File mpeg(QFile::encodeName(path).constData(), false);
+    TagLib::ID3v2::Tag *tag = mpeg.isValid() ? mpeg.ID3v2Tag() : nullptr;
+    if (!tag)
+        return broken("the tag cannot be read");
+    const TagLib::ID3v2::FrameList pictures = tag->frameList("APIC");
+    qsizetype found = 0;
+    if (!pictures.isEmpty()) {
+        const auto *picture =
+            dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame *>(pictures.front());
+        found = picture ? qsizetype(picture->picture().size()) : -1;
+    }
+    if (pictures.size() > 1 || found != coverBytes)
+        return broken("the cover is not the one written");
     return {};
 }
 
@@ -151,7 +343,7 @@ Result<void> writeWavTags(const QString &path, const AudioTags &tags)
         return cannotTag(path);
     TagLib::RIFF::Info::Tag *info = file.InfoTag();
     const auto set = [info](const char *id, const QString &text) {
-        if (text.isEmpty())
+        if (tagText(text).isEmpty())
             info->removeField(id);
         else
             info->setFieldText(id, toTag(text));

@@ -22,19 +22,48 @@ struct AudioTags
     QString coverMimeType;
 };
 
+// A picture as it goes into every file of a book.
+struct CoverPicture
+{
+    QByteArray data; // empty for none
+    QString mimeType;
+};
+
+// Covers up to this size go in as they are. ID3v2 cannot even say the size of
+// a frame of 256 MB or more, and a large cover would be copied into every file.
+constexpr qsizetype MaxCoverBytes = 2 * 1024 * 1024;
+
+// The cover a book's files get: the picture as it is when it is no larger than
+// MaxCoverBytes; otherwise decoded within bounded memory, scaled down and
+// stored as a JPEG of at most MaxCoverBytes; none (with a warning in the log)
+// when it cannot be. Meant to be called once per book.
+CoverPicture fitCover(const QByteArray &data, const QString &mimeType);
+
 // The comment that says how a file was spoken.
 QString voiceComment(const QString &voice, int rate);
 
 // ID3v2.4 tags on an MP3, replacing whatever tags it had (ID3v1 and APE
 // included): TIT2, TALB, TPE1, TRCK "n/total", TCON "Audiobook", TLAN
-// (ISO 639-2), COMM, and APIC (front cover) when there is a picture. The
-// file is recognised by its content, so a temporary name is fine.
+// (ISO 639-2), COMM, and APIC (front cover) when there is a picture, the
+// picture passed through fitCover() (decided once for consecutive calls with
+// the same picture). Control characters are left out of every text (line
+// breaks and tabs become blanks). The file is recognised by its content, so a
+// temporary name is fine. What was written is read back and checked.
 Result<void> writeMp3Tags(const QString &path, const AudioTags &tags);
 
+// Whether the ID3v2 tag at the start of an MP3 is sound: its size and every
+// frame's size in range, the audio right after it, and a front cover of
+// exactly `coverBytes` bytes (none for 0).
+Result<void> checkMp3Tags(const QString &path, qsizetype coverBytes);
+
 // The same in a WAV file's RIFF INFO chunk (INAM, IPRD, IART, IPRT and ITRK,
-// IGNR, ILNG, ICMT), its text in UTF-8. The INFO chunk has no room for a
-// picture.
+// IGNR, ILNG, ICMT), its text in UTF-8 without control characters. The INFO
+// chunk has no room for a picture.
 Result<void> writeWavTags(const QString &path, const AudioTags &tags);
+
+// A text as a tag holds it: line breaks and tabs become blanks, other control
+// characters (NUL included) are left out.
+QString tagText(const QString &text);
 
 // The ISO 639-2 code ID3 wants ("ca-ES" -> "cat"); empty when unknown.
 QString id3Language(const QString &language);

@@ -33,8 +33,11 @@ QString playlistText(const QString &folder, const QList<PlaylistEntry> &entries)
     for (const PlaylistEntry &entry : entries) {
         const qint64 seconds =
             entry.lengthMs < 0 ? -1 : static_cast<qint64>(std::llround(entry.lengthMs / 1000.0));
-        const QString path = QDir::isAbsolutePath(entry.path) ? dir.relativeFilePath(entry.path)
-                                                              : QDir::cleanPath(entry.path);
+        QString path = QDir::isAbsolutePath(entry.path) ? dir.relativeFilePath(entry.path)
+                                                        : QDir::cleanPath(entry.path);
+        // A line starting with "#" is a comment to every player.
+        if (path.startsWith(u'#'))
+            path.prepend(QStringLiteral("./"));
         text += QStringLiteral("#EXTINF:%1,%2\n%3\n").arg(seconds).arg(oneLine(entry.title), path);
     }
     return text;

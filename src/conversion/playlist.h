@@ -18,7 +18,8 @@ struct PlaylistEntry
 
 // The text of an extended M3U playlist: "#EXTM3U", then for each file
 // "#EXTINF:<seconds>,<title>" and its path relative to `folder`, lines ending
-// in LF. Seconds are rounded, -1 when unknown; a title keeps no line break.
+// in LF. Seconds are rounded, -1 when unknown; a title keeps no line break;
+// a path that would start with "#" starts with "./" instead.
 QString playlistText(const QString &folder, const QList<PlaylistEntry> &entries);
 
 // Writes `folder`/`name`.m3u8 in UTF-8, replacing the old one in one step

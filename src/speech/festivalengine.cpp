@@ -9,9 +9,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -29,6 +31,18 @@ namespace {
 
 // Loading Festival takes about two seconds; far longer means it is stuck.
 constexpr int StartTimeoutMs = 60000;
+// A worker sends something for every sentence, which takes it well under a
+// second or two; one that has sent nothing this long while its audio is
+// awaited is stuck (stopped, or looping) and is ended.
+// VELTRANO_FESTIVAL_STALL_SECONDS sets another limit.
+constexpr int DefaultStallSeconds = 120;
+
+int stallSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("VELTRANO_FESTIVAL_STALL_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : DefaultStallSeconds;
+}
 // Requests in flight per worker: one speaking, one waiting, so that a worker
 // never idles between them.
 constexpr int InFlightPerWorker = 2;
@@ -302,6 +316,10 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
     // Groups from here on are another engine's to speak.
     std::size_t handOverAt = groups.size();
     QDeadlineTimer startDeadline(StartTimeoutMs);
+    // Time spent waiting on each worker while it owed audio and sent nothing.
+    // Only time in poll() counts, not time the sink took.
+    const int stallLimit = stallSeconds();
+    std::map<const FestivalWorker *, qint64> silentMs;
 
     auto fail = [&](const QString &error) {
         cancelOutstanding();
@@ -406,8 +424,11 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
             waiting = waiting || worker->hasFrame();
         }
         fds.push_back({m_wakeFd, POLLIN, 0});
+        QElapsedTimer waited;
+        waited.start();
         if (::poll(fds.data(), nfds_t(fds.size()), waiting ? 0 : 250) < 0 && errno != EINTR)
             return stoppedUnexpectedly(QString::fromLocal8Bit(std::strerror(errno)));
+        const qint64 waitedMs = waited.elapsed();
         eventfd_t drained;
         ::eventfd_read(m_wakeFd, &drained);
 
@@ -417,6 +438,19 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
             FestivalWorker *worker = m_workers[w].get();
             const bool alive =
                 !(fds[w].revents & (POLLIN | POLLHUP | POLLERR)) || worker->readAvailable();
+            const bool owed =
+                std::any_of(worker->outstanding().begin(), worker->outstanding().end(),
+                            [&groupOfId](uint32_t id) { return groupOfId.count(id) > 0; });
+            if ((fds[w].revents & POLLIN) || !owed)
+                silentMs[worker] = 0;
+            else if ((silentMs[worker] += waitedMs) >= stallLimit * qint64(1000)) {
+                dropWorker(worker);
+                return fail(QCoreApplication::translate(
+                                "veltrano::SpVoice",
+                                "The Catalan voice (Festival) did not respond for %1 seconds "
+                                "and has been stopped.")
+                                .arg(stallLimit));
+            }
             Frame frame;
             while (worker->nextFrame(frame)) {
                 switch (frame.type) {

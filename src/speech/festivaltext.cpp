@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace veltrano {
 
@@ -126,8 +127,18 @@ QString direct(char32_t c)
     return QString();
 }
 
-QString mapped(char32_t c)
+// A letter of the Greek script: named when it stands alone as a sign (2π),
+// skipped inside a Greek word.
+bool isGreekLetter(char32_t c)
 {
+    return ((c >= 0x0370 && c <= 0x03FF) || (c >= 0x1F00 && c <= 0x1FFF)) && QChar::isLetter(c);
+}
+
+// *unheld is set for a character with a meaning that has no form here (a
+// letter of another script, an emoji): it becomes a blank.
+QString mapped(char32_t c, bool *unheld)
+{
+    *unheld = false;
     QString out = direct(c);
     if (!out.isNull())
         return out;
@@ -155,7 +166,59 @@ QString mapped(char32_t c)
             return out;
     }
     // Blanks, controls and whatever is left (other scripts, emoji...).
+    const auto category = QChar::category(c);
+    *unheld = category != QChar::Other_Control && category != QChar::Separator_Space &&
+              category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
     return QStringLiteral(" ");
+}
+
+bool isBlank(char byte)
+{
+    return byte == ' ' || byte == '\n';
+}
+
+// Punctuation left standing next to text the voice was not given ("Привет,
+// мир." leaves ", .") would be read out as words ("coma", "punt"): a run of
+// signs without a letter or digit beside skipped text is made blank too.
+void blankStrayMarks(QByteArray &latin9, std::vector<bool> &skipped)
+{
+    const qsizetype size = latin9.size();
+    const auto besideSkipped = [&](qsizetype from, int step) {
+        for (qsizetype i = from; i >= 0 && i < size && isBlank(latin9.at(i)); i += step) {
+            if (skipped[std::size_t(i)])
+                return true;
+        }
+        return false;
+    };
+    // The runs of signs, in order.
+    std::vector<std::pair<qsizetype, qsizetype>> marks;
+    for (qsizetype start = 0; start < size;) {
+        if (isBlank(latin9.at(start))) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        bool word = false;
+        while (end < size && !isBlank(latin9.at(end))) {
+            word = word || QChar(uchar(latin9.at(end))).isLetterOrNumber();
+            ++end;
+        }
+        if (!word)
+            marks.emplace_back(start, end);
+        start = end;
+    }
+    // Forwards, then backwards, so that a row of signs ("», —") goes whole
+    // whichever side the skipped text is on.
+    const auto blank = [&](const std::pair<qsizetype, qsizetype> &run) {
+        if (!besideSkipped(run.first - 1, -1) && !besideSkipped(run.second, 1))
+            return;
+        for (qsizetype i = run.first; i < run.second; ++i) {
+            latin9[i] = ' ';
+            skipped[std::size_t(i)] = true;
+        }
+    };
+    std::for_each(marks.begin(), marks.end(), blank);
+    std::for_each(marks.rbegin(), marks.rend(), blank);
 }
 
 } // namespace
@@ -170,7 +233,11 @@ FestivalText FestivalText::fromText(const QString &text)
     // would otherwise join it ("5 €." becomes "5 euros.", not "5 euros ."), so
     // the voice reads it as it reads the word typed in.
     bool blankOwed = false;
-    auto put = [&result, &blankOwed](QString out, qsizetype position) {
+    // Which bytes stand for characters the voice is not given.
+    std::vector<bool> skipped;
+    skipped.reserve(std::size_t(text.size()));
+    auto put = [&result, &blankOwed, &skipped](QString out, qsizetype position,
+                                               bool unheld = false) {
         const bool name =
             out.size() > 2 && out.front() == QLatin1Char(' ') && out.back() == QLatin1Char(' ');
         if (name)
@@ -185,8 +252,30 @@ FestivalText FestivalText::fromText(const QString &text)
         blankOwed = name;
         const QByteArray bytes = out.toLatin1();
         result.latin9 += bytes;
-        for (qsizetype i = 0; i < bytes.size(); ++i)
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
             result.sourcePositions.append(position);
+            skipped.push_back(unheld);
+        }
+    };
+    // Whether a Greek letter at [from, to) has another beside it, marks aside.
+    auto inGreekWord = [&text](qsizetype from, qsizetype to) {
+        qsizetype before = from - 1;
+        while (before >= 0 && isMark(text.at(before).unicode()))
+            --before;
+        qsizetype after = to;
+        while (after < text.size() && isMark(text.at(after).unicode()))
+            ++after;
+        return (before >= 0 && isGreekLetter(text.at(before).unicode())) ||
+               (after < text.size() && isGreekLetter(text.at(after).unicode()));
+    };
+    auto putMapped = [&](char32_t c, qsizetype start, qsizetype end) {
+        if (isGreekLetter(c) && inGreekWord(start, end)) {
+            put(QStringLiteral(" "), start, true);
+            return;
+        }
+        bool unheld = false;
+        const QString out = mapped(c, &unheld);
+        put(out, start, unheld);
     };
     auto codePointAt = [&text](qsizetype i, qsizetype *length) -> char32_t {
         const QChar c = text.at(i);
@@ -240,14 +329,15 @@ FestivalText FestivalText::fromText(const QString &text)
                 put(QString::fromUcs4(reinterpret_cast<const char32_t *>(parts.constData()), 1),
                     start);
             else if (!isMark(c))
-                put(mapped(c), start);
+                putMapped(c, start, end);
             i = end;
             continue;
         }
         if (isMark(c))
             continue; // a mark with nothing to sit on
-        put(mapped(c), start);
+        putMapped(c, start, i);
     }
+    blankStrayMarks(result.latin9, skipped);
     result.sourcePositions.append(text.size());
     return result;
 }

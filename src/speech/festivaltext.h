@@ -13,8 +13,10 @@ namespace veltrano {
 // its nearest equivalent (curly quotes straight, dashes "-", "…" "...",
 // ligatures split, a letter its base letter) or is spoken by its Catalan name
 // (" euros ", " fletxa "); only what has no sound (format marks) or no name
-// left (emoji, other scripts) becomes a blank or nothing. Each byte keeps
-// the position of the character it came from, for following the reading.
+// left (emoji, other scripts, Greek words) becomes a blank or nothing, and so
+// does punctuation left standing beside it, which the voice would read out as
+// words. Each byte keeps the position of the character it came from, for
+// following the reading.
 struct FestivalText
 {
     QByteArray latin9;

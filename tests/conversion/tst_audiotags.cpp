@@ -9,8 +9,12 @@
 #include <mpegfile.h>
 #include <wavfile.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +83,50 @@ QByteArray readAll(const QString &path)
 
 const QByteArray Cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(5000, '\x42');
 
+// A PNG of noise, which does not compress: about width × height × 3 or 4 bytes.
+QByteArray noisePng(int width, int height, bool alpha)
+{
+    QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QRandomGenerator random(width * 7 + height);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = random.generate() | (alpha ? 0 : 0xff000000u);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 0);
+    return bytes;
+}
+
+// A BMP header for a 20000 × 20000 picture (1.6 GB decoded) and 3 MB of it.
+QByteArray hugeBmp()
+{
+    QByteArray bytes(54, '\0');
+    const auto put32 = [&bytes](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54 + 20000u * 20000u * 3u);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 20000);
+    put32(22, 20000);
+    bytes[26] = 1;  // planes
+    bytes[28] = 24; // bits per pixel
+    return bytes + QByteArray(3 * 1024 * 1024, '\x7f');
+}
+
+QImage decoded(const QByteArray &bytes)
+{
+    QImage image;
+    image.loadFromData(bytes);
+    return image;
+}
+
 } // namespace
 
 class TestAudioTags : public QObject
@@ -90,6 +138,14 @@ private slots:
     void mp3Tags();
     void replacesOldTags();
     void wavTags();
+    void controlCharacters_data();
+    void controlCharacters();
+    void fitCover_data();
+    void fitCover();
+    void coverInEveryPiece_data();
+    void coverInEveryPiece();
+    void checkFindsBrokenTags_data();
+    void checkFindsBrokenTags();
     void refuses_data();
     void refuses();
     void id3Language_data();
@@ -247,6 +303,200 @@ void TestAudioTags::wavTags()
     QVERIFY(after.contains(before.mid(data)));
     QCOMPARE(file.audioProperties()->sampleRate(), 22050);
     QVERIFY(run(QStringLiteral("sox"), {path, QStringLiteral("-n"), QStringLiteral("stat")}));
+}
+
+void TestAudioTags::controlCharacters_data()
+{
+    QTest::addColumn<bool>("mp3");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("ID3") << true << QStringList{"COMM=Veu: x.",   "TALB=Llibre[31m",
+                                                "TCON=Audiobook", "TIT2=Capítol 1 La fira",
+                                                "TLAN=cat",       "TRCK=1/2"};
+    QTest::newRow("RIFF INFO") << false << QStringList{"ICMT=Veu: x.",    "IGNR=Audiobook",
+                                                       "ILNG=ca",         "INAM=Capítol 1 La fira",
+                                                       "IPRD=Llibre[31m", "IPRT=1",
+                                                       "ITRK=1/2"};
+}
+
+void TestAudioTags::controlCharacters()
+{
+    QFETCH(bool, mp3);
+    QFETCH(QStringList, expected);
+    // Texts from a book as they may come: a NUL, an escape, a bell, line
+    // breaks, a tab, C1 controls; an author that is nothing but a NUL.
+    AudioTags tags;
+    tags.title = QStringLiteral("Capítol") + QChar(0) + QStringLiteral(" 1\r\nLa\tfira\u0007");
+    tags.album = QStringLiteral("Llibre\u001B[31m");
+    tags.artist = QString(QChar(0));
+    tags.track = 1;
+    tags.trackCount = 2;
+    tags.language = QStringLiteral("ca") + QChar(0);
+    tags.comment = QStringLiteral("Veu:\u0085x\u009F.");
+    QStringList fields;
+    if (mp3) {
+        const QString path = copy(m_mp3, QStringLiteral("control.mp3"));
+        QCOMPARE(writeMp3Tags(path, tags).error(), QString());
+        fields = readId3(path).frames;
+    } else {
+        const QString path = copy(m_wav, QStringLiteral("control.wav"));
+        QCOMPARE(writeWavTags(path, tags).error(), QString());
+        readRiffInfoAsUtf8();
+        TagLib::RIFF::WAV::File file(QFile::encodeName(path).constData());
+        QVERIFY(file.isValid());
+        for (const auto &[id, text] : file.InfoTag()->fieldListMap())
+            fields.append(QString::fromLatin1(id.data(), 4) + u'=' + fromTag(text));
+        fields.sort();
+    }
+    QCOMPARE(fields, expected);
+}
+
+void TestAudioTags::fitCover_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("kept"); // "as is", "jpeg" or "none"
+
+    QTest::newRow("small picture") << Cover << "as is";
+    QTest::newRow("no picture at the limit") << QByteArray(MaxCoverBytes, 'x') << "as is";
+    QTest::newRow("large picture") << noisePng(2400, 1500, false) << "jpeg";
+    QTest::newRow("large picture with transparency") << noisePng(1000, 1000, true) << "jpeg";
+    QTest::newRow("large, no picture") << QByteArray(MaxCoverBytes + 1, 'x') << "none";
+    QTest::newRow("picture too large to decode") << hugeBmp() << "none";
+}
+
+void TestAudioTags::fitCover()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, kept);
+    if (kept == QLatin1String("none"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cover.*left out")));
+    const CoverPicture cover = veltrano::fitCover(data, QStringLiteral("image/png"));
+    if (kept == QLatin1String("as is")) {
+        QCOMPARE(cover.data, data);
+        QCOMPARE(cover.mimeType, QStringLiteral("image/png"));
+    } else if (kept == QLatin1String("none")) {
+        QCOMPARE(cover.data, QByteArray());
+    } else {
+        QCOMPARE(cover.mimeType, QStringLiteral("image/jpeg"));
+        QVERIFY2(cover.data.size() <= MaxCoverBytes,
+                 qPrintable(QString::number(cover.data.size())));
+        const QImage original = decoded(data);
+        const QImage image = decoded(cover.data);
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() <= original.width() && image.height() <= original.height());
+        QVERIFY2(qAbs(double(image.width()) / image.height() -
+                      double(original.width()) / original.height()) < 0.01,
+                 qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
+    }
+}
+
+void TestAudioTags::coverInEveryPiece_data()
+{
+    QTest::addColumn<QByteArray>("cover");
+    QTest::addColumn<bool>("scaled"); // otherwise left out
+    QTest::newRow("large picture") << noisePng(2000, 1200, false) << true;
+    // Past what an ID3v2 size can say.
+    QTest::newRow("256 MB, no picture")
+        << (QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(256 * 1024 * 1024, '\x42')) << false;
+}
+
+void TestAudioTags::coverInEveryPiece()
+{
+    QFETCH(QByteArray, cover);
+    QFETCH(bool, scaled);
+    if (!scaled)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cover.*left out")));
+    AudioTags tags;
+    tags.album = QStringLiteral("Llibre");
+    tags.cover = cover;
+    tags.coverMimeType = QStringLiteral("image/png");
+    QByteArray first;
+    for (int piece = 1; piece <= 3; ++piece) {
+        // Decided once for the book: the same picture, and no word more.
+        if (piece == 2)
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("cover")));
+        tags.title = QStringLiteral("Part %1").arg(piece);
+        tags.track = piece;
+        const QString path = copy(m_mp3, QStringLiteral("llibre%1.mp3").arg(piece));
+        QCOMPARE(writeMp3Tags(path, tags).error(), QString());
+        const Id3 id3 = readId3(path);
+        QVERIFY(id3.frames.contains(QStringLiteral("TIT2=Part %1").arg(piece)));
+        if (scaled) {
+            QCOMPARE(id3.pictureMimeType, QStringLiteral("image/jpeg"));
+            QVERIFY(id3.picture.size() <= MaxCoverBytes);
+            QVERIFY(!decoded(id3.picture).isNull());
+        } else {
+            QVERIFY(!id3.frames.contains(QStringLiteral("APIC=front cover:1")));
+        }
+        if (piece == 1)
+            first = id3.picture;
+        QCOMPARE(id3.picture, first);
+        QVERIFY(readAll(path).endsWith(readAll(m_mp3)));
+        QVERIFY(run(QStringLiteral("mpg123"), {QStringLiteral("-q"), QStringLiteral("-t"), path}));
+    }
+}
+
+void TestAudioTags::checkFindsBrokenTags_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("coverBytes");
+    QTest::addColumn<bool>("sound");
+    const int cover = int(Cover.size());
+    QTest::newRow("as written") << "" << cover << true;
+    QTest::newRow("another cover") << "" << 10 << false;
+    QTest::newRow("no cover expected") << "" << 0 << false;
+    QTest::newRow("tag size not sync-safe") << "size byte" << cover << false;
+    QTest::newRow("tag size wrapped") << "smaller tag" << cover << false;
+    QTest::newRow("tag past the end") << "larger tag" << cover << false;
+    QTest::newRow("picture frame's size wrapped") << "smaller picture" << cover << false;
+    QTest::newRow("no tag") << "untagged" << 0 << false;
+}
+
+void TestAudioTags::checkFindsBrokenTags()
+{
+    QFETCH(QString, change);
+    QFETCH(int, coverBytes);
+    QFETCH(bool, sound);
+    const QString path = copy(m_mp3, QStringLiteral("check.mp3"));
+    AudioTags tags;
+    tags.title = QStringLiteral("Títol");
+    tags.cover = Cover;
+    tags.coverMimeType = QStringLiteral("image/png");
+    if (change != QLatin1String("untagged"))
+        QCOMPARE(writeMp3Tags(path, tags).error(), QString());
+    QByteArray bytes = readAll(path);
+    const auto syncSafe = [](quint32 value) {
+        QByteArray out(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            out[i] = char((value >> (7 * (3 - i))) & 0x7f);
+        return out;
+    };
+    const auto readSyncSafe = [&bytes](qsizetype at) {
+        quint32 value = 0;
+        for (qsizetype i = at; i < at + 4; ++i)
+            value = value << 7 | uchar(bytes.at(i));
+        return value;
+    };
+    if (change == QLatin1String("size byte"))
+        bytes[6] = char(0x80);
+    else if (change == QLatin1String("smaller tag"))
+        bytes.replace(6, 4, syncSafe(readSyncSafe(6) - 4096));
+    else if (change == QLatin1String("larger tag"))
+        bytes.replace(6, 4, syncSafe(0x0fffffff));
+    else if (change == QLatin1String("smaller picture")) {
+        const qsizetype apic = bytes.indexOf("APIC");
+        QVERIFY(apic > 0);
+        bytes.replace(apic + 4, 4, syncSafe(readSyncSafe(apic + 4) - 4096));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    if (!sound)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("read back wrong")));
+    const QString error = checkMp3Tags(path, coverBytes).error();
+    QCOMPARE(error, sound ? QString()
+                          : QStringLiteral("No s'han pogut escriure les etiquetes del fitxer %1.")
+                                .arg(QStringLiteral("check.mp3")));
 }
 
 void TestAudioTags::refuses_data()

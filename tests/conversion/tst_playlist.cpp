@@ -40,6 +40,15 @@ void TestPlaylist::text_data()
                                 {"./tres.mp3", 3000, "tres"}}
         << "#EXTM3U\n#EXTINF:1,u\nLa plaça0001.mp3\n#EXTINF:2,dos\nparts/dos.mp3\n"
            "#EXTINF:3,tres\ntres.mp3\n";
+    QTest::newRow("names starting with #")
+        << QList<PlaylistEntry>{{"#1 Capítol0001.mp3", 1000, "u"},
+                                {folder + "/#1 Capítol0002.mp3", 2000, "dos"},
+                                {"./#1 Capítol0003.mp3", 3000, "tres"},
+                                {folder + "/#parts/#4.mp3", 4000, "quatre"},
+                                {"parts/#5.mp3", 5000, "cinc"}}
+        << "#EXTM3U\n#EXTINF:1,u\n./#1 Capítol0001.mp3\n#EXTINF:2,dos\n./#1 Capítol0002.mp3\n"
+           "#EXTINF:3,tres\n./#1 Capítol0003.mp3\n#EXTINF:4,quatre\n./#parts/#4.mp3\n"
+           "#EXTINF:5,cinc\nparts/#5.mp3\n";
     QTest::newRow("titles on one line, commas kept")
         << QList<PlaylistEntry>{{"a.mp3", 5000, "Primera\r\nlínia,\tsegona \x01 part"}}
         << "#EXTM3U\n#EXTINF:5,Primera línia, segona part\na.mp3\n";

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -837,6 +838,109 @@ private slots:
         for (const QString &name : left)
             QVERIFY2(name.startsWith(QLatin1String(".veltrano-")) && !name.contains(".part"),
                      qPrintable(left.join(u' ')));
+    }
+
+    // A worker that stops (SIGSTOP) mid-conversion neither sends audio nor
+    // dies: after the stall limit it is ended and the piece fails with a
+    // message in the user's language.
+    void stoppedWorkerFailsThePiece_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Catalan") << "ca_ES.UTF-8"
+                                 << "La veu catalana (Festival) no ha respost durant 2 segons i "
+                                    "s'ha aturat.";
+        QTest::newRow("Spanish") << "es_ES.UTF-8"
+                                 << "La voz catalana (Festival) no ha respondido durante 2 "
+                                    "segundos y se ha detenido.";
+    }
+
+    void stoppedWorkerFailsThePiece()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, message);
+        QTemporaryDir work;
+        const QString input = writeInput(work, QStringLiteral("llibre.txt"), book(300));
+        QVERIFY(!input.isEmpty());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), locale);
+        env.insert(QStringLiteral("VELTRANO_FESTIVAL_STALL_SECONDS"), QStringLiteral("2"));
+        QProcess convert;
+        convert.setProcessEnvironment(env);
+        convert.start(convertProgram(),
+                      {QStringLiteral("--voice"), QStringLiteral("festival/upc_ca_ona_hts"),
+                       QStringLiteral("--wav"), QStringLiteral("--output-dir"), work.path(),
+                       input});
+        QVERIFY(convert.waitForStarted());
+        QList<qint64> workers;
+        // Whatever happens, nothing is left stopped behind the test.
+        const auto cleanUp = qScopeGuard([&] {
+            for (qint64 pid : workers)
+                ::kill(pid_t(pid), SIGKILL);
+            convert.kill();
+            convert.waitForFinished(5000);
+        });
+        // Stopped once they speak: some audio is in the piece being made.
+        const auto spoken = [&work] {
+            QDirIterator it(work.filePath(QStringLiteral("llibre")), QDir::Files | QDir::Hidden);
+            while (it.hasNext()) {
+                it.next();
+                if (it.fileInfo().size() > 64000)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(spoken(), 90000);
+        workers = workersOf(convert.processId());
+        QVERIFY(!workers.isEmpty());
+        for (qint64 pid : workers)
+            QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        // Not a measure of speed: without a limit, it would wait for ever.
+        QVERIFY(convert.waitForFinished(90000));
+        QCOMPARE(convert.exitStatus(), QProcess::NormalExit);
+        QVERIFY(convert.exitCode() != 0);
+        const QString errors = QString::fromUtf8(convert.readAllStandardError());
+        QVERIFY2(errors.contains(message), qPrintable(errors));
+        QVERIFY(waitForEnd(workers, 5000));
+        const QStringList left = QDir(work.filePath(QStringLiteral("llibre")))
+                                     .entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : left)
+            QVERIFY2(!name.contains(QLatin1String(".part")), qPrintable(left.join(u' ')));
+    }
+
+    // Text in a script the voice cannot read is not read as a run of
+    // punctuation names ("coma", "punt"...): only the Catalan around it is heard.
+    void otherScriptsAreNotSpokenAsMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("Cyrillic")
+            << QStringLiteral(
+                   "Привет, мир! Как дела? «Хорошо», — сказал он. Это было давно, очень давно.")
+            << QString();
+        QTest::newRow("Hebrew") << QStringLiteral("שָׁלוֹם, עוֹלָם! מָה שְׁלוֹמְךָ? טוֹב, תּוֹדָה.") << QString();
+        QTest::newRow("Arabic") << QStringLiteral("مرحبا، كيف حالك؟ أنا بخير، شكرا. إلى اللقاء!")
+                                << QString();
+        QTest::newRow("inside Catalan") << QStringLiteral("Moscou (Москва, «Москва́»), és gran.")
+                                        << QStringLiteral("Moscou és gran.");
+    }
+
+    void otherScriptsAreNotSpokenAsMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, heard);
+        const Spoken spoken = speak(*m_engine, text);
+        QVERIFY2(spoken.result.completed, qPrintable(spoken.result.error));
+        const Spoken expected = speak(*m_engine, heard);
+        qInfo("%zu samples, %zu expected", spoken.samples.size(), expected.samples.size());
+        // Within a tenth of a second of what the Catalan alone gives.
+        QVERIFY2(
+            qAbs(qint64(spoken.samples.size()) - qint64(expected.samples.size())) <
+                FestivalEngine::SampleRate / 10,
+            qPrintable(
+                QStringLiteral("%1 %2").arg(spoken.samples.size()).arg(expected.samples.size())));
     }
 
     // The folder's manifest knows the natural voice: an unchanged re-run keeps

@@ -91,6 +91,41 @@ private slots:
         QCOMPARE(mapped.sourcePositions.last(), text.size());
     }
 
+    // Text the voice is not given leaves no punctuation standing alone, which
+    // the voice would read out as "coma", "punt"...: the voice gets only the
+    // words around it.
+    void otherScriptsLeaveNoMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words"); // the bytes, blanks simplified
+
+        QTest::newRow("Cyrillic") << QStringLiteral(
+                                         "Привет, мир! Как дела? «Хорошо», — сказал он. (Да.)")
+                                  << QString();
+        QTest::newRow("Hebrew") << QStringLiteral("שָׁלוֹם, עוֹלָם! מָה שְׁלוֹמְךָ?") << QString();
+        QTest::newRow("Arabic") << QStringLiteral("مرحبا، كيف حالك؟ أنا بخير. «شكرا»!")
+                                << QString();
+        QTest::newRow("Greek words") << QStringLiteral("Καλημέρα, κόσμε! Τι κάνεις;") << QString();
+        QTest::newRow("emoji") << (QStringLiteral("Hola ") + u(U"\U0001F600") + QStringLiteral("!"))
+                               << QStringLiteral("Hola");
+        QTest::newRow("inside Catalan")
+            << QStringLiteral("Moscou (Москва) és gran. Diu: «Привет!» i se'n va.")
+            << QStringLiteral("Moscou és gran. Diu: i se'n va.");
+        QTest::newRow("digits and words stay")
+            << QStringLiteral("Год 1984. Ona, 2 €.") << QStringLiteral("1984. Ona, 2 euros.");
+        QTest::newRow("a Greek sign stays") << QStringLiteral("Àrea: π r², (α).")
+                                            << QStringLiteral("Àrea: pi r al quadrat, (alfa).");
+    }
+
+    void otherScriptsLeaveNoMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        const FestivalText mapped = FestivalText::fromText(text);
+        QCOMPARE(QString::fromLatin1(mapped.latin9).simplified(), words);
+        QCOMPARE(mapped.sourcePositions.size(), mapped.latin9.size() + 1);
+    }
+
     void positions_data()
     {
         QTest::addColumn<QString>("text");

@@ -390,5 +390,9 @@
         <source>The Catalan voice (Festival) did not start in time.</source>
         <translation>La voz catalana (Festival) no se ha iniciado a tiempo.</translation>
     </message>
+    <message>
+        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
+        <translation>La voz catalana (Festival) no ha respondido durante %1 segundos y se ha detenido.</translation>
+    </message>
 </context>
 </TS>

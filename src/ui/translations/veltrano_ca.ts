@@ -537,6 +537,10 @@ El vols carregar igualment?</translation>
         <source>The Catalan voice (Festival) did not start in time.</source>
         <translation>La veu catalana (Festival) no s&apos;ha engegat a temps.</translation>
     </message>
+    <message>
+        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
+        <translation>La veu catalana (Festival) no ha respost durant %1 segons i s&apos;ha aturat.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::ProgressWindow</name>

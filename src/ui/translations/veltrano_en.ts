@@ -537,6 +537,10 @@ Load it anyway?</translation>
         <source>The Catalan voice (Festival) did not start in time.</source>
         <translation>The Catalan voice (Festival) did not start in time.</translation>
     </message>
+    <message>
+        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
+        <translation>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::ProgressWindow</name>
