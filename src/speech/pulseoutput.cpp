@@ -360,13 +360,12 @@ void PulseOutput::releasePlayedMarks()
 {
     if (m_marks.empty() || !streamGood())
         return;
-    pa_usec_t playedUs = 0;
-    if (pa_stream_get_time(m_stream, &playedUs) < 0) {
+    const int64_t played = playedPosition();
+    if (played < 0) {
         scheduleLook(LongestLookUs / 10);
         return;
     }
     const pa_sample_spec *spec = pa_stream_get_sample_spec(m_stream);
-    const auto played = int64_t(pa_usec_to_bytes(playedUs, spec));
     // A mark is reached once the sample after it is being played: one made
     // before playback starts waits for it.
     while (!m_marks.empty() && m_marks.front().position < played) {
@@ -381,6 +380,42 @@ void PulseOutput::releasePlayedMarks()
     const uint64_t untilNext =
         pa_bytes_to_usec(uint64_t(m_marks.front().position - played) + 2, spec);
     scheduleLook(std::clamp<uint64_t>(untilNext, 1000, LongestLookUs));
+}
+
+int64_t PulseOutput::playedPosition() const
+{
+    pa_usec_t playedUs = 0;
+    if (!streamGood() || pa_stream_get_time(m_stream, &playedUs) < 0)
+        return -1;
+    return int64_t(pa_usec_to_bytes(playedUs, pa_stream_get_sample_spec(m_stream)));
+}
+
+int64_t PulseOutput::writtenBytes() const
+{
+    if (!m_loop)
+        return -1;
+    // A mark's function runs on the loop's thread, which holds the lock.
+    const bool locked = !pa_threaded_mainloop_in_thread(m_loop);
+    if (locked)
+        pa_threaded_mainloop_lock(m_loop);
+    const pa_timing_info *timing = streamGood() ? pa_stream_get_timing_info(m_stream) : nullptr;
+    const int64_t written = timing && !timing->write_index_corrupt ? timing->write_index : -1;
+    if (locked)
+        pa_threaded_mainloop_unlock(m_loop);
+    return written;
+}
+
+int64_t PulseOutput::playedBytes() const
+{
+    if (!m_loop)
+        return -1;
+    const bool locked = !pa_threaded_mainloop_in_thread(m_loop);
+    if (locked)
+        pa_threaded_mainloop_lock(m_loop);
+    const int64_t played = playedPosition();
+    if (locked)
+        pa_threaded_mainloop_unlock(m_loop);
+    return played;
 }
 
 void PulseOutput::runAllMarks()

@@ -44,6 +44,13 @@ public:
     void mark(std::function<void()> reached) override;
     void interrupt() override;
 
+    // The stream's own clock, in bytes since it was connected: how far the
+    // samples have been written, and how far the server has played them as
+    // it last told (what marks go by). -1 when not known. May be called from
+    // a mark's function.
+    int64_t writtenBytes() const;
+    int64_t playedBytes() const;
+
     // Target length of the server's buffer for this stream.
     static constexpr int BufferMs = 60;
 
@@ -62,6 +69,8 @@ private:
     // With the loop locked: asks the server where playback is now and waits
     // for the answer, so that the write index is known again.
     void refreshTiming();
+    // With the loop locked: playedBytes().
+    int64_t playedPosition() const;
     // Loop thread: runs the marks the server has played past and plans the
     // next look.
     void releasePlayedMarks();

@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/audiofiles.h"
+#include "support/processtable.h"
 #include "support/silentserver.h"
 
 #include "documentfixtures.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +37,13 @@ QString catalanText(qsizetype length)
         text += sentences;
     text.truncate(length);
     return text;
+}
+
+// The audio files under their final names in `folder`.
+QStringList finalNames(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.wav"), QStringLiteral("*.mp3")}, QDir::Files,
+                                  QDir::Name);
 }
 
 // Processes whose command line mentions `text` (an encoder working in a
@@ -138,6 +151,9 @@ private:
             const QString &workingDir = QString(), const QStringList &locale = QStringList());
     QString writeText(const QString &name, const QString &text);
     QStringList entries(const QString &folder) const;
+    // Seconds of each piece ("name0001") of `text` in a file called
+    // `fileName`, from a WAV conversion that ran to its end.
+    QHash<QString, double> referenceSeconds(const QString &fileName, const QString &text);
 
     QString m_program;
     QTemporaryDir m_config;
@@ -215,6 +231,31 @@ QStringList TestCli::entries(const QString &folder) const
     names.removeOne(QStringLiteral(".veltrano-manifest"));
     names.removeOne(QStringLiteral(".veltrano-lock"));
     return names;
+}
+
+QHash<QString, double> TestCli::referenceSeconds(const QString &fileName, const QString &text)
+{
+    static QHash<QString, QHash<QString, double>> known;
+    const QString key = fileName + u'\n' + text;
+    if (!known.contains(key)) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(fileName));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            qFatal("cannot write text");
+        file.close();
+        const Run done = run({QStringLiteral("--wav"), file.fileName()}, QByteArray(), dir.path());
+        if (done.exitCode != 0)
+            qFatal("the reference conversion failed: %s", qPrintable(done.err));
+        QHash<QString, double> seconds;
+        const QString folder = dir.filePath(QFileInfo(fileName).completeBaseName());
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("*.wav")}, QDir::Files))
+            seconds.insert(name.chopped(4), audiofiles::wavSeconds(QDir(folder).filePath(name)));
+        known.insert(key, seconds);
+        // As every test starts: no settings.
+        for (const QString &name : QDir(m_config.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(m_config.filePath(name));
+    }
+    return known.value(key);
 }
 
 void TestCli::helpListsExitCodes()
@@ -771,57 +812,225 @@ void TestCli::progressOnlyOnTerminal()
 
 void TestCli::killedLeavesNoPartialFile_data()
 {
-    QTest::addColumn<int>("delayMs");
-    for (int delay : {150, 400, 700, 1000, 1400, 1900, 2500})
-        QTest::newRow(qPrintable(QString::number(delay))) << delay;
-    // Killed while the first piece is encoded and the next is spoken.
-    QTest::newRow("while encoding") << -1;
+    // Where veltrano-convert is when it is killed: speaking a later piece
+    // into its temporary file (once an earlier piece has its MP3, too),
+    // feeding a piece to lame, or writing the tags of an MP3 that lame has
+    // finished.
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("length");
+    QTest::newRow("speaking, WAV wanted") << QStringList{"--wav"} << "speaking" << 25000;
+    QTest::newRow("speaking, MP3 wanted") << QStringList() << "speaking" << 25000;
+    // More pieces, so that lame finishes the first while later ones are spoken.
+    QTest::newRow("speaking after an MP3") << QStringList() << "speaking after an MP3" << 60000;
+    QTest::newRow("encoding") << QStringList() << "encoding" << 25000;
+    QTest::newRow("tagging the MP3") << QStringList() << "tagging" << 25000;
 }
 
 void TestCli::killedLeavesNoPartialFile()
 {
-    QFETCH(int, delayMs);
-    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(60000));
+    QFETCH(QStringList, options);
+    QFETCH(QString, state);
+    QFETCH(int, length);
+    const QString text = catalanText(length); // three pieces or more
+    const QHash<QString, double> whole = referenceSeconds(QStringLiteral("llibre.txt"), text);
+    QVERIFY(whole.size() >= 3);
+    const QString input = writeText(QStringLiteral("llibre.txt"), text);
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+
     QProcess process;
     process.setProcessEnvironment(localeEnvironment({}));
     process.setWorkingDirectory(m_work->path());
-    process.start(m_program, {input});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(m_program, options + QStringList{input});
     QVERIFY(process.waitForStarted());
-    if (delayMs >= 0)
-        QTest::qWait(delayMs);
-    else
-        // Killed while the first piece's encoder runs.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !processesMentioning(m_work->filePath(QStringLiteral("llibre/"))).isEmpty(), 60000);
-    ::kill(pid_t(process.processId()), SIGKILL);
-    QVERIFY(process.waitForFinished(10000));
-    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-    // No encoder outlives the program, even one killed with no chance to end them.
-    QTRY_COMPARE_WITH_TIMEOUT(processesMentioning(m_work->filePath(QStringLiteral("llibre/"))),
-                              QStringList(), 3000);
+    const qint64 pid = process.processId();
+    auto inFolder = [&](const QString &path) {
+        return QFileInfo(path).absolutePath() == QDir(folder).canonicalPath();
+    };
+    // The spoken WAV file (under its temporary name) the program reads for
+    // its encoder, when it reads one only.
+    auto wavBeingRead = [&] {
+        QStringList read;
+        for (const QString &file : processtable::filesOpenForReading(pid))
+            if (inFolder(file) && QFileInfo(file).fileName().contains(QStringLiteral(".wav.")) &&
+                file.endsWith(QStringLiteral(".part")))
+                read.append(file);
+        return read.size() == 1 ? read.first() : QString();
+    };
+    // The encoders: lame processes of veltrano-convert, and what each writes.
+    auto runningEncoders = [&] {
+        QHash<qint64, QString> encoders;
+        for (qint64 lame : processtable::children(pid, QStringLiteral("lame")))
+            if (processtable::isRunning(lame) && !processtable::commandLine(lame).isEmpty())
+                encoders.insert(lame, processtable::commandLine(lame).last());
+        return encoders;
+    };
+    // Whether veltrano-convert still holds the pipe on which `lame` reads
+    // its samples: lame cannot end before it lets go.
+    auto feeding = [&](qint64 lame) {
+        const QString pipe = processtable::openFile(lame, 0);
+        return !pipe.isEmpty() && processtable::openFiles(pid).contains(pipe);
+    };
+    // Looks for the state until `found` names it; then stops the program
+    // and looks again, so that what is checked is where it was stopped.
+    auto stopAt = [&](const std::function<QString()> &found) {
+        QDeadlineTimer deadline(180000);
+        while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+            if (!found().isEmpty()) {
+                ::kill(pid_t(pid), SIGSTOP);
+                while (!processtable::isStopped(pid) && processtable::isRunning(pid))
+                    QThread::usleep(200);
+                const QString held = found();
+                if (!held.isEmpty())
+                    return held;
+                ::kill(pid_t(pid), SIGCONT);
+            }
+            QThread::usleep(500);
+        }
+        return QString();
+    };
 
-    int complete = 0;
-    int temporary = 0;
+    QString part;           // the temporary file the state is about
+    QString encodedWav;     // the WAV file lame was given, when there is one
+    QList<qint64> encoders; // lame processes of the program when it was killed
+    auto killProgram = [&] {
+        encoders = processtable::children(pid, QStringLiteral("lame"));
+        ::kill(pid_t(pid), SIGKILL);
+        return process.waitForFinished(10000);
+    };
+    if (state.startsWith(QLatin1String("speaking"))) {
+        // A later piece spoken into its temporary file, an earlier one done.
+        const bool afterMp3 = state.endsWith(QLatin1String("MP3"));
+        part = stopAt([&] {
+            const QStringList done = finalNames(folder);
+            if (done.isEmpty() || (afterMp3 && done.filter(QStringLiteral(".mp3")).isEmpty()))
+                return QString();
+            for (const QString &file : processtable::openFiles(pid)) {
+                if (!inFolder(file) || !file.endsWith(QStringLiteral(".part")))
+                    continue;
+                QFile wav(file);
+                const QByteArray head = wav.open(QIODevice::ReadOnly) ? wav.read(4) : QByteArray();
+                if (head == "RIFF" || head == "RF64")
+                    return file;
+            }
+            return QString();
+        });
+        QVERIFY2(!part.isEmpty(), "never seen speaking into a temporary file");
+    } else if (state == QLatin1String("encoding")) {
+        // lame has written part of its MP3 and is still being fed.
+        part = stopAt([&] {
+            const QHash<qint64, QString> encoders = runningEncoders();
+            for (auto it = encoders.cbegin(); it != encoders.cend(); ++it)
+                if (encoders.size() == 1 && QFileInfo(it.value()).size() > 0 && feeding(it.key()) &&
+                    !wavBeingRead().isEmpty())
+                    return it.value();
+            return QString();
+        });
+        QVERIFY2(!part.isEmpty(), "never seen encoding");
+        encodedWav = wavBeingRead();
+    } else {
+        // lame has its samples and ends; veltrano-convert, stopped meanwhile,
+        // then goes on to write the MP3's tags and is held at the opening of
+        // the file by a read lease, and killed there.
+        qint64 lame = 0;
+        int heldPipe = -1;
+        QDeadlineTimer deadline(180000);
+        while (heldPipe < 0 && !deadline.hasExpired() && process.state() == QProcess::Running) {
+            const QHash<qint64, QString> encoders = runningEncoders();
+            for (auto it = encoders.cbegin(); it != encoders.cend() && heldPipe < 0; ++it) {
+                encodedWav = wavBeingRead();
+                if (encoders.size() != 1 || encodedWav.isEmpty() || !feeding(it.key()))
+                    continue;
+                // A writing end of lame's pipe of our own keeps lame from
+                // ending when veltrano-convert has given it every sample.
+                heldPipe = ::open(
+                    QFile::encodeName(QStringLiteral("/proc/%1/fd/0").arg(it.key())).constData(),
+                    O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                lame = it.key();
+                part = it.value();
+            }
+            QThread::usleep(500);
+        }
+        QVERIFY2(heldPipe >= 0, "never seen encoding");
+        // Every sample given: the program lets go of the pipe.
+        QVERIFY(!stopAt([&] { return feeding(lame) ? QString() : part; }).isEmpty());
+        ::close(heldPipe);
+        QTRY_VERIFY_WITH_TIMEOUT(!processtable::isRunning(lame), 60000);
+        const qint64 encodedSize = QFileInfo(part).size();
+        QVERIFY2(audiofiles::mp3FrameProblem(part).isEmpty(),
+                 qPrintable(audiofiles::mp3FrameProblem(part)));
+        QVERIFY(!audiofiles::readAll(part).startsWith("ID3"));
+
+        // The lease's break is told by SIGIO, whose default ends a process.
+        const auto oldHandler = ::signal(SIGIO, SIG_IGN);
+        const int lease = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(lease >= 0);
+        QCOMPARE(::fcntl(lease, F_SETLEASE, F_RDLCK), 0);
+        ::kill(pid_t(pid), SIGCONT);
+        // A lease waiting to be given up: the program is opening the file to
+        // write in it, which only the tagging does.
+        QTRY_COMPARE_WITH_TIMEOUT(::fcntl(lease, F_GETLEASE), int(F_UNLCK), 60000);
+        QVERIFY(killProgram());
+        ::close(lease);
+        ::signal(SIGIO, oldHandler);
+        QCOMPARE(QFileInfo(part).size(), encodedSize);
+        QVERIFY(!audiofiles::readAll(part).startsWith("ID3"));
+    }
+    if (process.state() != QProcess::NotRunning)
+        QVERIFY(killProgram());
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+
+    // No encoder outlives the program, even one killed with no chance to end them.
+    for (qint64 lame : encoders)
+        QTRY_VERIFY_WITH_TIMEOUT(!processtable::isRunning(lame), 10000);
+    QCOMPARE(processesMentioning(folder + u'/'), QStringList());
+
+    // The temporary file of the state is left as it was, never under a
+    // final name.
+    QVERIFY2(QFileInfo::exists(part), qPrintable(part));
+    if (!encodedWav.isEmpty()) {
+        // The spoken WAV never took a final name, and its piece has no MP3:
+        // another run speaks it again.
+        const QString piece = QFileInfo(encodedWav).fileName().mid(1).section(u'.', 0, -4);
+        QVERIFY2(!finalNames(folder).contains(piece + QStringLiteral(".mp3")), qPrintable(piece));
+        QVERIFY2(!finalNames(folder).contains(piece + QStringLiteral(".wav")), qPrintable(piece));
+    }
+
+    // Every file under a final name is whole: as long as the same piece
+    // spoken by a conversion that ended.
+    QStringList checked;
     for (const QString &name : entries(QStringLiteral("llibre"))) {
         const QString path = m_work->filePath(QStringLiteral("llibre/") + name);
         if (name.startsWith(u'.')) {
-            // A temporary file, never a final name.
-            QVERIFY2(name.contains(QStringLiteral(".part")), qPrintable(name));
-            ++temporary;
+            QVERIFY2(name.endsWith(QStringLiteral(".part")), qPrintable(name));
             continue;
         }
-        if (name.endsWith(QStringLiteral(".wav")))
-            QVERIFY2(audiofiles::wavSeconds(path) > 1, qPrintable(name));
-        else
-            QVERIFY2(audiofiles::mp3Seconds(path, m_work->filePath("decoded.wav")) > 1,
-                     qPrintable(name));
-        ++complete;
+        const QString base = name.chopped(4);
+        QVERIFY2(whole.contains(base), qPrintable(name));
+        if (name.endsWith(QStringLiteral(".wav"))) {
+            QVERIFY2(qAbs(audiofiles::wavSeconds(path) - whole[base]) < 0.001,
+                     qPrintable(QStringLiteral("%1: %2 s, whole %3 s")
+                                    .arg(name)
+                                    .arg(audiofiles::wavSeconds(path))
+                                    .arg(whole[base])));
+        } else {
+            QVERIFY2(name.endsWith(QStringLiteral(".mp3")), qPrintable(name));
+            QVERIFY2(audiofiles::mp3FrameProblem(path).isEmpty(),
+                     qPrintable(name + u' ' + audiofiles::mp3FrameProblem(path)));
+            // lame adds less than two frames of silence.
+            const double seconds = audiofiles::mp3Seconds(path, m_work->filePath("decoded.wav"));
+            QVERIFY2(seconds >= whole[base] && seconds - whole[base] < 0.2,
+                     qPrintable(QStringLiteral("%1: %2 s, whole %3 s")
+                                    .arg(name)
+                                    .arg(seconds)
+                                    .arg(whole[base])));
+        }
+        checked.append(name);
     }
-    qInfo("killed after %d ms: %d complete files", delayMs, complete);
-    // While the first piece is encoded, its spoken WAV has no final name: a
-    // WAV of that name may be the user's.
-    if (delayMs < 0)
-        QVERIFY(temporary > 0);
+    qInfo("killed while %s: %s whole", qPrintable(state), qPrintable(checked.join(u' ')));
+    QVERIFY(!checked.isEmpty());
 }
 
 void TestCli::stopSignalCancels_data()

@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "speech/spvoice.h"
 #include "support/audiofiles.h"
+#include "support/processtable.h"
 #include "support/readonlyfolder.h"
 
 #include <attachedpictureframe.h>
@@ -13,6 +14,7 @@
 #include <mpegfile.h>
 #include <wavfile.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -245,6 +247,8 @@ private slots:
     void mp3LeavesWavFilesAlone();
     void stoppedRerunKeepsTrackOfOldPieces();
     void hiddenNameResumes();
+    void cancelFromProgress_data();
+    void cancelFromProgress();
 
 private:
     ConversionResult convert(const QString &text, bool toMp3, bool singleFile = false,
@@ -1441,4 +1445,165 @@ void TestConversionDriver::hiddenNameResumes()
 }
 
 QTEST_GUILESS_MAIN(TestConversionDriver)
+
+void TestConversionDriver::cancelFromProgress_data()
+{
+    // cancel() is called from the driver's own signal for a piece (counted
+    // from 0): pieceStarted, or writing (the piece is about to be spoken).
+    // "wait" holds the cancel until the encoders are where the row wants
+    // them: lame writing the MP3 of an earlier piece ("encoding"), and also
+    // the first piece's MP3 done ("encoding after an MP3"). `before` is
+    // what is under a final name when cancel() is called, `left` what the
+    // cancelled conversion leaves and lists.
+    QTest::addColumn<bool>("toMp3");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<int>("piece");
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("first piece, WAV")
+        << false << "pieceStarted" << 0 << "" << QStringList() << QStringList();
+    QTest::newRow("first piece, MP3, writing")
+        << true << "writing" << 0 << "" << QStringList() << QStringList();
+    QTest::newRow("middle piece, WAV")
+        << false << "pieceStarted" << 1 << "" << QStringList{"sensenom0001.wav"}
+        << QStringList{"sensenom0001.wav"};
+    QTest::newRow("middle piece, WAV, writing")
+        << false << "writing" << 1 << "" << QStringList{"sensenom0001.wav"}
+        << QStringList{"sensenom0001.wav"};
+    QTest::newRow("middle piece, MP3 encoding")
+        << true << "writing" << 1 << "encoding" << QStringList{"sensenom0001.wav"} << QStringList();
+    QTest::newRow("last piece, MP3 encoding after an MP3")
+        << true << "pieceStarted" << 2 << "encoding after an MP3"
+        << QStringList{"sensenom0001.mp3", "sensenom0002.wav"} << QStringList{"sensenom0001.mp3"};
+}
+
+void TestConversionDriver::cancelFromProgress()
+{
+    QFETCH(bool, toMp3);
+    QFETCH(QString, signal);
+    QFETCH(int, piece);
+    QFETCH(QString, wait);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, left);
+    const QString folder = m_work->filePath(QStringLiteral("sensenom"));
+    const qint64 self = QCoreApplication::applicationPid();
+    auto finalNames = [&] {
+        return QDir(folder).entryList({QStringLiteral("*.wav"), QStringLiteral("*.mp3")},
+                                      QDir::Files, QDir::Name);
+    };
+    // lame processes of this test that are running, and the MP3 each writes.
+    auto encoders = [&] {
+        QHash<qint64, QString> running;
+        for (qint64 lame : processtable::children(self, QStringLiteral("lame")))
+            if (processtable::isRunning(lame) && !processtable::commandLine(lame).isEmpty())
+                running.insert(lame, processtable::commandLine(lame).last());
+        return running;
+    };
+    auto encoderHasWritten = [&] {
+        const QHash<qint64, QString> running = encoders();
+        return std::any_of(running.cbegin(), running.cend(),
+                           [](const QString &mp3) { return QFileInfo(mp3).size() > 0; });
+    };
+
+    ConversionDriver driver(m_voice.get());
+    bool cancelled = false;
+    QStringList atCancel;
+    QList<qint64> encodersAtCancel;
+    bool waited = true;
+    auto cancelHere = [&] {
+        if (cancelled)
+            return;
+        cancelled = true;
+        if (!wait.isEmpty()) {
+            // The event loop turns meanwhile: the encoders get their samples.
+            QDeadlineTimer deadline(120000);
+            auto reached = [&] {
+                return encoderHasWritten() &&
+                       (wait == QLatin1String("encoding") ||
+                        finalNames().contains(QStringLiteral("sensenom0001.mp3")));
+            };
+            while (!reached() && !deadline.hasExpired())
+                QTest::qWait(2);
+            waited = reached();
+        }
+        atCancel = finalNames();
+        encodersAtCancel = encoders().keys();
+        driver.cancel();
+    };
+    const QString extension = toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav");
+    if (signal == QLatin1String("pieceStarted"))
+        connect(&driver, &ConversionDriver::pieceStarted, this, [&](int index) {
+            if (index == piece)
+                cancelHere();
+        });
+    else
+        connect(&driver, &ConversionDriver::writing, this, [&](const QString &path) {
+            if (path == QDir(folder).filePath(
+                            QStringLiteral("sensenom%1").arg(piece + 1, 4, 10, QLatin1Char('0')) +
+                            extension))
+                cancelHere();
+        });
+
+    ConversionRequest request;
+    request.text = catalanText(25000); // three pieces
+    request.voiceFileName = QStringLiteral("sensenom");
+    request.toMp3 = toMp3;
+    request.baseFolder = m_work->path();
+    const ConversionResult result = driver.convert(request);
+
+    // Cancelled where the row meant it to be.
+    QVERIFY(cancelled);
+    QVERIFY2(waited, "the encoders never got where the row wants them");
+    QCOMPARE(atCancel, before);
+    QCOMPARE(!encodersAtCancel.isEmpty(), !wait.isEmpty());
+    QCOMPARE(result.status, ConversionResult::Status::Cancelled);
+
+    // The files listed are the whole ones, and the folder holds nothing
+    // else but their playlist: no temporary file, no WAV of an MP3 that was
+    // not finished.
+    QStringList listed;
+    for (const QString &path : result.files) {
+        QCOMPARE(QFileInfo(path).absolutePath(), folder);
+        listed.append(QFileInfo(path).fileName());
+    }
+    QCOMPARE(listed, left);
+    QStringList expected = left;
+    if (!left.isEmpty())
+        expected.prepend(QStringLiteral("sensenom.m3u8"));
+    QCOMPARE(entries(QStringLiteral("sensenom")), expected);
+    QStringList playlist;
+    for (const QString &line :
+         QString::fromUtf8(audiofiles::readAll(QDir(folder).filePath("sensenom.m3u8")))
+             .split(u'\n', Qt::SkipEmptyParts))
+        if (!line.startsWith(u'#'))
+            playlist.append(line);
+    QCOMPARE(playlist, left);
+
+    // Each of them whole: as long as what was spoken into it.
+    double seconds = 0;
+    for (const QString &path : result.files) {
+        if (path.endsWith(QStringLiteral(".wav"))) {
+            QVERIFY2(audiofiles::wavSeconds(path) > 1, qPrintable(path));
+            seconds += audiofiles::wavSeconds(path);
+        } else {
+            QVERIFY2(audiofiles::mp3FrameProblem(path).isEmpty(),
+                     qPrintable(path + u' ' + audiofiles::mp3FrameProblem(path)));
+            seconds += audiofiles::mp3Seconds(path, m_work->filePath("decoded.wav"));
+        }
+    }
+    const double spoken = result.playingMs / 1000.0;
+    // An MP3 is up to two frames longer (lame's delay and padding).
+    const double longest = toMp3 ? 0.2 * left.size() : 0.002 * left.size();
+    QVERIFY2(seconds >= spoken - 0.002 * left.size() && seconds <= spoken + longest,
+             qPrintable(QStringLiteral("%1 s in the files, %2 s spoken").arg(seconds).arg(spoken)));
+    if (!left.isEmpty())
+        QVERIFY(spoken > 60);
+
+    // No encoder is left.
+    for (qint64 lame : std::as_const(encodersAtCancel))
+        QTRY_VERIFY_WITH_TIMEOUT(!processtable::isRunning(lame), 10000);
+    QCOMPARE(encoders().size(), 0);
+}
+
 #include "tst_conversiondriver.moc"

@@ -731,7 +731,6 @@ private slots:
         QFETCH(int, rate);
         if (!speakersReachable())
             QSKIP("No sound server");
-        using Clock = std::chrono::steady_clock;
         auto tone = [](int rate, int ms) {
             std::vector<int16_t> samples(std::size_t(qint64(rate) * ms / 1000));
             for (std::size_t i = 0; i < samples.size(); ++i)
@@ -774,44 +773,53 @@ private slots:
         }
         output.begin(rate);
 
+        // Measured on the stream's own clock (bytes written, bytes the server
+        // has played), so a busy machine changes nothing: a mark must run
+        // once the samples before it are played, and before those after it
+        // are.
         std::mutex mutex;
-        std::vector<Clock::time_point> ran(3);
+        constexpr int64_t NotRun = -2;
+        std::vector<int64_t> madeAt(3, NotRun);
+        std::vector<int64_t> playedAt(3, NotRun);
         auto markAt = [&](int k) {
+            madeAt[k] = output.writtenBytes();
             output.mark([&, k] {
                 std::lock_guard lock(mutex);
-                ran[k] = Clock::now();
+                playedAt[k] = output.playedBytes();
             });
         };
         const std::vector<int16_t> one = tone(rate, 600);
         const std::vector<int16_t> two = tone(rate, 400);
         const std::vector<int16_t> three = tone(rate, 200);
-        const auto written = Clock::now();
         markAt(0);
         QVERIFY(output.write(one.data(), int(one.size()), abort));
         markAt(1);
         QVERIFY(output.write(two.data(), int(two.size()), abort));
         markAt(2);
         QVERIFY(output.write(three.data(), int(three.size()), abort));
+        const int64_t end = output.writtenBytes();
         output.finish(abort);
 
         std::lock_guard lock(mutex);
-        auto ms = [](Clock::duration d) {
-            return std::chrono::duration<double, std::milli>(d).count();
-        };
-        const QString times = QStringLiteral("marks at %1, %2, %3 ms after the first write")
-                                  .arg(ms(ran[0] - written))
-                                  .arg(ms(ran[1] - written))
-                                  .arg(ms(ran[2] - written));
+        // In milliseconds of this stream from where its first mark was made.
+        auto ms = [&](int64_t bytes) { return double(bytes - madeAt[0]) * 1000 / (2 * rate); };
+        QString times = QStringLiteral("end at %1 ms;").arg(ms(end));
+        for (int k = 0; k < 3; ++k)
+            times += QStringLiteral(" mark %1 made at %2 ms, ran when %3 ms were played;")
+                         .arg(k)
+                         .arg(ms(madeAt[k]))
+                         .arg(ms(playedAt[k]));
         qInfo("%s", qPrintable(times));
-        for (const Clock::time_point &t : ran)
-            QVERIFY2(t != Clock::time_point(), qPrintable(times));
-        // Sound cannot start before the first write: a mark runs no sooner
-        // than the samples before it can have been played (2 ms for the
-        // clocks), and as long after the first mark as they last.
-        const double lengths[] = {0, 600, 1000};
-        for (int k = 1; k < 3; ++k) {
-            QVERIFY2(ms(ran[k] - written) >= lengths[k] - 2, qPrintable(times));
-            QVERIFY2(std::abs(ms(ran[k] - ran[0]) - lengths[k]) <= 25, qPrintable(times));
+        QVERIFY2(madeAt[0] >= 0, qPrintable(times));
+        // The samples written between the marks, as the stream counts them.
+        QCOMPARE(madeAt[1] - madeAt[0], int64_t(2 * one.size()));
+        QCOMPARE(madeAt[2] - madeAt[1], int64_t(2 * two.size()));
+        QCOMPARE(end - madeAt[2], int64_t(2 * three.size()));
+        const int64_t next[] = {madeAt[1], madeAt[2], end};
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY2(playedAt[k] != NotRun, qPrintable(times));
+            QVERIFY2(playedAt[k] > madeAt[k], qPrintable(times));
+            QVERIFY2(playedAt[k] <= next[k], qPrintable(times));
         }
     }
 

@@ -79,4 +79,53 @@ double mp3Seconds(const QString &path, const QString &scratchWav)
     return seconds;
 }
 
+QString mp3FrameProblem(const QString &path)
+{
+    const QByteArray bytes = readAll(path);
+    qsizetype pos = 0;
+    if (bytes.startsWith("ID3")) {
+        if (bytes.size() < 10)
+            return QStringLiteral("cut inside its ID3v2 header");
+        qsizetype size = 0;
+        for (int i = 6; i < 10; ++i)
+            size = size << 7 | (quint8(bytes[i]) & 0x7F);
+        // A footer, when the flags say there is one, adds another 10 bytes.
+        pos = 10 + size + ((quint8(bytes[5]) & 0x10) ? 10 : 0);
+    }
+    qsizetype end = bytes.size();
+    if (end - pos >= 128 && bytes.mid(end - 128, 3) == "TAG")
+        end -= 128;
+    // Layer III bit rates (kbit/s) of MPEG-1, and of MPEG-2 and 2.5.
+    static const int mpeg1Rates[] = {0,   32,  40,  48,  56,  64,  80, 96,
+                                     112, 128, 160, 192, 224, 256, 320};
+    static const int mpeg2Rates[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const int sampleRates[4][3] = {
+        {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    int frames = 0;
+    while (pos < end) {
+        if (end - pos < 4)
+            return QStringLiteral("%1 bytes after frame %2").arg(end - pos).arg(frames);
+        const quint32 header = qFromBigEndian<quint32>(bytes.constData() + pos);
+        const int version = (header >> 19) & 3;
+        const int layer = (header >> 17) & 3;
+        const int rateIndex = (header >> 12) & 15;
+        const int sampleIndex = (header >> 10) & 3;
+        if ((header >> 21) != 0x7FF || version == 1 || layer != 1 || rateIndex == 0 ||
+            rateIndex == 15 || sampleIndex == 3)
+            return QStringLiteral("no Layer III frame at byte %1 (frame %2)").arg(pos).arg(frames);
+        const int bitRate = (version == 3 ? mpeg1Rates : mpeg2Rates)[rateIndex] * 1000;
+        const int sampleRate = sampleRates[version][sampleIndex];
+        const qsizetype size =
+            (version == 3 ? 144 : 72) * bitRate / sampleRate + ((header >> 9) & 1);
+        if (pos + size > end)
+            return QStringLiteral("frame %1 cut short: %2 of its %3 bytes")
+                .arg(frames)
+                .arg(end - pos)
+                .arg(size);
+        pos += size;
+        ++frames;
+    }
+    return frames > 0 ? QString() : QStringLiteral("no frames");
+}
+
 } // namespace audiofiles

@@ -19,4 +19,9 @@ double wavSeconds(const QString &path);
 // refuses it.
 double mp3Seconds(const QString &path, const QString &scratchWav);
 
+// Why an MP3 file is not whole MPEG audio frames from its start (after an
+// ID3v2 tag) to its very end (or an ID3v1 tag there), as a file cut short
+// in the middle of a frame is not; empty when it is.
+QString mp3FrameProblem(const QString &path);
+
 } // namespace audiofiles
