@@ -358,6 +358,8 @@ void timeHostile(const QDir &dir)
     const QString epub = dir.filePath(QStringLiteral("ncx.epub"));
     writeNestedNcx(epub, 100'000);
     timeOnce(QStringLiteral("EPUB, NCX navPoints nested 100000 deep"), epub);
+}
+
 // Chapters found again in a text whose headings were mostly rewritten (one
 // kept in a hundred): each missing heading is the costly case. Twice the
 // chapters should take about twice the time.
