@@ -24,12 +24,15 @@ FolderLock::FolderLock(const QString &folder) : m_folder(folder)
     const int fd = ::open(path.constData(),
                           O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        m_error = systemErrorText(errno);
+        const int err = errno;
+        m_refused = err == ELOOP || err == EISDIR;
+        m_error = systemErrorText(err);
         return;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_error = systemErrorText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        m_refused = true;
+        m_error = systemErrorText(EINVAL);
         ::close(fd);
         return;
     }

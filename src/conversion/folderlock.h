@@ -25,6 +25,12 @@ public:
     bool isHeld() const { return m_fd >= 0; }
     // Another conversion holds the folder.
     bool isTaken() const { return m_taken; }
+    // Something other than a plain file holds the lock's name (a link, a
+    // FIFO, a folder): not to be written through, so no conversion should
+    // write into the folder until it is gone. (When no lock file can be made
+    // at all, as in a folder without write permission, writing the files
+    // fails by itself with the system's reason.)
+    bool isRefused() const { return m_refused; }
     // Why the lock file could not be used, in the system's words (a link or
     // anything but a plain file under its name, no permission...); empty when
     // the lock is held or taken.
@@ -34,6 +40,7 @@ private:
     QString m_folder;
     int m_fd = -1;
     bool m_taken = false;
+    bool m_refused = false;
     QString m_error;
 };
 

@@ -55,6 +55,7 @@ void TestFolderLock::lockFileMustBeAPlainFile_data()
     QTest::newRow("link to a missing file") << "dangling" << int(ELOOP);
     QTest::newRow("link to a file") << "link" << int(ELOOP);
     QTest::newRow("FIFO") << "fifo" << int(EINVAL);
+    QTest::newRow("folder") << "folder" << int(EISDIR);
 }
 
 void TestFolderLock::lockFileMustBeAPlainFile()
@@ -76,11 +77,14 @@ void TestFolderLock::lockFileMustBeAPlainFile()
         QVERIFY(QFile::link(target, lockPath));
     } else if (planted == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
+    } else if (planted == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(lockPath));
     }
 
     FolderLock lock(folder);
     QCOMPARE(lock.isHeld(), reason == 0);
     QVERIFY(!lock.isTaken());
+    QCOMPARE(lock.isRefused(), reason != 0);
     QCOMPARE(lock.error(), reason == 0 ? QString() : veltrano::systemErrorText(reason));
     if (planted == QLatin1String("dangling"))
         QVERIFY(!QFileInfo::exists(target));
