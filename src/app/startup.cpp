@@ -70,17 +70,26 @@ void showSplash(AboutDialog &aboutDialog)
     aboutDialog.endSplash();
 }
 
-void handOverToRunningCopy(int argc, char **argv)
+// Returns the exit code of the second copy: 0 when the running copy took the
+// file (or there was none to give), 1 when it did not, with why on stderr.
+int handOverToRunningCopy(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const QString file = buildCommandLineFile(arguments);
     if (file.isEmpty())
-        return;
+        return 0;
     // The running copy has another current directory.
-    if (!HandOver::send(QFileInfo(file).absoluteFilePath()))
-        qWarning("the running copy of Veltrano did not take %s", qPrintable(file));
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QString reason;
+    if (HandOver::send(path, 3000, &reason))
+        return 0;
+    const QString message = QCoreApplication::translate(
+                                "Startup", "Veltrano ja és en marxa i no ha pres el fitxer %1: %2")
+                                .arg(path, reason);
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return 1;
 }
 
 } // namespace
@@ -89,11 +98,10 @@ int runVeltrano(int argc, char **argv)
 {
     // Before anything else: a second copy leaves at once and shows nothing,
     // so the first copy's work goes on undisturbed. A file it was asked to
-    // open goes to the first copy, which converts it in its turn.
-    if (!SingleInstance::acquire()) {
-        handOverToRunningCopy(argc, argv);
-        return 0;
-    }
+    // open goes to the first copy, which converts it in its turn; when that
+    // copy does not take it, the exit code and standard error say so.
+    if (!SingleInstance::acquire())
+        return handOverToRunningCopy(argc, argv);
 
     VeltranoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrano"));

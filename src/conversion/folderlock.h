@@ -7,9 +7,10 @@ namespace veltrano {
 
 // Marks an output folder as being written by a running conversion: a hidden
 // lock file in it, held with flock for as long as this object lives (the
-// system lets go of it when the process ends, however it ends). A conversion
-// that holds it may take the hidden temporary files it finds there for
-// leftovers of a killed run.
+// system lets go of it when the process ends, however it ends). The holder
+// writes into the lock file the name of every temporary file it makes there
+// (see partFilePath), so the next holder can clear exactly what a killed run
+// left (PartFile::removeLeftovers) and nothing of anyone else's.
 class FolderLock
 {
 public:
@@ -22,14 +23,25 @@ public:
     FolderLock &operator=(const FolderLock &) = delete;
 
     bool isHeld() const { return m_fd >= 0; }
-    // Another conversion holds the folder. (When no lock file can be made at
-    // all, the lock is neither held nor taken: writing the files will then
-    // fail with the system's own reason.)
+    // Another conversion holds the folder.
     bool isTaken() const { return m_taken; }
+    // Something other than a plain file holds the lock's name (a link, a
+    // FIFO, a folder): not to be written through, so no conversion should
+    // write into the folder until it is gone. (When no lock file can be made
+    // at all, as in a folder without write permission, writing the files
+    // fails by itself with the system's reason.)
+    bool isRefused() const { return m_refused; }
+    // Why the lock file could not be used, in the system's words (a link or
+    // anything but a plain file under its name, no permission...); empty when
+    // the lock is held or taken.
+    QString error() const { return m_error; }
 
 private:
+    QString m_folder;
     int m_fd = -1;
     bool m_taken = false;
+    bool m_refused = false;
+    QString m_error;
 };
 
 } // namespace veltrano

@@ -19,10 +19,9 @@ namespace veltrano {
 
 Result<QString> PartFile::create(const QString &finalPath)
 {
-    const QFileInfo final(finalPath);
     int lastErrno = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = final.dir().filePath(partFileName(final.fileName()));
+        const QString path = partFilePath(finalPath);
         const int fd = ::open(QFile::encodeName(path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -46,19 +45,16 @@ Result<void> PartFile::replace(const QString &partPath, const QString &finalPath
 
 bool PartFile::isPartName(const QString &fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.part$"));
+    // The prefix is empty for a final name of 13 bytes or fewer.
+    static const QRegularExpression pattern(QStringLiteral("^\\..*\\.[A-Za-z0-9]{6}\\.part$"));
     return pattern.match(fileName).hasMatch();
 }
 
 int PartFile::removeLeftovers(const QString &folder)
 {
-    int removed = 0;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isPartName(name) && QFile::remove(dir.filePath(name)))
-            ++removed;
-    }
-    return removed;
+    // What the journal names, not what looks like ours: another program's
+    // hidden files may well end in ".part".
+    return removeJournalledParts(folder);
 }
 
 } // namespace veltrano

@@ -1,10 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/partfilename.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace veltrano {
+
+namespace {
+
+// Journals this process keeps, by folder. The speech thread and the encoder
+// queue make temporary files at the same time.
+QMutex journalMutex;
+QHash<QString, int> journals;
+
+QString folderKey(const QString &folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QByteArray readAll(int fd)
+{
+    QByteArray data;
+    char buffer[4096];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return data;
+        data.append(buffer, n);
+        offset += n;
+    }
+}
+
+} // namespace
 
 QString partFileName(const QString &finalFileName)
 {
@@ -26,6 +79,73 @@ QString partFileName(const QString &finalFileName)
         taken += width;
     }
     return u'.' + finalFileName.left(taken) + suffix;
+}
+
+QString partFilePath(const QString &finalPath)
+{
+    const QFileInfo final(finalPath);
+    QString name;
+    QString path;
+    // A name some other file has already is never written down: the journal
+    // must name only files of ours.
+    struct stat st;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = partFileName(final.fileName());
+        path = final.dir().filePath(name);
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            break;
+    }
+    QMutexLocker lock(&journalMutex);
+    const auto journal = journals.constFind(folderKey(final.absolutePath()));
+    // Percent-encoded, so a name with a line break stays one line. A name
+    // that cannot be written down is still used: the file is only not
+    // cleared after a kill, which is the lesser harm.
+    if (journal != journals.constEnd() &&
+        !writeAll(*journal, QFile::encodeName(name).toPercentEncoding() + '\n'))
+        qWarning("the temporary file %s is not written down: %s", qPrintable(path),
+                 strerror(errno));
+    return path;
+}
+
+void keepPartJournal(const QString &folder, int fd)
+{
+    QMutexLocker lock(&journalMutex);
+    journals.insert(folderKey(folder), fd);
+}
+
+void dropPartJournal(const QString &folder)
+{
+    QMutexLocker lock(&journalMutex);
+    journals.remove(folderKey(folder));
+}
+
+int removeJournalledParts(const QString &folder)
+{
+    QMutexLocker lock(&journalMutex);
+    const QString key = folderKey(folder);
+    const auto journal = journals.constFind(key);
+    if (journal == journals.constEnd())
+        return 0;
+    int removed = 0;
+    const QByteArray data = readAll(*journal);
+    for (const QByteArray &line : data.split('\n')) {
+        const QByteArray name = QByteArray::fromPercentEncoding(line);
+        // Only plain names in this very folder.
+        if (name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
+            name.contains('\0'))
+            continue;
+        const QByteArray path = QFile::encodeName(key) + '/' + name;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+        else if (errno != ENOENT)
+            qWarning("a temporary file of an earlier run stays: %s: %s", path.constData(),
+                     strerror(errno));
+    }
+    // Only names of files this run makes from now on.
+    if (::ftruncate(*journal, 0) != 0)
+        qWarning("the list of temporary files in %s is not emptied: %s", qPrintable(key),
+                 strerror(errno));
+    return removed;
 }
 
 } // namespace veltrano

@@ -12,4 +12,22 @@ namespace veltrano {
 // name the disk takes too. A character is never cut in half.
 QString partFileName(const QString &finalFileName);
 
+// A new temporary path beside finalPath, named by partFileName(). When this
+// process keeps the journal of that folder (see keepPartJournal), the name is
+// written into the journal before it is returned, that is before the file
+// exists: whatever a killed run leaves, the journal names it.
+QString partFilePath(const QString &finalPath);
+
+// The journal of the temporary files made in a folder: one line per name, in
+// a file the caller holds open for the folder (the folder's lock file), so
+// only the process that holds the folder writes it. Kept until dropped.
+void keepPartJournal(const QString &folder, int fd);
+void dropPartJournal(const QString &folder);
+
+// Removes the files named in the folder's journal that are still there (what
+// an earlier run that was killed left: nothing else, whatever its name), then
+// empties the journal. Only for the process that keeps the folder's journal.
+// Returns how many files went.
+int removeJournalledParts(const QString &folder);
+
 } // namespace veltrano

@@ -12,8 +12,11 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veltrano {
@@ -174,6 +177,53 @@ void syncFolder(const QString &folder)
 // interface may write at the same moment.
 QMutex writeMutex;
 
+// The same between processes (the window and veltrano-convert, or several
+// of those): a hidden lock file beside the INI file, locked with flock for
+// the read-modify-write. It lives only as long as the write: its holder
+// removes it before letting go, and whoever then finds it was waiting on a
+// removed file takes a new one. Without a lock file (a folder that cannot be
+// written) the write goes ahead, and fails by itself where it must.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        for (;;) {
+            const int fd =
+                ::open(m_path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return;
+            int rc;
+            do {
+                rc = ::flock(fd, LOCK_EX);
+            } while (rc != 0 && errno == EINTR);
+            struct stat held;
+            struct stat named;
+            if (rc == 0 && ::fstat(fd, &held) == 0 && ::lstat(m_path.constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                m_fd = fd;
+                return;
+            }
+            ::close(fd);
+            if (rc != 0)
+                return;
+        }
+    }
+    ~WriteLock()
+    {
+        if (m_fd >= 0) {
+            ::unlink(m_path.constData());
+            ::close(m_fd);
+        }
+    }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
 } // namespace
 
 QString ProfileStrings::configDir()
@@ -232,6 +282,9 @@ bool ProfileStrings::write(const QString &fileName, const QString &section, cons
     const QString folder = configDir();
     if (!QDir().mkpath(folder))
         return false;
+    // One lock whatever the letter case of the name asked for.
+    const WriteLock fileLock(
+        QDir(folder).filePath(u'.' + fileName.toLower() + QStringLiteral(".lock")));
     const QString path = filePath(fileName);
 
     QByteArray data;

@@ -34,7 +34,9 @@ public:
                         const QString &defaultValue);
     // Creates the folder, file, section and key when missing. Writes a
     // temporary file beside the old one and renames it over, so the file is
-    // never left half-written. Returns false when the file could not be written.
+    // never left half-written; other threads and processes that write the
+    // same file wait meanwhile, so no write undoes another. Returns false
+    // when the file could not be written.
     static bool write(const QString &fileName, const QString &section, const QString &key,
                       const QString &value);
 };

@@ -34,8 +34,7 @@ void onSignal(int number)
 
 } // namespace
 
-StopSignals::StopSignals(const QList<int> &signalNumbers, QObject *parent)
-    : QObject(parent), m_signals(signalNumbers)
+StopSignals::StopSignals(const QList<int> &signalNumbers, QObject *parent) : QObject(parent)
 {
     if (s_pipe[0] < 0 && ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         qWarning("no pipe for stop signals: %s", strerror(errno));
@@ -43,12 +42,22 @@ StopSignals::StopSignals(const QList<int> &signalNumbers, QObject *parent)
     }
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readPipe);
-    for (const int number : m_signals) {
+    for (const int number : signalNumbers) {
+        struct sigaction earlier = {};
+        if (::sigaction(number, nullptr, &earlier) != 0) {
+            qWarning("signal %d cannot be handled: %s", number, strerror(errno));
+            continue;
+        }
+        // Whoever started us asked for this signal to be ignored (nohup,
+        // a batch system): it must not stop the work.
+        if (!(earlier.sa_flags & SA_SIGINFO) && earlier.sa_handler == SIG_IGN)
+            continue;
         struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        ::sigaction(number, &action, nullptr);
+        if (::sigaction(number, &action, nullptr) == 0)
+            m_replaced.emplace_back(number, earlier);
     }
 }
 
@@ -60,8 +69,8 @@ int StopSignals::firstSignal() const
 
 StopSignals::~StopSignals()
 {
-    for (const int number : std::as_const(m_signals))
-        ::signal(number, SIG_DFL);
+    for (const auto &[number, earlier] : std::as_const(m_replaced))
+        ::sigaction(number, &earlier, nullptr);
 }
 
 void StopSignals::readPipe()

@@ -4,6 +4,10 @@
 #include <QList>
 #include <QObject>
 
+#include <csignal>
+#include <utility>
+#include <vector>
+
 class QSocketNotifier;
 
 namespace veltrano {
@@ -11,7 +15,9 @@ namespace veltrano {
 // Turns SIGINT, SIGTERM and SIGHUP into a Qt signal on the thread that made
 // this object. The handler only writes the signal's number into a pipe (the
 // one thing safe to do there); the event loop reads it and emits received().
-// One instance per process.
+// A signal that was ignored when this object was made stays ignored (a
+// program started under nohup must outlive the hang-up), and the actions in
+// place before come back when it is destroyed. One instance per process.
 class StopSignals : public QObject
 {
     Q_OBJECT
@@ -32,7 +38,8 @@ private:
     void readPipe();
 
     QSocketNotifier *m_notifier = nullptr;
-    QList<int> m_signals;
+    // The signals this object handles, each with the action it replaced.
+    std::vector<std::pair<int, struct sigaction>> m_replaced;
     int m_first = 0;
 };
 

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <cerrno>
@@ -90,12 +89,12 @@ WavFileSink::WavFileSink(const QString &path, int sampleRate)
         throw fileError(path, EISDIR);
 
     // A hidden name no longer than the final one, so a name the disk takes
-    // never fails for its temporary name.
-    const QFileInfo final(path);
+    // never fails for its temporary name; written down for the folder's next
+    // conversion in case this one is killed.
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = QFile::encodeName(final.dir().filePath(partFileName(final.fileName())));
+        temp = QFile::encodeName(partFilePath(path));
         fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -7,6 +7,7 @@
 #include "documents/foldername.h"
 #include "documents/textcleanup.h"
 #include "documents/textfile.h"
+#include "platform/handover.h"
 #include "ui/aboutdialog.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
@@ -1202,6 +1203,12 @@ void MainWindow::startAutomaticMode()
 
 bool MainWindow::convertBook(const QString &path)
 {
+    // A FIFO or a device would hold the window on its open; a handed-over
+    // file may have become one while it waited.
+    if (const QString refused = HandOver::refusal(path); !refused.isEmpty()) {
+        VeltranoApplication::showError(refused);
+        return false;
+    }
     const Result<QString> loaded = loadText(path);
     if (!loaded) {
         VeltranoApplication::showError(loaded.error());
@@ -1272,6 +1279,10 @@ void MainWindow::openHandedOverDocument()
     setVisible(true);
     raise();
     activateWindow();
+    if (const QString refused = HandOver::refusal(path); !refused.isEmpty()) {
+        VeltranoApplication::showError(refused);
+        return;
+    }
     VeltranoApplication::guarded([this, path] { openDocument(path); });
 }
 

@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace veltrano;
@@ -81,6 +82,8 @@ private slots:
     void startupErrorEndsWithExitCode1();
     void secondCopyExitsAtOnce_data();
     void secondCopyExitsAtOnce();
+    void secondCopyFailsWhenNotTaken_data();
+    void secondCopyFailsWhenNotTaken();
     void openingAVeltranoFileConvertsIt();
     void sigtermCancelsTheConversion();
 
@@ -152,6 +155,9 @@ void TestStartup::secondCopyExitsAtOnce_data()
                             << "WORK/llibre.epub";
     QTest::newRow("no file") << ""
                              << "";
+    // The name goes over whole: no line of it is taken for another file.
+    QTest::newRow("line break in the name") << "llibre\n/tmp/altre.veltrano"
+                                            << "WORK/llibre\n/tmp/altre.veltrano";
 }
 
 void TestStartup::secondCopyExitsAtOnce()
@@ -189,6 +195,64 @@ void TestStartup::secondCopyExitsAtOnce()
     QVERIFY(program.readAllStandardError().isEmpty());
     QVERIFY(QDir(m_root->filePath(QStringLiteral("config"))).isEmpty());
     QVERIFY(QDir(m_root->filePath(QStringLiteral("data"))).isEmpty());
+}
+
+void TestStartup::secondCopyFailsWhenNotTaken_data()
+{
+    QTest::addColumn<QString>("name");
+    // "fifo", "folder" or "file".
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<QString>("reason");
+    // Opening or reading a FIFO would hold the running copy's window.
+    QTest::newRow("FIFO") << "llibre.veltrano"
+                          << "fifo" << true << "no és un fitxer normal";
+    QTest::newRow("FIFO named as a book") << "conte.txt"
+                                          << "fifo" << true << "no és un fitxer normal";
+    QTest::newRow("folder") << "llibre.veltrano"
+                            << "folder" << true << "és una carpeta";
+    // The running copy is still starting, or has stopped listening.
+    QTest::newRow("nobody listens") << "llibre.veltrano"
+                                    << "file" << false << "que escolti";
+}
+
+void TestStartup::secondCopyFailsWhenNotTaken()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, listening);
+    QFETCH(QString, reason);
+    const QProcessEnvironment env = environment();
+    qputenv("XDG_RUNTIME_DIR", env.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
+    QVERIFY(SingleInstance::acquire());
+    HandOver first;
+    if (listening)
+        QVERIFY(first.listen());
+    QSignalSpy received(&first, &HandOver::received);
+
+    const QString path = QDir(m_root->filePath(QStringLiteral("home"))).filePath(name);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("Hi havia una vegada."), qint64(20));
+    }
+
+    QProcess program;
+    QProcessEnvironment childEnv = env;
+    childEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(childEnv);
+    program.setWorkingDirectory(m_root->filePath(QStringLiteral("home")));
+    program.start(programPath(), {name});
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 15000);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(errors.contains(path) && errors.contains(reason), qPrintable(errors));
+    QCOMPARE(received.size(), 0);
 }
 
 void TestStartup::openingAVeltranoFileConvertsIt()

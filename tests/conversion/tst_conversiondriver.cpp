@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
 #include "conversion/folderlock.h"
+#include "conversion/partfile.h"
 #include "platform/profilestrings.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
@@ -867,10 +868,24 @@ void TestConversionDriver::shorterRerunRemovesOnlyItsOwnPieces()
 void TestConversionDriver::leftoversOfAKilledRun()
 {
     QVERIFY(QDir(m_work->path()).mkdir("sensenom"));
-    const QStringList leftovers = {".sensenom0001.wav.a1B2c3.part",
-                                   ".sensenom0002.mp3.ZZZZZZ.part"};
-    const QStringList others = {".sensenom.notes", "sensenom0001.wav.part"};
-    for (const QString &name : leftovers + others) {
+    // A run killed halfway left its temporary files, written down in the
+    // folder's lock file as it made them.
+    QStringList leftovers;
+    {
+        FolderLock killed(m_work->filePath("sensenom"));
+        QVERIFY(killed.isHeld());
+        for (const char *name : {"sensenom0001.wav", "sensenom0002.mp3"}) {
+            const Result<QString> part = PartFile::create(m_work->filePath("sensenom/") + name);
+            QVERIFY(part);
+            QFile file(*part);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+            leftovers.append(QFileInfo(*part).fileName());
+        }
+    }
+    // Files of others, one of them named as ours would be.
+    const QStringList others = {".sensenom.notes", "sensenom0001.wav.part",
+                                ".sensenom0001.wav.a1B2c3.part"};
+    for (const QString &name : others) {
         QFile file(m_work->filePath("sensenom/" + name));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
     }
@@ -883,7 +898,7 @@ void TestConversionDriver::leftoversOfAKilledRun()
         QCOMPARE(refused.status, ConversionResult::Status::Failed);
         QVERIFY2(refused.message.contains(m_work->filePath("sensenom")),
                  qPrintable(refused.message));
-        QCOMPARE(entries("sensenom").size(), 4);
+        QCOMPARE(entries("sensenom").size(), leftovers.size() + others.size());
     }
     QCOMPARE(convert(catalanText(300), false).status, ConversionResult::Status::Finished);
     QStringList expected = others + QStringList{"sensenom.m3u8", "sensenom0001.wav"};

@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <memory>
+#include <vector>
 
 using veltrano::ProfileStrings;
 
@@ -60,6 +62,8 @@ private slots:
     void readAndWrite_data();
     void readAndWrite();
     void concurrentWritesKeepEveryKey();
+    void concurrentProcessesKeepEveryKey_data();
+    void concurrentProcessesKeepEveryKey();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -278,6 +282,59 @@ void TestProfileStrings::concurrentWritesKeepEveryKey()
             QCOMPARE(ProfileStrings::read(QStringLiteral("veltrano.ini"), QStringLiteral("s"),
                                           QStringLiteral("K%1_%2").arg(t).arg(i), QString()),
                      QString::number(i));
+}
+
+void TestProfileStrings::concurrentProcessesKeepEveryKey_data()
+{
+    // One file name per process (letter case differs, the file does not).
+    QTest::addColumn<QStringList>("fileNames");
+    QTest::addColumn<int>("keys");
+    QTest::newRow("two processes") << QStringList{"Veltrano.ini", "Veltrano.ini"} << 80;
+    QTest::newRow("five processes") << QStringList{"Veltrano.ini", "Veltrano.ini", "Veltrano.ini",
+                                                   "Veltrano.ini", "Veltrano.ini"}
+                                    << 40;
+    QTest::newRow("names in other letter case")
+        << QStringList{"Veltrano.ini", "veltrano.ini", "VELTRANO.INI"} << 50;
+}
+
+// The window, veltrano-convert and the desktop's second copies are separate
+// processes writing one settings file.
+void TestProfileStrings::concurrentProcessesKeepEveryKey()
+{
+    QFETCH(QStringList, fileNames);
+    QFETCH(int, keys);
+    QVERIFY(QDir().mkpath(m_config));
+    QVERIFY(ProfileStrings::write(QStringLiteral("Veltrano.ini"), QStringLiteral("Fitxers"),
+                                  QStringLiteral("Un unic Fitxer"), QStringLiteral("NO")));
+    const QString helper = QDir(qEnvironmentVariable("VELTRANO_BIN_DIR"))
+                               .filePath(QStringLiteral("tst_profilestrings_helper"));
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (qsizetype p = 0; p < fileNames.size(); ++p) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(helper, {fileNames[p], QStringLiteral("Proves"),
+                                       QStringLiteral("p%1_").arg(p), QString::number(keys)});
+    }
+    for (const auto &writer : writers) {
+        QVERIFY2(writer->waitForFinished(120000), qPrintable(writer->errorString()));
+        QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer->exitCode(), 0);
+    }
+    QStringList missing;
+    for (qsizetype p = 0; p < fileNames.size(); ++p) {
+        for (int i = 0; i < keys; ++i) {
+            const QString key = QStringLiteral("p%1_%2").arg(p).arg(i);
+            if (ProfileStrings::read(QStringLiteral("veltrano.ini"), QStringLiteral("Proves"), key,
+                                     QString()) != QString::number(i))
+                missing.append(key);
+        }
+    }
+    QCOMPARE(missing, QStringList());
+    QCOMPARE(ProfileStrings::read(QStringLiteral("veltrano.ini"), QStringLiteral("Fitxers"),
+                                  QStringLiteral("Un unic Fitxer"), QString()),
+             QStringLiteral("NO"));
+    // Nothing but the settings file stays behind.
+    QCOMPARE(QDir(m_config).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("veltrano.ini")});
 }
 
 QTEST_GUILESS_MAIN(TestProfileStrings)

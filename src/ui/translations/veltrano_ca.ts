@@ -384,6 +384,36 @@ Aniran a la paperera.</translation>
     </message>
 </context>
 <context>
+    <name>HandOver</name>
+    <message>
+        <source>No hi ha cap còpia de Veltrano que escolti.</source>
+        <translation>No hi ha cap còpia de Veltrano que escolti.</translation>
+    </message>
+    <message>
+        <source>La còpia de Veltrano en marxa no ha respost.</source>
+        <translation>La còpia de Veltrano en marxa no ha respost.</translation>
+    </message>
+    <message>
+        <source>%1 és una carpeta, no un fitxer; no s&apos;ha obert.</source>
+        <translation>%1 és una carpeta, no un fitxer; no s&apos;ha obert.</translation>
+    </message>
+    <message>
+        <source>%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s&apos;ha obert.</source>
+        <translation>%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s&apos;ha obert.</translation>
+    </message>
+    <message>
+        <source>El camí «%1» no és vàlid.</source>
+        <translation>El camí «%1» no és vàlid.</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Veltrano ja és en marxa i no ha pres el fitxer %1: %2</source>
+        <translation>Veltrano ja és en marxa i no ha pres el fitxer %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>SystemError</name>
     <message>
         <source>no hi tens permís d&apos;escriptura</source>

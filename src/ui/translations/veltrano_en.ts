@@ -384,6 +384,36 @@ They will go to the trash.</translation>
     </message>
 </context>
 <context>
+    <name>HandOver</name>
+    <message>
+        <source>No hi ha cap còpia de Veltrano que escolti.</source>
+        <translation>No running copy of Veltrano is listening.</translation>
+    </message>
+    <message>
+        <source>La còpia de Veltrano en marxa no ha respost.</source>
+        <translation>The running copy of Veltrano did not answer.</translation>
+    </message>
+    <message>
+        <source>%1 és una carpeta, no un fitxer; no s&apos;ha obert.</source>
+        <translation>%1 is a folder, not a file; it was not opened.</translation>
+    </message>
+    <message>
+        <source>%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s&apos;ha obert.</source>
+        <translation>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</translation>
+    </message>
+    <message>
+        <source>El camí «%1» no és vàlid.</source>
+        <translation>The path “%1” is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Veltrano ja és en marxa i no ha pres el fitxer %1: %2</source>
+        <translation>Veltrano is already running and did not take the file %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>SystemError</name>
     <message>
         <source>no hi tens permís d&apos;escriptura</source>

@@ -384,6 +384,36 @@ Irán a la papelera.</translation>
     </message>
 </context>
 <context>
+    <name>HandOver</name>
+    <message>
+        <source>No hi ha cap còpia de Veltrano que escolti.</source>
+        <translation>No hay ninguna copia de Veltrano escuchando.</translation>
+    </message>
+    <message>
+        <source>La còpia de Veltrano en marxa no ha respost.</source>
+        <translation>La copia de Veltrano en marcha no ha respondido.</translation>
+    </message>
+    <message>
+        <source>%1 és una carpeta, no un fitxer; no s&apos;ha obert.</source>
+        <translation>%1 es una carpeta, no un fichero; no se ha abierto.</translation>
+    </message>
+    <message>
+        <source>%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s&apos;ha obert.</source>
+        <translation>%1 no es un fichero normal (es un FIFO, un socket o un dispositivo); no se ha abierto.</translation>
+    </message>
+    <message>
+        <source>El camí «%1» no és vàlid.</source>
+        <translation>La ruta «%1» no es válida.</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Veltrano ja és en marxa i no ha pres el fitxer %1: %2</source>
+        <translation>Veltrano ya está en marcha y no ha tomado el fichero %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>SystemError</name>
     <message>
         <source>no hi tens permís d&apos;escriptura</source>

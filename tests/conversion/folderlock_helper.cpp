@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A conversion in miniature for the folder-lock test: takes FOLDER's lock,
+// makes the temporary files a conversion makes for each final NAME (the
+// piece's part file and the sound file's own temporary file, with some
+// sound in it), says "ready" and waits to be killed.
+#include "conversion/folderlock.h"
+#include "conversion/partfile.h"
+#include "speech/wavfilesink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return 2;
+    const QDir folder(args.first());
+    veltrano::FolderLock lock(folder.path());
+    if (!lock.isHeld())
+        return 3;
+    std::vector<std::unique_ptr<veltrano::WavFileSink>> sinks;
+    const std::atomic<bool> abort{false};
+    const std::vector<int16_t> samples(22050, 1000);
+    for (const QString &name : args.mid(1)) {
+        const auto part = veltrano::PartFile::create(folder.filePath(name));
+        if (!part)
+            return 4;
+        sinks.push_back(std::make_unique<veltrano::WavFileSink>(*part, 22050));
+        sinks.back()->begin(22050);
+        if (!sinks.back()->write(samples.data(), int(samples.size()), abort))
+            return 5;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char buffer[64];
+    while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    }
+    return 0;
+}
