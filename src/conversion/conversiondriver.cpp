@@ -572,6 +572,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &request)
         if (keep) {
             kept.insert(finalPath);
             playingMsOf.insert(basePath + QStringLiteral(".wav"), known->playingMs);
+            emit pieceKept(int(i), int(plan.size()), file.offset, file.length);
             emit pieceFinished(int(i), int(plan.size()), file.offset, file.length);
             emit charactersDone(file.offset + file.length, convertedLength);
             continue;

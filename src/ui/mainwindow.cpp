@@ -185,6 +185,10 @@ MainWindow::MainWindow(QWidget *parent)
             [this](int index, int count, qsizetype, qsizetype) {
                 m_progressWindow->setPiece(index, count);
             });
+    connect(m_driver, &ConversionDriver::pieceKept, m_progressWindow.get(),
+            [this](int, int, qsizetype, qsizetype characterCount) {
+                m_progressWindow->pieceKept(characterCount);
+            });
     connect(m_driver, &ConversionDriver::charactersDone, m_progressWindow.get(),
             &ProgressWindow::setCharacters);
     connect(m_driver, &ConversionDriver::writing, m_progressWindow.get(), &ProgressWindow::setFile);

@@ -3,6 +3,7 @@
 // sink of the test environment), real files in temporary folders. Modal boxes
 // and the open dialog are answered through their hooks.
 
+#include "conversion/conversiondriver.h"
 #include "platform/handover.h"
 #include "platform/profilestrings.h"
 #include "speech/spvoice.h"
@@ -268,6 +269,7 @@ private slots:
     void realOpenDialog();
     void creditsDuringReading();
     void wavConversionFromTheWindow();
+    void resumedConversionPromisesNoTimeForKeptPieces();
     void completionBoxOpensTheFolder_data();
     void completionBoxOpensTheFolder();
     void conversionCancelledHalfway_data();
@@ -1553,6 +1555,36 @@ void TestMainWindow::wavConversionFromTheWindow()
     QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 20000);
     QCOMPARE(m_boxes.size(), 1);
+    window->close();
+}
+
+void TestMainWindow::resumedConversionPromisesNoTimeForKeptPieces()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Two pieces, converted once whole.
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(bookText(12000));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("represa"));
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Warning);
+
+    // Again, with the same text: both pieces are kept and nothing is spoken,
+    // so the working window has no pace to reckon a time left from.
+    auto *driver = window->findChild<ConversionDriver *>();
+    QVERIFY(driver);
+    auto *time = window->progressWindow()->findChild<QLabel *>(QStringLiteral("timeLabel"));
+    QVERIFY(time);
+    QStringList shown;
+    connect(driver, &ConversionDriver::charactersDone, this, [&](qsizetype done, qsizetype total) {
+        shown << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(time->text());
+    });
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(shown.size(), 2);
+    for (const QString &line : std::as_const(shown))
+        QVERIFY2(!line.contains(QLatin1String("en queden")), qPrintable(line));
     window->close();
 }
 
