@@ -408,10 +408,11 @@ void MainWindow::restoreSettings()
     for (const VoiceToken &token : std::as_const(m_voiceTokens))
         ui->voiceCombo->addItem(token.description);
 
-    // The first voice speaks unless the stored one is found.
+    // The first voice speaks unless the stored one is found. Nothing is
+    // stored here: only a voice the user chooses is.
     if (!m_voiceTokens.isEmpty()) {
         ui->voiceCombo->setCurrentIndex(0);
-        selectVoice();
+        useVoice(0);
     }
 
     // The stored voice, compared exactly; the first equal entry wins.
@@ -419,7 +420,7 @@ void MainWindow::restoreSettings()
     for (int i = 0; i < ui->voiceCombo->count(); ++i) {
         if (ui->voiceCombo->itemText(i) == m_selectedVoiceName) {
             ui->voiceCombo->setCurrentIndex(i);
-            selectVoice();
+            useVoice(i);
             break;
         }
     }
@@ -614,10 +615,24 @@ void MainWindow::selectVoice()
         const QSignalBlocker blocker(ui->voiceCombo);
         ui->voiceCombo->setCurrentIndex(index);
     }
+    useVoice(index);
+    storeVoice(index);
+}
+
+void MainWindow::useVoice(int index)
+{
     m_voice->setVoice(m_voiceTokens.at(index));
     // While reading, the new voice speaks from the next sentence.
     if (m_readingStream)
         m_voice->applyToSpeakingStreams();
+}
+
+void MainWindow::storeVoice(int index)
+{
+    // Stored at once: veltrano-convert, started meanwhile, speaks with the
+    // voice chosen here, not with the one of the last closing.
+    m_selectedVoiceName = ui->voiceCombo->itemText(index);
+    keep(Settings::write(settings::Voice, m_selectedVoiceName));
 }
 
 int MainWindow::firstVoiceOfLanguage(const QString &code) const
@@ -657,9 +672,8 @@ void MainWindow::settleTypedVoice()
         ui->voiceCombo->setCurrentIndex(index);
         ui->voiceCombo->setEditText(ui->voiceCombo->itemText(index));
     }
-    m_voice->setVoice(m_voiceTokens.at(index));
-    if (m_readingStream)
-        m_voice->applyToSpeakingStreams();
+    useVoice(index);
+    storeVoice(index);
 }
 
 void MainWindow::onSpeedChanged()

@@ -172,6 +172,10 @@ private:
     void setPlainText(const QString &text);
     bool textBoxHoldsHelpOrNothing() const;
     int selectedVoiceIndex() const;
+    // Speaks with voice `index` of the list from now on.
+    void useVoice(int index);
+    // Remembers voice `index` of the list as the one chosen.
+    void storeVoice(int index);
     // The first voice whose language is the code ("es" finds "es" and "es-419").
     int firstVoiceOfLanguage(const QString &code) const;
     void showNoVoiceMessage();

@@ -250,6 +250,8 @@ private slots:
     void voiceBoxTyping_data();
     void voiceBoxTyping();
     void voiceNameTypedWhole();
+    void voiceStoredWhenChosen_data();
+    void voiceStoredWhenChosen();
     void tabOrder();
     void focusIsVisible_data();
     void focusIsVisible();
@@ -1103,6 +1105,59 @@ void TestMainWindow::voiceNameTypedWhole()
     QCOMPARE(window->voice()->voice(), voices.at(0));
     QCOMPARE(voiceBox->currentText(), voices.at(0).description);
     QVERIFY(m_boxes.isEmpty());
+}
+
+void TestMainWindow::voiceStoredWhenChosen_data()
+{
+    // How the voice is chosen: picked from the list, its whole name typed,
+    // or a language code typed and the typing ended with Return.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("picked from the list") << "pick";
+    QTest::newRow("whole name typed") << "name";
+    QTest::newRow("language code typed") << "code";
+}
+
+void TestMainWindow::voiceStoredWhenChosen()
+{
+    QFETCH(QString, how);
+    auto window = makeWindow();
+    const QList<VoiceToken> voices = window->voice()->voices();
+    if (voices.size() < 2)
+        QSKIP("needs two installed voices");
+    // The first voice of the last voice's language: never the first of all
+    // unless every voice speaks one language.
+    const QString code = voices.last().language;
+    qsizetype chosen = -1;
+    for (qsizetype i = 0; i < voices.size() && chosen < 0; ++i) {
+        if (voices.at(i).language == code)
+            chosen = i;
+    }
+    if (chosen == 0)
+        QSKIP("needs voices of two languages");
+    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), QStringLiteral("<none>"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
+    QLineEdit *field = voiceBox->lineEdit();
+    if (how == QLatin1String("pick")) {
+        voiceBox->setCurrentIndex(int(chosen));
+        emit voiceBox->activated(int(chosen));
+    } else if (how == QLatin1String("name")) {
+        field->setText(voices.at(chosen).description);
+        emit field->textEdited(field->text());
+    } else {
+        voiceBox->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return voiceBox->hasFocus(); }));
+        field->selectAll();
+        QTest::keyClicks(field, code);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QCOMPARE(window->voice()->voice(), voices.at(chosen));
+    // Stored while the window is still open, where veltrano-convert reads it.
+    QVERIFY(window->isVisible());
+    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), voices.at(chosen).description);
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
 }
 
 void TestMainWindow::readingAloudAndStopping()
