@@ -148,6 +148,8 @@ private:
         QPlainTextEdit *helpBox;
     };
 
+    // The opening size and place, within the screen's free area.
+    void fitToScreen();
     void saveSettings();
     void convertToAudio();
     // What the user sees of a conversion: at its start, and once it is over.
