@@ -26,16 +26,19 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 Catalan voice when it is installed, into WAV or MP3 files, cut after full
 stops into numbered pieces of about 10,000 characters, each opening with a
 spoken header, so that a whole book plays in order on a portable player. It
-also reads text aloud at a chosen speed. The window speaks Catalan and
-Spanish; veltrano-convert does the same conversion from the command line,
+also reads text aloud at a chosen speed. The window speaks Catalan, Spanish
+and English, and Qt's own dialogs follow it when qt6-translations-l10n is
+installed; veltrano-convert does the same conversion from the command line,
 without a display.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Run at run time rather than linked: the voices, the MP3 encoder and the
 # SVG plugins (libqt6svg6 also comes in through dpkg-shlibdeps). Festival's
 # Catalan voice only adds a voice, so it is recommended: without it the voice
-# list simply lacks it.
+# list simply lacks it. Qt's own translations put the file dialog, the text
+# box's menu and the standard buttons in the interface's language; without
+# them those stay in English.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, lame")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "festvox-ca-ona-hts, pulseaudio | pipewire-pulse, fonts-liberation2, fonts-dejavu-core, fonts-comic-neue, shared-mime-info, desktop-file-utils, qt6-wayland")
+    "festvox-ca-ona-hts, pulseaudio | pipewire-pulse, fonts-liberation2, fonts-dejavu-core, fonts-comic-neue, shared-mime-info, desktop-file-utils, qt6-wayland, qt6-translations-l10n")
 
 include(CPack)

@@ -5,6 +5,7 @@
 #include "platform/delay.h"
 #include "platform/fileassociation.h"
 #include "platform/handover.h"
+#include "platform/settings.h"
 #include "platform/singleinstance.h"
 #include "platform/stopsignals.h"
 #include "speech/spvoice.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstdio>
@@ -70,6 +72,74 @@ void showSplash(AboutDialog &aboutDialog)
     aboutDialog.endSplash();
 }
 
+QStringList programArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// The interface language the window would open in: the one chosen last,
+// else the system's.
+QString interfaceLanguageCode()
+{
+    const InterfaceLanguage language =
+        Settings::isStored(settings::Language)
+            ? Settings::read(settings::Language).valueOr(InterfaceLanguage::Catalan)
+            : MainWindow::systemLanguage();
+    switch (language) {
+    case InterfaceLanguage::Spanish:
+        return QStringLiteral("es");
+    case InterfaceLanguage::English:
+        return QStringLiteral("en");
+    case InterfaceLanguage::Catalan:
+        break;
+    }
+    return QStringLiteral("ca");
+}
+
+QString helpText()
+{
+    return QCoreApplication::translate(
+        "CommandLine",
+        "Ús: veltrano [OPCIÓ] [FITXER]\n"
+        "Llegeix textos en veu alta i els converteix en fitxers d'àudio WAV o MP3.\n"
+        "\n"
+        "Opcions:\n"
+        "  -h, --help     mostra aquesta ajuda i surt\n"
+        "  -v, --version  mostra la versió del programa i surt\n"
+        "  --             el que segueix és el fitxer, encara que comenci per «-»\n"
+        "\n"
+        "Sense FITXER s'obre la finestra principal. Un fitxer .veltrano es converteix\n"
+        "en fitxers MP3 dins d'una carpeta amb el seu nom, al costat del fitxer, sense\n"
+        "cap pregunta, i el programa acaba quan la conversió ha acabat. Qualsevol altre\n"
+        "document (EPUB, ODT, DOCX, HTML, PDF o text) s'obre a la finestra, com amb el\n"
+        "botó Obrir. Si el programa ja és obert, el fitxer passa a la còpia oberta.\n"
+        "\n"
+        "Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).\n");
+}
+
+// --help and --version answer on standard output, in the interface's
+// language, before any window or other copy is involved.
+int printAndExit(CommandLine::Action action, int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QString text;
+    if (action == CommandLine::Action::Version) {
+        text = QStringLiteral("veltrano %1\n").arg(QStringLiteral(VELTRANO_VERSION));
+    } else {
+        QTranslator translator;
+        if (translator.load(QStringLiteral("veltrano_") + interfaceLanguageCode(),
+                            QStringLiteral(":/i18n")))
+            QCoreApplication::installTranslator(&translator);
+        text = helpText();
+    }
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
 // Returns the exit code of the second copy: 0 when the running copy took the
 // file (or there was none to give), 1 when it did not, with why on stderr.
 int handOverToRunningCopy(int argc, char **argv)
@@ -77,7 +147,7 @@ int handOverToRunningCopy(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const QString file = buildCommandLineFile(arguments);
+    const QString file = parseCommandLine(arguments).file;
     if (file.isEmpty())
         return 0;
     // The running copy has another current directory.
@@ -96,6 +166,10 @@ int handOverToRunningCopy(int argc, char **argv)
 
 int runVeltrano(int argc, char **argv)
 {
+    const CommandLine::Action action = parseCommandLine(programArguments(argc, argv)).action;
+    if (action != CommandLine::Action::Run)
+        return printAndExit(action, argc, argv);
+
     // Before anything else: a second copy leaves at once and shows nothing,
     // so the first copy's work goes on undisturbed. A file it was asked to
     // open goes to the first copy, which converts it in its turn; when that
@@ -118,7 +192,7 @@ int runVeltrano(int argc, char **argv)
 
         QStringList arguments = QCoreApplication::arguments();
         arguments.removeFirst();
-        const QString commandLineFile = buildCommandLineFile(arguments);
+        const QString commandLineFile = parseCommandLine(arguments).file;
         mainWindow->setCommandLineFile(commandLineFile);
 
         if (commandLineFile.isEmpty()) {

@@ -211,6 +211,10 @@ int convert(SpVoice &voice, const Options &options, const QString &text, const B
                          [&progress](int index, int count, qsizetype offset, qsizetype) {
                              progress->pieceStarted(index, count, offset);
                          });
+        QObject::connect(&driver, &ConversionDriver::pieceKept, &driver,
+                         [&progress](int, int, qsizetype, qsizetype characterCount) {
+                             progress->pieceKept(characterCount);
+                         });
     }
     const ConversionResult result = driver.convert(requestFor(options, text, book));
     if (progress)

@@ -5,12 +5,19 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace veltrano {
 
-ProgressLine::ProgressLine(qsizetype totalCharacters) : m_total(totalCharacters)
+ProgressLine::ProgressLine(qsizetype totalCharacters, std::FILE *out, Clock clock)
+    : m_total(totalCharacters), m_out(out), m_clockHook(std::move(clock))
 {
     m_clock.start();
+}
+
+qint64 ProgressLine::elapsedMs() const
+{
+    return m_clockHook ? m_clockHook() : m_clock.elapsed();
 }
 
 bool ProgressLine::wanted()
@@ -25,23 +32,30 @@ void ProgressLine::pieceStarted(int index, int count, qsizetype characterOffset)
                        .arg(index + 1)
                        .arg(count)
                        .arg(percent);
-    if (characterOffset > 0) {
-        const qint64 seconds =
-            m_clock.elapsed() * (m_total - characterOffset) / characterOffset / 1000;
+    // The pace of this run: the characters spoken in it, not those of the
+    // pieces kept from an earlier run, which took no time.
+    const qsizetype spoken = characterOffset - m_kept;
+    if (spoken > 0) {
+        const qint64 seconds = elapsedMs() * (m_total - characterOffset) / spoken / 1000;
         line += QCoreApplication::translate("VeltranoConvert", ", about %1:%2 left")
                     .arg(seconds / 60)
                     .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     }
-    std::fprintf(stderr, "\r%s\033[K", line.toLocal8Bit().constData());
-    std::fflush(stderr);
+    std::fprintf(m_out, "\r%s\033[K", line.toLocal8Bit().constData());
+    std::fflush(m_out);
     m_shown = true;
+}
+
+void ProgressLine::pieceKept(qsizetype characterCount)
+{
+    m_kept += characterCount;
 }
 
 void ProgressLine::finish()
 {
     if (m_shown) {
-        std::fprintf(stderr, "\r\033[K");
-        std::fflush(stderr);
+        std::fprintf(m_out, "\r\033[K");
+        std::fflush(m_out);
     }
 }
 

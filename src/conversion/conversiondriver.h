@@ -191,13 +191,13 @@ signals:
     // conversion. characterOffset/characterCount place the piece in the text.
     void pieceStarted(int index, int count, qsizetype characterOffset, qsizetype characterCount);
     void pieceFinished(int index, int count, qsizetype characterOffset, qsizetype characterCount);
+    // The piece's file of an earlier run is still right and is kept: nothing
+    // is spoken for it in this run (pieceFinished follows).
+    void pieceKept(int index, int count, qsizetype characterOffset, qsizetype characterCount);
     // After each piece: characters of the text spoken so far, and in all.
     void charactersDone(qsizetype done, qsizetype total);
     // The final path of the file now being written.
     void writing(const QString &path);
-    // A piece whose file an earlier run made is kept as it is (sent before
-    // its pieceFinished); it took no speaking.
-    void pieceKept(int index, int count, qsizetype characterOffset, qsizetype characterCount);
 
 private:
     struct Run;

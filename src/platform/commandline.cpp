@@ -17,4 +17,27 @@ QString buildCommandLineFile(const QStringList &args)
     return line;
 }
 
+CommandLine parseCommandLine(const QStringList &args)
+{
+    CommandLine command;
+    QStringList fileWords = args;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--")) {
+            fileWords.removeAt(i);
+            break;
+        }
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            command.action = CommandLine::Action::Help;
+            return command;
+        }
+        if (arg == QLatin1String("-v") || arg == QLatin1String("--version")) {
+            command.action = CommandLine::Action::Version;
+            return command;
+        }
+    }
+    command.file = buildCommandLineFile(fileWords);
+    return command;
+}
+
 } // namespace veltrano

@@ -14,6 +14,7 @@
 #include "ui/projectinfo.h"
 #include "ui/veltranoapplication.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLibraryInfo>
@@ -37,6 +39,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -192,6 +195,10 @@ MainWindow::MainWindow(QWidget *parent)
             [this](int index, int count, qsizetype, qsizetype) {
                 m_progressWindow->setPiece(index, count);
             });
+    connect(m_driver, &ConversionDriver::pieceKept, m_progressWindow.get(),
+            [this](int, int, qsizetype, qsizetype characterCount) {
+                m_progressWindow->pieceKept(characterCount);
+            });
     connect(m_driver, &ConversionDriver::charactersDone, m_progressWindow.get(),
             &ProgressWindow::setCharacters);
     connect(m_driver, &ConversionDriver::writing, m_progressWindow.get(), &ProgressWindow::setFile);
@@ -205,12 +212,6 @@ MainWindow::MainWindow(QWidget *parent)
     ui->speedValueLabel->setMinimumWidth(
         ui->speedValueLabel->fontMetrics().horizontalAdvance(QStringLiteral("-10")));
     ui->speedValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    resize(QSize(openingWidth, openingHeight).expandedTo(sizeHint()));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
 
     // A focus that shows: a ring on the buttons and the slider (the text
     // fields and the voice box already show theirs in the highlight colour).
@@ -261,6 +262,69 @@ MainWindow::MainWindow(QWidget *parent)
     connectHandlers();
 
     VeltranoApplication::guarded([this] { restoreSettings(); });
+    // Once the captions are in the language restored: they set the room
+    // the window needs.
+    fitToScreen();
+}
+
+void MainWindow::fitToScreen()
+{
+    const QSize opening = QSize(openingWidth, openingHeight).expandedTo(sizeHint());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(opening);
+        return;
+    }
+    // A small screen, or a large scale factor, leaves less room than the
+    // window's usual size: it opens within what the desktop leaves free,
+    // title bar included, with every button on screen.
+    const QRect available = screen->availableGeometry();
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isNull()) {
+        // Not shown yet: the desktop's frame is not known, so leave room for
+        // a title bar and borders.
+        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        frame = QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    }
+    const QSize room = available.size() - frame;
+    // The least the window takes as its layouts stand now.
+    auto needed = [this] {
+        // Before the window is shown, nested layouts keep their sizes until
+        // told.
+        for (QLayout *layout : centralWidget()->findChildren<QLayout *>())
+            layout->invalidate();
+        centralWidget()->updateGeometry();
+        layout()->invalidate();
+        return minimumSizeHint();
+    };
+    // The voice box is as wide as the longest voice's name: on a narrow
+    // screen it takes what is left, and its list still shows whole names.
+    if (needed().width() > room.width()) {
+        ui->voiceCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        ui->voiceCombo->setMinimumContentsLength(12);
+        // Its minimum would otherwise stay that of the longest name.
+        ui->voiceCombo->setMinimumWidth(ui->voiceCombo->sizeHint().width());
+        ui->voiceCombo->view()->setMinimumWidth(ui->voiceCombo->view()->sizeHintForColumn(0));
+    }
+    // The seven buttons side by side come next: the conversion and closing
+    // buttons then go to a second row.
+    if (needed().width() > room.width()) {
+        auto *secondRow = new QHBoxLayout;
+        secondRow->setObjectName(QStringLiteral("secondButtonLayout"));
+        for (QPushButton *button :
+             {ui->wavButton, ui->mp3Button, ui->creditsButton, ui->exitButton}) {
+            ui->buttonLayout->removeWidget(button);
+            secondRow->addWidget(button);
+        }
+        ui->centralLayout->addLayout(secondRow);
+    }
+    resize(opening.boundedTo(room).expandedTo(needed()));
+    QRect placed = frameGeometry();
+    placed.setSize(size() + frame);
+    placed.moveCenter(available.center());
+    placed.moveTopLeft(
+        QPoint(qMax(placed.left(), available.left()), qMax(placed.top(), available.top())));
+    move(placed.topLeft());
 }
 
 MainWindow::~MainWindow()
@@ -418,10 +482,11 @@ void MainWindow::restoreSettings()
     for (const VoiceToken &token : std::as_const(m_voiceTokens))
         ui->voiceCombo->addItem(token.description);
 
-    // The first voice speaks unless the stored one is found.
+    // The first voice speaks unless the stored one is found. Nothing is
+    // stored here: only a voice the user chooses is.
     if (!m_voiceTokens.isEmpty()) {
         ui->voiceCombo->setCurrentIndex(0);
-        selectVoice();
+        useVoice(0);
     }
 
     // The stored voice, compared exactly; the first equal entry wins.
@@ -429,7 +494,7 @@ void MainWindow::restoreSettings()
     for (int i = 0; i < ui->voiceCombo->count(); ++i) {
         if (ui->voiceCombo->itemText(i) == m_selectedVoiceName) {
             ui->voiceCombo->setCurrentIndex(i);
-            selectVoice();
+            useVoice(i);
             break;
         }
     }
@@ -624,10 +689,24 @@ void MainWindow::selectVoice()
         const QSignalBlocker blocker(ui->voiceCombo);
         ui->voiceCombo->setCurrentIndex(index);
     }
+    useVoice(index);
+    storeVoice(index);
+}
+
+void MainWindow::useVoice(int index)
+{
     m_voice->setVoice(m_voiceTokens.at(index));
     // While reading, the new voice speaks from the next sentence.
     if (m_readingStream)
         m_voice->applyToSpeakingStreams();
+}
+
+void MainWindow::storeVoice(int index)
+{
+    // Stored at once: veltrano-convert, started meanwhile, speaks with the
+    // voice chosen here, not with the one of the last closing.
+    m_selectedVoiceName = ui->voiceCombo->itemText(index);
+    keep(Settings::write(settings::Voice, m_selectedVoiceName));
 }
 
 int MainWindow::firstVoiceOfLanguage(const QString &code) const
@@ -667,9 +746,8 @@ void MainWindow::settleTypedVoice()
         ui->voiceCombo->setCurrentIndex(index);
         ui->voiceCombo->setEditText(ui->voiceCombo->itemText(index));
     }
-    m_voice->setVoice(m_voiceTokens.at(index));
-    if (m_readingStream)
-        m_voice->applyToSpeakingStreams();
+    useVoice(index);
+    storeVoice(index);
 }
 
 void MainWindow::onSpeedChanged()

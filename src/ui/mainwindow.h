@@ -149,6 +149,8 @@ private:
         QPlainTextEdit *helpBox;
     };
 
+    // The opening size and place, within the screen's free area.
+    void fitToScreen();
     void saveSettings();
     void convertToAudio();
     // Runs the conversion; a folder that holds another book is taken only
@@ -182,6 +184,10 @@ private:
     void checkBookStillHeld();
     bool textBoxHoldsHelpOrNothing() const;
     int selectedVoiceIndex() const;
+    // Speaks with voice `index` of the list from now on.
+    void useVoice(int index);
+    // Remembers voice `index` of the list as the one chosen.
+    void storeVoice(int index);
     // The first voice whose language is the code ("es" finds "es" and "es-419").
     int firstVoiceOfLanguage(const QString &code) const;
     void showNoVoiceMessage();

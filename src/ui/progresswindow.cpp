@@ -8,7 +8,31 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
+
 namespace veltrano {
+
+namespace {
+
+ProgressWindow::ClockHook &clockHook()
+{
+    static ProgressWindow::ClockHook hook;
+    return hook;
+}
+
+} // namespace
+
+void ProgressWindow::setClockHook(ClockHook hook)
+{
+    clockHook() = std::move(hook);
+}
+
+qint64 ProgressWindow::elapsedMs() const
+{
+    if (clockHook())
+        return clockHook()();
+    return m_clock.isValid() ? m_clock.elapsed() : 0;
+}
 
 ProgressWindow::ProgressWindow(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::ProgressWindow>()), m_clockTimer(new QTimer(this))
@@ -43,6 +67,7 @@ void ProgressWindow::begin(const QString &name)
     m_count = 0;
     m_done = 0;
     m_total = 0;
+    m_kept = 0;
     m_cancelling = false;
     ui->progressBar->setValue(0);
     ui->cancelButton->setEnabled(true);
@@ -67,6 +92,11 @@ void ProgressWindow::setCharacters(qsizetype done, qsizetype total)
     m_total = total;
     ui->progressBar->setValue(total > 0 ? int(done * 1000 / total) : 0);
     updateTime();
+}
+
+void ProgressWindow::pieceKept(qsizetype characterCount)
+{
+    m_kept += characterCount;
 }
 
 void ProgressWindow::setFile(const QString &path)
@@ -119,11 +149,14 @@ void ProgressWindow::changeEvent(QEvent *event)
 
 void ProgressWindow::updateTime()
 {
-    const qint64 elapsed = m_clock.isValid() ? m_clock.elapsed() / 1000 : 0;
-    QString text = tr("Temps: %1").arg(formatDuration(elapsed));
-    if (m_done > 0 && m_total > m_done)
+    const qint64 elapsed = elapsedMs();
+    QString text = tr("Temps: %1").arg(formatDuration(elapsed / 1000));
+    // The pace is that of the characters spoken in this run: pieces kept
+    // from an earlier run took no time, and the rest will be spoken.
+    const qsizetype spoken = m_done - m_kept;
+    if (spoken > 0 && m_total > m_done)
         text += tr(", en queden uns %1")
-                    .arg(formatDuration(m_clock.elapsed() * (m_total - m_done) / m_done / 1000));
+                    .arg(formatDuration(elapsed * (m_total - m_done) / spoken / 1000));
     ui->timeLabel->setText(text);
     ui->progressBar->setAccessibleDescription(
         tr("%1% fet").arg(m_total > 0 ? m_done * 100 / m_total : 0));

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -31,6 +32,9 @@ public:
     void begin(const QString &name);
     void setPiece(int index, int count);
     void setCharacters(qsizetype done, qsizetype total);
+    // A piece of `characterCount` characters was kept from an earlier run:
+    // it counts as done, but not as spoken when the time left is reckoned.
+    void pieceKept(qsizetype characterCount);
     void setFile(const QString &path);
     // The files handed over that wait for their turn (shown by name).
     void setWaiting(const QStringList &paths);
@@ -39,6 +43,11 @@ public:
 
     // "1:05" or "1:02:03".
     static QString formatDuration(qint64 seconds);
+
+    // Replaces the clock of the elapsed time (milliseconds since begin()).
+    // An empty hook puts the real clock back.
+    using ClockHook = std::function<qint64()>;
+    static void setClockHook(ClockHook hook);
 
 signals:
     void cancelRequested();
@@ -50,6 +59,7 @@ protected:
 
 private:
     void updateTime();
+    qint64 elapsedMs() const;
     void retranslate();
 
     std::unique_ptr<Ui::ProgressWindow> ui;
@@ -62,6 +72,8 @@ private:
     int m_count = 0;
     qsizetype m_done = 0;
     qsizetype m_total = 0;
+    // Characters of the pieces kept from an earlier run.
+    qsizetype m_kept = 0;
     bool m_cancelling = false;
 };
 

@@ -84,6 +84,8 @@ private slots:
     void secondCopyExitsAtOnce();
     void secondCopyFailsWhenNotTaken_data();
     void secondCopyFailsWhenNotTaken();
+    void helpAndVersion_data();
+    void helpAndVersion();
     void openingAVeltranoFileConvertsIt();
     void sigtermCancelsTheConversion();
 
@@ -158,6 +160,9 @@ void TestStartup::secondCopyExitsAtOnce_data()
     // The name goes over whole: no line of it is taken for another file.
     QTest::newRow("line break in the name") << "llibre\n/tmp/altre.veltrano"
                                             << "WORK/llibre\n/tmp/altre.veltrano";
+    // After "--" an option's name is a file's name.
+    QTest::newRow("a file named --help") << "-- --help"
+                                         << "WORK/--help";
 }
 
 void TestStartup::secondCopyExitsAtOnce()
@@ -253,6 +258,100 @@ void TestStartup::secondCopyFailsWhenNotTaken()
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(errors.contains(path) && errors.contains(reason), qPrintable(errors));
     QCOMPARE(received.size(), 0);
+void TestStartup::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The interface language stored by the window ("" for none), and the
+    // system's.
+    QTest::addColumn<QString>("storedLanguage");
+    QTest::addColumn<QString>("lang");
+    // Whether another copy is running, which must not get the words as a file.
+    QTest::addColumn<bool>("otherCopy");
+    // The first line printed, "VERSION" for the version line.
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("--help, Catalan") << QStringList{"--help"} << ""
+                                     << "C.UTF-8" << false << "Ús: veltrano [OPCIÓ] [FITXER]";
+    QTest::newRow("-h, Spanish chosen in the window")
+        << QStringList{"-h"} << "Castella"
+        << "en_GB.UTF-8" << false << "Uso: veltrano [OPCIÓN] [ARCHIVO]";
+    QTest::newRow("--help, English system")
+        << QStringList{"--help"} << ""
+        << "en_GB.UTF-8" << false << "Usage: veltrano [OPTION] [FILE]";
+    QTest::newRow("--help after a file, another copy running")
+        << QStringList{"llibre.veltrano", "--help"} << "Angles"
+        << "C.UTF-8" << true << "Usage: veltrano [OPTION] [FILE]";
+    QTest::newRow("--version") << QStringList{"--version"} << ""
+                               << "C.UTF-8" << false << "VERSION";
+    QTest::newRow("-v, another copy running") << QStringList{"-v"} << ""
+                                              << "C.UTF-8" << true << "VERSION";
+}
+
+void TestStartup::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, storedLanguage);
+    QFETCH(QString, lang);
+    QFETCH(bool, otherCopy);
+    QFETCH(QString, firstLine);
+
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LANG"), lang);
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    const QString settingsFile = m_root->filePath(QStringLiteral("config/veltrano.ini"));
+    QByteArray settings;
+    if (!storedLanguage.isEmpty()) {
+        settings = "[Idioma]\r\nIdioma=" + storedLanguage.toLatin1() + "\r\n";
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+    }
+
+    std::unique_ptr<HandOver> first;
+    std::unique_ptr<QSignalSpy> received;
+    if (otherCopy) {
+        qputenv("XDG_RUNTIME_DIR", env.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
+        QVERIFY(SingleInstance::acquire());
+        first = std::make_unique<HandOver>();
+        QVERIFY(first->listen());
+        received = std::make_unique<QSignalSpy>(first.get(), &HandOver::received);
+    }
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(m_root->filePath(QStringLiteral("home")));
+    program.start(programPath(), arguments);
+    // The loop turns meanwhile, so a hand-over would be seen.
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    if (firstLine == QLatin1String("VERSION")) {
+        QCOMPARE(output, QStringLiteral("veltrano %1\n").arg(QLatin1String(VELTRANO_VERSION)));
+    } else {
+        QCOMPARE(lines.first(), firstLine);
+        // Every option, and what a file on the command line does.
+        for (const char *option : {"-h, --help", "-v, --version", ".veltrano", "EPUB"})
+            QVERIFY2(output.contains(QLatin1String(option)), qPrintable(output));
+        QVERIFY(output.endsWith(QLatin1Char('\n')));
+    }
+    // No window, no box, no file association, no hand-over, no setting.
+    if (received)
+        QCOMPARE(received->size(), 0);
+    QVERIFY(QDir(m_root->filePath(QStringLiteral("data"))).isEmpty());
+    QCOMPARE(QDir(m_root->filePath(QStringLiteral("config")))
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             settings.isEmpty() ? QStringList() : QStringList{QStringLiteral("veltrano.ini")});
+    if (!settings.isEmpty()) {
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), settings);
+    }
 }
 
 void TestStartup::openingAVeltranoFileConvertsIt()

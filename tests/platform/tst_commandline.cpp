@@ -4,6 +4,10 @@
 #include <QTest>
 
 using veltrano::buildCommandLineFile;
+using veltrano::CommandLine;
+using veltrano::parseCommandLine;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
 
 class TestCommandLine : public QObject
 {
@@ -12,6 +16,8 @@ class TestCommandLine : public QObject
 private slots:
     void build_data();
     void build();
+    void parse_data();
+    void parse();
 };
 
 void TestCommandLine::build_data()
@@ -45,6 +51,45 @@ void TestCommandLine::build()
     QFETCH(QStringList, args);
     QFETCH(QString, expected);
     QCOMPARE(buildCommandLineFile(args), expected);
+}
+
+void TestCommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<QString>("file");
+    using Action = CommandLine::Action;
+
+    QTest::newRow("nothing") << QStringList{} << Action::Run << QString();
+    QTest::newRow("a file") << QStringList{"/tmp/el", "llibre.veltrano"} << Action::Run
+                            << "/tmp/el llibre.veltrano";
+    QTest::newRow("--help") << QStringList{"--help"} << Action::Help << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << Action::Help << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << Action::Version << QString();
+    QTest::newRow("-v") << QStringList{"-v"} << Action::Version << QString();
+    QTest::newRow("option after a file")
+        << QStringList{"a.veltrano", "--help"} << Action::Help << QString();
+    QTest::newRow("the first option decides")
+        << QStringList{"--version", "--help"} << Action::Version << QString();
+    QTest::newRow("-- makes an option a file")
+        << QStringList{"--", "--help"} << Action::Run << "--help";
+    QTest::newRow("-- inside a file's words")
+        << QStringList{"el", "--", "-v"} << Action::Run << "el -v";
+    QTest::newRow("only the first -- goes")
+        << QStringList{"--", "a", "--"} << Action::Run << "a --";
+    QTest::newRow("an option's look-alike is a file")
+        << QStringList{"--help.veltrano"} << Action::Run << "--help.veltrano";
+    QTest::newRow("other dashes are a file") << QStringList{"-x", "-"} << Action::Run << "-x -";
+}
+
+void TestCommandLine::parse()
+{
+    QFETCH(QStringList, args);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(QString, file);
+    const CommandLine command = parseCommandLine(args);
+    QCOMPARE(command.action, action);
+    QCOMPARE(command.file, file);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -3,6 +3,7 @@
 // sink of the test environment), real files in temporary folders. Modal boxes
 // and the open dialog are answered through their hooks.
 
+#include "conversion/conversiondriver.h"
 #include "platform/handover.h"
 #include "platform/profilestrings.h"
 #include "speech/spvoice.h"
@@ -249,6 +250,8 @@ private slots:
     void voiceBoxTyping_data();
     void voiceBoxTyping();
     void voiceNameTypedWhole();
+    void voiceStoredWhenChosen_data();
+    void voiceStoredWhenChosen();
     void tabOrder();
     void focusIsVisible_data();
     void focusIsVisible();
@@ -268,6 +271,7 @@ private slots:
     void realOpenDialog();
     void creditsDuringReading();
     void wavConversionFromTheWindow();
+    void resumedConversionPromisesNoTimeForKeptPieces();
     void completionBoxOpensTheFolder_data();
     void completionBoxOpensTheFolder();
     void conversionCancelledHalfway_data();
@@ -1103,6 +1107,59 @@ void TestMainWindow::voiceNameTypedWhole()
     QVERIFY(m_boxes.isEmpty());
 }
 
+void TestMainWindow::voiceStoredWhenChosen_data()
+{
+    // How the voice is chosen: picked from the list, its whole name typed,
+    // or a language code typed and the typing ended with Return.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("picked from the list") << "pick";
+    QTest::newRow("whole name typed") << "name";
+    QTest::newRow("language code typed") << "code";
+}
+
+void TestMainWindow::voiceStoredWhenChosen()
+{
+    QFETCH(QString, how);
+    auto window = makeWindow();
+    const QList<VoiceToken> voices = window->voice()->voices();
+    if (voices.size() < 2)
+        QSKIP("needs two installed voices");
+    // The first voice of the last voice's language: never the first of all
+    // unless every voice speaks one language.
+    const QString code = voices.last().language;
+    qsizetype chosen = -1;
+    for (qsizetype i = 0; i < voices.size() && chosen < 0; ++i) {
+        if (voices.at(i).language == code)
+            chosen = i;
+    }
+    if (chosen == 0)
+        QSKIP("needs voices of two languages");
+    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), QStringLiteral("<none>"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
+    QLineEdit *field = voiceBox->lineEdit();
+    if (how == QLatin1String("pick")) {
+        voiceBox->setCurrentIndex(int(chosen));
+        emit voiceBox->activated(int(chosen));
+    } else if (how == QLatin1String("name")) {
+        field->setText(voices.at(chosen).description);
+        emit field->textEdited(field->text());
+    } else {
+        voiceBox->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return voiceBox->hasFocus(); }));
+        field->selectAll();
+        QTest::keyClicks(field, code);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QCOMPARE(window->voice()->voice(), voices.at(chosen));
+    // Stored while the window is still open, where veltrano-convert reads it.
+    QVERIFY(window->isVisible());
+    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), voices.at(chosen).description);
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
+}
+
 void TestMainWindow::readingAloudAndStopping()
 {
     auto window = makeWindow();
@@ -1553,6 +1610,36 @@ void TestMainWindow::wavConversionFromTheWindow()
     QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 20000);
     QCOMPARE(m_boxes.size(), 1);
+    window->close();
+}
+
+void TestMainWindow::resumedConversionPromisesNoTimeForKeptPieces()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Two pieces, converted once whole.
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(bookText(12000));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("represa"));
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Warning);
+
+    // Again, with the same text: both pieces are kept and nothing is spoken,
+    // so the working window has no pace to reckon a time left from.
+    auto *driver = window->findChild<ConversionDriver *>();
+    QVERIFY(driver);
+    auto *time = window->progressWindow()->findChild<QLabel *>(QStringLiteral("timeLabel"));
+    QVERIFY(time);
+    QStringList shown;
+    connect(driver, &ConversionDriver::charactersDone, this, [&](qsizetype done, qsizetype total) {
+        shown << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(time->text());
+    });
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(shown.size(), 2);
+    for (const QString &line : std::as_const(shown))
+        QVERIFY2(!line.contains(QLatin1String("en queden")), qPrintable(line));
     window->close();
 }
 

@@ -40,6 +40,44 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Ús: veltrano [OPCIÓ] [FITXER]
+Llegeix textos en veu alta i els converteix en fitxers d&apos;àudio WAV o MP3.
+
+Opcions:
+  -h, --help     mostra aquesta ajuda i surt
+  -v, --version  mostra la versió del programa i surt
+  --             el que segueix és el fitxer, encara que comenci per «-»
+
+Sense FITXER s&apos;obre la finestra principal. Un fitxer .veltrano es converteix
+en fitxers MP3 dins d&apos;una carpeta amb el seu nom, al costat del fitxer, sense
+cap pregunta, i el programa acaba quan la conversió ha acabat. Qualsevol altre
+document (EPUB, ODT, DOCX, HTML, PDF o text) s&apos;obre a la finestra, com amb el
+botó Obrir. Si el programa ja és obert, el fitxer passa a la còpia oberta.
+
+Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
+</source>
+        <translation>Uso: veltrano [OPCIÓN] [ARCHIVO]
+Lee textos en voz alta y los convierte en archivos de audio WAV o MP3.
+
+Opciones:
+  -h, --help     muestra esta ayuda y sale
+  -v, --version  muestra la versión del programa y sale
+  --             lo que sigue es el archivo, aunque empiece por «-»
+
+Sin ARCHIVO se abre la ventana principal. Un archivo .veltrano se convierte en
+archivos MP3 dentro de una carpeta con su nombre, junto al archivo, sin ninguna
+pregunta, y el programa termina cuando la conversión ha terminado. Cualquier
+otro documento (EPUB, ODT, DOCX, HTML, PDF o texto) se abre en la ventana, como
+con el botón Abrir. Si el programa ya está abierto, el archivo pasa a la copia
+abierta.
+
+Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
+</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>Una altra conversió està escrivint a la carpeta %1.</source>
@@ -164,6 +202,10 @@ Irán a la papelera.</translation>
     <message>
         <source>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</source>
         <translation>%1; el WAV no se ha guardado porque ya hay un %2</translation>
+    </message>
+    <message>
+        <source>No es pot blocar la carpeta %1: %2</source>
+        <translation>No se puede bloquear la carpeta %1: %2</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The working window's time left, for a conversion whose pieces were partly
+// kept from an earlier run, with a clock the test sets.
+#include "ui/progresswindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+using veltrano::ProgressWindow;
+
+class TestProgressWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void timeLeftCountsOnlySpokenPieces_data();
+    void timeLeftCountsOnlySpokenPieces();
+};
+
+void TestProgressWindow::cleanup()
+{
+    ProgressWindow::setClockHook({});
+}
+
+void TestProgressWindow::timeLeftCountsOnlySpokenPieces_data()
+{
+    // Four pieces of 2,500 characters: K for one kept from an earlier run,
+    // S for one spoken now. The clock says 10 s throughout; the time line is
+    // read after each piece.
+    QTest::addColumn<QString>("pieces");
+    QTest::addColumn<QStringList>("times");
+
+    QTest::newRow("nothing kept") << "SSSS"
+                                  << QStringList{"Temps: 0:10, en queden uns 0:30",
+                                                 "Temps: 0:10, en queden uns 0:10",
+                                                 "Temps: 0:10, en queden uns 0:03", "Temps: 0:10"};
+    // Half the work left after 2,500 characters spoken in 10 s: 10 s more.
+    QTest::newRow("first half kept")
+        << "KKSS"
+        << QStringList{"Temps: 0:10", "Temps: 0:10", "Temps: 0:10, en queden uns 0:10",
+                       "Temps: 0:10"};
+    QTest::newRow("middle kept") << "SKKS"
+                                 << QStringList{"Temps: 0:10, en queden uns 0:30",
+                                                "Temps: 0:10, en queden uns 0:20",
+                                                "Temps: 0:10, en queden uns 0:10", "Temps: 0:10"};
+    // Nothing spoken yet: no pace, so no time is promised.
+    QTest::newRow("all kept but the last")
+        << "KKKS" << QStringList{"Temps: 0:10", "Temps: 0:10", "Temps: 0:10", "Temps: 0:10"};
+}
+
+void TestProgressWindow::timeLeftCountsOnlySpokenPieces()
+{
+    QFETCH(QString, pieces);
+    QFETCH(QStringList, times);
+    constexpr qsizetype PieceLength = 2500;
+    const qsizetype total = PieceLength * pieces.size();
+    ProgressWindow::setClockHook([] { return qint64(10000); });
+
+    ProgressWindow window;
+    auto *time = window.findChild<QLabel *>(QStringLiteral("timeLabel"));
+    QVERIFY(time);
+    auto run = [&](const QString &kinds) {
+        QStringList shown;
+        window.begin(QStringLiteral("llibre"));
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            window.setPiece(int(i), int(kinds.size()));
+            if (kinds.at(i) == QLatin1Char('K'))
+                window.pieceKept(PieceLength);
+            window.setCharacters((i + 1) * PieceLength, total);
+            shown << time->text();
+        }
+        window.finish();
+        return shown;
+    };
+    // An earlier conversion's kept pieces do not count in the next one.
+    run(QStringLiteral("KKKK"));
+    QCOMPARE(run(pieces), times);
+}
+
+QTEST_MAIN(TestProgressWindow)
+#include "tst_progresswindow.moc"
