@@ -616,9 +616,9 @@ Result<void> ConversionDriver::openFolder(Run &run)
                          .arg(folder)};
     // A link, a pipe or a folder planted under the lock's name.
     if (run.lock->isRefused())
-        return Error{QCoreApplication::translate("ConversionDriver",
-                                                 "No es pot blocar la carpeta %1: %2")
-                         .arg(folder, run.lock->error())};
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "No es pot blocar la carpeta %1: %2")
+                .arg(folder, run.lock->error())};
     if (run.lock->isHeld())
         PartFile::removeLeftovers(folder);
     run.manifest = Manifest::load(folder);

@@ -258,6 +258,8 @@ void TestStartup::secondCopyFailsWhenNotTaken()
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(errors.contains(path) && errors.contains(reason), qPrintable(errors));
     QCOMPARE(received.size(), 0);
+}
+
 void TestStartup::helpAndVersion_data()
 {
     QTest::addColumn<QStringList>("arguments");
