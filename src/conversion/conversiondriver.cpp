@@ -853,8 +853,16 @@ void ConversionDriver::collectResult(Run &run, const Result<void> &done)
     result.missingMp3 = run.missing.values();
 }
 
-ConversionResult ConversionDriver::convert(const ConversionRequest &request)
+ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
 {
+    // The cover is fitted once for the whole book: not a large picture
+    // decoded, hashed and copied again for every file.
+    ConversionRequest request = asked;
+    if (request.book.cover.size() > MaxCoverBytes) {
+        const CoverPicture cover = fitCover(request.book.cover, request.book.coverMimeType);
+        request.book.cover = cover.data;
+        request.book.coverMimeType = cover.mimeType;
+    }
     Run run(request);
     if (refuse(run))
         return run.result;

@@ -40,6 +40,8 @@ StopSignals::StopSignals(const QList<int> &signalNumbers, QObject *parent) : QOb
         qWarning("no pipe for stop signals: %s", strerror(errno));
         return;
     }
+    // One watcher at a time: what an earlier one saw is not this one's.
+    s_first.store(0);
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readPipe);
     for (const int number : signalNumbers) {

@@ -1486,11 +1486,12 @@ void TestConversionDriver::cancelFromProgress_data()
     QTest::newRow("middle piece, WAV, writing")
         << false << "writing" << 1 << "" << QStringList{"sensenom0001.wav"}
         << QStringList{"sensenom0001.wav"};
+    // A piece being encoded has its spoken WAV under a temporary name only.
     QTest::newRow("middle piece, MP3 encoding")
-        << true << "writing" << 1 << "encoding" << QStringList{"sensenom0001.wav"} << QStringList();
+        << true << "writing" << 1 << "encoding" << QStringList() << QStringList();
     QTest::newRow("last piece, MP3 encoding after an MP3")
         << true << "pieceStarted" << 2 << "encoding after an MP3"
-        << QStringList{"sensenom0001.mp3", "sensenom0002.wav"} << QStringList{"sensenom0001.mp3"};
+        << QStringList{"sensenom0001.mp3"} << QStringList{"sensenom0001.mp3"};
 }
 
 void TestConversionDriver::cancelFromProgress()
