@@ -16,6 +16,8 @@
 #include <csignal>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString catalanText(qsizetype length)
@@ -408,7 +410,7 @@ void TestCli::planOfADocument_data()
         << "rodoreda.epub" << zipOf(epub3Entries()) << QStringList() << "La plaça del Diamant"
         << rodoreda;
     QTest::newRow("epub with --name") << "rodoreda.epub" << zipOf(epub3Entries())
-                                      << QStringList{"--name", "Nom"} << "Nom" << rodoreda;
+                                      << QStringList{u"--name"_s, u"Nom"_s} << "Nom" << rodoreda;
     QTest::newRow("docx") << "quadern.docx" << docx() << QStringList() << "El quadern gris"
                           << lines({"El quadern gris.", "Primer dia.", "Avui plou a Barcelona.",
                                     "Segona línia-u.", "Amb quadre i després.", "Text del quadre.",
@@ -507,7 +509,7 @@ void TestCli::convertsADocument()
     const Run result = run({QStringLiteral("--wav"), QStringLiteral("--single"), path});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(entries(QStringLiteral("Tirant lo Blanc")),
-             (QStringList{"Tirant lo Blanc.m3u8", "Tirant lo Blanc.wav"}));
+             (QStringList{u"Tirant lo Blanc.m3u8"_s, u"Tirant lo Blanc.wav"_s}));
     // The book's words were spoken, not the archive's bytes: a few seconds.
     const double seconds = audiofiles::wavSeconds(
         m_work->filePath(QStringLiteral("Tirant lo Blanc/Tirant lo Blanc.wav")));
@@ -593,7 +595,7 @@ void TestCli::convertsToMp3()
     const Run mp3 = run({input}, QByteArray(), QString(), {QStringLiteral("LANG=ca_ES.UTF-8")});
     QCOMPARE(mp3.exitCode, 0);
     QVERIFY(mp3.out.startsWith(QStringLiteral("Conversió de fitxers acabada. He trigat: ")));
-    const QStringList numbers = {"0001", "0002", "0003"};
+    const QStringList numbers = {u"0001"_s, u"0002"_s, u"0003"_s};
     QStringList expected{QStringLiteral("llibre.m3u8")};
     for (const QString &number : numbers)
         expected << QStringLiteral("llibre%1.mp3").arg(number);
@@ -936,39 +938,40 @@ void TestCli::messagesInTheLocaleLanguage_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
 
-    const QStringList refused = {"--wav", "--name", "", "a.txt"};
+    const QStringList refused = {u"--wav"_s, u"--name"_s, u""_s, u"a.txt"_s};
     const QString english = "Give the voice files a name before converting.";
     const QString spanish = "Escriba un nombre para los ficheros de voz antes de convertir.";
     const QString catalan = "Escriu un nom per als fitxers de veu abans de convertir.";
     // The conversion's own message, made in Catalan, comes in the run's language.
-    QTest::newRow("C: English") << QStringList{"LANG=C"} << refused << 1 << english;
-    QTest::newRow("no locale: English") << QStringList{"LANG="} << refused << 1 << english;
+    QTest::newRow("C: English") << QStringList{u"LANG=C"_s} << refused << 1 << english;
+    QTest::newRow("no locale: English") << QStringList{u"LANG="_s} << refused << 1 << english;
     QTest::newRow("other language: English")
-        << QStringList{"LANG=fr_FR.UTF-8"} << refused << 1 << english;
-    QTest::newRow("es_ES") << QStringList{"LANG=es_ES.UTF-8"} << refused << 1 << spanish;
-    QTest::newRow("ca_ES") << QStringList{"LANG=ca_ES.UTF-8"} << refused << 1 << catalan;
+        << QStringList{u"LANG=fr_FR.UTF-8"_s} << refused << 1 << english;
+    QTest::newRow("es_ES") << QStringList{u"LANG=es_ES.UTF-8"_s} << refused << 1 << spanish;
+    QTest::newRow("ca_ES") << QStringList{u"LANG=ca_ES.UTF-8"_s} << refused << 1 << catalan;
     QTest::newRow("ca_ES@valencia")
-        << QStringList{"LANG=ca_ES.UTF-8@valencia"} << refused << 1 << catalan;
+        << QStringList{u"LANG=ca_ES.UTF-8@valencia"_s} << refused << 1 << catalan;
     QTest::newRow("LC_ALL before LANG")
-        << QStringList{"LANG=ca_ES.UTF-8", "LC_ALL=es_ES.UTF-8"} << refused << 1 << spanish;
+        << QStringList{u"LANG=ca_ES.UTF-8"_s, u"LC_ALL=es_ES.UTF-8"_s} << refused << 1 << spanish;
     QTest::newRow("LC_MESSAGES before LANG")
-        << QStringList{"LANG=es_ES.UTF-8", "LC_MESSAGES=ca_ES.UTF-8"} << refused << 1 << catalan;
+        << QStringList{u"LANG=es_ES.UTF-8"_s, u"LC_MESSAGES=ca_ES.UTF-8"_s} << refused << 1
+        << catalan;
     QTest::newRow("LC_ALL=C before LC_MESSAGES")
-        << QStringList{"LC_MESSAGES=es_ES.UTF-8", "LC_ALL=C"} << refused << 1 << english;
+        << QStringList{u"LC_MESSAGES=es_ES.UTF-8"_s, u"LC_ALL=C"_s} << refused << 1 << english;
 
     // The program's own messages and the text file's.
-    const QStringList rate = {"--rate", "11", "a.txt"};
+    const QStringList rate = {u"--rate"_s, u"11"_s, u"a.txt"_s};
     QTest::newRow("rate, English")
-        << QStringList{"LANG=C"} << rate << 1 << "--rate takes a whole number from -10 to 10";
-    QTest::newRow("rate, Spanish") << QStringList{"LANG=es_ES.UTF-8"} << rate << 1
+        << QStringList{u"LANG=C"_s} << rate << 1 << "--rate takes a whole number from -10 to 10";
+    QTest::newRow("rate, Spanish") << QStringList{u"LANG=es_ES.UTF-8"_s} << rate << 1
                                    << "--rate necesita un número entero de -10 a 10";
-    QTest::newRow("rate, Catalan")
-        << QStringList{"LANG=ca_ES.UTF-8"} << rate << 1 << "--rate vol un nombre enter de -10 a 10";
-    const QStringList missing = {"absent.txt"};
+    QTest::newRow("rate, Catalan") << QStringList{u"LANG=ca_ES.UTF-8"_s} << rate << 1
+                                   << "--rate vol un nombre enter de -10 a 10";
+    const QStringList missing = {u"absent.txt"_s};
     QTest::newRow("missing file, Spanish")
-        << QStringList{"LANG=es_ES.UTF-8"} << missing << 2 << "No se puede abrir el fichero ";
+        << QStringList{u"LANG=es_ES.UTF-8"_s} << missing << 2 << "No se puede abrir el fichero ";
     QTest::newRow("missing file, Catalan")
-        << QStringList{"LANG=ca_ES.UTF-8"} << missing << 2 << "No es pot obrir el fitxer ";
+        << QStringList{u"LANG=ca_ES.UTF-8"_s} << missing << 2 << "No es pot obrir el fitxer ";
 }
 
 void TestCli::messagesInTheLocaleLanguage()

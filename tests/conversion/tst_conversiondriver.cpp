@@ -25,6 +25,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 namespace {
@@ -50,7 +52,7 @@ QString settingsText()
         audiofiles::readAll(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
 }
 
-const QStringList Numbers = {"0001", "0002", "0003"};
+const QStringList Numbers = {u"0001"_s, u"0002"_s, u"0003"_s};
 
 const QByteArray Cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3000, '\x42');
 
@@ -818,9 +820,9 @@ void TestConversionDriver::shorterRerunRemovesOnlyItsOwnPieces()
 void TestConversionDriver::leftoversOfAKilledRun()
 {
     QVERIFY(QDir(m_work->path()).mkdir("sensenom"));
-    const QStringList leftovers = {".sensenom0001.wav.a1B2c3.part",
-                                   ".sensenom0002.mp3.ZZZZZZ.part"};
-    const QStringList others = {".sensenom.notes", "sensenom0001.wav.part"};
+    const QStringList leftovers = {u".sensenom0001.wav.a1B2c3.part"_s,
+                                   u".sensenom0002.mp3.ZZZZZZ.part"_s};
+    const QStringList others = {u".sensenom.notes"_s, u"sensenom0001.wav.part"_s};
     for (const QString &name : leftovers + others) {
         QFile file(m_work->filePath("sensenom/" + name));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
@@ -837,7 +839,7 @@ void TestConversionDriver::leftoversOfAKilledRun()
         QCOMPARE(entries("sensenom").size(), 4);
     }
     QCOMPARE(convert(catalanText(300), false).status, ConversionResult::Status::Finished);
-    QStringList expected = others + QStringList{"sensenom.m3u8", "sensenom0001.wav"};
+    QStringList expected = others + QStringList{u"sensenom.m3u8"_s, u"sensenom0001.wav"_s};
     expected.sort();
     QCOMPARE(entries("sensenom"), expected);
 }
@@ -880,12 +882,12 @@ void TestConversionDriver::tagsFor_data()
         << "El llibre"
         << "2/3"
         << "ca";
-    QTest::newRow("before the first chapter") << QStringList{"500:Capítol 1"} << "El llibre"
+    QTest::newRow("before the first chapter") << QStringList{u"500:Capítol 1"_s} << "El llibre"
                                               << "ca" << true << false << 0 << "Llibre 1"
                                               << "El llibre"
                                               << "1/4"
                                               << "ca";
-    QTest::newRow("an untitled chapter") << QStringList{"0:  "} << "El llibre"
+    QTest::newRow("an untitled chapter") << QStringList{u"0:  "_s} << "El llibre"
                                          << "ca" << true << false << 0 << "Llibre 1"
                                          << "El llibre"
                                          << "1/3"

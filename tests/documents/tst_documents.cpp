@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 class TestDocuments : public QObject
@@ -65,14 +67,14 @@ void TestDocuments::reads_data()
                                       "Tercer paràgraf, sense tancar.", "Sub secció?"})
                             << "La plaça del Diamant"
                             << "Mercè Rodoreda"
-                            << "ca" << QStringList{"Capítol u@0", "Capítol dos@4"} << FakePng
+                            << "ca" << QStringList{u"Capítol u@0"_s, u"Capítol dos@4"_s} << FakePng
                             << "image/png";
     QTest::newRow("epub 2") << "tirant.epub" << zipOf(epub2Entries())
                             << lines({"Pròleg.", "Molt excel·lent i virtuós Príncep.", "Capítol I.",
                                       "El cavaller és valent…", "Espais i salts de línia."})
                             << "Tirant lo Blanc"
                             << "Joanot Martorell, Martí Joan de Galba"
-                            << "ca-ES" << QStringList{"Pròleg@0", "Capítol I@2"} << FakeJpeg
+                            << "ca-ES" << QStringList{u"Pròleg@0"_s, u"Capítol I@2"_s} << FakeJpeg
                             << "image/jpeg";
     QTest::newRow("epub with another extension")
         << "llibre.zip" << zipOf(epub2Entries())
@@ -80,7 +82,7 @@ void TestDocuments::reads_data()
                   "El cavaller és valent…", "Espais i salts de línia."})
         << "Tirant lo Blanc"
         << "Joanot Martorell, Martí Joan de Galba"
-        << "ca-ES" << QStringList{"Pròleg@0", "Capítol I@2"} << FakeJpeg << "image/jpeg";
+        << "ca-ES" << QStringList{u"Pròleg@0"_s, u"Capítol I@2"_s} << FakeJpeg << "image/jpeg";
     QTest::newRow("odt") << "solitud.odt" << odt()
                          << lines({"Primera part.", "Hola, món amb estil.", "Nova línia.",
                                    "Una nota al peu.", "El text de la nota.", "Un apartat.",
@@ -88,15 +90,16 @@ void TestDocuments::reads_data()
                                    "Segona part.", "Final."})
                          << "Solitud"
                          << "Víctor Català"
-                         << "ca" << QStringList{"Primera part@0", "Segona part@10"} << QByteArray()
-                         << QString();
+                         << "ca" << QStringList{u"Primera part@0"_s, u"Segona part@10"_s}
+                         << QByteArray() << QString();
     QTest::newRow("docx") << "quadern.docx" << docx()
                           << lines({"El quadern gris.", "Primer dia.", "Avui plou a Barcelona.",
                                     "Segona línia-u.", "Amb quadre i després.", "Text del quadre.",
                                     "Matí.", "Segon dia.", "Tercer dia.", "A1", "B1"})
                           << "El quadern gris"
                           << "Josep Pla"
-                          << "ca-ES" << QStringList{"Primer dia@1", "Segon dia@7", "Tercer dia@8"}
+                          << "ca-ES"
+                          << QStringList{u"Primer dia@1"_s, u"Segon dia@7"_s, u"Tercer dia@8"_s}
                           << QByteArray() << QString();
     QTest::newRow("html") << "quijote.html" << html()
                           << lines({"Don Quijote.", "Capítulo primero.",
@@ -106,7 +109,7 @@ void TestDocuments::reads_data()
                                     "Fin", "de la historia."})
                           << "Don Quijote & Sancho"
                           << "Miguel de Cervantes"
-                          << "es" << QStringList{"Capítulo primero@1", "Capítulo segundo@6"}
+                          << "es" << QStringList{u"Capítulo primero@1"_s, u"Capítulo segundo@6"_s}
                           << QByteArray() << QString();
     QTest::newRow("html found by its content")
         << "pagina" << QByteArray("\xEF\xBB\xBF  <!doctype html><p>Hola,&nbsp;m\xC3\xB3n</p>")
@@ -187,7 +190,7 @@ void TestDocuments::pdfOutlineAndInformation()
     QCOMPARE(document.text,
              lines({"Portada del llibre", "Primera part", "Text de la primera part.",
                     "Encara la primera part.", "Segona part", "Text de la segona part."}));
-    QCOMPARE(describeChapters(document), (QStringList{"Primera part@1", "Segona part@4"}));
+    QCOMPARE(describeChapters(document), (QStringList{u"Primera part@1"_s, u"Segona part@4"_s}));
     QCOMPARE(document.title, QStringLiteral("Història en dues parts"));
     QCOMPARE(document.author, QStringLiteral("Anònim Català"));
 }
@@ -210,7 +213,8 @@ void TestDocuments::longPdfKeepsPageOrder()
                                                             {QStringLiteral("Final"), 69, 595}})));
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QCOMPARE(result.value().text, lines(expected));
-    QCOMPARE(describeChapters(result.value()), (QStringList{"Inici@0", "Meitat@40", "Final@69"}));
+    QCOMPARE(describeChapters(result.value()),
+             (QStringList{u"Inici@0"_s, u"Meitat@40"_s, u"Final@69"_s}));
 }
 
 void TestDocuments::refuses_data()

@@ -40,6 +40,8 @@
 #include <memory>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 namespace {
@@ -1467,12 +1469,12 @@ void TestMainWindow::realOpenDialog()
     QCOMPARE(title, QStringLiteral("Obrir - Ondasal"));
     // Every kind together first, then each kind, then everything.
     QCOMPARE(filters,
-             (QStringList{"Tots els documents (*.epub *.odt *.docx *.html *.htm *.xhtml *.pdf "
-                          "*.txt *.veltrano)",
-                          "Llibres EPUB (*.epub)", "Documents de text d'OpenDocument (*.odt)",
-                          "Documents de Word (*.docx)", "Pàgines web (*.html *.htm *.xhtml)",
-                          "Documents PDF (*.pdf)", "Fitxers de text (*.txt)",
-                          "Textos de Veltrano (*.veltrano)", "Tots els fitxers (*)"}));
+             (QStringList{u"Tots els documents (*.epub *.odt *.docx *.html *.htm *.xhtml *.pdf "
+                          "*.txt *.veltrano)"_s,
+                          u"Llibres EPUB (*.epub)"_s, u"Documents de text d'OpenDocument (*.odt)"_s,
+                          u"Documents de Word (*.docx)"_s, u"Pàgines web (*.html *.htm *.xhtml)"_s,
+                          u"Documents PDF (*.pdf)"_s, u"Fitxers de text (*.txt)"_s,
+                          u"Textos de Veltrano (*.veltrano)"_s, u"Tots els fitxers (*)"_s}));
     QVERIFY(namesOnly);
     QCOMPARE(selectedFilter, QStringLiteral("Tots els documents"));
     QCOMPARE(suffix, QStringLiteral("txt"));
@@ -1899,12 +1901,13 @@ void TestMainWindow::conversionSequence_data()
     QTest::addColumn<bool>("blockOutputFolder");
     QTest::addColumn<QStringList>("events");
     QTest::newRow("finished") << "prova" << false
-                              << QStringList{"beep", "disable", "hide",      "enable",
-                                             "show", "beep",    "completion"};
+                              << QStringList{u"beep"_s, u"disable"_s, u"hide"_s,      u"enable"_s,
+                                             u"show"_s, u"beep"_s,    u"completion"_s};
     QTest::newRow("failed") << "prova" << true
-                            << QStringList{"beep", "disable", "hide", "enable", "show", "error"};
+                            << QStringList{u"beep"_s,   u"disable"_s, u"hide"_s,
+                                           u"enable"_s, u"show"_s,    u"error"_s};
     // Refused before it starts: no sound, the window stays as it is.
-    QTest::newRow("refused") << "" << false << QStringList{"error"};
+    QTest::newRow("refused") << "" << false << QStringList{u"error"_s};
 }
 
 void TestMainWindow::conversionSequence()
