@@ -124,11 +124,13 @@ void TestOptions::refuses_data()
     const QString rate = QStringLiteral("--rate takes a whole number from -10 to 10, not \"%1\".");
     for (const char *value : {"11", "-11", "fast", "", " 5", "2.5", "0x5", "99999999999"})
         QTest::newRow(qPrintable(QStringLiteral("rate '%1'").arg(QLatin1String(value))))
-            << QStringList{u"--rate"_s, value, u"a.txt"_s} << rate.arg(QLatin1String(value));
+            << QStringList{u"--rate"_s, QLatin1String(value), u"a.txt"_s}
+            << rate.arg(QLatin1String(value));
     const QString split = QStringLiteral("--split takes \"chapters\", not \"%1\".");
     for (const char *value : {"pages", "", "Chapters", "chapter"})
         QTest::newRow(qPrintable(QStringLiteral("split '%1'").arg(QLatin1String(value))))
-            << QStringList{u"--split"_s, value, u"a.txt"_s} << split.arg(QLatin1String(value));
+            << QStringList{u"--split"_s, QLatin1String(value), u"a.txt"_s}
+            << split.arg(QLatin1String(value));
     QTest::newRow("split without a value")
         << QStringList{u"a.txt"_s, u"--split"_s} << "Missing value after '--split'.";
     // The speed is checked before the list of voices is made.

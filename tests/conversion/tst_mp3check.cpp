@@ -73,10 +73,8 @@ void TestMp3Check::realEncoderOutput()
                                  u"--bitwidth"_s, u"16"_s, u"--signed"_s, u"--little-endian"_s,
                                  u"-m"_s,         u"m"_s};
         if (tagged)
-            arguments << "--tt"
-                      << "Títol"
-                      << "--id3v2-only";
-        arguments << "-" << path;
+            arguments << u"--tt"_s << u"Títol"_s << u"--id3v2-only"_s;
+        arguments << u"-"_s << path;
         QProcess lame;
         lame.start(QStringLiteral("lame"), arguments);
         QVERIFY(lame.waitForStarted());

@@ -272,16 +272,13 @@ void TestDocumentWindow::openFiltersInTheUserLanguage_data()
     QTest::addColumn<QString>("last");
     const QString patterns =
         QStringLiteral("*.epub *.odt *.docx *.html *.htm *.xhtml *.pdf *.txt *.veltrano");
-    QTest::newRow("Catalan") << "catalanAction"
-                             << "Tots els documents (" + patterns + ")"
+    QTest::newRow("Catalan") << "catalanAction" << u"Tots els documents ("_s + patterns + u")"_s
                              << "Llibres EPUB (*.epub)"
                              << "Tots els fitxers (*)";
-    QTest::newRow("Spanish") << "spanishAction"
-                             << "Todos los documentos (" + patterns + ")"
+    QTest::newRow("Spanish") << "spanishAction" << u"Todos los documentos ("_s + patterns + u")"_s
                              << "Libros EPUB (*.epub)"
                              << "Todos los ficheros (*)";
-    QTest::newRow("English") << "englishAction"
-                             << "All documents (" + patterns + ")"
+    QTest::newRow("English") << "englishAction" << u"All documents ("_s + patterns + u")"_s
                              << "EPUB books (*.epub)"
                              << "All files (*)";
 }
