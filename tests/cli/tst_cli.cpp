@@ -611,9 +611,10 @@ void TestCli::convertsToMp3()
             m_work->filePath(QStringLiteral("wav/llibre/llibre%1.wav").arg(number));
         const QString mp3File = m_work->filePath(QStringLiteral("llibre/llibre%1.mp3").arg(number));
         const QString reference = m_work->filePath(QStringLiteral("reference.mp3"));
-        QCOMPARE(QProcess::execute(QStringLiteral("lame"),
-                                   {"--quiet", "-q", "7", "--noreplaygain", wavFile, reference}),
-                 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("lame"), {u"--quiet"_s, u"-q"_s, u"7"_s,
+                                                       u"--noreplaygain"_s, wavFile, reference}),
+            0);
         // Exactly that, after the ID3v2.4 tag put in front of it.
         const QByteArray made = audiofiles::readAll(mp3File);
         QVERIFY2(made.startsWith("ID3\x04") && made.size() > 10, qPrintable(number));

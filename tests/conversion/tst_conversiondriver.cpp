@@ -364,7 +364,7 @@ void TestConversionDriver::piecesToWav()
     QCOMPARE(entries(u"sensenom"_s),
              QStringList({u"sensenom.m3u8"_s, u"sensenom0001.wav"_s, u"sensenom0002.wav"_s}));
     QCOMPARE(result.files, QStringList({m_work->filePath(u"sensenom/sensenom0001.wav"_s),
-                                        m_work->filePath("sensenom/sensenom0002.wav")}));
+                                        m_work->filePath(u"sensenom/sensenom0002.wav"_s)}));
     for (const QString &file : result.files) {
         QVERIFY2(audiofiles::wavSeconds(file) > 1, qPrintable(file));
         // Made like any new file, readable by others as the umask allows.
@@ -453,7 +453,7 @@ void TestConversionDriver::errorEndsConversion_data()
         << QStringLiteral("sensenom/sensenom0002.wav/")
         << QStringList({u"sensenom.m3u8"_s, u"sensenom0001.wav"_s, u"sensenom0002.wav"_s})
         << QStringList(
-               {"started", ProgressRecorder::piece(0, 2, "started", 0, firstLength),
+               {u"started"_s, ProgressRecorder::piece(0, 2, "started", 0, firstLength),
                 ProgressRecorder::piece(0, 2, "finished", 0, firstLength),
                 QStringLiteral("%1 of 11001 done").arg(firstLength),
                 ProgressRecorder::piece(1, 2, "started", firstLength, 11001 - firstLength)});
@@ -613,7 +613,7 @@ void TestConversionDriver::encoderFailures()
 void TestConversionDriver::failedConversionReportsMissingMp3()
 {
     qputenv("VELTRANO_LAME",
-            writeScript(u"full-disk-lame"_s, u"echo 'No space left' >&2; exit 1"_s).toLocal8Bit());
+            writeScript(u"full-disk-lame"_s, "echo 'No space left' >&2; exit 1").toLocal8Bit());
     QVERIFY(QDir(m_work->path()).mkpath(u"sensenom/sensenom0002.wav"_s));
 
     const ConversionResult result = convert(catalanText(11001), true);
@@ -631,7 +631,7 @@ void TestConversionDriver::failedConversionReportsMissingMp3()
 
 void TestConversionDriver::hungEncoderIsEnded()
 {
-    qputenv("VELTRANO_LAME", writeScript(u"hung-lame"_s, u"exec sleep 600"_s).toLocal8Bit());
+    qputenv("VELTRANO_LAME", writeScript(u"hung-lame"_s, "exec sleep 600").toLocal8Bit());
     qputenv("VELTRANO_ENCODER_STALL_SECONDS", "2");
     QElapsedTimer clock;
     clock.start();
@@ -1023,7 +1023,7 @@ void TestConversionDriver::keptFilesGetNewTags()
     const QString first = m_work->filePath(u"llibre/llibre0001.mp3"_s);
     QByteArray cover;
     const QStringList frames = id3Frames(first, &cover);
-    QVERIFY2(frames.contains(QStringLiteral("TALB=Un altre títol")), qPrintable(frames.join(',')));
+    QVERIFY2(frames.contains(QStringLiteral("TALB=Un altre títol")), qPrintable(frames.join(u',')));
     QVERIFY(frames.contains(QStringLiteral("TIT2=U")));
     QCOMPARE(cover, QByteArray());
     QVERIFY(audiofiles::mp3Seconds(first, m_work->filePath(u"decoded.wav"_s)) > 1);
