@@ -3,8 +3,8 @@
 # VELTRANO_SANITIZE=ON builds everything with AddressSanitizer (leaks
 # included) and UndefinedBehaviorSanitizer, in its own build folder. The first
 # fault ends the program with a report, so a test cannot pass over one. The
-# tests' environment points LeakSanitizer at cmake/lsan.supp, which hides
-# leaks whose allocation lies entirely in system libraries.
+# tests' environment points LeakSanitizer at cmake/lsan.supp, the place for
+# leaks that lie entirely in system libraries.
 
 option(VELTRANO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
