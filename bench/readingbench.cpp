@@ -35,6 +35,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 using Clock = std::chrono::steady_clock;
 
@@ -207,7 +209,7 @@ bool measureLags(MainWindow &window, MonitorWatch &watch, const QString &text)
     std::vector<std::vector<int16_t>> alones;
     for (const TextSpan &span : spans)
         alones.push_back(
-            spokenAlone(alone, text.mid(span.position, span.length), dir.filePath("s.wav")));
+            spokenAlone(alone, text.mid(span.position, span.length), dir.filePath(u"s.wav"_s)));
 
     box->setPlainText(text);
     box->moveCursor(QTextCursor::Start);

@@ -58,6 +58,10 @@ Error cannotTag(const QString &path)
 
 // TagLib reads and writes RIFF INFO as Latin-1 unless told otherwise, which
 // would turn every letter outside it into "?".
+// TagLib's handler interface has no virtual destructor; the one handler is a
+// static object, never deleted through it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class Utf8InfoStrings : public TagLib::RIFF::Info::StringHandler
 {
 public:
@@ -67,6 +71,7 @@ public:
     }
     TagLib::ByteVector render(const TagLib::String &text) const override { return text.data(Utf8); }
 };
+#pragma GCC diagnostic pop
 
 bool isWav(const QString &path)
 {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 Q_DECLARE_METATYPE(Options::Action)
@@ -39,38 +41,41 @@ void TestOptions::parses_data()
     QTest::addColumn<bool>("storedVoice");
 
     using A = Options::Action;
-    QTest::newRow("file") << QStringList{"books/el llibre.v2.txt"} << A::Convert << "el llibre.v2"
+    QTest::newRow("file") << QStringList{u"books/el llibre.v2.txt"_s} << A::Convert
+                          << "el llibre.v2"
                           << "books" << true << false << NoVoice << NoRate << true;
-    QTest::newRow("no extension") << QStringList{"/tmp/conte"} << A::Convert << "conte"
+    QTest::newRow("no extension") << QStringList{u"/tmp/conte"_s} << A::Convert << "conte"
                                   << "/tmp" << true << false << NoVoice << NoRate << true;
-    QTest::newRow("standard input") << QStringList{"-"} << A::Convert << "sensenom"
+    QTest::newRow("standard input") << QStringList{u"-"_s} << A::Convert << "sensenom"
                                     << "." << true << false << NoVoice << NoRate << true;
-    QTest::newRow("every option") << QStringList{"--wav",        "--single", "--name",  "Nom",
-                                                 "--output-dir", "out",      "--voice", "Anna",
-                                                 "--rate",       "-10",      "a.txt"}
+    QTest::newRow("every option") << QStringList{u"--wav"_s,   u"--single"_s,     u"--name"_s,
+                                                 u"Nom"_s,     u"--output-dir"_s, u"out"_s,
+                                                 u"--voice"_s, u"Anna"_s,         u"--rate"_s,
+                                                 u"-10"_s,     u"a.txt"_s}
                                   << A::Convert << "Nom"
                                   << "out" << false << true << "Anna" << -10 << false;
     // A speed alone still leaves the stored voice aside, as a voice alone
     // leaves the stored speed.
-    QTest::newRow("rate only") << QStringList{"--rate", "+7", "a.txt"} << A::Convert << "a"
+    QTest::newRow("rate only") << QStringList{u"--rate"_s, u"+7"_s, u"a.txt"_s} << A::Convert << "a"
                                << "." << true << false << NoVoice << 7 << false;
-    QTest::newRow("rate 007") << QStringList{"--rate", "007", "a.txt"} << A::Convert << "a"
+    QTest::newRow("rate 007") << QStringList{u"--rate"_s, u"007"_s, u"a.txt"_s} << A::Convert << "a"
                               << "." << true << false << NoVoice << 7 << false;
     QTest::newRow("empty voice asked for")
-        << QStringList{"--voice", "", "a.txt"} << A::Convert << "a"
+        << QStringList{u"--voice"_s, u""_s, u"a.txt"_s} << A::Convert << "a"
         << "." << true << false << "" << NoRate << false;
     QTest::newRow("empty name is the driver's to refuse")
-        << QStringList{"--name", "", "a.txt"} << A::Convert << ""
+        << QStringList{u"--name"_s, u""_s, u"a.txt"_s} << A::Convert << ""
         << "." << true << false << NoVoice << NoRate << true;
-    QTest::newRow("plan") << QStringList{"--plan", "a.txt"} << A::Plan << "a"
+    QTest::newRow("plan") << QStringList{u"--plan"_s, u"a.txt"_s} << A::Plan << "a"
                           << "." << true << false << NoVoice << NoRate << true;
     QTest::newRow("list voices, no file needed")
-        << QStringList{"--list-voices"} << A::ListVoices << ""
+        << QStringList{u"--list-voices"_s} << A::ListVoices << ""
         << "" << true << false << NoVoice << NoRate << true;
     QTest::newRow("help wins over a missing file")
-        << QStringList{"--help"} << A::ShowHelp << ""
+        << QStringList{u"--help"_s} << A::ShowHelp << ""
         << "" << true << false << NoVoice << NoRate << true;
-    QTest::newRow("version") << QStringList{"--version", "--rate", "fast"} << A::ShowVersion << ""
+    QTest::newRow("version") << QStringList{u"--version"_s, u"--rate"_s, u"fast"_s}
+                             << A::ShowVersion << ""
                              << "" << true << false << NoVoice << NoRate << true;
 }
 
@@ -110,24 +115,27 @@ void TestOptions::refuses_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
     QTest::newRow("no file") << QStringList() << "no input file given (see --help).";
-    QTest::newRow("two files") << QStringList{"a.txt", "b.txt"}
+    QTest::newRow("two files") << QStringList{u"a.txt"_s, u"b.txt"_s}
                                << "one input file at a time (see --help).";
-    QTest::newRow("unknown option") << QStringList{"--bogus", "a.txt"} << "Unknown option 'bogus'.";
+    QTest::newRow("unknown option")
+        << QStringList{u"--bogus"_s, u"a.txt"_s} << "Unknown option 'bogus'.";
     QTest::newRow("missing value")
-        << QStringList{"a.txt", "--rate"} << "Missing value after '--rate'.";
+        << QStringList{u"a.txt"_s, u"--rate"_s} << "Missing value after '--rate'.";
     const QString rate = QStringLiteral("--rate takes a whole number from -10 to 10, not \"%1\".");
     for (const char *value : {"11", "-11", "fast", "", " 5", "2.5", "0x5", "99999999999"})
         QTest::newRow(qPrintable(QStringLiteral("rate '%1'").arg(QLatin1String(value))))
-            << QStringList{"--rate", value, "a.txt"} << rate.arg(QLatin1String(value));
+            << QStringList{u"--rate"_s, QLatin1String(value), u"a.txt"_s}
+            << rate.arg(QLatin1String(value));
     const QString split = QStringLiteral("--split takes \"chapters\", not \"%1\".");
     for (const char *value : {"pages", "", "Chapters", "chapter"})
         QTest::newRow(qPrintable(QStringLiteral("split '%1'").arg(QLatin1String(value))))
-            << QStringList{"--split", value, "a.txt"} << split.arg(QLatin1String(value));
+            << QStringList{u"--split"_s, QLatin1String(value), u"a.txt"_s}
+            << split.arg(QLatin1String(value));
     QTest::newRow("split without a value")
-        << QStringList{"a.txt", "--split"} << "Missing value after '--split'.";
+        << QStringList{u"a.txt"_s, u"--split"_s} << "Missing value after '--split'.";
     // The speed is checked before the list of voices is made.
     QTest::newRow("bad rate with list")
-        << QStringList{"--list-voices", "--rate", "11"} << rate.arg(QStringLiteral("11"));
+        << QStringList{u"--list-voices"_s, u"--rate"_s, u"11"_s} << rate.arg(QStringLiteral("11"));
 }
 
 void TestOptions::refuses()
@@ -145,15 +153,17 @@ void TestOptions::splitChapters_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("splitChapters");
     QTest::addColumn<bool>("singleFile");
-    QTest::newRow("not asked") << QStringList{"a.epub"} << false << false;
+    QTest::newRow("not asked") << QStringList{u"a.epub"_s} << false << false;
     QTest::newRow("--split chapters")
-        << QStringList{"--split", "chapters", "a.epub"} << true << false;
-    QTest::newRow("--split=chapters") << QStringList{"--split=chapters", "a.epub"} << true << false;
+        << QStringList{u"--split"_s, u"chapters"_s, u"a.epub"_s} << true << false;
+    QTest::newRow("--split=chapters")
+        << QStringList{u"--split=chapters"_s, u"a.epub"_s} << true << false;
     // Both are kept: the plan decides that one file wins.
     QTest::newRow("with --single")
-        << QStringList{"--single", "--split", "chapters", "a.epub"} << true << true;
-    QTest::newRow("with --plan") << QStringList{"--plan", "--split", "chapters", "a.epub"} << true
-                                 << false;
+        << QStringList{u"--single"_s, u"--split"_s, u"chapters"_s, u"a.epub"_s} << true << true;
+    QTest::newRow("with --plan") << QStringList{u"--plan"_s, u"--split"_s, u"chapters"_s,
+                                                u"a.epub"_s}
+                                 << true << false;
 }
 
 void TestOptions::splitChapters()

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 Q_DECLARE_METATYPE(veltrano::AudioTags)
@@ -199,10 +201,10 @@ void TestAudioTags::mp3Tags_data()
     full.coverMimeType = QStringLiteral("image/png");
     QTest::newRow("everything")
         << "llibre0003.mp3" << full
-        << QStringList{"APIC=front cover:1",        "COMM=Veu: roa/ca. Velocitat: -2.",
-                       "TALB=La plaça del Diamant", "TCON=Audiobook",
-                       "TIT2=Capítol 1: «La ﬁra»",  "TLAN=cat",
-                       "TPE1=Mercè Rodoreda",       "TRCK=3/12"}
+        << QStringList{u"APIC=front cover:1"_s,        u"COMM=Veu: roa/ca. Velocitat: -2."_s,
+                       u"TALB=La plaça del Diamant"_s, u"TCON=Audiobook"_s,
+                       u"TIT2=Capítol 1: «La ﬁra»"_s,  u"TLAN=cat"_s,
+                       u"TPE1=Mercè Rodoreda"_s,       u"TRCK=3/12"_s}
         << "cat";
 
     AudioTags bare;
@@ -212,15 +214,15 @@ void TestAudioTags::mp3Tags_data()
     bare.comment = QStringLiteral("Veu: x.");
     QTest::newRow("no author, cover, language or total")
         << "llibre0001.mp3" << bare
-        << QStringList{"COMM=Veu: x.", "TALB=llibre", "TCON=Audiobook", "TIT2=llibre 1 \U0001F4D6",
-                       "TRCK=1"}
+        << QStringList{u"COMM=Veu: x."_s, u"TALB=llibre"_s, u"TCON=Audiobook"_s,
+                       u"TIT2=llibre 1 \U0001F4D6"_s, u"TRCK=1"_s}
         << "XXX";
     QTest::newRow("temporary name")
         << ".llibre0003.mp3.part" << full
-        << QStringList{"APIC=front cover:1",        "COMM=Veu: roa/ca. Velocitat: -2.",
-                       "TALB=La plaça del Diamant", "TCON=Audiobook",
-                       "TIT2=Capítol 1: «La ﬁra»",  "TLAN=cat",
-                       "TPE1=Mercè Rodoreda",       "TRCK=3/12"}
+        << QStringList{u"APIC=front cover:1"_s,        u"COMM=Veu: roa/ca. Velocitat: -2."_s,
+                       u"TALB=La plaça del Diamant"_s, u"TCON=Audiobook"_s,
+                       u"TIT2=Capítol 1: «La ﬁra»"_s,  u"TLAN=cat"_s,
+                       u"TPE1=Mercè Rodoreda"_s,       u"TRCK=3/12"_s}
         << "cat";
 }
 
@@ -265,7 +267,7 @@ void TestAudioTags::replacesOldTags()
     QCOMPARE(writeMp3Tags(path, tags).error(), QString());
     const Id3 id3 = readId3(path);
     QCOMPARE(id3.version, 4);
-    QCOMPARE(id3.frames, (QStringList{"TALB=Llibre", "TCON=Audiobook", "TIT2=Nou"}));
+    QCOMPARE(id3.frames, (QStringList{u"TALB=Llibre"_s, u"TCON=Audiobook"_s, u"TIT2=Nou"_s}));
     QVERIFY(!id3.hasId3v1);
 }
 
@@ -292,9 +294,9 @@ void TestAudioTags::wavTags()
     for (const auto &[id, text] : map)
         fields.append(QString::fromLatin1(id.data(), 4) + u'=' + fromTag(text));
     fields.sort();
-    QCOMPARE(fields, (QStringList{"IART=Víctor Català", "ICMT=Veu: roa/ca. Velocitat: 3.",
-                                  "IGNR=Audiobook", "ILNG=ca", "INAM=Capítol dos: «Núria»",
-                                  "IPRD=Solitud", "IPRT=2", "ITRK=2/7"}));
+    QCOMPARE(fields, (QStringList{u"IART=Víctor Català"_s, u"ICMT=Veu: roa/ca. Velocitat: 3."_s,
+                                  u"IGNR=Audiobook"_s, u"ILNG=ca"_s, u"INAM=Capítol dos: «Núria»"_s,
+                                  u"IPRD=Solitud"_s, u"IPRT=2"_s, u"ITRK=2/7"_s}));
     // The samples are the same, byte for byte.
     const QByteArray before = readAll(m_wav);
     const QByteArray after = readAll(path);

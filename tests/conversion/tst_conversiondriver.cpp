@@ -33,6 +33,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 namespace {
@@ -58,7 +60,7 @@ QString settingsText()
         audiofiles::readAll(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
 }
 
-const QStringList Numbers = {"0001", "0002", "0003"};
+const QStringList Numbers = {u"0001"_s, u"0002"_s, u"0003"_s};
 
 const QByteArray Cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3000, '\x42');
 
@@ -129,7 +131,7 @@ ChapterBook chapterBook(const QStringList &titles, qsizetype chapterLength)
 // they are checked against the files' own lengths (within a second).
 QStringList playlistLines(const QString &folder, const QString &name)
 {
-    const QByteArray bytes = audiofiles::readAll(QDir(folder).filePath(name + ".m3u8"));
+    const QByteArray bytes = audiofiles::readAll(QDir(folder).filePath(name + u".m3u8"_s));
     QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         if (!lines[i].startsWith(QStringLiteral("#EXTINF:")))
@@ -361,7 +363,8 @@ void TestConversionDriver::roundedSeconds()
 
 void TestConversionDriver::piecesToWav()
 {
-    ProfileStrings::write(QString::fromLatin1(SettingsFile), "TEMPS", "MP3", "earlier MP3 report");
+    ProfileStrings::write(QString::fromLatin1(SettingsFile), u"TEMPS"_s, u"MP3"_s,
+                          u"earlier MP3 report"_s);
     // Full stop at position 9580 of the first piece; 11001 characters in all.
     const QString text = catalanText(11001);
     const qsizetype firstLength = text.indexOf(u'.', 9499) + 1;
@@ -385,10 +388,10 @@ void TestConversionDriver::piecesToWav()
     QCOMPARE(
         result.message,
         QStringLiteral("Conversió de fitxers acabada. He trigat: %1 segons").arg(result.seconds));
-    QCOMPARE(entries("sensenom"),
-             QStringList({"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav"}));
-    QCOMPARE(result.files, QStringList({m_work->filePath("sensenom/sensenom0001.wav"),
-                                        m_work->filePath("sensenom/sensenom0002.wav")}));
+    QCOMPARE(entries(u"sensenom"_s),
+             QStringList({u"sensenom.m3u8"_s, u"sensenom0001.wav"_s, u"sensenom0002.wav"_s}));
+    QCOMPARE(result.files, QStringList({m_work->filePath(u"sensenom/sensenom0001.wav"_s),
+                                        m_work->filePath(u"sensenom/sensenom0002.wav"_s)}));
     for (const QString &file : result.files) {
         QVERIFY2(audiofiles::wavSeconds(file) > 1, qPrintable(file));
         // Made like any new file, readable by others as the umask allows.
@@ -411,8 +414,8 @@ void TestConversionDriver::singleFileToWav()
 {
     const ConversionResult result = convert(catalanText(11001), false, true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom.wav"}));
-    QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom.wav")) > 60);
+    QCOMPARE(entries(u"sensenom"_s), QStringList({u"sensenom.m3u8"_s, u"sensenom.wav"_s}));
+    QVERIFY(audiofiles::wavSeconds(m_work->filePath(u"sensenom/sensenom.wav"_s)) > 60);
 }
 
 void TestConversionDriver::emptyText_data()
@@ -422,8 +425,10 @@ void TestConversionDriver::emptyText_data()
     QTest::addColumn<QStringList>("files");
     QTest::newRow("pieces, wav") << false << false << QStringList();
     QTest::newRow("pieces, mp3") << false << true << QStringList();
-    QTest::newRow("single, wav") << true << false << QStringList({"sensenom.m3u8", "sensenom.wav"});
-    QTest::newRow("single, mp3") << true << true << QStringList({"sensenom.m3u8", "sensenom.mp3"});
+    QTest::newRow("single, wav") << true << false
+                                 << QStringList({u"sensenom.m3u8"_s, u"sensenom.wav"_s});
+    QTest::newRow("single, mp3") << true << true
+                                 << QStringList({u"sensenom.m3u8"_s, u"sensenom.mp3"_s});
 }
 
 void TestConversionDriver::emptyText()
@@ -431,11 +436,11 @@ void TestConversionDriver::emptyText()
     QFETCH(bool, singleFile);
     QFETCH(bool, toMp3);
     QFETCH(QStringList, files);
-    ProfileStrings::write(QString::fromLatin1(SettingsFile), "TEMPS", "Grandaria", "77");
+    ProfileStrings::write(QString::fromLatin1(SettingsFile), u"TEMPS"_s, u"Grandaria"_s, u"77"_s);
     const ConversionResult result = convert(QString(), toMp3, singleFile);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
-    QVERIFY(QFileInfo(m_work->filePath("sensenom")).isDir());
-    QCOMPARE(entries("sensenom"), files);
+    QVERIFY(QFileInfo(m_work->filePath(u"sensenom"_s)).isDir());
+    QCOMPARE(entries(u"sensenom"_s), files);
     QCOMPARE(m_events, finishedEvents(singleFile ? QList<qsizetype>{0} : QList<qsizetype>{}));
     QVERIFY(result.missingMp3.isEmpty());
     QVERIFY(settingsText().contains(QStringLiteral("Grandaria=0")));
@@ -469,13 +474,13 @@ void TestConversionDriver::errorEndsConversion_data()
     QTest::addColumn<QStringList>("kept");
     QTest::addColumn<QStringList>("events");
     QTest::newRow("folder cannot be made")
-        << QStringLiteral("sensenom") << QStringList() << QStringList({"started"});
+        << QStringLiteral("sensenom") << QStringList() << QStringList({u"started"_s});
     const qsizetype firstLength = catalanText(11001).indexOf(u'.', 9499) + 1;
     QTest::newRow("second piece cannot be saved")
         << QStringLiteral("sensenom/sensenom0002.wav/")
-        << QStringList({"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav"})
+        << QStringList({u"sensenom.m3u8"_s, u"sensenom0001.wav"_s, u"sensenom0002.wav"_s})
         << QStringList(
-               {"started", ProgressRecorder::piece(0, 2, "started", 0, firstLength),
+               {u"started"_s, ProgressRecorder::piece(0, 2, "started", 0, firstLength),
                 ProgressRecorder::piece(0, 2, "finished", 0, firstLength),
                 QStringLiteral("%1 of 11001 done").arg(firstLength),
                 ProgressRecorder::piece(1, 2, "started", firstLength, 11001 - firstLength)});
@@ -497,13 +502,13 @@ void TestConversionDriver::errorEndsConversion()
     const ConversionResult result = convert(catalanText(11001), false);
     QCOMPARE(result.status, ConversionResult::Status::Failed);
     QCOMPARE(m_events, events);
-    QVERIFY2(result.message.contains(m_work->filePath("sensenom")), qPrintable(result.message));
+    QVERIFY2(result.message.contains(m_work->filePath(u"sensenom"_s)), qPrintable(result.message));
     // No statistics for a conversion that did not finish.
     QVERIFY(!QFile::exists(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
     QCOMPARE(m_voice->audioOutputStream(), nullptr);
     if (!kept.isEmpty()) {
-        QCOMPARE(entries("sensenom"), kept);
-        QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0001.wav")) > 1);
+        QCOMPARE(entries(u"sensenom"_s), kept);
+        QVERIFY(audiofiles::wavSeconds(m_work->filePath(u"sensenom/sensenom0001.wav"_s)) > 1);
     }
 }
 
@@ -526,16 +531,17 @@ void TestConversionDriver::piecesToMp3()
     QCOMPARE(m_events.first(), QStringLiteral("started"));
     QCOMPARE(m_events.size(), 1 + 3 * 3);
     QVERIFY(result.missingMp3.isEmpty());
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.mp3",
-                                               "sensenom0002.mp3", "sensenom0003.mp3"}));
+    QCOMPARE(entries(u"sensenom"_s), QStringList({u"sensenom.m3u8"_s, u"sensenom0001.mp3"_s,
+                                                  u"sensenom0002.mp3"_s, u"sensenom0003.mp3"_s}));
     QVERIFY(settingsText().contains(QStringLiteral("MP3=") + result.message));
     QVERIFY(QFileInfo(result.files.first()).permissions().testFlag(QFileDevice::ReadOther));
 
     for (const QString &number : Numbers) {
-        const double wav = audiofiles::wavSeconds(m_work->filePath("wav/wav" + number + ".wav"));
+        const double wav =
+            audiofiles::wavSeconds(m_work->filePath(u"wav/wav"_s + number + u".wav"_s));
         const double mp3 =
-            audiofiles::mp3Seconds(m_work->filePath("sensenom/sensenom" + number + ".mp3"),
-                                   m_work->filePath("decoded.wav"));
+            audiofiles::mp3Seconds(m_work->filePath(u"sensenom/sensenom"_s + number + u".mp3"_s),
+                                   m_work->filePath(u"decoded.wav"_s));
         // Same text but a different name in the header: a second at most.
         QVERIFY2(
             mp3 > 0 && qAbs(mp3 - wav) < 1.0,
@@ -555,21 +561,21 @@ void TestConversionDriver::encodersRunSideBySide()
     QFETCH(int, maxEncoders);
     // The real encoder, slowed down, logging when it starts and ends (its
     // MP3 must be a real one: it gets tagged).
-    const QString log = m_work->filePath("encoder.log");
-    const QString encoder = writeScript("slow-lame", "echo start >> '" + log.toLocal8Bit() +
-                                                         "'\n"
-                                                         "sleep 3\n"
-                                                         "lame \"$@\"; status=$?\n"
-                                                         "echo end >> '" +
-                                                         log.toLocal8Bit() + "'\nexit $status");
+    const QString log = m_work->filePath(u"encoder.log"_s);
+    const QString encoder = writeScript(u"slow-lame"_s, "echo start >> '" + log.toLocal8Bit() +
+                                                            "'\n"
+                                                            "sleep 3\n"
+                                                            "lame \"$@\"; status=$?\n"
+                                                            "echo end >> '" +
+                                                            log.toLocal8Bit() + "'\nexit $status");
     qputenv("VELTRANO_LAME", encoder.toLocal8Bit());
     m_maxEncoders = maxEncoders;
 
     const ConversionResult result = convert(catalanText(25000), true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     // The report comes once every encoder has ended.
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.mp3",
-                                               "sensenom0002.mp3", "sensenom0003.mp3"}));
+    QCOMPARE(entries(u"sensenom"_s), QStringList({u"sensenom.m3u8"_s, u"sensenom0001.mp3"_s,
+                                                  u"sensenom0002.mp3"_s, u"sensenom0003.mp3"_s}));
     const QStringList events =
         QString::fromLatin1(audiofiles::readAll(log)).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(events.size(), 6);
@@ -608,20 +614,20 @@ void TestConversionDriver::encoderFailures()
 {
     QFETCH(QByteArray, script);
     QFETCH(QString, reason);
-    const QString encoder =
-        script.isEmpty() ? m_work->filePath("no-such-lame") : writeScript("fake-lame", script);
+    const QString encoder = script.isEmpty() ? m_work->filePath(u"no-such-lame"_s)
+                                             : writeScript(u"fake-lame"_s, script);
     qputenv("VELTRANO_LAME", encoder.toLocal8Bit());
 
     const ConversionResult result = convert(catalanText(11001), true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QCOMPARE(m_events.size(), 1 + 2 * 3);
     // The WAV files stay, nothing else is left behind.
-    QCOMPARE(entries("sensenom"),
-             QStringList({"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav"}));
-    QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0002.wav")) > 1);
+    QCOMPARE(entries(u"sensenom"_s),
+             QStringList({u"sensenom.m3u8"_s, u"sensenom0001.wav"_s, u"sensenom0002.wav"_s}));
+    QVERIFY(audiofiles::wavSeconds(m_work->filePath(u"sensenom/sensenom0002.wav"_s)) > 1);
     QCOMPARE(result.missingMp3.size(), 2);
     QCOMPARE(result.missingMp3[0].reason, reason);
-    QCOMPARE(result.files.first(), m_work->filePath("sensenom/sensenom0001.wav"));
+    QCOMPARE(result.files.first(), m_work->filePath(u"sensenom/sensenom0001.wav"_s));
     // The box says which pieces lack their MP3 and why; the stored report is
     // the plain completion message.
     const QString report = ConversionDriver::completionReport(result.message, result.missingMp3);
@@ -637,8 +643,8 @@ void TestConversionDriver::encoderFailures()
 void TestConversionDriver::failedConversionReportsMissingMp3()
 {
     qputenv("VELTRANO_LAME",
-            writeScript("full-disk-lame", "echo 'No space left' >&2; exit 1").toLocal8Bit());
-    QVERIFY(QDir(m_work->path()).mkpath("sensenom/sensenom0002.wav"));
+            writeScript(u"full-disk-lame"_s, "echo 'No space left' >&2; exit 1").toLocal8Bit());
+    QVERIFY(QDir(m_work->path()).mkpath(u"sensenom/sensenom0002.wav"_s));
 
     const ConversionResult result = convert(catalanText(11001), true);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
@@ -661,7 +667,7 @@ void TestConversionDriver::failedConversionReportsMissingMp3()
 
 void TestConversionDriver::hungEncoderIsEnded()
 {
-    qputenv("VELTRANO_LAME", writeScript("hung-lame", "exec sleep 600").toLocal8Bit());
+    qputenv("VELTRANO_LAME", writeScript(u"hung-lame"_s, "exec sleep 600").toLocal8Bit());
     qputenv("VELTRANO_ENCODER_STALL_SECONDS", "2");
     QElapsedTimer clock;
     clock.start();
@@ -669,14 +675,14 @@ void TestConversionDriver::hungEncoderIsEnded()
     qunsetenv("VELTRANO_ENCODER_STALL_SECONDS");
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.wav"}));
+    QCOMPARE(entries(u"sensenom"_s), QStringList({u"sensenom.m3u8"_s, u"sensenom0001.wav"_s}));
     QCOMPARE(result.missingMp3.size(), 1);
     QCOMPARE(result.missingMp3[0].reason,
              QStringLiteral("lame no ha avançat en 2 segons i s'ha aturat"));
-    QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0001.wav")) > 1);
+    QVERIFY(audiofiles::wavSeconds(m_work->filePath(u"sensenom/sensenom0001.wav"_s)) > 1);
     // The hung encoder is gone.
     QProcess pgrep;
-    pgrep.start("pgrep", {"-f", m_work->filePath("hung-lame")});
+    pgrep.start(u"pgrep"_s, {u"-f"_s, m_work->filePath(u"hung-lame"_s)});
     QVERIFY(pgrep.waitForFinished());
     QCOMPARE(pgrep.readAllStandardOutput(), QByteArray());
 }
@@ -696,12 +702,12 @@ void TestConversionDriver::rf64IsEncodedWhole()
     QCOMPARE(wav.status, ConversionResult::Status::Finished);
     QCOMPARE(mp3.status, ConversionResult::Status::Finished);
     QVERIFY2(mp3.missingMp3.isEmpty(), qPrintable(mp3.missingMp3.value(0).reason));
-    QCOMPARE(entries("mp3"), QStringList({"mp3.m3u8", "mp3.mp3"}));
-    const QString wavPath = m_work->filePath("wav/wav.wav");
+    QCOMPARE(entries(u"mp3"_s), QStringList({u"mp3.m3u8"_s, u"mp3.mp3"_s}));
+    const QString wavPath = m_work->filePath(u"wav/wav.wav"_s);
     QCOMPARE(audiofiles::readAll(wavPath).left(4), QByteArray("RF64"));
     const double wavSeconds = audiofiles::wavSeconds(wavPath);
-    const double mp3Seconds =
-        audiofiles::mp3Seconds(m_work->filePath("mp3/mp3.mp3"), m_work->filePath("decoded.wav"));
+    const double mp3Seconds = audiofiles::mp3Seconds(m_work->filePath(u"mp3/mp3.mp3"_s),
+                                                     m_work->filePath(u"decoded.wav"_s));
     QVERIFY2(wavSeconds > 60 && qAbs(mp3Seconds - wavSeconds) < 0.1,
              qPrintable(QStringLiteral("wav %1 s, mp3 %2 s").arg(wavSeconds).arg(mp3Seconds)));
 }
@@ -730,12 +736,12 @@ void TestConversionDriver::folderErrorSaysWhy()
     QFETCH(QString, setup);
     QFETCH(QString, base);
     QFETCH(QString, reason);
-    if (setup.startsWith("file ")) {
+    if (setup.startsWith(u"file "_s)) {
         QFile file(m_work->filePath(setup.mid(5)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     std::unique_ptr<ReadOnlyFolder> readOnly;
-    if (setup == "read-only") {
+    if (setup == u"read-only"_s) {
         readOnly = std::make_unique<ReadOnlyFolder>(m_work->path());
         QVERIFY(readOnly->ok());
     }
@@ -748,7 +754,7 @@ void TestConversionDriver::folderErrorSaysWhy()
     readOnly.reset();
     QCOMPARE(result.status, ConversionResult::Status::Failed);
     QCOMPARE(result.message, QStringLiteral("No s'ha pogut crear la carpeta %1: %2")
-                                 .arg(QDir(request.baseFolder).filePath("sensenom"), reason));
+                                 .arg(QDir(request.baseFolder).filePath(u"sensenom"_s), reason));
 }
 
 namespace {
@@ -788,7 +794,7 @@ void TestConversionDriver::resume()
     QCOMPARE(convert(text, false).status, ConversionResult::Status::Finished);
     QStringList before;
     for (const QString &number : Numbers)
-        before << identity(m_work->filePath("sensenom/sensenom" + number + ".wav"));
+        before << identity(m_work->filePath(u"sensenom/sensenom"_s + number + u".wav"_s));
     QTest::qWait(20); // a file made again gets a later time
 
     if (change == QLatin1String("text")) {
@@ -798,11 +804,11 @@ void TestConversionDriver::resume()
     } else if (change == QLatin1String("rate")) {
         m_voice->setRate(3);
     } else if (change == QLatin1String("truncate")) {
-        QFile file(m_work->filePath("sensenom/sensenom0003.wav"));
+        QFile file(m_work->filePath(u"sensenom/sensenom0003.wav"_s));
         QVERIFY(file.resize(file.size() / 2));
         before[2] = identity(file.fileName());
     } else if (change == QLatin1String("manifest")) {
-        QFile manifest(m_work->filePath("sensenom/.veltrano-manifest"));
+        QFile manifest(m_work->filePath(u"sensenom/.veltrano-manifest"_s));
         QVERIFY(manifest.open(QIODevice::WriteOnly));
         manifest.write("{ not json");
         manifest.close();
@@ -820,7 +826,7 @@ void TestConversionDriver::resume()
         m_replace = true;
     }
     const ConversionResult result =
-        convert(text, false, false, QStringLiteral("sensenom"), change != "no-resume");
+        convert(text, false, false, QStringLiteral("sensenom"), change != u"no-resume"_s);
     m_voice->setRate(0);
     m_replace = false;
 
@@ -830,39 +836,39 @@ void TestConversionDriver::resume()
     QCOMPARE(result.files.size(), 3);
     QCOMPARE(result.keptFiles, int(keptPieces.count(true)));
     for (int i = 0; i < 3; ++i) {
-        const QString path = m_work->filePath("sensenom/sensenom" + Numbers[i] + ".wav");
+        const QString path = m_work->filePath(u"sensenom/sensenom"_s + Numbers[i] + u".wav"_s);
         QCOMPARE(identity(path) == before[i], keptPieces[i]);
         QVERIFY2(audiofiles::wavSeconds(path) > 60, qPrintable(path));
     }
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.wav",
-                                               "sensenom0002.wav", "sensenom0003.wav"}));
+    QCOMPARE(entries(u"sensenom"_s), QStringList({u"sensenom.m3u8"_s, u"sensenom0001.wav"_s,
+                                                  u"sensenom0002.wav"_s, u"sensenom0003.wav"_s}));
     // A third run keeps everything the second made.
     const ConversionResult again = convert(text, false);
-    QCOMPARE(again.keptFiles, change == "rate" ? 0 : 3);
+    QCOMPARE(again.keptFiles, change == u"rate"_s ? 0 : 3);
 }
 
 void TestConversionDriver::shorterRerunRemovesOnlyItsOwnPieces()
 {
     QCOMPARE(convert(catalanText(35000), false).status, ConversionResult::Status::Finished);
-    QCOMPARE(entries("sensenom").size(), 5);
+    QCOMPARE(entries(u"sensenom"_s).size(), 5);
     // A piece the user changed, and a file the program never made.
-    QFile changed(m_work->filePath("sensenom/sensenom0003.wav"));
+    QFile changed(m_work->filePath(u"sensenom/sensenom0003.wav"_s));
     QVERIFY(changed.open(QIODevice::Append) && changed.write("x") == 1);
     changed.close();
-    QFile foreign(m_work->filePath("sensenom/sensenom0009.wav"));
+    QFile foreign(m_work->filePath(u"sensenom/sensenom0009.wav"_s));
     QVERIFY(foreign.open(QIODevice::WriteOnly) && foreign.write("mine") == 4);
     foreign.close();
 
     const ConversionResult result = convert(catalanText(12000), false);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QCOMPARE(result.files.size(), 2);
-    QCOMPARE(entries("sensenom"),
-             QStringList({"sensenom.m3u8", "sensenom0001.wav", "sensenom0002.wav",
-                          "sensenom0003.wav", "sensenom0009.wav"}));
+    QCOMPARE(entries(u"sensenom"_s),
+             QStringList({u"sensenom.m3u8"_s, u"sensenom0001.wav"_s, u"sensenom0002.wav"_s,
+                          u"sensenom0003.wav"_s, u"sensenom0009.wav"_s}));
     // Nothing of the older run is listed any more: a later run leaves it too.
     QCOMPARE(convert(catalanText(5000), false).files.size(), 1);
-    QCOMPARE(entries("sensenom"), QStringList({"sensenom.m3u8", "sensenom0001.wav",
-                                               "sensenom0003.wav", "sensenom0009.wav"}));
+    QCOMPARE(entries(u"sensenom"_s), QStringList({u"sensenom.m3u8"_s, u"sensenom0001.wav"_s,
+                                                  u"sensenom0003.wav"_s, u"sensenom0009.wav"_s}));
 }
 
 void TestConversionDriver::leftoversOfAKilledRun()
@@ -892,18 +898,18 @@ void TestConversionDriver::leftoversOfAKilledRun()
     {
         // While another conversion holds the folder, its temporary files stay
         // and this one does not start.
-        FolderLock running(m_work->filePath("sensenom"));
+        FolderLock running(m_work->filePath(u"sensenom"_s));
         QVERIFY(running.isHeld());
         const ConversionResult refused = convert(catalanText(300), false);
         QCOMPARE(refused.status, ConversionResult::Status::Failed);
-        QVERIFY2(refused.message.contains(m_work->filePath("sensenom")),
+        QVERIFY2(refused.message.contains(m_work->filePath(u"sensenom"_s)),
                  qPrintable(refused.message));
         QCOMPARE(entries("sensenom").size(), leftovers.size() + others.size());
     }
     QCOMPARE(convert(catalanText(300), false).status, ConversionResult::Status::Finished);
-    QStringList expected = others + QStringList{"sensenom.m3u8", "sensenom0001.wav"};
+    QStringList expected = others + QStringList{u"sensenom.m3u8"_s, u"sensenom0001.wav"_s};
     expected.sort();
-    QCOMPARE(entries("sensenom"), expected);
+    QCOMPARE(entries(u"sensenom"_s), expected);
 }
 
 void TestConversionDriver::tagsFor_data()
@@ -921,7 +927,7 @@ void TestConversionDriver::tagsFor_data()
     QTest::addColumn<QString>("track"); // "n/total"
     QTest::addColumn<QString>("language");
 
-    const QStringList two{"0:Pròleg", "5000:Capítol 1"};
+    const QStringList two{u"0:Pròleg"_s, u"5000:Capítol 1"_s};
     QTest::newRow("a chapter's first file") << two << "El llibre"
                                             << "ca-ES" << true << false << 1 << "Capítol 1"
                                             << "El llibre"
@@ -944,12 +950,12 @@ void TestConversionDriver::tagsFor_data()
         << "El llibre"
         << "2/3"
         << "ca";
-    QTest::newRow("before the first chapter") << QStringList{"500:Capítol 1"} << "El llibre"
+    QTest::newRow("before the first chapter") << QStringList{u"500:Capítol 1"_s} << "El llibre"
                                               << "ca" << true << false << 0 << "Llibre 1"
                                               << "El llibre"
                                               << "1/4"
                                               << "ca";
-    QTest::newRow("an untitled chapter") << QStringList{"0:  "} << "El llibre"
+    QTest::newRow("an untitled chapter") << QStringList{u"0:  "_s} << "El llibre"
                                          << "ca" << true << false << 0 << "Llibre 1"
                                          << "El llibre"
                                          << "1/3"
@@ -1027,28 +1033,29 @@ void TestConversionDriver::filesAreTagged()
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QVERIFY(result.missingMp3.isEmpty());
     const QString extension = toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav");
-    QCOMPARE(entries("plaça"),
-             QStringList({"plaça.m3u8", "plaça0001" + extension, "plaça0002" + extension}));
+    QCOMPARE(entries(u"plaça"_s), QStringList({u"plaça.m3u8"_s, u"plaça0001"_s + extension,
+                                               u"plaça0002"_s + extension}));
 
     const QString comment = voiceComment(m_voice->voice().description, m_voice->rate());
-    const QStringList titles{"Capítol u", "Capítol dos"};
+    const QStringList titles{u"Capítol u"_s, u"Capítol dos"_s};
     for (int i = 0; i < 2; ++i) {
         const QString path = result.files[i];
         const QString track = QStringLiteral("%1/2").arg(i + 1);
         if (toMp3) {
             QByteArray cover;
             QCOMPARE(id3Frames(path, &cover),
-                     QStringList({"COMM=" + comment, "TALB=La plaça del Diamant", "TCON=Audiobook",
-                                  "TIT2=" + titles[i], "TLAN=cat", "TPE1=Mercè Rodoreda",
-                                  "TRCK=" + track, "version=4"}));
+                     QStringList({u"COMM="_s + comment, u"TALB=La plaça del Diamant"_s,
+                                  u"TCON=Audiobook"_s, u"TIT2="_s + titles[i], u"TLAN=cat"_s,
+                                  u"TPE1=Mercè Rodoreda"_s, u"TRCK="_s + track, u"version=4"_s}));
             QCOMPARE(cover, Cover);
             // Still an MP3 that plays whole.
-            QVERIFY(audiofiles::mp3Seconds(path, m_work->filePath("decoded.wav")) > 1);
+            QVERIFY(audiofiles::mp3Seconds(path, m_work->filePath(u"decoded.wav"_s)) > 1);
         } else {
-            QCOMPARE(infoFields(path),
-                     QStringList({"IART=Mercè Rodoreda", "ICMT=" + comment, "IGNR=Audiobook",
-                                  "ILNG=ca", "INAM=" + titles[i], "IPRD=La plaça del Diamant",
-                                  "IPRT=" + QString::number(i + 1), "ITRK=" + track}));
+            QCOMPARE(
+                infoFields(path),
+                QStringList({u"IART=Mercè Rodoreda"_s, u"ICMT="_s + comment, u"IGNR=Audiobook"_s,
+                             u"ILNG=ca"_s, u"INAM="_s + titles[i], u"IPRD=La plaça del Diamant"_s,
+                             u"IPRT="_s + QString::number(i + 1), u"ITRK="_s + track}));
             QVERIFY(audiofiles::wavSeconds(path) > 1);
         }
     }
@@ -1079,14 +1086,15 @@ void TestConversionDriver::keptFilesGetNewTags()
     const ConversionResult second = run();
     QCOMPARE(second.status, ConversionResult::Status::Finished);
     QCOMPARE(second.keptFiles, 2);
-    const QString first = m_work->filePath("llibre/llibre0001.mp3");
+    const QString first = m_work->filePath(u"llibre/llibre0001.mp3"_s);
     QByteArray cover;
     const QStringList frames = id3Frames(first, &cover);
-    QVERIFY2(frames.contains(QStringLiteral("TALB=Un altre títol")), qPrintable(frames.join(',')));
+    QVERIFY2(frames.contains(QStringLiteral("TALB=Un altre títol")), qPrintable(frames.join(u',')));
     QVERIFY(frames.contains(QStringLiteral("TIT2=U")));
     QCOMPARE(cover, QByteArray());
-    QVERIFY(audiofiles::mp3Seconds(first, m_work->filePath("decoded.wav")) > 1);
-    QCOMPARE(entries("llibre"), QStringList({"llibre.m3u8", "llibre0001.mp3", "llibre0002.mp3"}));
+    QVERIFY(audiofiles::mp3Seconds(first, m_work->filePath(u"decoded.wav"_s)) > 1);
+    QCOMPARE(entries(u"llibre"_s),
+             QStringList({u"llibre.m3u8"_s, u"llibre0001.mp3"_s, u"llibre0002.mp3"_s}));
 
     // Nothing changed since: the files are not touched at all.
     const QString before = identity(first);
@@ -1097,7 +1105,7 @@ void TestConversionDriver::keptFilesGetNewTags()
 
 void TestConversionDriver::playlistFollowsTheFolder()
 {
-    const QStringList titles{"U", "Dos", "Tres", "Quatre"};
+    const QStringList titles{u"U"_s, u"Dos"_s, u"Tres"_s, u"Quatre"_s};
     const ChapterBook longer = chapterBook(titles, 100);
     ConversionRequest request;
     request.text = longer.text;
@@ -1107,20 +1115,20 @@ void TestConversionDriver::playlistFollowsTheFolder()
     request.source = QStringLiteral("/llibres/rodoreda.epub");
     request.voiceFileName = QStringLiteral("llibre");
     request.baseFolder = m_work->path();
-    const QString folder = m_work->filePath("llibre");
+    const QString folder = m_work->filePath(u"llibre"_s);
     {
         ConversionDriver driver(m_voice.get());
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
     }
-    QStringList expected{"#EXTM3U"};
+    QStringList expected{u"#EXTM3U"_s};
     for (int i = 0; i < titles.size(); ++i)
-        expected << "#EXTINF:N," + titles[i] << QStringLiteral("llibre000%1.wav").arg(i + 1);
+        expected << u"#EXTINF:N,"_s + titles[i] << QStringLiteral("llibre000%1.wav").arg(i + 1);
     expected << QString();
-    QCOMPARE(playlistLines(folder, "llibre"), expected);
+    QCOMPARE(playlistLines(folder, u"llibre"_s), expected);
 
     // A shorter text in the same folder: the list stops at its own files,
     // whatever an earlier conversion left beyond them.
-    const ChapterBook shorter = chapterBook({"Una", "Altra"}, 100);
+    const ChapterBook shorter = chapterBook({u"Una"_s, u"Altra"_s}, 100);
     request.text = shorter.text;
     request.book = shorter.book;
     request.toMp3 = true;
@@ -1128,9 +1136,9 @@ void TestConversionDriver::playlistFollowsTheFolder()
         ConversionDriver driver(m_voice.get());
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
     }
-    QCOMPARE(playlistLines(folder, "llibre"),
-             QStringList({"#EXTM3U", "#EXTINF:N,Una", "llibre0001.mp3", "#EXTINF:N,Altra",
-                          "llibre0002.mp3", ""}));
+    QCOMPARE(playlistLines(folder, u"llibre"_s),
+             QStringList({u"#EXTM3U"_s, u"#EXTINF:N,Una"_s, u"llibre0001.mp3"_s,
+                          u"#EXTINF:N,Altra"_s, u"llibre0002.mp3"_s, u""_s}));
 
     // A conversion stopped by an error lists what it made: not the MP3 of an
     // earlier run, which is not this conversion's file.
@@ -1152,7 +1160,7 @@ void TestConversionDriver::playlistFollowsTheFolder()
         ConversionDriver driver(m_voice.get());
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
     }
-    QVERIFY(!QFileInfo::exists(folder + "/llibre.m3u8"));
+    QVERIFY(!QFileInfo::exists(folder + u"/llibre.m3u8"_s));
 }
 
 namespace {

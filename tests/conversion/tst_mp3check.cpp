@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 class TestMp3Check : public QObject
@@ -67,14 +69,12 @@ void TestMp3Check::realEncoderOutput()
 {
     for (const bool tagged : {false, true}) {
         const QString path = m_work.filePath(QStringLiteral("lame.mp3"));
-        QStringList arguments = {"--quiet",    "-r", "-s",       "22.05",
-                                 "--bitwidth", "16", "--signed", "--little-endian",
-                                 "-m",         "m"};
+        QStringList arguments = {u"--quiet"_s,    u"-r"_s, u"-s"_s,       u"22.05"_s,
+                                 u"--bitwidth"_s, u"16"_s, u"--signed"_s, u"--little-endian"_s,
+                                 u"-m"_s,         u"m"_s};
         if (tagged)
-            arguments << "--tt"
-                      << "Títol"
-                      << "--id3v2-only";
-        arguments << "-" << path;
+            arguments << u"--tt"_s << u"Títol"_s << u"--id3v2-only"_s;
+        arguments << u"-"_s << path;
         QProcess lame;
         lame.start(QStringLiteral("lame"), arguments);
         QVERIFY(lame.waitForStarted());

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 Q_DECLARE_METATYPE(QList<veltrano::PlaylistEntry>)
@@ -27,17 +29,17 @@ void TestPlaylist::text_data()
 
     const QString folder = QStringLiteral("/llibres/La plaça");
     QTest::newRow("in playing order")
-        << QList<PlaylistEntry>{{"La plaça0001.mp3", 61'400, "Capítol u"},
-                                {"La plaça0002.mp3", 59'500, "Capítol dos"},
-                                {"La plaça0010.mp3", 499, "Capítol deu"}}
+        << QList<PlaylistEntry>{{u"La plaça0001.mp3"_s, 61'400, u"Capítol u"_s},
+                                {u"La plaça0002.mp3"_s, 59'500, u"Capítol dos"_s},
+                                {u"La plaça0010.mp3"_s, 499, u"Capítol deu"_s}}
         << "#EXTM3U\n"
            "#EXTINF:61,Capítol u\nLa plaça0001.mp3\n"
            "#EXTINF:60,Capítol dos\nLa plaça0002.mp3\n"
            "#EXTINF:0,Capítol deu\nLa plaça0010.mp3\n";
     QTest::newRow("paths made relative")
-        << QList<PlaylistEntry>{{folder + "/La plaça0001.mp3", 1000, "u"},
-                                {folder + "/parts/dos.mp3", 2000, "dos"},
-                                {"./tres.mp3", 3000, "tres"}}
+        << QList<PlaylistEntry>{{folder + u"/La plaça0001.mp3"_s, 1000, u"u"_s},
+                                {folder + u"/parts/dos.mp3"_s, 2000, u"dos"_s},
+                                {u"./tres.mp3"_s, 3000, u"tres"_s}}
         << "#EXTM3U\n#EXTINF:1,u\nLa plaça0001.mp3\n#EXTINF:2,dos\nparts/dos.mp3\n"
            "#EXTINF:3,tres\ntres.mp3\n";
     QTest::newRow("names starting with #")
@@ -50,10 +52,10 @@ void TestPlaylist::text_data()
            "#EXTINF:3,tres\n./#1 Capítol0003.mp3\n#EXTINF:4,quatre\n./#parts/#4.mp3\n"
            "#EXTINF:5,cinc\nparts/#5.mp3\n";
     QTest::newRow("titles on one line, commas kept")
-        << QList<PlaylistEntry>{{"a.mp3", 5000, "Primera\r\nlínia,\tsegona \x01 part"}}
+        << QList<PlaylistEntry>{{u"a.mp3"_s, 5000, u"Primera\r\nlínia,\tsegona \x01 part"_s}}
         << "#EXTM3U\n#EXTINF:5,Primera línia, segona part\na.mp3\n";
     QTest::newRow("unknown length")
-        << QList<PlaylistEntry>{{"a.wav", -1, "A"}} << "#EXTM3U\n#EXTINF:-1,A\na.wav\n";
+        << QList<PlaylistEntry>{{u"a.wav"_s, -1, u"A"_s}} << "#EXTM3U\n#EXTINF:-1,A\na.wav\n";
     QTest::newRow("no files") << QList<PlaylistEntry>() << "#EXTM3U\n";
 }
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 class TestDocuments : public QObject
@@ -63,27 +65,28 @@ void TestDocuments::reads_data()
     QTest::addColumn<QString>("coverMimeType");
 
     QTest::newRow("epub 3") << "rodoreda.epub" << zipOf(epub3Entries())
-                            << lines({"Capítol u.",
-                                      "Una «cita» amb “cometes” i l’apòstrof: 10 km, final, a&b, "
-                                      "cafè.",
-                                      "Dues", "línies seguides.", "Capítol dos.",
-                                      "Primer paràgraf amb espai dur.", "Segon",
-                                      "Tercer paràgraf, sense tancar.", "Sub secció?"})
+                            << lines({u"Capítol u."_s,
+                                      u"Una «cita» amb “cometes” i l’apòstrof: 10 km, final, a&b, "
+                                      "cafè."_s,
+                                      u"Dues"_s, u"línies seguides."_s, u"Capítol dos."_s,
+                                      u"Primer paràgraf amb espai dur."_s, u"Segon"_s,
+                                      u"Tercer paràgraf, sense tancar."_s, u"Sub secció?"_s})
                             << "La plaça del Diamant"
                             << "Mercè Rodoreda"
-                            << "ca" << QStringList{"Capítol u@0", "Capítol dos@4"} << FakePng
+                            << "ca" << QStringList{u"Capítol u@0"_s, u"Capítol dos@4"_s} << FakePng
                             << "image/png";
     QTest::newRow("epub 2") << "tirant.epub" << zipOf(epub2Entries())
-                            << lines({"Pròleg.", "Molt excel·lent i virtuós Príncep.", "Capítol I.",
-                                      "El cavaller és valent…", "Espais i salts de línia."})
+                            << lines({u"Pròleg."_s, u"Molt excel·lent i virtuós Príncep."_s,
+                                      u"Capítol I."_s, u"El cavaller és valent…"_s,
+                                      u"Espais i salts de línia."_s})
                             << "Tirant lo Blanc"
                             << "Joanot Martorell, Martí Joan de Galba"
-                            << "ca-ES" << QStringList{"Pròleg@0", "Capítol I@2"} << FakeJpeg
+                            << "ca-ES" << QStringList{u"Pròleg@0"_s, u"Capítol I@2"_s} << FakeJpeg
                             << "image/jpeg";
     QTest::newRow("epub with another extension")
         << "llibre.zip" << zipOf(epub2Entries())
-        << lines({"Pròleg.", "Molt excel·lent i virtuós Príncep.", "Capítol I.",
-                  "El cavaller és valent…", "Espais i salts de línia."})
+        << lines({u"Pròleg."_s, u"Molt excel·lent i virtuós Príncep."_s, u"Capítol I."_s,
+                  u"El cavaller és valent…"_s, u"Espais i salts de línia."_s})
         << "Tirant lo Blanc"
         << "Joanot Martorell, Martí Joan de Galba"
         << "ca-ES" << QStringList{"Pròleg@0", "Capítol I@2"} << FakeJpeg << "image/jpeg";
@@ -98,31 +101,33 @@ void TestDocuments::reads_data()
         << "Joanot Martorell, Martí Joan de Galba"
         << "ca-ES" << QStringList{"Pròleg@0", "Capítol I@2"} << FakeJpeg << "image/jpeg";
     QTest::newRow("odt") << "solitud.odt" << odt()
-                         << lines({"Primera part.", "Hola, món amb estil.", "Nova línia.",
-                                   "Una nota al peu.", "El text de la nota.", "Un apartat.",
-                                   "Element u", "Element dos", "Cel·la A", "Cel·la B",
-                                   "Segona part.", "Final."})
+                         << lines({u"Primera part."_s, u"Hola, món amb estil."_s, u"Nova línia."_s,
+                                   u"Una nota al peu."_s, u"El text de la nota."_s,
+                                   u"Un apartat."_s, u"Element u"_s, u"Element dos"_s,
+                                   u"Cel·la A"_s, u"Cel·la B"_s, u"Segona part."_s, u"Final."_s})
                          << "Solitud"
                          << "Víctor Català"
-                         << "ca" << QStringList{"Primera part@0", "Segona part@10"} << QByteArray()
-                         << QString();
+                         << "ca" << QStringList{u"Primera part@0"_s, u"Segona part@10"_s}
+                         << QByteArray() << QString();
     QTest::newRow("docx") << "quadern.docx" << docx()
-                          << lines({"El quadern gris.", "Primer dia.", "Avui plou a Barcelona.",
-                                    "Segona línia-u.", "Amb quadre i després.", "Text del quadre.",
-                                    "Matí.", "Segon dia.", "Tercer dia.", "A1", "B1"})
+                          << lines({u"El quadern gris."_s, u"Primer dia."_s,
+                                    u"Avui plou a Barcelona."_s, u"Segona línia-u."_s,
+                                    u"Amb quadre i després."_s, u"Text del quadre."_s, u"Matí."_s,
+                                    u"Segon dia."_s, u"Tercer dia."_s, u"A1"_s, u"B1"_s})
                           << "El quadern gris"
                           << "Josep Pla"
-                          << "ca-ES" << QStringList{"Primer dia@1", "Segon dia@7", "Tercer dia@8"}
+                          << "ca-ES"
+                          << QStringList{u"Primer dia@1"_s, u"Segon dia@7"_s, u"Tercer dia@8"_s}
                           << QByteArray() << QString();
     QTest::newRow("html") << "quijote.html" << html()
-                          << lines({"Don Quijote.", "Capítulo primero.",
-                                    "En un lugar de la Mancha… – “hidalgo” é fin.",
-                                    "Segundo párrafo con negrita y 5 < 6 &unknown; ok.",
-                                    "línea uno", "línea dos", "Capítulo segundo.", "uno", "dos",
-                                    "Fin", "de la historia."})
+                          << lines({u"Don Quijote."_s, u"Capítulo primero."_s,
+                                    u"En un lugar de la Mancha… – “hidalgo” é fin."_s,
+                                    u"Segundo párrafo con negrita y 5 < 6 &unknown; ok."_s,
+                                    u"línea uno"_s, u"línea dos"_s, u"Capítulo segundo."_s,
+                                    u"uno"_s, u"dos"_s, u"Fin"_s, u"de la historia."_s})
                           << "Don Quijote & Sancho"
                           << "Miguel de Cervantes"
-                          << "es" << QStringList{"Capítulo primero@1", "Capítulo segundo@6"}
+                          << "es" << QStringList{u"Capítulo primero@1"_s, u"Capítulo segundo@6"_s}
                           << QByteArray() << QString();
     QTest::newRow("html found by its content")
         << "pagina" << QByteArray("\xEF\xBB\xBF  <!doctype html><p>Hola,&nbsp;m\xC3\xB3n</p>")
@@ -311,15 +316,15 @@ void TestDocuments::pdfBook()
     writeBookPdf(path);
     const Result<Document> result = readDocument(path);
     QVERIFY2(result.ok(), qPrintable(result.error()));
-    QCOMPARE(
-        result.value().text,
-        lines({"El primer paràgraf comença aquí i continua fins a la línia següent amb una "
-               "paraula partida i acaba amb un punt final.",
-               "Un segon paràgraf amb «cometes», l’apòstrof i la lligadura fi que ha de "
-               "quedar ben escrita, i que segueix a la pàgina següent sense cap salt de "
-               "paràgraf.",
-               "Tercer paràgraf, breu.", "Quart paràgraf: números com 12 i 2024 no són capçaleres.",
-               "Cinquè paràgraf al final del llibre."}));
+    QCOMPARE(result.value().text,
+             lines({u"El primer paràgraf comença aquí i continua fins a la línia següent amb una "
+                    "paraula partida i acaba amb un punt final."_s,
+                    u"Un segon paràgraf amb «cometes», l’apòstrof i la lligadura fi que ha de "
+                    "quedar ben escrita, i que segueix a la pàgina següent sense cap salt de "
+                    "paràgraf."_s,
+                    u"Tercer paràgraf, breu."_s,
+                    u"Quart paràgraf: números com 12 i 2024 no són capçaleres."_s,
+                    u"Cinquè paràgraf al final del llibre."_s}));
     QCOMPARE(result.value().title, QStringLiteral("Llibre de prova"));
 }
 
@@ -336,9 +341,9 @@ void TestDocuments::pdfOutlineAndInformation()
     QVERIFY2(result.ok(), qPrintable(result.error()));
     const Document &document = result.value();
     QCOMPARE(document.text,
-             lines({"Portada del llibre", "Primera part", "Text de la primera part.",
-                    "Encara la primera part.", "Segona part", "Text de la segona part."}));
-    QCOMPARE(describeChapters(document), (QStringList{"Primera part@1", "Segona part@4"}));
+             lines({u"Portada del llibre"_s, u"Primera part"_s, u"Text de la primera part."_s,
+                    u"Encara la primera part."_s, u"Segona part"_s, u"Text de la segona part."_s}));
+    QCOMPARE(describeChapters(document), (QStringList{u"Primera part@1"_s, u"Segona part@4"_s}));
     QCOMPARE(document.title, QStringLiteral("Història en dues parts"));
     QCOMPARE(document.author, QStringLiteral("Anònim Català"));
 }
@@ -361,7 +366,8 @@ void TestDocuments::longPdfKeepsPageOrder()
                                                             {QStringLiteral("Final"), 69, 595}})));
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QCOMPARE(result.value().text, lines(expected));
-    QCOMPARE(describeChapters(result.value()), (QStringList{"Inici@0", "Meitat@40", "Final@69"}));
+    QCOMPARE(describeChapters(result.value()),
+             (QStringList{u"Inici@0"_s, u"Meitat@40"_s, u"Final@69"_s}));
 }
 
 void TestDocuments::refuses_data()

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 namespace {
@@ -83,48 +85,49 @@ void TestLoadedBook::findsChaptersInChangedText_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("unchanged") << Book << BookChapters << lines(Book)
-                               << QStringList{"ch1@0", "ch2@2", "ch3@4"};
+                               << QStringList{u"ch1@0"_s, u"ch2@2"_s, u"ch3@4"_s};
     QStringList edited = Book;
     edited.prepend(QStringLiteral("Una dedicatòria afegida."));
     QTest::newRow("text added before the first chapter")
-        << Book << BookChapters << lines(edited) << QStringList{"ch1@1", "ch2@3", "ch3@5"};
+        << Book << BookChapters << lines(edited) << QStringList{u"ch1@1"_s, u"ch2@3"_s, u"ch3@5"_s};
     edited = Book;
     edited[1] = QStringLiteral("Primer paràgraf, més llarg.\r\nI un altre.");
     QTest::newRow("a chapter's body edited")
-        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch2@3", "ch3@5"};
+        << Book << BookChapters << lines(edited) << QStringList{u"ch1@0"_s, u"ch2@3"_s, u"ch3@5"_s};
     edited = Book;
     edited.removeAt(2);
     QTest::newRow("a heading deleted")
-        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch3@3"};
+        << Book << BookChapters << lines(edited) << QStringList{u"ch1@0"_s, u"ch3@3"_s};
     edited = Book;
     edited.removeAt(4);
     QTest::newRow("a heading's words inside a paragraph are no heading")
-        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch2@2"};
+        << Book << BookChapters << lines(edited) << QStringList{u"ch1@0"_s, u"ch2@2"_s};
     edited = Book;
     edited[2] = QStringLiteral("Capítol dos, reescrit.");
     QTest::newRow("a heading rewritten")
-        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch3@4"};
+        << Book << BookChapters << lines(edited) << QStringList{u"ch1@0"_s, u"ch3@4"_s};
     edited = Book;
     edited[2] = QStringLiteral("  Capítol dos.\t");
     QTest::newRow("blanks around a heading")
-        << Book << BookChapters << lines(edited) << QStringList{"ch1@0", "ch2@2", "ch3@4"};
+        << Book << BookChapters << lines(edited) << QStringList{u"ch1@0"_s, u"ch2@2"_s, u"ch3@4"_s};
     QTest::newRow("line feeds only, as the text box holds them")
         << Book << BookChapters << Book.join(QLatin1Char('\n'))
-        << QStringList{"ch1@0", "ch2@2", "ch3@4"};
+        << QStringList{u"ch1@0"_s, u"ch2@2"_s, u"ch3@4"_s};
     edited = Book;
     edited.swapItemsAt(0, 2);
     QTest::newRow("headings moved out of order stay in order")
-        << Book << BookChapters << lines(edited) << QStringList{"ch1@2", "ch3@4"};
-    const QStringList twice = {"Capítol.", "u", "Capítol.", "dos", "Capítol.", "tres"};
+        << Book << BookChapters << lines(edited) << QStringList{u"ch1@2"_s, u"ch3@4"_s};
+    const QStringList twice = {u"Capítol."_s, u"u"_s,        u"Capítol."_s,
+                               u"dos"_s,      u"Capítol."_s, u"tres"_s};
     QTest::newRow("headings alike are taken in turn")
-        << twice << QList<int>{2, 4} << lines(twice) << QStringList{"ch1@2", "ch2@4"};
-    const QStringList hyphenated = {"Capítol u.", "Una paraula par-", "tida.", "Capítol dos.",
-                                    "Fi."};
+        << twice << QList<int>{2, 4} << lines(twice) << QStringList{u"ch1@2"_s, u"ch2@4"_s};
+    const QStringList hyphenated = {u"Capítol u."_s, u"Una paraula par-"_s, u"tida."_s,
+                                    u"Capítol dos."_s, u"Fi."_s};
     QTest::newRow("hyphenated line ends joined by the clean-up")
         << hyphenated << QList<int>{0, 3} << joinHyphenatedLines(lines(hyphenated))
-        << QStringList{"ch1@0", "ch2@2"};
+        << QStringList{u"ch1@0"_s, u"ch2@2"_s};
     QTest::newRow("chapter at the text's last line")
-        << Book << QList<int>{5} << lines(Book) + QStringLiteral("\r\n") << QStringList{"ch1@5"};
+        << Book << QList<int>{5} << lines(Book) + QStringLiteral("\r\n") << QStringList{u"ch1@5"_s};
 }
 
 void TestLoadedBook::findsChaptersInChangedText()
@@ -157,7 +160,7 @@ void TestLoadedBook::replacedTextHasNoBook()
 
 void TestLoadedBook::bookWithoutChaptersKeepsItsInfo()
 {
-    Document document = documentOf({"Un sol paràgraf."}, {});
+    Document document = documentOf({u"Un sol paràgraf."_s}, {});
     document.cover = FakePng;
     document.coverMimeType = QStringLiteral("image/png");
     const BookInfo info = LoadedBook(document).infoFor(QStringLiteral("Un sol paràgraf, editat."));

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using veltrano::joinHyphenatedLines;
 
 class TestTextCleanup : public QObject
@@ -28,33 +30,29 @@ void TestTextCleanup::joins_data()
     const QString lf = QStringLiteral("\n");
     const QString crlf = cr + lf;
 
-    QTest::newRow("hyphen CR LF") << "exem" + h + crlf + "ple"
-                                  << "exemple";
-    QTest::newRow("blanks after the break") << "exem" + h + crlf + b + b + b + "ple"
-                                            << "exemple";
-    QTest::newRow("lone CR") << "exem" + h + cr + "ple"
-                             << "exemple";
-    QTest::newRow("lone LF is no break") << "exem" + h + lf + "ple"
-                                         << "exem" + h + lf + "ple";
-    QTest::newRow("blank before the break") << "exem" + h + b + crlf + "ple"
-                                            << "exem" + h + b + crlf + "ple";
-    QTest::newRow("tab stays") << "exem" + h + crlf + t + "ple"
-                               << "exem" + t + "ple";
-    QTest::newRow("joined hyphen not examined") << "a" + h + crlf + h + crlf + "b"
-                                                << "a" + h + crlf + "b";
-    QTest::newRow("empty line's break stays") << "a" + h + crlf + crlf + "b"
-                                              << "a" + crlf + "b";
-    QTest::newRow("double hyphen") << h + h + crlf + "x" << h + "x";
-    QTest::newRow("two joins") << "x" + h + crlf + "y" + h + crlf + "z"
-                               << "xyz";
-    QTest::newRow("two joins with blanks") << "a" + h + crlf + b + "b" + h + crlf + b + "c"
-                                           << "abc";
-    QTest::newRow("ends with one blank") << "ab" + h + crlf + b << "ab";
-    QTest::newRow("ends with two blanks") << "ab" + h + crlf + b + b << "ab" + b;
-    QTest::newRow("ends with three blanks") << "ab" + h + crlf + b + b + b << "ab" + b;
-    QTest::newRow("ends with CR LF") << "ab" + h + crlf << "ab";
-    QTest::newRow("ends with CR") << "ab" + h + cr << "ab";
-    QTest::newRow("ends with hyphen") << "ab" + h << "ab" + h;
+    QTest::newRow("hyphen CR LF") << u"exem"_s + h + crlf + u"ple"_s << "exemple";
+    QTest::newRow("blanks after the break")
+        << u"exem"_s + h + crlf + b + b + b + u"ple"_s << "exemple";
+    QTest::newRow("lone CR") << u"exem"_s + h + cr + u"ple"_s << "exemple";
+    QTest::newRow("lone LF is no break")
+        << u"exem"_s + h + lf + u"ple"_s << u"exem"_s + h + lf + u"ple"_s;
+    QTest::newRow("blank before the break")
+        << u"exem"_s + h + b + crlf + u"ple"_s << u"exem"_s + h + b + crlf + u"ple"_s;
+    QTest::newRow("tab stays") << u"exem"_s + h + crlf + t + u"ple"_s << u"exem"_s + t + u"ple"_s;
+    QTest::newRow("joined hyphen not examined")
+        << u"a"_s + h + crlf + h + crlf + u"b"_s << u"a"_s + h + crlf + u"b"_s;
+    QTest::newRow("empty line's break stays")
+        << u"a"_s + h + crlf + crlf + u"b"_s << u"a"_s + crlf + u"b"_s;
+    QTest::newRow("double hyphen") << h + h + crlf + u"x"_s << h + u"x"_s;
+    QTest::newRow("two joins") << u"x"_s + h + crlf + u"y"_s + h + crlf + u"z"_s << "xyz";
+    QTest::newRow("two joins with blanks")
+        << u"a"_s + h + crlf + b + u"b"_s + h + crlf + b + u"c"_s << "abc";
+    QTest::newRow("ends with one blank") << u"ab"_s + h + crlf + b << "ab";
+    QTest::newRow("ends with two blanks") << u"ab"_s + h + crlf + b + b << u"ab"_s + b;
+    QTest::newRow("ends with three blanks") << u"ab"_s + h + crlf + b + b + b << u"ab"_s + b;
+    QTest::newRow("ends with CR LF") << u"ab"_s + h + crlf << "ab";
+    QTest::newRow("ends with CR") << u"ab"_s + h + cr << "ab";
+    QTest::newRow("ends with hyphen") << u"ab"_s + h << u"ab"_s + h;
     QTest::newRow("hyphen CR LF alone") << h + crlf << "";
     QTest::newRow("hyphen CR LF blank") << h + crlf + b << "";
     QTest::newRow("hyphen CR LF two blanks") << h + crlf + b + b << b;
@@ -62,12 +60,12 @@ void TestTextCleanup::joins_data()
                            << "";
     // Beyond the list: a hyphen brought in by blanks is not examined either,
     // and other dashes are never hyphens.
-    QTest::newRow("hyphen after blanks not examined") << "x" + h + crlf + b + b + h + crlf + "y"
-                                                      << "x" + h + crlf + "y";
+    QTest::newRow("hyphen after blanks not examined")
+        << u"x"_s + h + crlf + b + b + h + crlf + u"y"_s << u"x"_s + h + crlf + u"y"_s;
     QTest::newRow("en dash and soft hyphen")
         << QStringLiteral("a\u2013\r\nb\u00ad\r\nc") << QStringLiteral("a\u2013\r\nb\u00ad\r\nc");
-    QTest::newRow("CR then LF joined, lone LF after kept") << "a" + h + cr + lf + lf + "b"
-                                                           << "a" + lf + "b";
+    QTest::newRow("CR then LF joined, lone LF after kept")
+        << u"a"_s + h + cr + lf + lf + u"b"_s << u"a"_s + lf + u"b"_s;
 }
 
 void TestTextCleanup::joins()

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 class TestTextFile : public QObject
@@ -61,7 +63,7 @@ void TestTextFile::decodes_data()
     // A file is read a mebibyte at a time: what straddles two pieces stays whole.
     const QByteArray filler((1 << 20) - 1, 'a');
     const QString fillerText(filler.size(), u'a');
-    QTest::newRow("CR LF across pieces") << filler + "\r\nb" << fillerText + "\r\nb";
+    QTest::newRow("CR LF across pieces") << filler + "\r\nb" << fillerText + u"\r\nb"_s;
     QTest::newRow("UTF-8 letter across pieces") << filler + "\xc3\xa0" << fillerText + u'à';
     QTest::newRow("bad byte in the second piece")
         << filler + "\xc3\xa0 \xe0" << fillerText + QStringLiteral("Ã\u00a0 à");

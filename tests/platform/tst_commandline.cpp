@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using veltrano::buildCommandLineFile;
 using veltrano::CommandLine;
 using veltrano::parseCommandLine;
@@ -26,24 +28,24 @@ void TestCommandLine::build_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("no argument") << QStringList{} << QString();
-    QTest::newRow("one path") << QStringList{"/home/ana/llibre.veltrano"}
+    QTest::newRow("one path") << QStringList{u"/home/ana/llibre.veltrano"_s}
                               << "/home/ana/llibre.veltrano";
     // "a  b" unquoted arrives as two arguments: joined by a single blank.
     QTest::newRow("two unquoted words")
-        << QStringList{"/tmp/el", "llibre.veltrano"} << "/tmp/el llibre.veltrano";
+        << QStringList{u"/tmp/el"_s, u"llibre.veltrano"_s} << "/tmp/el llibre.veltrano";
     QTest::newRow("quoted path kept whole")
-        << QStringList{"/tmp/dos  espais/a b.veltrano"} << "/tmp/dos  espais/a b.veltrano";
+        << QStringList{u"/tmp/dos  espais/a b.veltrano"_s} << "/tmp/dos  espais/a b.veltrano";
     QTest::newRow("quoted last argument loses its trailing blanks")
-        << QStringList{"/tmp/a", "b.veltrano   "} << "/tmp/a b.veltrano";
+        << QStringList{u"/tmp/a"_s, u"b.veltrano   "_s} << "/tmp/a b.veltrano";
     QTest::newRow("trailing control characters go")
-        << QStringList{"/tmp/x.veltrano\t\r\n\x01\x1f"} << "/tmp/x.veltrano";
-    QTest::newRow("inner control characters stay") << QStringList{"a\tb", "c"} << "a\tb c";
-    QTest::newRow("leading blanks stay") << QStringList{"  a"} << "  a";
-    QTest::newRow("empty arguments") << QStringList{"", ""} << QString();
-    QTest::newRow("empty argument in the middle") << QStringList{"a", "", "b"} << "a  b";
-    QTest::newRow("only blanks") << QStringList{"   ", " "} << QString();
-    QTest::newRow("non-breaking space stays") << QStringList{"a\u00a0"} << "a\u00a0";
-    QTest::newRow("DEL stays") << QStringList{"a\x7f"} << "a\x7f";
+        << QStringList{u"/tmp/x.veltrano\t\r\n\x01\x1f"_s} << "/tmp/x.veltrano";
+    QTest::newRow("inner control characters stay") << QStringList{u"a\tb"_s, u"c"_s} << "a\tb c";
+    QTest::newRow("leading blanks stay") << QStringList{u"  a"_s} << "  a";
+    QTest::newRow("empty arguments") << QStringList{u""_s, u""_s} << QString();
+    QTest::newRow("empty argument in the middle") << QStringList{u"a"_s, u""_s, u"b"_s} << "a  b";
+    QTest::newRow("only blanks") << QStringList{u"   "_s, u" "_s} << QString();
+    QTest::newRow("non-breaking space stays") << QStringList{u"a\u00a0"_s} << "a\u00a0";
+    QTest::newRow("DEL stays") << QStringList{u"a\x7f"_s} << "a\x7f";
 }
 
 void TestCommandLine::build()

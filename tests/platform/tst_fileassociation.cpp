@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 namespace {
@@ -67,8 +69,8 @@ private slots:
     void expectedPathIsTheRunningProgram();
 
 private:
-    QString data(const QString &rel) const { return m_tmp->filePath("data/" + rel); }
-    QString config(const QString &rel) const { return m_tmp->filePath("config/" + rel); }
+    QString data(const QString &rel) const { return m_tmp->filePath(u"data/"_s + rel); }
+    QString config(const QString &rel) const { return m_tmp->filePath(u"config/"_s + rel); }
     QProcessEnvironment toolEnvironment() const;
 
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -78,15 +80,15 @@ void TestFileAssociation::init()
 {
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
-    QVERIFY(QDir().mkpath(m_tmp->filePath("data")));
-    QVERIFY(QDir().mkpath(m_tmp->filePath("config")));
-    QVERIFY(QDir().mkpath(m_tmp->filePath("sysdata")));
-    QVERIFY(QDir().mkpath(m_tmp->filePath("sysconfig")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_tmp->filePath("data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_tmp->filePath("config")));
+    QVERIFY(QDir().mkpath(m_tmp->filePath(u"data"_s)));
+    QVERIFY(QDir().mkpath(m_tmp->filePath(u"config"_s)));
+    QVERIFY(QDir().mkpath(m_tmp->filePath(u"sysdata"_s)));
+    QVERIFY(QDir().mkpath(m_tmp->filePath(u"sysconfig"_s)));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_tmp->filePath(u"data"_s)));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_tmp->filePath(u"config"_s)));
     // Nothing installed on this machine may answer for the test's files.
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_tmp->filePath("sysdata")));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_tmp->filePath("sysconfig")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_tmp->filePath(u"sysdata"_s)));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_tmp->filePath(u"sysconfig"_s)));
     qunsetenv("XDG_CURRENT_DESKTOP");
 }
 
@@ -228,12 +230,12 @@ void TestFileAssociation::fallbackChain()
         if (!bytes.isEmpty())
             putFile(path, bytes);
     };
-    put(data("mime/globs2"), globs2);
-    put(data("mime/packages/x.xml"), package);
-    put(config("mimeapps.list"), mimeapps);
-    put(data("applications/mimeapps.list"), dataMimeapps);
-    put(data("applications/mimeinfo.cache"), cache);
-    put(data("applications/foo.desktop"), entry);
+    put(data(u"mime/globs2"_s), globs2);
+    put(data(u"mime/packages/x.xml"_s), package);
+    put(config(u"mimeapps.list"_s), mimeapps);
+    put(data(u"applications/mimeapps.list"_s), dataMimeapps);
+    put(data(u"applications/mimeinfo.cache"_s), cache);
+    put(data(u"applications/foo.desktop"_s), entry);
 
     QCOMPARE(readFileAssociation(QStringLiteral("veltrano")), expected);
 }
@@ -277,7 +279,7 @@ void TestFileAssociation::writeThenRead()
     QCOMPARE(readFileAssociation(QStringLiteral("veltrano")), expected);
     QCOMPARE(cleanAssociationCommand(commandFromExecValue(execValueForProgram(program))), expected);
 
-    const QByteArray desktop = fileData(data("applications/veltrano.desktop"));
+    const QByteArray desktop = fileData(data(u"applications/veltrano.desktop"_s));
     QVERIFY2(desktop.split('\n').contains(execLine), desktop.constData());
     for (const char *line :
          {"[Desktop Entry]", "Type=Application", "Name=Veltrano", "Icon=veltrano",
@@ -289,10 +291,10 @@ void TestFileAssociation::writeThenRead()
         QVERIFY2(desktop.split('\n').contains(line), line);
 
     // The desktop's own checker agrees the quoting is right.
-    const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+    const QString validate = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
     if (!validate.isEmpty()) {
         QProcess check;
-        check.start(validate, {data("applications/veltrano.desktop")});
+        check.start(validate, {data(u"applications/veltrano.desktop"_s)});
         QVERIFY(check.waitForFinished(30000));
         QVERIFY2(check.exitCode() == 0, check.readAll().constData());
     }
@@ -306,16 +308,16 @@ void TestFileAssociation::writeKeepsOtherDefaultsAndRepeats()
                               "\r\n"
                               "[Added Associations]\r\n"
                               "image/png=viewer.desktop;\r\n";
-    putFile(config("mimeapps.list"), before);
+    putFile(config(u"mimeapps.list"_s), before);
 
     const QString program = QStringLiteral("/opt/v/veltrano");
     QVERIFY(writeFileAssociation(QStringLiteral("veltrano"), program).ok());
     QByteArray expected = before;
     expected.replace("=other.desktop", "=veltrano.desktop");
-    QCOMPARE(fileData(config("mimeapps.list")), expected);
+    QCOMPARE(fileData(config(u"mimeapps.list"_s)), expected);
     QCOMPARE(readFileAssociation(QStringLiteral("veltrano")), program);
 
-    const QByteArray package = fileData(data("mime/packages/veltrano.xml"));
+    const QByteArray package = fileData(data(u"mime/packages/veltrano.xml"_s));
     QVERIFY(package.contains("<mime-type type=\"application/x-veltrano\">"));
     QVERIFY(package.contains("<glob pattern=\"*.veltrano\"/>"));
     QVERIFY(package.contains("<comment>"));
@@ -323,15 +325,15 @@ void TestFileAssociation::writeKeepsOtherDefaultsAndRepeats()
     QVERIFY(icon.open(QIODevice::ReadOnly));
     const QByteArray svg = icon.readAll();
     QVERIFY(svg.contains("<svg"));
-    QCOMPARE(fileData(data("icons/hicolor/scalable/apps/veltrano.svg")), svg);
+    QCOMPARE(fileData(data(u"icons/hicolor/scalable/apps/veltrano.svg"_s)), svg);
 
     // A second write changes nothing and leaves no temporary files behind.
     const QStringList files = filesBelow(m_tmp->path());
-    const QByteArray desktop = fileData(data("applications/veltrano.desktop"));
+    const QByteArray desktop = fileData(data(u"applications/veltrano.desktop"_s));
     QVERIFY(writeFileAssociation(QStringLiteral("veltrano"), program).ok());
     QCOMPARE(filesBelow(m_tmp->path()), files);
-    QCOMPARE(fileData(config("mimeapps.list")), expected);
-    QCOMPARE(fileData(data("applications/veltrano.desktop")), desktop);
+    QCOMPARE(fileData(config(u"mimeapps.list"_s)), expected);
+    QCOMPARE(fileData(data(u"applications/veltrano.desktop"_s)), desktop);
 }
 
 void TestFileAssociation::writeIntoReadOnlyFolderFails_data()
@@ -347,10 +349,10 @@ void TestFileAssociation::writeIntoReadOnlyFolderFails()
     // An association of an older place, to be kept when the new one fails.
     QVERIFY(writeFileAssociation(QStringLiteral("veltrano"), QStringLiteral("/old/veltrano")).ok());
     const QStringList files = filesBelow(m_tmp->path());
-    const QByteArray mimeapps = fileData(config("mimeapps.list"));
+    const QByteArray mimeapps = fileData(config(u"mimeapps.list"_s));
 
     const QString locked = m_tmp->filePath(folder);
-    const QString lockedFolder = folder == QLatin1String("data") ? data("applications") : locked;
+    const QString lockedFolder = folder == QLatin1String("data") ? data(u"applications"_s) : locked;
     ReadOnlyFolder readOnly(lockedFolder);
     if (!readOnly.ok())
         QSKIP("this file system lets the test user write into any folder");
@@ -359,24 +361,24 @@ void TestFileAssociation::writeIntoReadOnlyFolderFails()
     QVERIFY(!written.ok());
     QCOMPARE(written.error(), QStringLiteral("Failed to set data for ''"));
     QCOMPARE(filesBelow(m_tmp->path()), files);
-    QCOMPARE(fileData(config("mimeapps.list")), mimeapps);
+    QCOMPARE(fileData(config(u"mimeapps.list"_s)), mimeapps);
 }
 
 QProcessEnvironment TestFileAssociation::toolEnvironment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", m_tmp->filePath("data"));
-    env.insert("XDG_CONFIG_HOME", m_tmp->filePath("config"));
-    env.insert("XDG_DATA_DIRS", m_tmp->filePath("sysdata") + ":/usr/share");
-    env.insert("XDG_CONFIG_DIRS", m_tmp->filePath("sysconfig"));
-    env.remove("XDG_CURRENT_DESKTOP");
+    env.insert(u"XDG_DATA_HOME"_s, m_tmp->filePath(u"data"_s));
+    env.insert(u"XDG_CONFIG_HOME"_s, m_tmp->filePath(u"config"_s));
+    env.insert(u"XDG_DATA_DIRS"_s, m_tmp->filePath(u"sysdata"_s) + u":/usr/share"_s);
+    env.insert(u"XDG_CONFIG_DIRS"_s, m_tmp->filePath(u"sysconfig"_s));
+    env.remove(u"XDG_CURRENT_DESKTOP"_s);
     return env;
 }
 
 // What the desktop itself sees: xdg-mime (and through it gio) after a write.
 void TestFileAssociation::desktopToolsSeeTheAssociation()
 {
-    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    const QString xdgMime = QStandardPaths::findExecutable(u"xdg-mime"_s);
     if (xdgMime.isEmpty())
         QSKIP("xdg-mime is not installed");
     QVERIFY(
@@ -384,22 +386,22 @@ void TestFileAssociation::desktopToolsSeeTheAssociation()
 
     QProcess query;
     query.setProcessEnvironment(toolEnvironment());
-    query.start(xdgMime, {"query", "default", Type});
+    query.start(xdgMime, {u"query"_s, u"default"_s, Type});
     QVERIFY(query.waitForFinished(30000));
     QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray("veltrano.desktop"));
 
-    if (QStandardPaths::findExecutable("update-mime-database").isEmpty() ||
-        QStandardPaths::findExecutable("gio").isEmpty())
+    if (QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"gio"_s).isEmpty())
         QSKIP("update-mime-database or gio is not installed");
     // Without a desktop session xdg-mime guesses types from contents only;
     // under GNOME it asks gio, which reads the user's MIME database.
-    const QString file = m_tmp->filePath("x.veltrano");
+    const QString file = m_tmp->filePath(u"x.veltrano"_s);
     putFile(file, "Hola, m\xc3\xb3n.\n");
     QProcessEnvironment gnome = toolEnvironment();
-    gnome.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    gnome.insert(u"XDG_CURRENT_DESKTOP"_s, u"GNOME"_s);
     QProcess filetype;
     filetype.setProcessEnvironment(gnome);
-    filetype.start(xdgMime, {"query", "filetype", file});
+    filetype.start(xdgMime, {u"query"_s, u"filetype"_s, file});
     QVERIFY(filetype.waitForFinished(30000));
     QCOMPARE(filetype.readAllStandardOutput().trimmed(), Type.toUtf8());
 }

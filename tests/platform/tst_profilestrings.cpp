@@ -98,17 +98,20 @@ void TestProfileStrings::readAndWrite_data()
     QTest::addColumn<QByteArray>("after"); // the file's bytes afterwards
 
     const QString ini = QStringLiteral("veltrano.ini");
-    const auto read = [&](const char *name, const QString &disk, const QByteArray &bytes,
-                          const QString &file, const QString &section, const QString &key,
-                          const QString &def, const QString &expected) {
-        QTest::newRow(name) << disk << bytes << false << false << file << section << key << def
-                            << expected << true << bytes;
+    // The rows' texts are UTF-8 literals or QStrings.
+    using Text = QAnyStringView;
+    const auto read = [&](const char *name, Text disk, const QByteArray &bytes, Text file,
+                          Text section, Text key, Text def, Text expected) {
+        QTest::newRow(name) << disk.toString() << bytes << false << false << file.toString()
+                            << section.toString() << key.toString() << def.toString()
+                            << expected.toString() << true << bytes;
     };
-    const auto write = [&](const char *name, const QString &disk, const QByteArray &bytes,
-                           const QString &file, const QString &section, const QString &key,
-                           const QString &value, const QString &expected, const QByteArray &after) {
-        QTest::newRow(name) << disk << bytes << true << false << file << section << key << value
-                            << expected << true << after;
+    const auto write = [&](const char *name, Text disk, const QByteArray &bytes, Text file,
+                           Text section, Text key, Text value, Text expected,
+                           const QByteArray &after) {
+        QTest::newRow(name) << disk.toString() << bytes << true << false << file.toString()
+                            << section.toString() << key.toString() << value.toString()
+                            << expected.toString() << true << after;
     };
 
     const QString fifty = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN");
@@ -204,10 +207,9 @@ void TestProfileStrings::readAndWrite_data()
               "Castella", after);
     }
     QTest::newRow("read-only folder keeps the old file")
-        << ini << Sample << true << true << ini << "Idioma"
-        << "Idioma"
-        << "Castella"
-        << "Catala" << false << Sample;
+        << ini << Sample << true << true << ini << QStringLiteral("Idioma")
+        << QStringLiteral("Idioma") << QStringLiteral("Castella") << QStringLiteral("Catala")
+        << false << Sample;
 }
 
 void TestProfileStrings::readAndWrite()

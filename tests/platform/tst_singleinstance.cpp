@@ -11,6 +11,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using veltrano::SingleInstance;
 
 class TestSingleInstance : public QObject
@@ -131,10 +133,10 @@ void TestSingleInstance::childProcessDoesNotKeepTheLock()
 
 void TestSingleInstance::lockFileInRuntimeFolder()
 {
-    QCOMPARE(SingleInstance::lockFilePath(), QDir(m_runtime.path()).filePath("veltrano.lock"));
+    QCOMPARE(SingleInstance::lockFilePath(), QDir(m_runtime.path()).filePath(u"veltrano.lock"_s));
     auto holder = start();
     QCOMPARE(firstLine(*holder), QByteArray("first"));
-    QVERIFY(QFile::exists(QDir(m_runtime.path()).filePath("veltrano.lock")));
+    QVERIFY(QFile::exists(QDir(m_runtime.path()).filePath(u"veltrano.lock"_s)));
     holder->closeWriteChannel();
     QVERIFY(holder->waitForFinished(20000));
 }

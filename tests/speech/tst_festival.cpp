@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 namespace {
@@ -836,7 +838,7 @@ private slots:
         const QStringList left = QDir(work.filePath(QStringLiteral("llibre")))
                                      .entryList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QString &name : left)
-            QVERIFY2(name.startsWith(QLatin1String(".veltrano-")) && !name.contains(".part"),
+            QVERIFY2(name.startsWith(QLatin1String(".veltrano-")) && !name.contains(u".part"_s),
                      qPrintable(left.join(u' ')));
     }
 

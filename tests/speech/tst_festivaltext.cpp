@@ -17,7 +17,7 @@ bool voiceSpeaks(char byte)
     if (c >= 0x20 && c < 0x7f)
         return !QByteArray("<>^`~").contains(byte);
     return QStringLiteral("¡¿«»·ªº©×÷ÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜàáâäçèéêëìíîïñòóôöùúûü")
-        .contains(QChar(c));
+        .contains(QLatin1Char(byte));
 }
 
 QString u(const char32_t *text)

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano::festival;
 
 class TestSentenceSplitter : public QObject
@@ -16,39 +18,39 @@ private slots:
         QTest::addColumn<int>("max");
         QTest::addColumn<QStringList>("pieces");
         QTest::newRow("two sentences")
-            << QStringLiteral("Hola. Adéu.") << 100 << 100 << QStringList{"Hola.", "Adéu."};
+            << QStringLiteral("Hola. Adéu.") << 100 << 100 << QStringList{u"Hola."_s, u"Adéu."_s};
         QTest::newRow("question, exclamation, closing marks")
             << QStringLiteral("Vens? «Sí!» va dir. (Bé.) Fi") << 100 << 100
-            << QStringList{"Vens?", "«Sí!»", "va dir.", "(Bé.)", "Fi"};
+            << QStringList{u"Vens?"_s, u"«Sí!»"_s, u"va dir."_s, u"(Bé.)"_s, u"Fi"_s};
         QTest::newRow("point inside a number") << QStringLiteral("Val 3.5 euros. Bé.") << 100 << 100
-                                               << QStringList{"Val 3.5 euros.", "Bé."};
+                                               << QStringList{u"Val 3.5 euros."_s, u"Bé."_s};
         QTest::newRow("ellipsis") << QStringLiteral("Doncs... sí.") << 100 << 100
-                                  << QStringList{"Doncs...", "sí."};
+                                  << QStringList{u"Doncs..."_s, u"sí."_s};
         // A single line break is a wrapped line; a blank line ends a paragraph,
         // a heading without a point included.
         QTest::newRow("wrapped line") << QStringLiteral("una línia\nque continua. Fi") << 100 << 100
-                                      << QStringList{"una línia\nque continua.", "Fi"};
+                                      << QStringList{u"una línia\nque continua."_s, u"Fi"_s};
         QTest::newRow("blank line") << QStringLiteral("Capítol u\n \t\nEra una vegada") << 100
-                                    << 100 << QStringList{"Capítol u", "Era una vegada"};
+                                    << 100 << QStringList{u"Capítol u"_s, u"Era una vegada"_s};
         QTest::newRow("blanks around")
-            << QStringLiteral("\n  Hola.  \n\n  ") << 100 << 100 << QStringList{"Hola."};
+            << QStringLiteral("\n  Hola.  \n\n  ") << 100 << 100 << QStringList{u"Hola."_s};
         QTest::newRow("only blanks") << QStringLiteral(" \n\t ") << 100 << 100 << QStringList{};
         QTest::newRow("empty") << QString() << 100 << 100 << QStringList{};
         // Too long: after a comma in the second half, else at the last blank,
         // else right at the limit.
         QTest::newRow("long, at a comma")
             << QStringLiteral("un dos tres, quatre cinc sis set vuit.") << 20 << 20
-            << QStringList{"un dos tres,", "quatre cinc sis set", "vuit."};
+            << QStringList{u"un dos tres,"_s, u"quatre cinc sis set"_s, u"vuit."_s};
         QTest::newRow("comma in the first half is no cut")
             << QStringLiteral("un, dos tres quatre cinc sis.") << 20 << 20
-            << QStringList{"un, dos tres quatre", "cinc sis."};
+            << QStringList{u"un, dos tres quatre"_s, u"cinc sis."_s};
         QTest::newRow("blank right at the limit")
-            << QStringLiteral("abcd efgh ijkl") << 9 << 9 << QStringList{"abcd efgh", "ijkl"};
+            << QStringLiteral("abcd efgh ijkl") << 9 << 9 << QStringList{u"abcd efgh"_s, u"ijkl"_s};
         QTest::newRow("no blank") << QStringLiteral("abcdefghij") << 4 << 4
-                                  << QStringList{"abcd", "efgh", "ij"};
+                                  << QStringList{u"abcd"_s, u"efgh"_s, u"ij"_s};
         QTest::newRow("first piece shorter")
             << QStringLiteral("u dos tres quatre. cinc sis set vuit.") << 8 << 100
-            << QStringList{"u dos", "tres quatre.", "cinc sis set vuit."};
+            << QStringList{u"u dos"_s, u"tres quatre."_s, u"cinc sis set vuit."_s};
     }
 
     void split()

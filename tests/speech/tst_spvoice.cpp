@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 namespace {
@@ -174,19 +176,22 @@ private slots:
         QTest::addColumn<QStringList>("engine"); // name|language|id, in the engine's order
         QTest::addColumn<QStringList>("listed"); // id = description
         QTest::newRow("ours first, then engine order")
-            << QStringList{"German|de|gmw/de", "Spanish_(Latin_America)|es-419|roa/es-419",
-                           "Afrikaans|af|gmw/af", "Catalan|ca|roa/ca", "Spanish_(Spain)|es|roa/es"}
-            << QStringList{"roa/ca = Catalan (ca)", "roa/es-419 = Spanish (Latin America) (es-419)",
-                           "roa/es = Spanish (Spain) (es)", "gmw/de = German (de)",
-                           "gmw/af = Afrikaans (af)"};
+            << QStringList{u"German|de|gmw/de"_s, u"Spanish_(Latin_America)|es-419|roa/es-419"_s,
+                           u"Afrikaans|af|gmw/af"_s, u"Catalan|ca|roa/ca"_s,
+                           u"Spanish_(Spain)|es|roa/es"_s}
+            << QStringList{u"roa/ca = Catalan (ca)"_s,
+                           u"roa/es-419 = Spanish (Latin America) (es-419)"_s,
+                           u"roa/es = Spanish (Spain) (es)"_s, u"gmw/de = German (de)"_s,
+                           u"gmw/af = Afrikaans (af)"_s};
         QTest::newRow("same name and language")
-            << QStringList{"Catalan|ca|roa/ca", "Catalan|ca|mb/mb-ca1", "Catalan|ca|other/ca"}
-            << QStringList{"roa/ca = Catalan (ca)", "mb/mb-ca1 = Catalan (ca, mb/mb-ca1)",
-                           "other/ca = Catalan (ca, other/ca)"};
+            << QStringList{u"Catalan|ca|roa/ca"_s, u"Catalan|ca|mb/mb-ca1"_s,
+                           u"Catalan|ca|other/ca"_s}
+            << QStringList{u"roa/ca = Catalan (ca)"_s, u"mb/mb-ca1 = Catalan (ca, mb/mb-ca1)"_s,
+                           u"other/ca = Catalan (ca, other/ca)"_s};
         QTest::newRow("language prefix is not a language")
-            << QStringList{"Cantonese|yue|sit/yue", "Cebuano|ceb|x/ceb", "Basque|eu|eu"}
-            << QStringList{"sit/yue = Cantonese (yue)", "x/ceb = Cebuano (ceb)",
-                           "eu = Basque (eu)"};
+            << QStringList{u"Cantonese|yue|sit/yue"_s, u"Cebuano|ceb|x/ceb"_s, u"Basque|eu|eu"_s}
+            << QStringList{u"sit/yue = Cantonese (yue)"_s, u"x/ceb = Cebuano (ceb)"_s,
+                           u"eu = Basque (eu)"_s};
     }
 
     void voiceList()
@@ -324,7 +329,8 @@ private slots:
         QCOMPARE(voice.voice(), english);
         const QString other = speakToFile(voice, QStringLiteral("en.wav"), CatalanSentence);
         QVERIFY(readWav(catalan).frames != readWav(other).frames);
-        QVERIFY_THROWS_EXCEPTION(SpeechError, voice.setVoice(VoiceToken{"none/such", "x", "xx"}));
+        QVERIFY_THROWS_EXCEPTION(SpeechError,
+                                 voice.setVoice(VoiceToken{u"none/such"_s, u"x"_s, u"xx"_s}));
     }
 
     void endStreamOncePerStream_data()
@@ -558,26 +564,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("maxChars");
         QTest::addColumn<QStringList>("parts");
-        QTest::newRow("one sentence") << QStringLiteral("Hola.") << 100 << QStringList{"Hola."};
+        QTest::newRow("one sentence") << QStringLiteral("Hola.") << 100 << QStringList{u"Hola."_s};
         QTest::newRow("ends of sentences")
             << QStringLiteral("Un. Dos! Tres? Quatre\u2026 Cinc") << 100
-            << QStringList{"Un. ", "Dos! ", "Tres? ", "Quatre\u2026 ", "Cinc"};
+            << QStringList{u"Un. "_s, u"Dos! "_s, u"Tres? "_s, u"Quatre\u2026 "_s, u"Cinc"_s};
         QTest::newRow("closing quotes stay with their sentence")
             << QStringLiteral("Va dir: \u00ABVine.\u00BB I va venir.") << 100
-            << QStringList{"Va dir: \u00ABVine.\u00BB ", "I va venir."};
+            << QStringList{u"Va dir: \u00ABVine.\u00BB "_s, u"I va venir."_s};
         QTest::newRow("no blank after the stop") << QStringLiteral("Val 3.5 euros.Ara no.") << 100
-                                                 << QStringList{"Val 3.5 euros.Ara no."};
+                                                 << QStringList{u"Val 3.5 euros.Ara no."_s};
         QTest::newRow("line ends: one goes on, a blank line cuts")
             << QStringLiteral("Títol\r\nsegueix\r\n\r\nNou paràgraf") << 100
-            << QStringList{"Títol\r\nsegueix\r\n\r\n", "Nou paràgraf"};
+            << QStringList{u"Títol\r\nsegueix\r\n\r\n"_s, u"Nou paràgraf"_s};
         QTest::newRow("line end after a stop")
-            << QStringLiteral("Un.\r\nDos.") << 100 << QStringList{"Un.\r\n", "Dos."};
-        QTest::newRow("too long: cut at a blank") << QStringLiteral("abcdef ghijk lmnop") << 10
-                                                  << QStringList{"abcdef ", "ghijk ", "lmnop"};
+            << QStringLiteral("Un.\r\nDos.") << 100 << QStringList{u"Un.\r\n"_s, u"Dos."_s};
+        QTest::newRow("too long: cut at a blank")
+            << QStringLiteral("abcdef ghijk lmnop") << 10
+            << QStringList{u"abcdef "_s, u"ghijk "_s, u"lmnop"_s};
         // A character outside the basic plane is never cut in two.
         QTest::newRow("too long: surrogate pair kept whole")
             << (QStringLiteral("abcd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef"))
-            << 5 << QStringList{"abcd", QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef")};
+            << 5 << QStringList{u"abcd"_s, QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef")};
         QTest::newRow("empty") << QString() << 100 << QStringList{};
     }
 
@@ -626,19 +633,19 @@ private slots:
         QTest::addColumn<QStringList>("sentences");
         QTest::addColumn<QStringList>("words"); // heard in this order, among others
         QTest::newRow("accents") << QStringLiteral("Això és una prova. Què hi fa l'àvia?")
-                                 << QStringList{"Això és una prova.", "Què hi fa l'àvia?"}
-                                 << QStringList{"Això", "és", "prova", "Què", "hi"};
+                                 << QStringList{u"Això és una prova."_s, u"Què hi fa l'àvia?"_s}
+                                 << QStringList{u"Això"_s, u"és"_s, u"prova"_s, u"Què"_s, u"hi"_s};
         QTest::newRow("outside the basic plane")
             << QString::fromUcs4(U"Riu \U0001F600 amb \U0001D400 ganes. Després calla.")
             << QStringList{QString::fromUcs4(U"Riu \U0001F600 amb \U0001D400 ganes."),
-                           "Després calla."}
-            << QStringList{"Riu", "amb", "ganes", "Després", "calla"};
+                           u"Després calla."_s}
+            << QStringList{u"Riu"_s, u"amb"_s, u"ganes"_s, u"Després"_s, u"calla"_s};
         QTest::newRow("CR LF and a NUL")
             << QString::fromUtf8("Primera l\xC3\xADnia.\r\nSegona\0 frase.\r\n\r\nTercera.", 43)
             << QStringList{QString::fromUtf8("Primera l\xC3\xADnia."),
-                           QString::fromUtf8("Segona\0 frase.", 14), "Tercera."}
-            << QStringList{"Primera", QString::fromUtf8("l\xC3\xADnia"), "Segona", "frase",
-                           "Tercera"};
+                           QString::fromUtf8("Segona\0 frase.", 14), u"Tercera."_s}
+            << QStringList{u"Primera"_s, QString::fromUtf8("l\xC3\xADnia"), u"Segona"_s, u"frase"_s,
+                           u"Tercera"_s};
     }
 
     void positionsFollowTheText()
@@ -669,7 +676,7 @@ private slots:
         qsizetype from = 0;
         for (const QString &word : std::as_const(words)) {
             const qsizetype at = heardWords.indexOf(word, from);
-            QVERIFY2(at >= 0, qPrintable(word + QStringLiteral(" in ") + heardWords.join('|')));
+            QVERIFY2(at >= 0, qPrintable(word + QStringLiteral(" in ") + heardWords.join(u'|')));
             from = at + 1;
         }
     }
@@ -734,7 +741,7 @@ private slots:
         auto tone = [](int rate, int ms) {
             std::vector<int16_t> samples(std::size_t(qint64(rate) * ms / 1000));
             for (std::size_t i = 0; i < samples.size(); ++i)
-                samples[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * double(i) / rate));
+                samples[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * double(i) / sampleRate));
             return samples;
         };
         PulseOutput output(earlierRate);
@@ -828,17 +835,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("maxChars");
         QTest::addColumn<QStringList>("parts");
-        QTest::newRow("short") << QStringLiteral("Hola.") << 10 << QStringList{"Hola."};
+        QTest::newRow("short") << QStringLiteral("Hola.") << 10 << QStringList{u"Hola."_s};
         QTest::newRow("sentence end") << QStringLiteral("Un dos. Tres quatre cinc.") << 12
-                                      << QStringList{"Un dos. ", "Tres quatre ", "cinc."};
+                                      << QStringList{u"Un dos. "_s, u"Tres quatre "_s, u"cinc."_s};
         QTest::newRow("blank") << QStringLiteral("abcdef ghijk") << 10
-                               << QStringList{"abcdef ", "ghijk"};
+                               << QStringList{u"abcdef "_s, u"ghijk"_s};
         QTest::newRow("no blank") << QStringLiteral("abcdefghijkl") << 5
-                                  << QStringList{"abcde", "fghij", "kl"};
+                                  << QStringList{u"abcde"_s, u"fghij"_s, u"kl"_s};
         // A character outside the basic plane is never cut in two.
         QTest::newRow("surrogate pair")
             << (QStringLiteral("abcd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef"))
-            << 5 << QStringList{"abcd", QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef")};
+            << 5 << QStringList{u"abcd"_s, QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef")};
     }
 
     void splitText()

@@ -35,6 +35,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 namespace {
@@ -206,18 +208,20 @@ void TestDocumentWindow::openEveryKind_data()
 
     QTest::newRow("epub 3") << "rodoreda.epub" << zipOf(epub3Entries()) << "Capítol u."
                             << "La plaça del Diamant"
-                            << "Mercè Rodoreda" << QStringList{"Capítol u@0", "Capítol dos@4"};
+                            << "Mercè Rodoreda"
+                            << QStringList{u"Capítol u@0"_s, u"Capítol dos@4"_s};
     QTest::newRow("epub 2") << "tirant.epub" << zipOf(epub2Entries()) << "Pròleg."
                             << "Tirant lo Blanc"
                             << "Joanot Martorell, Martí Joan de Galba"
-                            << QStringList{"Pròleg@0", "Capítol I@2"};
+                            << QStringList{u"Pròleg@0"_s, u"Capítol I@2"_s};
     QTest::newRow("odt") << "solitud.odt" << odt() << "Primera part."
                          << "Solitud"
-                         << "Víctor Català" << QStringList{"Primera part@0", "Segona part@10"};
+                         << "Víctor Català"
+                         << QStringList{u"Primera part@0"_s, u"Segona part@10"_s};
     QTest::newRow("docx") << "quadern.docx" << docx() << "El quadern gris."
                           << "El quadern gris"
                           << "Josep Pla"
-                          << QStringList{"Primer dia@1", "Segon dia@7", "Tercer dia@8"};
+                          << QStringList{u"Primer dia@1"_s, u"Segon dia@7"_s, u"Tercer dia@8"_s};
     QTest::newRow("html") << "quijote.html" << html() << "Don Quijote."
                           << "Don Quijote & Sancho"
                           << "Miguel de Cervantes"
@@ -306,16 +310,13 @@ void TestDocumentWindow::openFiltersInTheUserLanguage_data()
     QTest::addColumn<QString>("last");
     const QString patterns =
         QStringLiteral("*.epub *.odt *.docx *.html *.htm *.xhtml *.pdf *.txt *.veltrano");
-    QTest::newRow("Catalan") << "catalanAction"
-                             << "Tots els documents (" + patterns + ")"
+    QTest::newRow("Catalan") << "catalanAction" << u"Tots els documents ("_s + patterns + u")"_s
                              << "Llibres EPUB (*.epub)"
                              << "Tots els fitxers (*)";
-    QTest::newRow("Spanish") << "spanishAction"
-                             << "Todos los documentos (" + patterns + ")"
+    QTest::newRow("Spanish") << "spanishAction" << u"Todos los documentos ("_s + patterns + u")"_s
                              << "Libros EPUB (*.epub)"
                              << "Todos los ficheros (*)";
-    QTest::newRow("English") << "englishAction"
-                             << "All documents (" + patterns + ")"
+    QTest::newRow("English") << "englishAction" << u"All documents ("_s + patterns + u")"_s
                              << "EPUB books (*.epub)"
                              << "All files (*)";
 }
@@ -459,7 +460,7 @@ void TestDocumentWindow::dropFile()
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
     QVERIFY(!window.plainText().contains(QLatin1String("file:")));
     QCOMPARE(window.voiceFileName(), QStringLiteral("Tirant lo Blanc"));
-    QCOMPARE(chapterTitles(window.bookInfo()), (QStringList{"Pròleg", "Capítol I"}));
+    QCOMPARE(chapterTitles(window.bookInfo()), (QStringList{u"Pròleg"_s, u"Capítol I"_s}));
 
     // A damaged file dropped: the box says so and the text stays.
     const QString before = window.plainText();
@@ -507,7 +508,7 @@ void TestDocumentWindow::bookFollowsTheEditedText()
 
     open(window, write(QStringLiteral("rodoreda.epub"), zipOf(epub3Entries())));
     QCOMPARE(chapterLines(window.bookInfo(), window.plainText()),
-             (QStringList{"Capítol u@0", "Capítol dos@4"}));
+             (QStringList{u"Capítol u@0"_s, u"Capítol dos@4"_s}));
 
     // Typed before the first chapter, and inside the first one.
     box->moveCursor(QTextCursor::Start);
@@ -515,14 +516,14 @@ void TestDocumentWindow::bookFollowsTheEditedText()
     QTextCursor cursor(box->document()->findBlockByNumber(3));
     cursor.insertText(QStringLiteral("Afegit dins el capítol.\n"));
     QCOMPARE(chapterLines(window.bookInfo(), window.plainText()),
-             (QStringList{"Capítol u@1", "Capítol dos@6"}));
+             (QStringList{u"Capítol u@1"_s, u"Capítol dos@6"_s}));
     QCOMPARE(window.bookInfo().title, QStringLiteral("La plaça del Diamant"));
 
     // The second heading deleted: one chapter left.
     cursor = QTextCursor(box->document()->findBlockByNumber(6));
     cursor.select(QTextCursor::BlockUnderCursor);
     cursor.removeSelectedText();
-    QCOMPARE(chapterLines(window.bookInfo(), window.plainText()), QStringList{"Capítol u@1"});
+    QCOMPARE(chapterLines(window.bookInfo(), window.plainText()), QStringList{u"Capítol u@1"_s});
 
     // Everything typed over: no book any more, though a line of it is a heading.
     box->selectAll();
@@ -661,7 +662,7 @@ void TestDocumentWindow::documentOnTheCommandLineOpensWithoutConverting()
     QVERIFY(window.plainText().startsWith(QStringLiteral("Capítol u.\r\n")));
     QCOMPARE(window.voiceFileName(), QStringLiteral("La plaça del Diamant"));
     QCOMPARE(window.outputFolder(), books.path());
-    QCOMPARE(chapterTitles(window.bookInfo()), (QStringList{"Capítol u", "Capítol dos"}));
+    QCOMPARE(chapterTitles(window.bookInfo()), (QStringList{u"Capítol u"_s, u"Capítol dos"_s}));
     // Nothing converted: the folder holds the book alone.
     QCOMPARE(QDir(books.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("rodoreda.epub")});

@@ -41,6 +41,8 @@
 #include <memory>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 using namespace veltrano;
 
 namespace {
@@ -402,12 +404,12 @@ void TestMainWindow::firstStartWithoutSettings()
     QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
     QVERIFY(!window->automaticMode());
 
-    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Catala"));
-    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("<none>"));
-    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), QStringLiteral("<none>"));
+    QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Catala"));
+    QCOMPARE(setting(u"Velocitat"_s, u"velocitat"_s), QStringLiteral("<none>"));
+    QCOMPARE(setting(u"SINTETITZADOR"_s, u"Sintetitzador"_s), QStringLiteral("<none>"));
 
     window->close();
-    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), voices.first().description);
+    QCOMPARE(setting(u"SINTETITZADOR"_s, u"Sintetitzador"_s), voices.first().description);
 }
 
 void TestMainWindow::storedSpeed_data()
@@ -445,14 +447,14 @@ void TestMainWindow::storedSpeed()
     QFETCH(QString, storedAfter);
     QFETCH(QString, error);
 
-    store("Velocitat", "velocitat", stored);
-    store("Fitxers", "Un unic Fitxer", QStringLiteral("S\u00CD"));
-    store("Idioma", "Idioma", "Castella");
+    store(u"Velocitat"_s, u"velocitat"_s, stored);
+    store(u"Fitxers"_s, u"Un unic Fitxer"_s, QStringLiteral("S\u00CD"));
+    store(u"Idioma"_s, u"Idioma"_s, u"Castella"_s);
     auto window = makeWindow();
 
     auto *rate = find<QSlider>(*window, "speedSlider");
     QCOMPARE(rate->value(), position);
-    QCOMPARE(setting("Velocitat", "velocitat"), storedAfter);
+    QCOMPARE(setting(u"Velocitat"_s, u"velocitat"_s), storedAfter);
     // The language came before the speed and is in place either way.
     QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
     if (error.isEmpty()) {
@@ -479,7 +481,7 @@ void TestMainWindow::storedVoice()
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
 
-    store("SINTETITZADOR", "Sintetitzador", voices.at(1).description);
+    store(u"SINTETITZADOR"_s, u"Sintetitzador"_s, voices.at(1).description);
     auto window = makeWindow();
     QCOMPARE(find<QComboBox>(*window, "voiceCombo")->currentIndex(), 1);
     QCOMPARE(window->voice()->voice(), voices.at(1));
@@ -490,7 +492,7 @@ void TestMainWindow::storedVoice()
     emit voiceBox->activated(0);
     QCOMPARE(window->voice()->voice(), voices.at(0));
     window->close();
-    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), voices.at(0).description);
+    QCOMPARE(setting(u"SINTETITZADOR"_s, u"Sintetitzador"_s), voices.at(0).description);
 }
 
 void TestMainWindow::longStoredVoiceSelectsFirst()
@@ -503,7 +505,7 @@ void TestMainWindow::longStoredVoiceSelectsFirst()
 
     // Only 49 characters come back, so the stored text equals no entry.
     const QString longName = voices.at(1).description.leftJustified(60, QLatin1Char('x'));
-    store("SINTETITZADOR", "Sintetitzador", longName);
+    store(u"SINTETITZADOR"_s, u"Sintetitzador"_s, longName);
     auto window = makeWindow();
     QCOMPARE(find<QComboBox>(*window, "voiceCombo")->currentIndex(), 0);
     QCOMPARE(window->voice()->voice(), voices.at(0));
@@ -511,7 +513,7 @@ void TestMainWindow::longStoredVoiceSelectsFirst()
 
 void TestMainWindow::speedMenuStopsAtTheEnds()
 {
-    store("Velocitat", "velocitat", "9");
+    store(u"Velocitat"_s, u"velocitat"_s, u"9"_s);
     auto window = makeWindow();
     auto *rate = find<QSlider>(*window, "speedSlider");
     auto *faster = find<QAction>(*window, "fasterAction");
@@ -519,24 +521,24 @@ void TestMainWindow::speedMenuStopsAtTheEnds()
 
     faster->trigger();
     QCOMPARE(rate->value(), 10);
-    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("10"));
+    QCOMPARE(setting(u"Velocitat"_s, u"velocitat"_s), QStringLiteral("10"));
     // At the end nothing moves and nothing is written.
-    store("Velocitat", "velocitat", "marker");
+    store(u"Velocitat"_s, u"velocitat"_s, u"marker"_s);
     faster->trigger();
     QCOMPARE(rate->value(), 10);
-    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("marker"));
+    QCOMPARE(setting(u"Velocitat"_s, u"velocitat"_s), QStringLiteral("marker"));
 
     slower->trigger();
     QCOMPARE(rate->value(), 9);
-    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("9"));
+    QCOMPARE(setting(u"Velocitat"_s, u"velocitat"_s), QStringLiteral("9"));
     QCOMPARE(find<QLabel>(*window, "speedValueLabel")->text(), QStringLiteral("9"));
     QCOMPARE(window->voice()->rate(), 9);
 
     rate->setValue(-10);
-    store("Velocitat", "velocitat", "marker");
+    store(u"Velocitat"_s, u"velocitat"_s, u"marker"_s);
     slower->trigger();
     QCOMPARE(rate->value(), -10);
-    QCOMPARE(setting("Velocitat", "velocitat"), QStringLiteral("marker"));
+    QCOMPARE(setting(u"Velocitat"_s, u"velocitat"_s), QStringLiteral("marker"));
 }
 
 void TestMainWindow::languageSwitch()
@@ -552,7 +554,7 @@ void TestMainWindow::languageSwitch()
     QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
     QVERIFY(!find<QAction>(*window, "catalanAction")->isChecked());
     QCOMPARE(rate->toolTip(), QStringLiteral("Velocidad de lectura: -2"));
-    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Castella"));
+    QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Castella"));
     QCOMPARE(text->toPlainText(), find<QPlainTextEdit>(*window, "spanishHelpEdit")->toPlainText());
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("VELTRANO\n")));
     // Untouched by a switch.
@@ -573,7 +575,7 @@ void TestMainWindow::languageSwitch()
     for (const Captions &row : captionTable)
         QCOMPARE(captionOf(*window, row.name), QString::fromUtf8(row.catalan));
     QCOMPARE(rate->toolTip(), QStringLiteral("Velocitat de lectura: -2"));
-    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Catala"));
+    QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Catala"));
     QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
     QVERIFY(!find<QAction>(*window, "spanishAction")->isChecked());
     QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Obrir"));
@@ -584,7 +586,7 @@ void TestMainWindow::languageSwitch()
     QVERIFY(find<QAction>(*window, "englishAction")->isChecked());
     QVERIFY(!find<QAction>(*window, "catalanAction")->isChecked());
     QCOMPARE(rate->toolTip(), QStringLiteral("Reading speed: -2"));
-    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Angles"));
+    QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Angles"));
     QCOMPARE(text->toPlainText(), find<QPlainTextEdit>(*window, "englishHelpEdit")->toPlainText());
     QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Open"));
     QCOMPARE(find<QAction>(*window, "englishAction")->text(), QStringLiteral("English"));
@@ -609,8 +611,8 @@ void TestMainWindow::qtOwnTextsFollowTheLanguage()
     auto window = makeWindow();
     // From another language, so that each row really switches.
     window
-        ->findChild<QAction *>(language == QLatin1String("spanishAction") ? "englishAction"
-                                                                          : "spanishAction")
+        ->findChild<QAction *>(language == QLatin1String("spanishAction") ? u"englishAction"_s
+                                                                          : u"spanishAction"_s)
         ->trigger();
     window->findChild<QAction *>(language)->trigger();
     // The text box's own menu, as a right click shows it.
@@ -645,8 +647,8 @@ void TestMainWindow::creditsFollowTheLanguage()
     // Made before the switch, as start-up makes it.
     AboutDialog credits;
     window
-        ->findChild<QAction *>(language == QLatin1String("spanishAction") ? "englishAction"
-                                                                          : "spanishAction")
+        ->findChild<QAction *>(language == QLatin1String("spanishAction") ? u"englishAction"_s
+                                                                          : u"spanishAction"_s)
         ->trigger();
     window->findChild<QAction *>(language)->trigger();
     // Told by the application's language change, which comes through the event loop.
@@ -687,7 +689,7 @@ void TestMainWindow::firstStartLanguage()
         qputenv("LC_ALL", lcAll);
     auto window = makeWindow();
     QVERIFY(window->findChild<QAction *>(action)->isChecked());
-    QCOMPARE(setting("Idioma", "Idioma"), stored);
+    QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), stored);
     const char *help = action == QLatin1String("spanishAction")   ? "spanishHelpEdit"
                        : action == QLatin1String("englishAction") ? "englishHelpEdit"
                                                                   : "catalanHelpEdit";
@@ -696,7 +698,7 @@ void TestMainWindow::firstStartLanguage()
 
     // A stored language wins over the system's from then on.
     window.reset();
-    store("Idioma", "Idioma", "Catala");
+    store(u"Idioma"_s, u"Idioma"_s, u"Catala"_s);
     auto second = makeWindow();
     QVERIFY(find<QAction>(*second, "catalanAction")->isChecked());
 }
@@ -802,7 +804,7 @@ void TestMainWindow::languageShortcutsWinInTextBox()
 
     QTest::keyClick(text, Qt::Key_E, Qt::ControlModifier);
     QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
-    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Castella"));
+    QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Castella"));
 
     QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
@@ -827,10 +829,10 @@ void TestMainWindow::languageShortcutsWinInTextBox()
 
 void TestMainWindow::storedLanguageOtherThanCastellaIsCatalan()
 {
-    store("Idioma", "Idioma", "castella");
+    store(u"Idioma"_s, u"Idioma"_s, u"castella"_s);
     auto window = makeWindow();
     QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
-    QCOMPARE(setting("Idioma", "Idioma"), QStringLiteral("Catala"));
+    QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Catala"));
 }
 
 void TestMainWindow::accessKeys()
@@ -985,13 +987,13 @@ void TestMainWindow::fileOptionToggles()
 
     option->trigger();
     QVERIFY(option->isChecked());
-    QCOMPARE(setting("Fitxers", key), QStringLiteral("S\u00CD"));
+    QCOMPARE(setting(u"Fitxers"_s, key), QStringLiteral("S\u00CD"));
     QFile file(ProfileStrings::filePath(settingsFile));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains(key.toLatin1() + QByteArray("=S\xCD")));
     file.close();
     // Each option has its own key.
-    QCOMPARE(setting("Fitxers", otherKey), QStringLiteral("<none>"));
+    QCOMPARE(setting(u"Fitxers"_s, otherKey), QStringLiteral("<none>"));
 
     auto restarted = makeWindow();
     QVERIFY(find<QAction>(*restarted, qPrintable(action))->isChecked());
@@ -999,10 +1001,10 @@ void TestMainWindow::fileOptionToggles()
 
     option->trigger();
     QVERIFY(!option->isChecked());
-    QCOMPARE(setting("Fitxers", key), QStringLiteral("NO"));
+    QCOMPARE(setting(u"Fitxers"_s, key), QStringLiteral("NO"));
 
     // Only exactly "SÍ" turns it on at start.
-    store("Fitxers", key, "s\u00ED");
+    store(u"Fitxers"_s, key, u"s\u00ED"_s);
     auto second = makeWindow();
     QVERIFY(!find<QAction>(*second, qPrintable(action))->isChecked());
 }
@@ -1073,7 +1075,7 @@ void TestMainWindow::voiceBoxTyping()
 
     // The name stored at closing is that voice's.
     window->close();
-    QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), expected.description);
+    QCOMPARE(setting(u"SINTETITZADOR"_s, u"Sintetitzador"_s), expected.description);
 }
 
 void TestMainWindow::voiceNameTypedWhole()
@@ -1326,7 +1328,7 @@ void TestMainWindow::selectionReadsOnlyItself()
     QCOMPARE(highlights.sentences, ReadingSentences.mid(1, 2));
     QCOMPARE(highlights.cursor, (QList<int>{sentenceStart(1), sentenceStart(2)}));
     // Not a word beyond the selection was spoken.
-    const QString spoken = readingText().mid(sentenceStart(1)).replace("\n", "\r\n");
+    const QString spoken = readingText().mid(sentenceStart(1)).replace(u"\n"_s, u"\r\n"_s);
     QVERIFY(!words.isEmpty());
     const QString lastWord =
         spoken.mid(words.last().at(1).toLongLong(), words.last().at(2).toLongLong());
@@ -1367,7 +1369,7 @@ void TestMainWindow::speakWithoutSoundServer()
     auto window = makeWindow();
     const QByteArray saved = qgetenv("PULSE_SERVER");
     const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
-    qputenv("PULSE_SERVER", QFile::encodeName("unix:" + m_work->filePath("no-server")));
+    qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + m_work->filePath(u"no-server"_s)));
     QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     if (hadServer)
         qputenv("PULSE_SERVER", saved);
@@ -1524,12 +1526,12 @@ void TestMainWindow::realOpenDialog()
     QCOMPARE(title, QStringLiteral("Obrir - Ondasal"));
     // Every kind together first, then each kind, then everything.
     QCOMPARE(filters,
-             (QStringList{"Tots els documents (*.epub *.odt *.docx *.html *.htm *.xhtml *.pdf "
-                          "*.txt *.veltrano)",
-                          "Llibres EPUB (*.epub)", "Documents de text d'OpenDocument (*.odt)",
-                          "Documents de Word (*.docx)", "Pàgines web (*.html *.htm *.xhtml)",
-                          "Documents PDF (*.pdf)", "Fitxers de text (*.txt)",
-                          "Textos de Veltrano (*.veltrano)", "Tots els fitxers (*)"}));
+             (QStringList{u"Tots els documents (*.epub *.odt *.docx *.html *.htm *.xhtml *.pdf "
+                          "*.txt *.veltrano)"_s,
+                          u"Llibres EPUB (*.epub)"_s, u"Documents de text d'OpenDocument (*.odt)"_s,
+                          u"Documents de Word (*.docx)"_s, u"Pàgines web (*.html *.htm *.xhtml)"_s,
+                          u"Documents PDF (*.pdf)"_s, u"Fitxers de text (*.txt)"_s,
+                          u"Textos de Veltrano (*.veltrano)"_s, u"Tots els fitxers (*)"_s}));
     QVERIFY(namesOnly);
     QCOMPARE(selectedFilter, QStringLiteral("Tots els documents"));
     QCOMPARE(suffix, QStringLiteral("txt"));
@@ -1587,10 +1589,10 @@ void TestMainWindow::wavConversionFromTheWindow()
         QString::fromUtf8("Conversió de fitxers acabada. He trigat: ")));
     // Hidden while it worked, shown again before the report.
     QCOMPARE(recorder.events, (QList<QEvent::Type>{QEvent::Hide, QEvent::Show}));
-    const QFileInfo wav(m_work->filePath("prova/prova0001.wav"));
+    const QFileInfo wav(m_work->filePath(u"prova/prova0001.wav"_s));
     QVERIFY(wav.exists());
     QVERIFY(wav.size() > 10000);
-    QCOMPARE(QDir(m_work->filePath("prova")).entryList(QDir::Files),
+    QCOMPARE(QDir(m_work->filePath(u"prova"_s)).entryList(QDir::Files),
              (QStringList{QStringLiteral("prova.m3u8"), QStringLiteral("prova0001.wav")}));
     QVERIFY(!window->toMp3());
     QVERIFY(window->isVisible());
@@ -1599,7 +1601,8 @@ void TestMainWindow::wavConversionFromTheWindow()
     // The stored message is the box's first line; the box goes on with where
     // the files are.
     QVERIFY(m_boxes.first().text.startsWith(
-        ProfileStrings::read(settingsFile, "TEMPS", "WAV", QString()) + QStringLiteral("\n\n")));
+        ProfileStrings::read(settingsFile, u"TEMPS"_s, u"WAV"_s, QString()) +
+        QStringLiteral("\n\n")));
     QCOMPARE(window->requestedExitCode(), -1);
 
     // Reading aloud goes to the speakers again, not into the last file.
@@ -1672,8 +1675,8 @@ void TestMainWindow::completionBoxOpensTheFolder()
     MessageBox::setOpenUrlHook({});
 
     const QString folder = m_work->filePath(QStringLiteral("llibre"));
-    const double seconds = audiofiles::wavSeconds(folder + "/llibre0001.wav") +
-                           audiofiles::wavSeconds(folder + "/llibre0002.wav");
+    const double seconds = audiofiles::wavSeconds(folder + u"/llibre0001.wav"_s) +
+                           audiofiles::wavSeconds(folder + u"/llibre0002.wav"_s);
     QVERIFY(seconds > 60);
     const qint64 rounded = qRound64(seconds);
     QVERIFY2(text.startsWith(QString::fromUtf8("Conversió de fitxers acabada. He trigat: ")),
@@ -1759,9 +1762,9 @@ void TestMainWindow::conversionCancelledHalfway()
         const QRegularExpressionMatch numbered =
             QRegularExpression(QStringLiteral("^llibre(\\d{4})\\.") + extension + u'$').match(name);
         QVERIFY2(numbered.hasMatch() && numbered.captured(1).toInt() < current, qPrintable(name));
-        const double seconds =
-            toMp3 ? audiofiles::mp3Seconds(folder.filePath(name), m_work->filePath("decoded.wav"))
-                  : audiofiles::wavSeconds(folder.filePath(name));
+        const double seconds = toMp3 ? audiofiles::mp3Seconds(folder.filePath(name),
+                                                              m_work->filePath(u"decoded.wav"_s))
+                                     : audiofiles::wavSeconds(folder.filePath(name));
         QVERIFY2(seconds > 30, qPrintable(name));
     }
     QVERIFY(files.contains(QStringLiteral("llibre0001.") + extension));
@@ -1839,9 +1842,9 @@ void TestMainWindow::automaticMode()
         QCOMPARE(window->plainText(), QString::fromUtf8("Hola. Això és una prova."));
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes.first().caption, QStringLiteral("Quelvo 2006 - Ondasal"));
-        const QString mp3 = books.filePath(folder + "/" + folder + "0001.mp3");
+        const QString mp3 = books.filePath(folder + u"/"_s + folder + u"0001.mp3"_s);
         QVERIFY2(QFileInfo::exists(mp3), qPrintable(m_boxes.first().text));
-        QVERIFY(!QFileInfo::exists(books.filePath(folder + "/" + folder + "0001.wav")));
+        QVERIFY(!QFileInfo::exists(books.filePath(folder + u"/"_s + folder + u"0001.wav"_s)));
         QVERIFY(!QFileInfo::exists(m_work->filePath(folder)));
         // The end of the conversion closes the window and asks for exit code 0.
         QCOMPARE(window->requestedExitCode(), 0);
@@ -1986,12 +1989,13 @@ void TestMainWindow::conversionSequence_data()
     QTest::addColumn<bool>("blockOutputFolder");
     QTest::addColumn<QStringList>("events");
     QTest::newRow("finished") << "prova" << false
-                              << QStringList{"beep", "disable", "hide",      "enable",
-                                             "show", "beep",    "completion"};
+                              << QStringList{u"beep"_s, u"disable"_s, u"hide"_s,      u"enable"_s,
+                                             u"show"_s, u"beep"_s,    u"completion"_s};
     QTest::newRow("failed") << "prova" << true
-                            << QStringList{"beep", "disable", "hide", "enable", "show", "error"};
+                            << QStringList{u"beep"_s,   u"disable"_s, u"hide"_s,
+                                           u"enable"_s, u"show"_s,    u"error"_s};
     // Refused before it starts: no sound, the window stays as it is.
-    QTest::newRow("refused") << "" << false << QStringList{"error"};
+    QTest::newRow("refused") << "" << false << QStringList{u"error"_s};
 }
 
 void TestMainWindow::conversionSequence()
@@ -2141,7 +2145,7 @@ void TestMainWindow::secondFileHandedOver()
             return;
         if (!secondCopy.joinable())
             secondCopy = std::thread([&] { sent = HandOver::send(second); });
-        const auto *waiting = window->progressWindow()->findChild<QLabel *>("waitingLabel");
+        const auto *waiting = window->progressWindow()->findChild<QLabel *>(u"waitingLabel"_s);
         if (waiting->isVisible()) {
             waitingShown = waiting->text();
             poll.stop();
