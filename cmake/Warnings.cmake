@@ -15,6 +15,14 @@ target_compile_options(veltrano_warnings INTERFACE
   $<$<BOOL:${VELTRANO_WERROR}>:-Werror>)
 target_compile_definitions(veltrano_warnings INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 
+# Tests and benchmarks: the same warnings, but their many literals of known
+# Catalan and English text may become QStrings as UTF-8 without spelling it.
+add_library(veltrano_test_warnings INTERFACE)
+target_compile_options(veltrano_test_warnings INTERFACE
+  -Wall -Wextra -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wformat=2 -Wundef
+  $<$<BOOL:${VELTRANO_WERROR}>:-Werror>)
+
 # Fails (or, without VELTRANO_WERROR, warns) when a compiled target of ours
 # does not link the warning set, so a new library or program cannot slip past it.
 function(veltrano_check_warnings dir)
@@ -27,7 +35,7 @@ function(veltrano_check_warnings dir)
       continue()
     endif()
     get_target_property(libs ${target} LINK_LIBRARIES)
-    if(NOT "veltrano_warnings" IN_LIST libs)
+    if(NOT "veltrano_warnings" IN_LIST libs AND NOT "veltrano_test_warnings" IN_LIST libs)
       if(VELTRANO_WERROR)
         message(FATAL_ERROR "${target} does not link veltrano_warnings")
       else()

@@ -200,7 +200,7 @@ void blankStrayMarks(QByteArray &latin9, std::vector<bool> &skipped)
         qsizetype end = start;
         bool word = false;
         while (end < size && !isBlank(latin9.at(end))) {
-            word = word || QChar(uchar(latin9.at(end))).isLetterOrNumber();
+            word = word || QChar::fromLatin1(latin9.at(end)).isLetterOrNumber();
             ++end;
         }
         if (!word)

@@ -738,8 +738,8 @@ private slots:
         QFETCH(int, rate);
         if (!speakersReachable())
             QSKIP("No sound server");
-        auto tone = [](int rate, int ms) {
-            std::vector<int16_t> samples(std::size_t(qint64(rate) * ms / 1000));
+        auto tone = [](int sampleRate, int ms) {
+            std::vector<int16_t> samples(std::size_t(qint64(sampleRate) * ms / 1000));
             for (std::size_t i = 0; i < samples.size(); ++i)
                 samples[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * double(i) / sampleRate));
             return samples;
