@@ -128,7 +128,7 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     ConversionRequest request;
     request.text = text;
     request.voiceFileName = options.name;
-    request.toMp3 = options.toMp3;
+    request.format = options.format;
     request.singleFile = options.singleFile;
     request.splitChapters = options.splitChapters;
     request.baseFolder = options.baseFolder;
@@ -153,7 +153,7 @@ int printPlan(const Options &options, const QString &text, const BookInfo &book,
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
     const QDir folder(QDir(options.baseFolder).filePath(options.name));
-    const QString extension = options.toMp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav");
+    const QString extension = u'.' + AudioFormat::create(options.format)->extension();
     for (const PlannedFile &file : plan) {
         if (stopAsked(stop))
             return StopSignals::exitCodeFor(stop.firstSignal());

@@ -156,7 +156,7 @@ Result<Options> parseOptions(const QStringList &arguments)
                              ? QFileInfo(parser.value(outputOption)).absoluteFilePath()
                          : options.fromStdin ? QDir::currentPath()
                                              : inputInfo.absolutePath();
-    options.toMp3 = !parser.isSet(wavOption);
+    options.format = parser.isSet(wavOption) ? OutputFormat::Wav : OutputFormat::Mp3;
     options.singleFile = parser.isSet(singleOption);
     options.resume = !parser.isSet(noResumeOption);
     options.replace = parser.isSet(replaceOption);

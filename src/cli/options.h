@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "conversion/audioformat.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -28,7 +29,8 @@ struct Options
     // Absolute folder in which the output folder is made: --output-dir, else
     // the file's folder, else the current folder for standard input.
     QString baseFolder;
-    bool toMp3 = true;
+    // MP3 unless --wav.
+    OutputFormat format = OutputFormat::Mp3;
     bool singleFile = false;
     // Keep files of an earlier run that are still right (off: --no-resume).
     bool resume = true;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
 
+#include "conversion/encoderqueue.h"
 #include "conversion/folderlock.h"
 #include "conversion/manifest.h"
-#include "conversion/mp3encoder.h"
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
 #include "conversion/playlist.h"
+#include "conversion/wavformat.h"
 #include "documents/textsketch.h"
 #include "platform/delay.h"
 #include "platform/settings.h"
@@ -38,22 +39,11 @@ namespace veltrano {
 
 namespace {
 
-bool isRf64(const QString &path)
+// Where the spoken pieces go and what becomes of an MP3 that did not come.
+const WavFormat &spokenFormat()
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == "RF64";
-}
-
-// Tags for the file at `path` (a temporary name): an MP3's ID3 or a WAV's
-// INFO chunk. A WAV past 4 GiB stays RF64, which has no INFO chunk players
-// read: it goes without.
-Result<void> writeTags(const QString &path, const AudioTags &tags, bool mp3)
-{
-    if (mp3)
-        return writeMp3Tags(path, tags);
-    if (isRf64(path))
-        return {};
-    return writeWavTags(path, tags);
+    static const WavFormat wav;
+    return wav;
 }
 
 QByteArray tagsHash(const AudioTags &tags)
@@ -69,7 +59,7 @@ QByteArray tagsHash(const AudioTags &tags)
 
 // Gives a whole file new tags: a copy under a temporary name is tagged and
 // then takes the file's place, so the name never holds half a file.
-Result<void> retag(const QString &finalPath, const AudioTags &tags, bool mp3)
+Result<void> retag(const QString &finalPath, const AudioTags &tags, const AudioFormat &format)
 {
     const Result<QString> part = PartFile::create(finalPath);
     if (!part)
@@ -94,7 +84,7 @@ Result<void> retag(const QString &finalPath, const AudioTags &tags, bool mp3)
         done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
     to.close();
     if (done)
-        done = writeTags(*part, tags, mp3);
+        done = format.writeTags(*part, tags);
     if (done)
         done = PartFile::replace(*part, finalPath);
     if (!done)
@@ -246,8 +236,12 @@ Result<void> ConversionDriver::writeFolderPlaylist(const QString &folder,
         const QFileInfo file(made[i]);
         if (!file.isFile())
             continue;
-        entries.append({file.fileName(), audioLengthMs(file.filePath()),
-                        tagsFor(request, plan, i, VoiceToken(), 0).title});
+        // A piece whose MP3 did not come is a WAV in an MP3 book.
+        const std::optional<OutputFormat> kind = AudioFormat::named(file.suffix());
+        const qint64 lengthMs = kind ? AudioFormat::create(*kind)->lengthMs(file.filePath())
+                                     : audioLengthMs(file.filePath());
+        entries.append(
+            {file.fileName(), lengthMs, tagsFor(request, plan, i, VoiceToken(), 0).title});
     }
     if (entries.isEmpty()) {
         // Nothing to play (an empty text, or cancelled before the first
@@ -408,7 +402,7 @@ Result<QString> ConversionDriver::speakToPart(SpFileStream &stream, const QStrin
     }
     // Tagged before it takes a final name (or goes to the encoder, whose
     // MP3 gets tags of its own).
-    const Result<void> tagged = writeTags(partPath, tags, false);
+    const Result<void> tagged = spokenFormat().writeTags(partPath, tags);
     if (!tagged) {
         QFile::remove(partPath);
         return Error{tagged.error()};
@@ -426,7 +420,7 @@ Manifest::Book bookOf(const ConversionRequest &request)
 
 QString extensionOf(const ConversionRequest &request)
 {
-    return request.toMp3 ? QStringLiteral("mp3") : QStringLiteral("wav");
+    return AudioFormat::create(request.format)->extension();
 }
 
 } // namespace
@@ -520,10 +514,10 @@ struct ConversionDriver::Run
     ConversionResult result;
     QList<PlannedFile> plan;
     QString folder;
-    QString format; // "wav" or "mp3"
+    std::unique_ptr<AudioFormat> format;
     std::unique_ptr<FolderLock> lock;
     Manifest manifest;
-    Mp3Encoder encoder;
+    EncoderQueue encoder;
     SpFileStream stream;
     VoiceToken voice;
     int rate = 0;
@@ -664,13 +658,15 @@ void ConversionDriver::dropEarlierPieces(Run &run)
     // the new ones: those the manifest lists, and that are still as the
     // program wrote them, go. Any other file stays.
     Manifest &manifest = run.manifest;
+    const QStringList extensions = AudioFormat::knownExtensions();
     QSet<QString> planned;
     for (const PlannedFile &file : std::as_const(run.plan)) {
-        planned.insert(file.baseName + QStringLiteral(".wav"));
-        planned.insert(file.baseName + QStringLiteral(".mp3"));
+        for (const QString &extension : extensions)
+            planned.insert(file.baseName + u'.' + extension);
     }
     const QRegularExpression numbered(u'^' + QRegularExpression::escape(run.request.voiceFileName) +
-                                      QStringLiteral("\\d{4,}\\.(wav|mp3)$"));
+                                      QStringLiteral("\\d{4,}\\.(") + extensions.join(u'|') +
+                                      QStringLiteral(")$"));
     bool changed = false;
     const QList<Manifest::Entry> entries = manifest.entries();
     for (const Manifest::Entry &entry : entries) {
@@ -698,14 +694,15 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const int count = int(run.plan.size());
     emit pieceStarted(int(i), count, file.offset, file.length);
     const QString basePath = QDir(run.folder).filePath(file.baseName);
-    const QString finalPath = basePath + u'.' + run.format;
+    AudioFormat &format = *run.format;
+    const QString finalPath = basePath + u'.' + format.extension();
     const QString spokenText = file.header + request.text.mid(file.offset, file.length);
     Manifest::Entry entry;
     entry.name = QFileInfo(finalPath).fileName();
     entry.hash = Manifest::hashText(spokenText);
     entry.voice = run.voice.id;
     entry.rate = run.rate;
-    entry.format = run.format;
+    entry.format = format.extension();
     entry.singleFile = request.singleFile;
     const AudioTags tags = tagsFor(request, run.plan, i, run.voice, run.rate);
     entry.tagsHash = tagsHash(tags);
@@ -720,7 +717,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     if (keep && known->tagsHash != entry.tagsHash) {
         // Same sound, other tags (the count of files or the book's details
         // changed): new tags, or the file is made again.
-        const Result<void> retagged = retag(finalPath, tags, run.format == QLatin1String("mp3"));
+        const Result<void> retagged = retag(finalPath, tags, format);
         keep = retagged.ok();
         if (keep) {
             Manifest::Entry updated = *known;
@@ -745,24 +742,20 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // a run stopped before that leaves the folder as it was.
     emit writing(finalPath);
     const Result<QString> part =
-        speakToPart(run.stream, basePath + QStringLiteral(".wav"), spokenText, tags);
+        speakToPart(run.stream, basePath + u'.' + spokenFormat().extension(), spokenText, tags);
     if (!part)
         return Error{part.error()};
     run.playingMs[i] = m_lastPlayingMs;
     entry.playingMs = m_lastPlayingMs;
-    if (request.toMp3) {
+    const Result<AudioFormat::Delivery> delivered =
+        format.encodePiece(run.encoder, *part, finalPath, tags);
+    if (!delivered)
+        return Error{delivered.error()};
+    if (*delivered == AudioFormat::Delivery::Queued) {
         run.pending.insert(i, entry);
         run.byWav.insert(*part, i);
         run.byMp3.insert(finalPath, i);
-        run.encoder.encode(*part, finalPath, tags);
     } else {
-        const Result<void> saved = PartFile::replace(*part, finalPath);
-        if (!saved) {
-            QFile::remove(*part);
-            return Error{QCoreApplication::translate("ConversionDriver",
-                                                     "No s'ha pogut desar el fitxer %1: %2")
-                             .arg(finalPath, saved.error())};
-        }
         entry.size = QFileInfo(finalPath).size();
         manifest.put(entry);
         run.keepManifest();
@@ -777,22 +770,22 @@ void ConversionDriver::settleEncoderFailures(Run &run)
     // A piece whose MP3 did not come keeps its spoken WAV under the WAV's
     // final name, unless a file there is not this book's.
     Manifest &manifest = run.manifest;
-    for (const Mp3Encoder::Failure &failure : run.encoder.failures()) {
-        const qsizetype i = run.byWav.value(failure.wavPath, -1);
+    for (const EncoderQueue::Failure &failure : run.encoder.failures()) {
+        const qsizetype i = run.byWav.value(failure.sourcePath, -1);
         if (i < 0)
             continue;
         const QString basePath = QDir(run.folder).filePath(run.plan[i].baseName);
-        const QString wav = basePath + QStringLiteral(".wav");
-        const QString mp3 = basePath + QStringLiteral(".mp3");
+        const QString wav = basePath + u'.' + spokenFormat().extension();
+        const QString mp3 = basePath + u'.' + run.format->extension();
         const Manifest::Entry *listedWav = manifest.find(QFileInfo(wav).fileName());
         const bool wavFree =
             !QFileInfo::exists(wav) || (listedWav && manifest.fileIsWhole(*listedWav));
         Manifest::Entry entry = run.pending.take(i);
         QString reason = failure.reason;
-        if (QFileInfo::exists(failure.wavPath) && wavFree &&
-            PartFile::replace(failure.wavPath, wav)) {
+        if (QFileInfo::exists(failure.sourcePath) && wavFree &&
+            PartFile::replace(failure.sourcePath, wav)) {
             entry.name = QFileInfo(wav).fileName();
-            entry.format = QStringLiteral("wav");
+            entry.format = spokenFormat().extension();
             entry.size = QFileInfo(wav).size();
             manifest.put(entry);
             run.made[i] = wav;
@@ -801,7 +794,7 @@ void ConversionDriver::settleEncoderFailures(Run &run)
             if (oldMp3 && manifest.fileIsWhole(*oldMp3) && QFile::remove(mp3))
                 manifest.remove(oldMp3->name);
         } else {
-            QFile::remove(failure.wavPath);
+            QFile::remove(failure.sourcePath);
             reason = QCoreApplication::translate("ConversionDriver",
                                                  "%1; el WAV no s'ha desat perquè ja hi ha un %2")
                          .arg(reason, QFileInfo(wav).fileName());
@@ -870,7 +863,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     m_cancelled = false;
     emit started();
     const quint32 startTicks = tickCount();
-    run.format = extensionOf(request);
+    run.format = AudioFormat::create(request.format);
     run.voice = m_voice->voice();
     run.rate = m_voice->rate();
     run.made = QStringList(run.plan.size(), QString());
@@ -878,7 +871,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     run.playingMs = QList<qint64>(run.plan.size(), 0);
     run.encoder.setMaxRunning(m_maxParallelEncoders);
     m_encoder = &run.encoder;
-    connect(&run.encoder, &Mp3Encoder::encoded, this, [&run](const QString &mp3Path) {
+    connect(&run.encoder, &EncoderQueue::encoded, this, [&run](const QString &mp3Path) {
         const qsizetype i = run.byMp3.value(mp3Path, -1);
         if (i < 0)
             return;
@@ -899,6 +892,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
         run.encoder.waitForAll();
     m_encoder = nullptr;
     settleEncoderFailures(run);
+    if (done && !m_cancelled)
+        done = run.format->finishBook();
     // Reading aloud goes to the speakers again.
     m_voice->setAudioOutputStream(nullptr);
     listFolder(run, done);
@@ -914,8 +909,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
             Settings::write(settings::ConvertedLength, qint64(request.text.size()));
         if (!lengthWritten)
             qWarning("%s", qPrintable(lengthWritten.error()));
-        const Result<void> reportWritten = Settings::write(
-            request.toMp3 ? settings::Mp3Report : settings::WavReport, result.message);
+        const Result<void> reportWritten =
+            Settings::write(run.format->reportSetting(), result.message);
         if (!reportWritten)
             qWarning("%s", qPrintable(reportWritten.error()));
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "conversion/audioformat.h"
 #include "conversion/audiotags.h"
 #include "conversion/piececutting.h"
 #include "documents/document.h"
@@ -16,7 +17,7 @@
 namespace veltrano {
 
 class Manifest;
-class Mp3Encoder;
+class EncoderQueue;
 struct PlannedFile;
 class SpFileStream;
 class SpVoice;
@@ -29,7 +30,7 @@ struct ConversionRequest
     QString text;
     // Names the output folder and every file in it.
     QString voiceFileName;
-    bool toMp3 = false;
+    OutputFormat format = OutputFormat::Wav;
     // One file for the whole text, without a number or spoken header.
     bool singleFile = false;
     // Every chapter of book starts a new file (singleFile wins over this).
@@ -220,7 +221,7 @@ private:
     bool m_busy = false;
     std::atomic<bool> m_cancelled{false};
     bool m_speaking = false;
-    Mp3Encoder *m_encoder = nullptr;
+    EncoderQueue *m_encoder = nullptr;
     // Milliseconds of sound spoken into the last file.
     qint64 m_lastPlayingMs = 0;
 };

@@ -1084,13 +1084,13 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::convertToWav()
 {
-    m_toMp3 = false;
+    m_format = OutputFormat::Wav;
     convertToAudio();
 }
 
 void MainWindow::convertToMp3()
 {
-    m_toMp3 = true;
+    m_format = OutputFormat::Mp3;
     convertToAudio();
 }
 
@@ -1107,7 +1107,7 @@ void MainWindow::convertToAudio()
     ConversionRequest request;
     request.text = plainText();
     request.voiceFileName = m_voiceFileName;
-    request.toMp3 = m_toMp3;
+    request.format = m_format;
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();
     request.baseFolder = outputFolder();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "conversion/audioformat.h"
 #include "documents/loadedbook.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
@@ -58,7 +59,7 @@ public:
 
     QString voiceFileName() const { return m_voiceFileName; }
     bool automaticMode() const { return m_automaticMode; }
-    bool toMp3() const { return m_toMp3; }
+    OutputFormat format() const { return m_format; }
     // Where a conversion puts its folder: beside the last opened file, else the
     // current directory.
     QString outputFolder() const;
@@ -229,7 +230,7 @@ private:
     // The name box holds a name the user typed, not one a document gave.
     bool m_nameTyped = false;
     bool m_automaticMode = false;
-    bool m_toMp3 = false;
+    OutputFormat m_format = OutputFormat::Wav;
     int m_requestedExitCode = -1;
     // Set by stopForSignal(): the exit code to end with once stopped.
     int m_signalExitCode = 0;

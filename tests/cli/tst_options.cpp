@@ -99,7 +99,7 @@ void TestOptions::parses()
     QCOMPARE(options->baseFolder,
              baseFolder.isEmpty() ? QString()
                                   : QDir::cleanPath(QDir::current().absoluteFilePath(baseFolder)));
-    QCOMPARE(options->toMp3, toMp3);
+    QCOMPARE(options->format, toMp3 ? OutputFormat::Mp3 : OutputFormat::Wav);
     QCOMPARE(options->singleFile, singleFile);
     QCOMPARE(options->voice.value_or(NoVoice), voice);
     QCOMPARE(options->rate.value_or(NoRate), rate);

@@ -307,7 +307,7 @@ ConversionResult TestConversionDriver::convert(const QString &text, bool toMp3, 
     ConversionRequest request;
     request.text = text;
     request.voiceFileName = name;
-    request.toMp3 = toMp3;
+    request.format = toMp3 ? OutputFormat::Mp3 : OutputFormat::Wav;
     request.singleFile = singleFile;
     request.baseFolder = m_work->path();
     request.resume = resume;
@@ -1027,7 +1027,7 @@ void TestConversionDriver::filesAreTagged()
     request.book = book.book;
     request.splitChapters = true;
     request.voiceFileName = QStringLiteral("plaça");
-    request.toMp3 = toMp3;
+    request.format = toMp3 ? OutputFormat::Mp3 : OutputFormat::Wav;
     request.baseFolder = m_work->path();
     const ConversionResult result = driver.convert(request);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
@@ -1071,7 +1071,7 @@ void TestConversionDriver::keptFilesGetNewTags()
     // The same document each time, edited.
     request.source = QStringLiteral("/llibres/rodoreda.epub");
     request.voiceFileName = QStringLiteral("llibre");
-    request.toMp3 = true;
+    request.format = OutputFormat::Mp3;
     request.baseFolder = m_work->path();
     const auto run = [&] {
         ConversionDriver driver(m_voice.get());
@@ -1131,7 +1131,7 @@ void TestConversionDriver::playlistFollowsTheFolder()
     const ChapterBook shorter = chapterBook({u"Una"_s, u"Altra"_s}, 100);
     request.text = shorter.text;
     request.book = shorter.book;
-    request.toMp3 = true;
+    request.format = OutputFormat::Mp3;
     {
         ConversionDriver driver(m_voice.get());
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
@@ -1145,7 +1145,7 @@ void TestConversionDriver::playlistFollowsTheFolder()
     // (The MP3 conversion left the first one's WAV files alone.)
     QVERIFY(QFile::remove(folder + "/llibre0002.wav"));
     QVERIFY(QDir(folder).mkdir("llibre0002.wav"));
-    request.toMp3 = false;
+    request.format = OutputFormat::Wav;
     {
         ConversionDriver driver(m_voice.get());
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Failed);
@@ -1572,7 +1572,7 @@ void TestConversionDriver::cancelFromProgress()
     ConversionRequest request;
     request.text = catalanText(25000); // three pieces
     request.voiceFileName = QStringLiteral("sensenom");
-    request.toMp3 = toMp3;
+    request.format = toMp3 ? OutputFormat::Mp3 : OutputFormat::Wav;
     request.baseFolder = m_work->path();
     const ConversionResult result = driver.convert(request);
 

@@ -1594,7 +1594,7 @@ void TestMainWindow::wavConversionFromTheWindow()
     QVERIFY(wav.size() > 10000);
     QCOMPARE(QDir(m_work->filePath(u"prova"_s)).entryList(QDir::Files),
              (QStringList{QStringLiteral("prova.m3u8"), QStringLiteral("prova0001.wav")}));
-    QVERIFY(!window->toMp3());
+    QCOMPARE(window->format(), OutputFormat::Wav);
     QVERIFY(window->isVisible());
     QVERIFY(find<QPushButton>(*window, "wavButton")->isEnabled());
     QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
@@ -1838,7 +1838,7 @@ void TestMainWindow::automaticMode()
         QVERIFY(window->automaticMode());
         QCOMPARE(window->voiceFileName(), folder);
         QCOMPARE(window->commandLineFile(), fileName);
-        QVERIFY(window->toMp3());
+        QCOMPARE(window->format(), OutputFormat::Mp3);
         QCOMPARE(window->plainText(), QString::fromUtf8("Hola. Això és una prova."));
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes.first().caption, QStringLiteral("Quelvo 2006 - Ondasal"));

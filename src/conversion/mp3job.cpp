@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/mp3job.h"
+
+#include "conversion/mp3check.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <sndfile.h>
+
+namespace veltrano {
+
+Mp3Job::Mp3Job(const QString &program, const QString &wavPath, const QString &mp3Path,
+               const std::optional<AudioTags> &tags, QObject *parent)
+    : EncoderJob(program, wavPath, mp3Path, parent), m_tags(tags)
+{}
+
+Mp3Job::~Mp3Job()
+{
+    // The process goes first: it must not ask for more samples from a closed file.
+    stopProcess();
+    closeInput();
+}
+
+QString Mp3Job::findEncoder()
+{
+    if (qEnvironmentVariableIsSet("VELTRANO_LAME")) {
+        const QString path = qEnvironmentVariable("VELTRANO_LAME");
+        const QFileInfo info(path);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    const QFileInfo beside(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lame")));
+    if (beside.isFile() && beside.isExecutable())
+        return beside.absoluteFilePath();
+    return QStandardPaths::findExecutable(QStringLiteral("lame"));
+}
+
+QStringList Mp3Job::encoderArguments(int sampleRate, const QString &mp3Path)
+{
+    // -q 7 with ReplayGain analysis off encodes speech about five times faster
+    // than lame's defaults; the bitrate stays lame's default. The samples come
+    // raw on standard input: lame then reads every one of them, where from a
+    // file it would trust a WAV header whose sizes wrap past 4 GiB (and it
+    // does not read RF64).
+    return {QStringLiteral("--quiet"),
+            QStringLiteral("-q"),
+            QStringLiteral("7"),
+            QStringLiteral("--noreplaygain"),
+            QStringLiteral("-r"),
+            QStringLiteral("-s"),
+            QString::number(sampleRate / 1000.0),
+            QStringLiteral("--bitwidth"),
+            QStringLiteral("16"),
+            QStringLiteral("--signed"),
+            QStringLiteral("--little-endian"),
+            QStringLiteral("-m"),
+            QStringLiteral("m"),
+            QStringLiteral("-"),
+            mp3Path};
+}
+
+Result<QStringList> Mp3Job::open()
+{
+    SF_INFO info{};
+    m_input = sf_open(QFile::encodeName(sourcePath()).constData(), SFM_READ, &info);
+    if (!m_input || info.channels != 1)
+        return Error{QCoreApplication::translate("ConversionDriver",
+                                                 "no s'ha pogut llegir el fitxer WAV: %1")
+                         .arg(QString::fromUtf8(sf_strerror(m_input)))};
+    return encoderArguments(info.samplerate, partPath());
+}
+
+void Mp3Job::feed()
+{
+    // A little at a time, as the encoder takes it: several encoders share
+    // the event loop, and a whole book must not sit in memory.
+    constexpr int FrameCount = 32768;
+    QProcess *encoder = process();
+    while (encoder && !m_inputDone && encoder->state() == QProcess::Running &&
+           encoder->bytesToWrite() < 4 * FrameCount) {
+        QByteArray chunk(FrameCount * 2, Qt::Uninitialized);
+        auto *samples = reinterpret_cast<short *>(chunk.data());
+        const sf_count_t read = sf_read_short(m_input, samples, FrameCount);
+        if (read > 0) {
+            for (sf_count_t i = 0; i < read; ++i)
+                samples[i] = qToLittleEndian(samples[i]);
+            encoder->write(chunk.constData(), read * 2);
+        }
+        if (read < FrameCount) {
+            m_inputDone = true;
+            closeInput();
+            encoder->closeWriteChannel();
+        }
+    }
+}
+
+QString Mp3Job::checkOutput() const
+{
+    if (!Mp3Check::startsAsMp3(partPath()))
+        return QCoreApplication::translate("ConversionDriver",
+                                           "el que ha escrit lame no és un fitxer MP3");
+    return QString();
+}
+
+Result<void> Mp3Job::complete()
+{
+    if (!m_tags)
+        return {};
+    return writeMp3Tags(partPath(), *m_tags);
+}
+
+QString Mp3Job::failureText(Trouble trouble, const QString &detail) const
+{
+    switch (trouble) {
+    case Trouble::NoProgram:
+        return QCoreApplication::translate("ConversionDriver", "no s'ha trobat el programa lame");
+    case Trouble::NoPartFile:
+        return QCoreApplication::translate("ConversionDriver",
+                                           "no s'ha pogut crear el fitxer MP3: %1")
+            .arg(detail);
+    case Trouble::FailedToStart:
+        return QCoreApplication::translate("ConversionDriver",
+                                           "no s'ha pogut iniciar el programa lame: %1")
+            .arg(detail);
+    case Trouble::Crashed:
+        return QCoreApplication::translate("ConversionDriver", "lame s'ha aturat abans d'acabar");
+    case Trouble::ExitCode:
+        return QCoreApplication::translate("ConversionDriver", "lame ha acabat amb el codi %1")
+            .arg(detail);
+    case Trouble::NoOutput:
+        return QCoreApplication::translate("ConversionDriver", "lame no ha escrit cap fitxer MP3");
+    case Trouble::Stalled:
+        return QCoreApplication::translate("ConversionDriver",
+                                           "lame no ha avançat en %1 segons i s'ha aturat")
+            .arg(detail);
+    case Trouble::NotSaved:
+        return QCoreApplication::translate("ConversionDriver",
+                                           "no s'ha pogut desar el fitxer MP3: %1")
+            .arg(detail);
+    }
+    return detail;
+}
+
+void Mp3Job::closeInput()
+{
+    if (m_input)
+        sf_close(m_input);
+    m_input = nullptr;
+}
+
+} // namespace veltrano
