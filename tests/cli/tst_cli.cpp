@@ -928,9 +928,9 @@ void TestCli::killedLeavesNoPartialFile()
     } else if (state == QLatin1String("encoding")) {
         // lame has written part of its MP3 and is still being fed.
         part = stopAt([&] {
-            const QHash<qint64, QString> encoders = runningEncoders();
-            for (auto it = encoders.cbegin(); it != encoders.cend(); ++it)
-                if (encoders.size() == 1 && QFileInfo(it.value()).size() > 0 && feeding(it.key()) &&
+            const QHash<qint64, QString> running = runningEncoders();
+            for (auto it = running.cbegin(); it != running.cend(); ++it)
+                if (running.size() == 1 && QFileInfo(it.value()).size() > 0 && feeding(it.key()) &&
                     !wavBeingRead().isEmpty())
                     return it.value();
             return QString();
@@ -945,10 +945,10 @@ void TestCli::killedLeavesNoPartialFile()
         int heldPipe = -1;
         QDeadlineTimer deadline(180000);
         while (heldPipe < 0 && !deadline.hasExpired() && process.state() == QProcess::Running) {
-            const QHash<qint64, QString> encoders = runningEncoders();
-            for (auto it = encoders.cbegin(); it != encoders.cend() && heldPipe < 0; ++it) {
+            const QHash<qint64, QString> running = runningEncoders();
+            for (auto it = running.cbegin(); it != running.cend() && heldPipe < 0; ++it) {
                 encodedWav = wavBeingRead();
-                if (encoders.size() != 1 || encodedWav.isEmpty() || !feeding(it.key()))
+                if (running.size() != 1 || encodedWav.isEmpty() || !feeding(it.key()))
                     continue;
                 // A writing end of lame's pipe of our own keeps lame from
                 // ending when veltrano-convert has given it every sample.
