@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "documents/bookloader.h"
 #include "documents/loadedbook.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
@@ -194,10 +195,11 @@ private:
     // Takes a drag that brings a file while Open could be used.
     void acceptFileDrag(QDropEvent *event);
     QString chooseFile();
-    // loadTextFile and readDocument, with running out of memory as one more
+    // A plain text file (loadTextFile) or a document of any kind (loadBook),
+    // prepared to go into the box, with running out of memory as one more
     // error.
-    Result<QString> loadText(const QString &path);
-    Result<Document> loadDocument(const QString &path);
+    Result<LoadedText> loadText(const QString &path);
+    Result<LoadedText> loadDocument(const QString &path);
     void connectHandlers();
 
     std::unique_ptr<Ui::MainWindow> ui;
