@@ -13,6 +13,7 @@
 #include "platform/stopsignals.h"
 #include "platform/systemerror.h"
 #include "speech/spvoice.h"
+#include "speech/voicefinder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,23 +41,6 @@ int fail(int code, const QString &message)
 void print(const QString &line)
 {
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
-}
-
-// By description or id, else the first voice of that language ("ca",
-// "en-gb"), else the first voice of the language's main part ("en").
-std::optional<VoiceToken> findVoice(const QList<VoiceToken> &voices, const QString &name)
-{
-    for (const VoiceToken &voice : voices) {
-        if (voice.description.compare(name, Qt::CaseInsensitive) == 0 ||
-            voice.id.compare(name, Qt::CaseInsensitive) == 0)
-            return voice;
-    }
-    for (const VoiceToken &voice : voices) {
-        if (voice.language.compare(name, Qt::CaseInsensitive) == 0 ||
-            voice.id.section(u'/', -1).compare(name, Qt::CaseInsensitive) == 0)
-            return voice;
-    }
-    return std::nullopt;
 }
 
 // Whether a stop signal came: loading and planning look now and then and end

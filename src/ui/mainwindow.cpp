@@ -6,6 +6,7 @@
 #include "documents/bookloader.h"
 #include "documents/textfile.h"
 #include "platform/handover.h"
+#include "speech/voicefinder.h"
 #include "ui/aboutdialog.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
@@ -693,29 +694,15 @@ void MainWindow::storeVoice(int index)
     keep(Settings::write(settings::Voice, m_selectedVoiceName));
 }
 
-int MainWindow::firstVoiceOfLanguage(const QString &code) const
-{
-    if (code.isEmpty())
-        return -1;
-    for (int i = 0; i < m_voiceTokens.size(); ++i) {
-        const QString &language = m_voiceTokens.at(i).language;
-        if (language.compare(code, Qt::CaseInsensitive) == 0 ||
-            language.startsWith(code + QLatin1Char('-'), Qt::CaseInsensitive))
-            return i;
-    }
-    return -1;
-}
-
 void MainWindow::settleTypedVoice()
 {
     if (m_voiceTokens.isEmpty() || !m_voice)
         return;
-    // A voice's name in any letter case, else a language code ("ca", "es")
-    // for that language's first voice, else the voice in use stays.
+    // A voice's name, id or language ("ca", "es", "en-gb"), as the command
+    // line finds it; else the voice in use stays. The list holds the voices'
+    // descriptions in the voices' order.
     const QString typed = ui->voiceCombo->currentText().trimmed();
-    int index = ui->voiceCombo->findText(typed, Qt::MatchFixedString);
-    if (index < 0)
-        index = firstVoiceOfLanguage(typed);
+    int index = static_cast<int>(indexOfVoice(m_voiceTokens, typed));
     if (index < 0) {
         const QString inUse = m_voice->voice().id;
         for (int i = 0; i < m_voiceTokens.size() && index < 0; ++i) {

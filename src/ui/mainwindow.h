@@ -189,8 +189,6 @@ private:
     void useVoice(int index);
     // Remembers voice `index` of the list as the one chosen.
     void storeVoice(int index);
-    // The first voice whose language is the code ("es" finds "es" and "es-419").
-    int firstVoiceOfLanguage(const QString &code) const;
     void showNoVoiceMessage();
     // Takes a drag that brings a file while Open could be used.
     void acceptFileDrag(QDropEvent *event);
