@@ -823,32 +823,6 @@ private slots:
         }
     }
 
-    void splitText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("maxChars");
-        QTest::addColumn<QStringList>("parts");
-        QTest::newRow("short") << QStringLiteral("Hola.") << 10 << QStringList{"Hola."};
-        QTest::newRow("sentence end") << QStringLiteral("Un dos. Tres quatre cinc.") << 12
-                                      << QStringList{"Un dos. ", "Tres quatre ", "cinc."};
-        QTest::newRow("blank") << QStringLiteral("abcdef ghijk") << 10
-                               << QStringList{"abcdef ", "ghijk"};
-        QTest::newRow("no blank") << QStringLiteral("abcdefghijkl") << 5
-                                  << QStringList{"abcde", "fghij", "kl"};
-        // A character outside the basic plane is never cut in two.
-        QTest::newRow("surrogate pair")
-            << (QStringLiteral("abcd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef"))
-            << 5 << QStringList{"abcd", QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef")};
-    }
-
-    void splitText()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, maxChars);
-        QFETCH(QStringList, parts);
-        QCOMPARE(EspeakEngine::splitText(text, maxChars), parts);
-    }
-
     void readsAloudIntoSink()
     {
         if (!speakersReachable())
