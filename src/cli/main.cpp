@@ -7,15 +7,13 @@
 #include "cli/progressline.h"
 #include "conversion/conversiondriver.h"
 #include "conversion/piececutting.h"
-#include "documents/documentreader.h"
-#include "documents/foldername.h"
-#include "documents/loadedbook.h"
-#include "documents/textcleanup.h"
+#include "documents/bookloader.h"
 #include "documents/textfile.h"
 #include "platform/settings.h"
 #include "platform/stopsignals.h"
 #include "platform/systemerror.h"
 #include "speech/spvoice.h"
+#include "speech/voicefinder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,30 +43,6 @@ void print(const QString &line)
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
 }
 
-// By description or id, else the first voice of that language ("ca",
-// "en-gb"), else the first voice of the language's main part ("en").
-std::optional<VoiceToken> findVoice(const QList<VoiceToken> &voices, const QString &name)
-{
-    for (const VoiceToken &voice : voices) {
-        if (voice.description.compare(name, Qt::CaseInsensitive) == 0 ||
-            voice.id.compare(name, Qt::CaseInsensitive) == 0)
-            return voice;
-    }
-    for (const VoiceToken &voice : voices) {
-        if (voice.language.compare(name, Qt::CaseInsensitive) == 0 ||
-            voice.id.section(u'/', -1).compare(name, Qt::CaseInsensitive) == 0)
-            return voice;
-    }
-    return std::nullopt;
-}
-
-// The text to convert, cleaned, and what is known of the book it came from.
-struct Input
-{
-    QString text;
-    BookInfo book;
-};
-
 // Whether a stop signal came: loading and planning look now and then and end
 // early, and the run ends with the signal's exit code.
 bool stopAsked(const StopSignals &stop)
@@ -78,11 +52,13 @@ bool stopAsked(const StopSignals &stop)
 
 // The input. A stop signal cuts the work short: what comes back then is
 // whatever was done, and the caller looks at the signal first.
-Result<Input> readInput(const Options &options, const StopSignals &stop)
+Result<LoadedText> readInput(const Options &options, const StopSignals &stop)
 {
-    Input input;
-    LoadedBook book;
-    if (options.fromStdin) {
+    const auto interrupted = [&stop]() { return stopAsked(stop); };
+    Result<LoadedText> input = [&]() -> Result<LoadedText> {
+        // Any document: EPUB, ODT, DOCX, HTML, PDF or plain text.
+        if (!options.fromStdin)
+            return loadBook(options.input, interrupted);
         // Standard input is plain text, as it has always been.
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
@@ -90,35 +66,19 @@ Result<Input> readInput(const Options &options, const StopSignals &stop)
         Result<QString> loaded = readText(in, QStringLiteral("-"));
         if (!loaded)
             return Error{loaded.error()};
-        input.text = std::move(loaded).value();
-    } else {
-        // Any document: EPUB, ODT, DOCX, HTML, PDF or plain text.
-        Result<Document> loaded =
-            readDocument(options.input, [&stop]() { return stopAsked(stop); });
-        if (!loaded)
-            return Error{loaded.error()};
-        Document document = std::move(loaded).value();
-        book = LoadedBook(document);
-        input.text = std::move(document.text);
-    }
-    if (stopAsked(stop))
+        Document document;
+        document.text = std::move(loaded).value();
+        return prepareBook(std::move(document), interrupted);
+    }();
+    if (!input || stopAsked(stop))
         return input;
     // A program or an image read as text would be spoken as hours of noise.
-    if (looksBinary(input.text))
+    if (input->binary)
         return Error{QCoreApplication::translate(
                          "VeltranoConvert",
                          "%1 is not a text file (it holds NUL bytes or is mostly control "
                          "characters); nothing was converted.")
                          .arg(options.fromStdin ? QStringLiteral("-") : options.input)};
-    // Cleaned where it lies: a big book is not copied once more. The chapters
-    // are placed in the cleaned text, which is the one converted; a heading
-    // the clean-up joined to the line before loses its chapter, never the
-    // book its title.
-    joinHyphenatedLinesInPlace(input.text);
-    if (stopAsked(stop))
-        return input;
-    input.book = book.metadata();
-    input.book.chapters = LoadedBook::findChapters(input.text, book.marks());
     return input;
 }
 
@@ -279,22 +239,20 @@ int run(Options options, StopSignals &stop)
     QString text;
     BookInfo book;
     if (options.action != Options::Action::ListVoices) {
-        Result<Input> input = readInput(options, stop);
+        Result<LoadedText> input = readInput(options, stop);
         // Stopped while reading: whatever the reading made of it, the signal
         // is the answer.
         if (stopAsked(stop))
             return StopSignals::exitCodeFor(stop.firstSignal());
         if (!input)
             return fail(ExitInput, input.error());
-        text = std::move(input->text);
-        book = std::move(input->book);
+        LoadedText loaded = std::move(input).value();
+        text = std::move(loaded.text);
+        book = std::move(loaded.info);
         // Without --name the book's title names the files, when it makes a
         // usable folder name.
-        if (!options.nameGiven) {
-            const QString titleName = folderNameFromTitle(book.title);
-            if (!titleName.isEmpty())
-                options.name = titleName;
-        }
+        if (!options.nameGiven && !loaded.suggestedName.isEmpty())
+            options.name = loaded.suggestedName;
         // Nothing to speak is not a conversion that worked.
         if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
             return fail(ExitUsage,

@@ -248,43 +248,6 @@ int EspeakEngine::wordsPerMinute(int rate)
     return std::clamp(int(std::lround(wpm)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
 }
 
-QList<QString> EspeakEngine::splitText(const QString &text, int maxChars)
-{
-    QList<QString> parts;
-    qsizetype start = 0;
-    while (text.size() - start > maxChars) {
-        const qsizetype limit = start + maxChars;
-        // Prefer the end of a sentence, then any blank, in the second half of
-        // the part, so that no word is cut and parts stay long.
-        qsizetype cut = -1;
-        qsizetype blank = -1;
-        for (qsizetype i = limit - 1; i > start + maxChars / 2; --i) {
-            const QChar c = text.at(i);
-            if (!c.isSpace())
-                continue;
-            const QChar before = text.at(i - 1);
-            if (c == QLatin1Char('\n') || before == QLatin1Char('.') ||
-                before == QLatin1Char('!') || before == QLatin1Char('?')) {
-                cut = i + 1;
-                break;
-            }
-            if (blank < 0)
-                blank = i + 1;
-        }
-        if (cut < 0)
-            cut = blank;
-        if (cut <= start) {
-            cut = limit;
-            if (text.at(cut - 1).isHighSurrogate())
-                --cut;
-        }
-        parts.append(text.mid(start, cut - start));
-        start = cut;
-    }
-    parts.append(text.mid(start));
-    return parts;
-}
-
 namespace {
 
 bool endsSentence(QChar c)

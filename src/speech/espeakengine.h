@@ -35,9 +35,6 @@ public:
     static QList<VoiceToken> voiceList(const QList<VoiceToken> &engineVoices);
     // Maps a rate of -10..10 onto eSpeak's words per minute.
     static int wordsPerMinute(int rate);
-    // Cuts a long text into parts eSpeak takes one call each (at sentence
-    // or word ends), so a stop is noticed between parts as well.
-    static QList<QString> splitText(const QString &text, int maxChars);
     // Cuts a text into the sentences eSpeak is given one at a time, so that
     // a new speed or voice applies from the next sentence and positions are
     // known per sentence: after ".", "!", "?" or "…" (and closing quotes or

@@ -3,11 +3,10 @@
 #include "ui_mainwindow.h"
 
 #include "conversion/conversiondriver.h"
-#include "documents/documentreader.h"
-#include "documents/foldername.h"
-#include "documents/textcleanup.h"
+#include "documents/bookloader.h"
 #include "documents/textfile.h"
 #include "platform/handover.h"
+#include "speech/voicefinder.h"
 #include "ui/aboutdialog.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
@@ -123,20 +122,6 @@ QString nameWithoutExtension(const QString &path)
     if (dot >= 0)
         name.truncate(dot);
     return name;
-}
-
-// A loaded text with its hyphenated line ends joined, as the box would report
-// it: a whole book is laid out once, not twice. The clean-up never stops a
-// load: should it fail (out of memory for a huge text), the text goes in as
-// it was read and the failure is logged.
-QString cleanedForTextBox(const QString &text)
-{
-    try {
-        return joinHyphenatedLines(text);
-    } catch (const std::exception &error) {
-        qWarning("the text is loaded without joining its hyphenated lines: %s", error.what());
-        return text;
-    }
 }
 
 // The first local file a drag brings, empty when it brings none (plain text,
@@ -709,29 +694,15 @@ void MainWindow::storeVoice(int index)
     keep(Settings::write(settings::Voice, m_selectedVoiceName));
 }
 
-int MainWindow::firstVoiceOfLanguage(const QString &code) const
-{
-    if (code.isEmpty())
-        return -1;
-    for (int i = 0; i < m_voiceTokens.size(); ++i) {
-        const QString &language = m_voiceTokens.at(i).language;
-        if (language.compare(code, Qt::CaseInsensitive) == 0 ||
-            language.startsWith(code + QLatin1Char('-'), Qt::CaseInsensitive))
-            return i;
-    }
-    return -1;
-}
-
 void MainWindow::settleTypedVoice()
 {
     if (m_voiceTokens.isEmpty() || !m_voice)
         return;
-    // A voice's name in any letter case, else a language code ("ca", "es")
-    // for that language's first voice, else the voice in use stays.
+    // A voice's name, id or language ("ca", "es", "en-gb"), as the command
+    // line finds it; else the voice in use stays. The list holds the voices'
+    // descriptions in the voices' order.
     const QString typed = ui->voiceCombo->currentText().trimmed();
-    int index = ui->voiceCombo->findText(typed, Qt::MatchFixedString);
-    if (index < 0)
-        index = firstVoiceOfLanguage(typed);
+    int index = static_cast<int>(indexOfVoice(m_voiceTokens, typed));
     if (index < 0) {
         const QString inUse = m_voice->voice().id;
         for (int i = 0; i < m_voiceTokens.size() && index < 0; ++i) {
@@ -820,10 +791,10 @@ QStringList MainWindow::openFilters()
     return filters;
 }
 
-Result<Document> MainWindow::loadDocument(const QString &path)
+Result<LoadedText> MainWindow::loadDocument(const QString &path)
 {
     try {
-        return readDocument(path);
+        return loadBook(path);
     } catch (const std::bad_alloc &) {
         return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
                         "s'ha carregat.")
@@ -831,10 +802,15 @@ Result<Document> MainWindow::loadDocument(const QString &path)
     }
 }
 
-Result<QString> MainWindow::loadText(const QString &path)
+Result<LoadedText> MainWindow::loadText(const QString &path)
 {
     try {
-        return loadTextFile(path);
+        Result<QString> loaded = loadTextFile(path);
+        if (!loaded)
+            return Error{loaded.error()};
+        Document document;
+        document.text = std::move(loaded).value();
+        return prepareBook(std::move(document));
     } catch (const std::bad_alloc &) {
         return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
                         "s'ha carregat.")
@@ -854,14 +830,14 @@ void MainWindow::openDocument(const QString &path)
 {
     // "Cannot open file <path>", a damaged or encrypted document, or one
     // without text: the message, before anything has changed.
-    Result<Document> loaded = loadDocument(path);
+    Result<LoadedText> loaded = loadDocument(path);
     if (!loaded) {
         VeltranoApplication::showError(loaded.error());
         return;
     }
-    Document document = std::move(loaded).value();
+    LoadedText document = std::move(loaded).value();
     // A program or an image would go in as noise: the user decides.
-    if (looksBinary(document.text) &&
+    if (document.binary &&
         !MessageBox::ask(this, windowTitle(),
                          tr("El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot "
                             "caràcters de control. Si el carregues, es llegirà com a soroll.\n\n"
@@ -869,14 +845,13 @@ void MainWindow::openDocument(const QString &path)
                              .arg(path)))
         return;
     m_lastFileFolder = QFileInfo(path).absolutePath();
-    // The book's title names the files when it makes a usable folder name.
-    const QString titleName = folderNameFromTitle(document.title);
-    LoadedBook book(document);
-    // The loaded text is what the box would report, so clean it before it goes
-    // in: a whole book is laid out once, not twice.
-    document.text = cleanedForTextBox(document.text);
+    // The text goes in cleaned, as the box would report it: a whole book is
+    // laid out once, not twice. The book's title names the files when it
+    // makes a usable folder name.
     setPlainText(document.text);
-    takeBook(path, std::move(book), titleName.isEmpty() ? nameWithoutExtension(path) : titleName);
+    takeBook(path, std::move(document.book),
+             document.suggestedName.isEmpty() ? nameWithoutExtension(path)
+                                              : document.suggestedName);
 }
 
 void MainWindow::takeBook(const QString &path, LoadedBook book, const QString &name)
@@ -1287,12 +1262,13 @@ bool MainWindow::convertBook(const QString &path)
         VeltranoApplication::showError(refused);
         return false;
     }
-    const Result<QString> loaded = loadText(path);
+    Result<LoadedText> loaded = loadText(path);
     if (!loaded) {
         VeltranoApplication::showError(loaded.error());
         return false;
     }
-    if (looksBinary(*loaded)) {
+    LoadedText document = std::move(loaded).value();
+    if (document.binary) {
         // Nobody is there to ask: refused, and the exit code says so.
         VeltranoApplication::showError(
             tr("El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de "
@@ -1301,12 +1277,10 @@ bool MainWindow::convertBook(const QString &path)
         return false;
     }
     m_lastFileFolder = QFileInfo(path).absolutePath();
-    // As with Open: the loaded text is what the box would report, so it is
-    // cleaned before it goes in.
-    Document document;
-    document.text = *loaded;
-    setPlainText(cleanedForTextBox(*loaded));
-    takeBook(path, LoadedBook(document), nameWithoutExtension(shellDisplayName(path)));
+    // As with Open: the text goes in cleaned, as the box would report it; a
+    // .veltrano file's name names the files.
+    setPlainText(document.text);
+    takeBook(path, std::move(document.book), nameWithoutExtension(shellDisplayName(path)));
     convertToMp3();
     return true;
 }

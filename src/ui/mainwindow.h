@@ -2,6 +2,7 @@
 #pragma once
 
 #include "conversion/audioformat.h"
+#include "documents/bookloader.h"
 #include "documents/loadedbook.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
@@ -189,16 +190,15 @@ private:
     void useVoice(int index);
     // Remembers voice `index` of the list as the one chosen.
     void storeVoice(int index);
-    // The first voice whose language is the code ("es" finds "es" and "es-419").
-    int firstVoiceOfLanguage(const QString &code) const;
     void showNoVoiceMessage();
     // Takes a drag that brings a file while Open could be used.
     void acceptFileDrag(QDropEvent *event);
     QString chooseFile();
-    // loadTextFile and readDocument, with running out of memory as one more
+    // A plain text file (loadTextFile) or a document of any kind (loadBook),
+    // prepared to go into the box, with running out of memory as one more
     // error.
-    Result<QString> loadText(const QString &path);
-    Result<Document> loadDocument(const QString &path);
+    Result<LoadedText> loadText(const QString &path);
+    Result<LoadedText> loadDocument(const QString &path);
     void connectHandlers();
 
     std::unique_ptr<Ui::MainWindow> ui;

@@ -1291,18 +1291,31 @@ void TestCli::anotherBookNeedsReplace()
 void TestCli::voiceByLanguage_data()
 {
     QTest::addColumn<QString>("asked");
+    // The name whose voice --list-voices shows as the one to speak.
+    QTest::addColumn<QString>("lookedUp");
     QTest::addColumn<QString>("language");
     QTest::newRow("ca") << "ca"
+                        << "ca"
                         << "ca";
     QTest::newRow("es") << "es"
+                        << "es"
                         << "es";
     QTest::newRow("en-gb") << "en-gb"
+                           << "en-gb"
                            << "en";
+    // A region without a voice of its own speaks with its language's.
+    QTest::newRow("en-au") << "en-au"
+                           << "en"
+                           << "en";
+    QTest::newRow("es-MX") << "es-MX"
+                           << "es"
+                           << "es";
 }
 
 void TestCli::voiceByLanguage()
 {
     QFETCH(QString, asked);
+    QFETCH(QString, lookedUp);
     QFETCH(QString, language);
     // The first voice of that language, as --list-voices orders them.
     const Run list = run({QStringLiteral("--list-voices")});
@@ -1310,8 +1323,8 @@ void TestCli::voiceByLanguage()
     QString expected;
     for (const QString &line : list.out.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'\t');
-        if (fields.value(1).compare(asked, Qt::CaseInsensitive) == 0 ||
-            fields.value(0).section(u'/', -1).compare(asked, Qt::CaseInsensitive) == 0) {
+        if (fields.value(1).compare(lookedUp, Qt::CaseInsensitive) == 0 ||
+            fields.value(0).section(u'/', -1).compare(lookedUp, Qt::CaseInsensitive) == 0) {
             expected = fields.value(0);
             break;
         }

@@ -830,32 +830,6 @@ private slots:
         }
     }
 
-    void splitText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("maxChars");
-        QTest::addColumn<QStringList>("parts");
-        QTest::newRow("short") << QStringLiteral("Hola.") << 10 << QStringList{u"Hola."_s};
-        QTest::newRow("sentence end") << QStringLiteral("Un dos. Tres quatre cinc.") << 12
-                                      << QStringList{u"Un dos. "_s, u"Tres quatre "_s, u"cinc."_s};
-        QTest::newRow("blank") << QStringLiteral("abcdef ghijk") << 10
-                               << QStringList{u"abcdef "_s, u"ghijk"_s};
-        QTest::newRow("no blank") << QStringLiteral("abcdefghijkl") << 5
-                                  << QStringList{u"abcde"_s, u"fghij"_s, u"kl"_s};
-        // A character outside the basic plane is never cut in two.
-        QTest::newRow("surrogate pair")
-            << (QStringLiteral("abcd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef"))
-            << 5 << QStringList{u"abcd"_s, QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef")};
-    }
-
-    void splitText()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, maxChars);
-        QFETCH(QStringList, parts);
-        QCOMPARE(EspeakEngine::splitText(text, maxChars), parts);
-    }
-
     void readsAloudIntoSink()
     {
         if (!speakersReachable())
