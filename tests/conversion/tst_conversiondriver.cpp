@@ -1498,8 +1498,8 @@ void TestConversionDriver::cancelFromProgress_data()
     QTest::newRow("middle piece, MP3 encoding")
         << true << "writing" << 1 << "encoding" << QStringList() << QStringList();
     QTest::newRow("last piece, MP3 encoding after an MP3")
-        << true << "pieceStarted" << 2 << "encoding after an MP3"
-        << QStringList{"sensenom0001.mp3"} << QStringList{"sensenom0001.mp3"};
+        << true << "pieceStarted" << 2 << "encoding after an MP3" << QStringList{"sensenom0001.mp3"}
+        << QStringList{"sensenom0001.mp3"};
 }
 
 void TestConversionDriver::cancelFromProgress()
