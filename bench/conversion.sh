@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 length=${BENCH_CHARACTERS:-400000}
-cmake -S . -B "$build" >/dev/null
+cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j2 --target veltrano-convert conversion_bench >/dev/null
 convert="$(pwd)/$build/bin/veltrano-convert"
 helper="$(pwd)/$build/bin/conversion_bench"

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" >/dev/null
+cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j2 --target documents_bench >/dev/null
 work=$(mktemp -d /tmp/veltrano-documents.XXXXXX)
 trap 'rm -rf "$work"' EXIT

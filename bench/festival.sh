@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 length=${BENCH_CHARACTERS:-100000}
 voice=festival/upc_ca_ona_hts
-cmake -S . -B "$build" >/dev/null
+cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j2 --target veltrano-convert veltrano-festival-worker speech_bench >/dev/null
 convert="$(pwd)/$build/bin/veltrano-convert"
 bench="$(pwd)/$build/bin/speech_bench"

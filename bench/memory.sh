@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 megabytes=${BENCH_MEGABYTES:-100}
-cmake -S . -B "$build" >/dev/null
+cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j2 --target veltrano-convert >/dev/null
 convert="$(pwd)/$build/bin/veltrano-convert"
 work=$(mktemp -d)
