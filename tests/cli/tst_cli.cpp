@@ -831,8 +831,10 @@ void TestCli::killedLeavesNoPartialFile_data()
     QTest::newRow("speaking, MP3 wanted") << QStringList() << "speaking" << 25000;
     // More pieces, so that lame finishes the first while later ones are spoken.
     QTest::newRow("speaking after an MP3") << QStringList() << "speaking after an MP3" << 60000;
-    QTest::newRow("encoding") << QStringList() << "encoding" << 25000;
-    QTest::newRow("tagging the MP3") << QStringList() << "tagging" << 25000;
+    // A piece's spoken WAV is never under a final name: these rows wait for
+    // a later piece, once an earlier one has its MP3.
+    QTest::newRow("encoding") << QStringList() << "encoding" << 60000;
+    QTest::newRow("tagging the MP3") << QStringList() << "tagging" << 60000;
 }
 
 void TestCli::killedLeavesNoPartialFile()
@@ -866,6 +868,8 @@ void TestCli::killedLeavesNoPartialFile()
                 read.append(file);
         return read.size() == 1 ? read.first() : QString();
     };
+    // An earlier piece has its MP3 under its final name.
+    auto hasMp3 = [&] { return !finalNames(folder).filter(QStringLiteral(".mp3")).isEmpty(); };
     // The encoders: lame processes of veltrano-convert, and what each writes.
     auto runningEncoders = [&] {
         QHash<qint64, QString> encoders;
@@ -931,7 +935,7 @@ void TestCli::killedLeavesNoPartialFile()
             const QHash<qint64, QString> running = runningEncoders();
             for (auto it = running.cbegin(); it != running.cend(); ++it)
                 if (running.size() == 1 && QFileInfo(it.value()).size() > 0 && feeding(it.key()) &&
-                    !wavBeingRead().isEmpty())
+                    !wavBeingRead().isEmpty() && hasMp3())
                     return it.value();
             return QString();
         });
@@ -948,7 +952,7 @@ void TestCli::killedLeavesNoPartialFile()
             const QHash<qint64, QString> running = runningEncoders();
             for (auto it = running.cbegin(); it != running.cend() && heldPipe < 0; ++it) {
                 encodedWav = wavBeingRead();
-                if (running.size() != 1 || encodedWav.isEmpty() || !feeding(it.key()))
+                if (running.size() != 1 || encodedWav.isEmpty() || !feeding(it.key()) || !hasMp3())
                     continue;
                 // A writing end of lame's pipe of our own keeps lame from
                 // ending when veltrano-convert has given it every sample.
