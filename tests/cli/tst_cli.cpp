@@ -1174,6 +1174,11 @@ void TestCli::documentsWithinMemory_data()
 // is, or refused with a message; never killed, never out of memory.
 void TestCli::documentsWithinMemory()
 {
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer reserves terabytes of address space for its shadow
+    // memory: no program of a sanitized build starts under such a limit.
+    QSKIP("an address-space limit cannot hold a sanitized build");
+#endif
     QFETCH(QByteArray, epub);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
