@@ -425,8 +425,12 @@ QString extensionOf(const ConversionRequest &request)
 
 } // namespace
 
-FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionRequest &request,
-                                      const QList<PlannedFile> &plan)
+namespace {
+
+// claimOf() for a book whose fingerprint is already known: a whole text is
+// hashed once per conversion.
+FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
+                     const ConversionRequest &request, const QList<PlannedFile> &plan)
 {
     FolderClaim claim;
     if (!QFileInfo(folder).isDir())
@@ -436,7 +440,7 @@ FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionReq
     const Manifest::Book &held = manifest.book();
     bool sameBook = true;
     if (!held.isEmpty()) {
-        sameBook = held.sameBook(bookOf(request));
+        sameBook = held.sameBook(book);
     } else if (manifest.size() > 0) {
         // A folder written before folders knew their book: it is this book's
         // when a piece of it would still be spoken as it was.
@@ -483,6 +487,14 @@ FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionReq
     return claim;
 }
 
+} // namespace
+
+FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionRequest &request,
+                                      const QList<PlannedFile> &plan)
+{
+    return claimFor(folder, bookOf(request), request, plan);
+}
+
 QString ConversionDriver::replaceQuestion(const ConversionResult &result)
 {
     if (!result.otherBook.isEmpty())
@@ -513,6 +525,8 @@ struct ConversionDriver::Run
     const ConversionRequest &request;
     ConversionResult result;
     QList<PlannedFile> plan;
+    // The book the request speaks, its text's fingerprint made once.
+    Manifest::Book book;
     QString folder;
     std::unique_ptr<AudioFormat> format;
     std::unique_ptr<FolderLock> lock;
@@ -558,7 +572,8 @@ bool ConversionDriver::refuse(Run &run)
     run.result.folder = run.folder;
     // Another book's audio, or the user's own files, are never replaced
     // without a yes.
-    const FolderClaim claim = claimOf(run.folder, request, run.plan);
+    run.book = bookOf(request);
+    const FolderClaim claim = claimFor(run.folder, run.book, request, run.plan);
     if (!claim.isFree() && !request.replace) {
         run.result.status = ConversionResult::Status::OtherBook;
         run.result.otherBook = claim.otherBookName;
@@ -621,7 +636,7 @@ Result<void> ConversionDriver::openFolder(Run &run)
         if (!replaced)
             return replaced;
     }
-    run.manifest.setBook(bookOf(run.request));
+    run.manifest.setBook(run.book);
     run.keepManifest();
     dropEarlierPieces(run);
     return {};
@@ -631,7 +646,7 @@ Result<void> ConversionDriver::replaceClaimed(Run &run)
 {
     // What the user agreed to replace goes to the desktop's trash, from where
     // it can be brought back; what cannot go there stays.
-    const FolderClaim claim = claimOf(run.folder, run.request, run.plan);
+    const FolderClaim claim = claimFor(run.folder, run.book, run.request, run.plan);
     const QDir dir(run.folder);
     for (const QString &name : claim.files) {
         const QString path = dir.filePath(name);

@@ -1081,7 +1081,6 @@ void MainWindow::convertToAudio()
     m_inConversion = true;
     ConversionRequest request;
     request.text = plainText();
-    request.voiceFileName = m_voiceFileName;
     request.format = m_format;
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();
