@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "speech/voicetoken.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -20,17 +22,6 @@ class SpeechError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// One installed voice. Tokens stay valid for the life of the program.
-struct VoiceToken
-{
-    QString id;          // engine's identifier (eSpeak NG voice file name, festival/...)
-    QString description; // unique, stable display name (stored in the settings)
-    QString language;    // main language code, e.g. "ca", "es"
-
-    bool isNull() const { return id.isEmpty(); }
-    bool operator==(const VoiceToken &other) const = default;
 };
 
 // The speaking voice: speaks text to the speakers (PulseAudio) or into a
