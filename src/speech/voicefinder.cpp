@@ -66,6 +66,30 @@ qsizetype indexOfVoice(const QList<VoiceToken> &voices, const QString &nameOrLan
     return -1;
 }
 
+std::optional<VoiceToken> voiceForLanguage(const QList<VoiceToken> &voices, const QString &language,
+                                           const QString &remembered)
+{
+    const QString primary = language.section(u'-', 0, 0).section(u'_', 0, 0).trimmed();
+    if (primary.isEmpty())
+        return std::nullopt;
+    const auto speaks = [&primary](const VoiceToken &voice) {
+        return same(voice.language.section(u'-', 0, 0), primary);
+    };
+    for (const VoiceToken &voice : voices) {
+        if (!remembered.isEmpty() && voice.description == remembered && speaks(voice))
+            return voice;
+    }
+    const qsizetype index = indexOfLanguage(voices, primary);
+    if (index >= 0 && speaks(voices.at(index)))
+        return voices.at(index);
+    // A voice of the language found by neither its code nor its id.
+    for (const VoiceToken &voice : voices) {
+        if (speaks(voice))
+            return voice;
+    }
+    return std::nullopt;
+}
+
 std::optional<VoiceToken> findVoice(const QList<VoiceToken> &voices, const QString &nameOrLanguage)
 {
     const qsizetype index = indexOfVoice(voices, nameOrLanguage);

@@ -27,4 +27,12 @@ qsizetype indexOfVoice(const QList<VoiceToken> &voices, const QString &nameOrLan
 // The same, as the voice itself.
 std::optional<VoiceToken> findVoice(const QList<VoiceToken> &voices, const QString &nameOrLanguage);
 
+// The voice that reads a book in `language` (a primary code such as "es";
+// a region after it is not looked at): the voice described as `remembered`
+// (the one the user chose last) when it speaks that language, else the
+// first voice of that language as indexOfVoice() finds it (the language
+// itself before its regions). None when no voice speaks it.
+std::optional<VoiceToken> voiceForLanguage(const QList<VoiceToken> &voices, const QString &language,
+                                           const QString &remembered);
+
 } // namespace veltrano

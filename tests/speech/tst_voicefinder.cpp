@@ -82,8 +82,49 @@ private slots:
         QCOMPARE(index >= 0 ? Voices.at(index).id : QString(), id);
     }
 
+    void voiceForLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("remembered"); // a voice's description
+        QTest::addColumn<QString>("id");         // empty: no voice
+
+        QTest::newRow("nothing remembered: the language's own voice")
+            << QStringLiteral("es") << QString() << QStringLiteral("roa/es");
+        QTest::newRow("remembered voice of that language")
+            << QStringLiteral("es") << QStringLiteral("Spanish (Latin America) (es-419)")
+            << QStringLiteral("roa/es-419");
+        QTest::newRow("remembered voice of another language")
+            << QStringLiteral("es") << QStringLiteral("Catalan (ca)") << QStringLiteral("roa/es");
+        QTest::newRow("remembered Festival voice")
+            << QStringLiteral("ca") << QStringLiteral("Català natural (Festival, ona)")
+            << QStringLiteral("festival/upc_ca_ona_hts");
+        QTest::newRow("remembered name no voice has")
+            << QStringLiteral("ca") << QStringLiteral("Català (antic)") << QStringLiteral("roa/ca");
+        QTest::newRow("a region is not looked at")
+            << QStringLiteral("en-US") << QString() << QStringLiteral("gmw/en");
+        QTest::newRow("remembered voice of another region of it")
+            << QStringLiteral("en-US") << QStringLiteral("English (Caribbean) (en-029)")
+            << QStringLiteral("gmw/en-029");
+        QTest::newRow("only regions of the language")
+            << QStringLiteral("fr") << QString() << QStringLiteral("roa/fr-BE");
+        QTest::newRow("no voice of the language")
+            << QStringLiteral("de") << QStringLiteral("Catalan (ca)") << QString();
+        QTest::newRow("no language") << QString() << QStringLiteral("Catalan (ca)") << QString();
+    }
+
+    void voiceForLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, remembered);
+        QFETCH(QString, id);
+        const std::optional<VoiceToken> found =
+            veltrano::voiceForLanguage(Voices, language, remembered);
+        QCOMPARE(found ? found->id : QString(), id);
+    }
+
     void noVoices()
     {
+        QVERIFY(!veltrano::voiceForLanguage({}, QStringLiteral("ca"), QString()));
         QVERIFY(!veltrano::findVoice({}, QStringLiteral("ca")));
         QCOMPARE(indexOfVoice({}, QStringLiteral("ca")), qsizetype(-1));
     }
