@@ -3,6 +3,7 @@
 
 #include "documents/documentreader.h"
 #include "documents/foldername.h"
+#include "documents/language.h"
 #include "documents/textcleanup.h"
 #include "documents/textfile.h"
 
@@ -14,6 +15,9 @@ LoadedText prepareBook(Document document, const std::function<bool()> &interrupt
 {
     const auto stopped = [&interrupted] { return interrupted && interrupted(); };
     LoadedText loaded;
+    if (isPlaceholderTitle(document.title))
+        document.title.clear();
+    document.language = primaryLanguage(document.language);
     loaded.suggestedName = folderNameFromTitle(document.title);
     // The marks are taken from the text as it was read, before any clean-up.
     loaded.book = LoadedBook(document);
@@ -34,9 +38,10 @@ LoadedText prepareBook(Document document, const std::function<bool()> &interrupt
     return loaded;
 }
 
-Result<LoadedText> loadBook(const QString &path, const std::function<bool()> &interrupted)
+Result<LoadedText> loadBook(const QString &path, const std::function<bool()> &interrupted,
+                            Notes notes)
 {
-    Result<Document> read = readDocument(path, interrupted);
+    Result<Document> read = readDocument(path, interrupted, notes);
     if (!read)
         return Error{read.error()};
     if (interrupted && interrupted()) {

@@ -30,12 +30,15 @@ struct LoadedText
     bool binary = false;
 };
 
-// Prepares a document that has been read. `interrupted` is asked between the
-// steps; when it says yes, what was done so far comes back at once (the
-// caller looks at why it was interrupted first).
+// Prepares a document that has been read. A title that only a program put
+// there ("Untitled", "Microsoft Word - x.docx") is no title: the file's name
+// stands for it. The language becomes its primary code ("ca", "es"). `interrupted` is asked between
+// the steps; when it says yes, what was done so far comes back at once (the caller looks at why it
+// was interrupted first).
 LoadedText prepareBook(Document document, const std::function<bool()> &interrupted = {});
 
 // Reads a document of any kind (readDocument) and prepares it.
-Result<LoadedText> loadBook(const QString &path, const std::function<bool()> &interrupted = {});
+Result<LoadedText> loadBook(const QString &path, const std::function<bool()> &interrupted = {},
+                            Notes notes = Notes::AtChapterEnd);
 
 } // namespace veltrano

@@ -9,6 +9,11 @@
 
 namespace veltrano {
 
+// What becomes of a document's notes (footnotes, endnotes): their calls are
+// never read inside the text; their own text is read at the end of the
+// chapter that calls them, or not at all.
+enum class Notes { AtChapterEnd, Skipped };
+
 // A chapter of a document: its title and where it starts in Document::text,
 // counted in UTF-16 code units (QChar) as every position in the program is.
 struct Chapter

@@ -38,7 +38,8 @@ QString kindOfSuffix(const QString &suffix)
     return QString();
 }
 
-Result<Document> readContainer(const QString &path, const QString &suffix, ReadBudget &budget)
+Result<Document> readContainer(const QString &path, const QString &suffix, ReadBudget &budget,
+                               Notes notes)
 {
     const QString claimed = kindOfSuffix(suffix);
     ZipArchive zip(path, &budget);
@@ -49,17 +50,17 @@ Result<Document> readContainer(const QString &path, const QString &suffix, ReadB
         mimeType = zip.read(QStringLiteral("mimetype")).value_or(QByteArray()).trimmed();
     if (mimeType == "application/epub+zip" ||
         (mimeType.isEmpty() && zip.contains(QStringLiteral("META-INF/container.xml"))))
-        return readEpub(path, zip);
+        return readEpub(path, zip, notes);
     if (mimeType.startsWith("application/vnd.oasis.opendocument.text"))
-        return readOdt(path, zip);
+        return readOdt(path, zip, notes);
     if (isDocx(zip))
-        return readDocx(path, zip);
+        return readDocx(path, zip, notes);
     if (!claimed.isEmpty())
         return DocumentErrors::damaged(path, claimed);
     return DocumentErrors::notADocument(path);
 }
 
-Result<Document> readAnyKind(const QString &path, ReadBudget &budget)
+Result<Document> readAnyKind(const QString &path, ReadBudget &budget, Notes notes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -77,11 +78,11 @@ Result<Document> readAnyKind(const QString &path, ReadBudget &budget)
     if (suffix == QLatin1String("pdf"))
         return DocumentErrors::damaged(path, QStringLiteral("PDF"));
     if (head.startsWith("PK\x03\x04") || !kindOfSuffix(suffix).isEmpty())
-        return readContainer(path, suffix, budget);
+        return readContainer(path, suffix, budget, notes);
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") ||
         suffix == QLatin1String("xhtml") || suffix == QLatin1String("xht") ||
         (suffix != QLatin1String("txt") && looksLikeHtml(head)))
-        return readHtmlFile(path, &budget);
+        return readHtmlFile(path, &budget, notes);
 
     Result<QString> text = loadTextFile(path, &budget);
     if (!text)
@@ -93,10 +94,11 @@ Result<Document> readAnyKind(const QString &path, ReadBudget &budget)
 
 } // namespace
 
-Result<Document> readDocument(const QString &path, const std::function<bool()> &interrupted)
+Result<Document> readDocument(const QString &path, const std::function<bool()> &interrupted,
+                              Notes notes)
 {
     ReadBudget budget(interrupted);
-    Result<Document> document = readAnyKind(path, budget);
+    Result<Document> document = readAnyKind(path, budget, notes);
     // Whatever a reader made of a cut-short read (a damaged part, no text),
     // the reason it stopped is what the user needs to know.
     if (budget.interrupted())

@@ -21,6 +21,11 @@ namespace veltrano {
 // unpacks into gigabytes) is refused with its own message. `interrupted` is
 // asked every so often while reading, from this thread; when it says yes the
 // reading stops soon after with an error.
-Result<Document> readDocument(const QString &path, const std::function<bool()> &interrupted = {});
+//
+// The calls of footnotes and endnotes are never read; the notes themselves go
+// to the end of their chapter, each introduced by its number, or are left
+// out, as `notes` says.
+Result<Document> readDocument(const QString &path, const std::function<bool()> &interrupted = {},
+                              Notes notes = Notes::AtChapterEnd);
 
 } // namespace veltrano

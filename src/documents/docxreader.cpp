@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <optional>
+#include <utility>
+
 namespace veltrano {
 
 namespace {
@@ -43,12 +46,21 @@ public:
     {
         QXmlStreamReader xml(bytes);
         QString id;
+        bool inDefaults = false;
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement || !isWordNs(xml.namespaceUri()))
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && isWordNs(xml.namespaceUri()) &&
+                xml.name() == QLatin1String("docDefaults"))
+                inDefaults = false;
+            if (token != QXmlStreamReader::StartElement || !isWordNs(xml.namespaceUri()))
                 continue;
             const QStringView name = xml.name();
             const QString value = wordValue(xml);
-            if (name == QLatin1String("style"))
+            if (name == QLatin1String("docDefaults"))
+                inDefaults = true;
+            else if (inDefaults && name == QLatin1String("lang") && m_language.isEmpty())
+                m_language = value.trimmed();
+            else if (name == QLatin1String("style"))
                 id = attribute(xml, QLatin1String("styleId"));
             else if (name == QLatin1String("name"))
                 m_styles[id].name = value.toLower();
@@ -86,6 +98,20 @@ public:
         return id == QLatin1String("Title") ? 0 : NotHeading;
     }
 
+    // The language of the document's default run properties.
+    const QString &language() const { return m_language; }
+
+    // A run style that shows a note's call with a mark typed as text.
+    bool isNoteReference(const QString &id) const
+    {
+        const QString name = m_styles.value(id).name;
+        const QString key = name.isEmpty() ? id.toLower() : name;
+        return key == QLatin1String("footnote reference") ||
+               key == QLatin1String("endnote reference") ||
+               key == QLatin1String("footnotereference") ||
+               key == QLatin1String("endnotereference");
+    }
+
     // The paragraphs of a generated table of contents.
     bool isTableOfContents(const QString &id) const
     {
@@ -110,6 +136,74 @@ public:
 
 private:
     QHash<QString, Style> m_styles;
+    QString m_language;
+};
+
+// The text of each footnote or endnote of a notes part, by its id; the
+// separators Word draws between the text and the notes are left out.
+QHash<QString, QString> readNotes(const QByteArray &bytes, ReadBudget *budget)
+{
+    QHash<QString, QString> notes;
+    QXmlStreamReader xml(bytes);
+    std::optional<TextBuilder> note;
+    QString id;
+    bool runHidden = false;
+    while (!xml.atEnd()) {
+        if (budget && budget->shouldStop())
+            return {};
+        const auto token = xml.readNext();
+        if (!isWordNs(xml.namespaceUri()))
+            continue;
+        const QStringView name = xml.name();
+        if (token == QXmlStreamReader::EndElement) {
+            if (note && name == QLatin1String("p")) {
+                note->endLine();
+            } else if (note &&
+                       (name == QLatin1String("footnote") || name == QLatin1String("endnote"))) {
+                notes.insert(id, note->takeText());
+                note.reset();
+            }
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (name == QLatin1String("footnote") || name == QLatin1String("endnote")) {
+            const QString type = Styles::attribute(xml, QLatin1String("type"));
+            if (!type.isEmpty() && type != QLatin1String("normal")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            id = Styles::attribute(xml, QLatin1String("id"));
+            note.emplace(budget);
+        } else if (!note) {
+            continue;
+        } else if (name == QLatin1String("r")) {
+            runHidden = false;
+        } else if (name == QLatin1String("vanish")) {
+            const QString value = Styles::wordValue(xml);
+            runHidden = value != QLatin1String("0") && value != QLatin1String("false") &&
+                        value != QLatin1String("off");
+        } else if (name == QLatin1String("t")) {
+            const QString text = xml.readElementText();
+            if (!runHidden)
+                note->addText(text);
+        } else if (name == QLatin1String("del") || name == QLatin1String("moveFrom") ||
+                   name == QLatin1String("delText") || name == QLatin1String("instrText")) {
+            xml.skipCurrentElement();
+        } else if (name == QLatin1String("tab") || name == QLatin1String("ptab")) {
+            note->addText(u" ");
+        } else if (name == QLatin1String("br") || name == QLatin1String("cr")) {
+            note->endLine();
+        }
+    }
+    return xml.hasError() ? QHash<QString, QString>() : notes;
+}
+
+// The notes of a document, each kind by its id.
+struct DocumentNotes
+{
+    QHash<QString, QString> footnotes;
+    QHash<QString, QString> endnotes;
 };
 
 // A paragraph read so far: its style and its lines. The paragraphs of text
@@ -120,6 +214,7 @@ struct Paragraph
     int outlineLevel = NotHeading;
     TextBuilder text;
     qsizetype line = 0; // its place in BodyReader::m_lines
+    QStringList notes;  // the text of the notes it calls
 };
 
 // A finished paragraph, waiting for the outermost one to end.
@@ -128,12 +223,15 @@ struct Line
     bool spoken = false; // not a table of contents' line
     int headingLevel = NotHeading;
     QString text;
+    QStringList notes;
 };
 
 class BodyReader
 {
 public:
-    BodyReader(TextBuilder &builder, const Styles &styles) : m_builder(builder), m_styles(styles) {}
+    BodyReader(TextBuilder &builder, const Styles &styles, const DocumentNotes &notes)
+        : m_builder(builder), m_styles(styles), m_notes(notes)
+    {}
 
     bool read(const QByteArray &bytes)
     {
@@ -193,6 +291,24 @@ public:
                 const QString value = Styles::wordValue(xml);
                 runHidden = value != QLatin1String("0") && value != QLatin1String("false") &&
                             value != QLatin1String("off");
+            } else if (name == QLatin1String("rStyle") && parent == QLatin1String("rPr") &&
+                       open.size() >= 2 && open[open.size() - 2] == QLatin1String("r")) {
+                // A note's call typed as text: the note is read elsewhere.
+                if (m_styles.isNoteReference(Styles::wordValue(xml)))
+                    runHidden = true;
+            } else if (paragraph && (name == QLatin1String("footnoteReference") ||
+                                     name == QLatin1String("endnoteReference"))) {
+                const QString id = Styles::attribute(xml, QLatin1String("id"));
+                const QHash<QString, QString> &notes = name == QLatin1String("footnoteReference")
+                                                           ? m_notes.footnotes
+                                                           : m_notes.endnotes;
+                if (const auto note = notes.constFind(id); note != notes.cend())
+                    paragraph->notes.append(*note);
+                // A mark of the author's own follows in the run as its text.
+                const QString custom = Styles::attribute(xml, QLatin1String("customMarkFollows"));
+                if (custom == QLatin1String("1") || custom == QLatin1String("true") ||
+                    custom == QLatin1String("on"))
+                    runHidden = true;
             } else if (paragraph && parent == QLatin1String("pPr")) {
                 if (name == QLatin1String("pStyle"))
                     paragraph->styleId = Styles::wordValue(xml);
@@ -228,6 +344,7 @@ private:
         Paragraph paragraph = m_paragraphs.takeLast();
         Line &line = m_lines[paragraph.line];
         line.text = paragraph.text.takeText();
+        line.notes = std::move(paragraph.notes);
         if (!m_styles.isTableOfContents(paragraph.styleId)) {
             int level = m_styles.headingLevel(paragraph.styleId);
             if (paragraph.outlineLevel != NotHeading)
@@ -245,18 +362,21 @@ private:
                 m_builder.beginHeading(done.headingLevel);
                 m_builder.addText(done.text);
                 m_builder.endHeading();
-                continue;
+            } else {
+                for (const QString &text : done.text.split(QLatin1String("\r\n"))) {
+                    m_builder.addText(text);
+                    m_builder.endLine();
+                }
             }
-            for (const QString &text : done.text.split(QLatin1String("\r\n"))) {
-                m_builder.addText(text);
-                m_builder.endLine();
-            }
+            for (const QString &note : done.notes)
+                m_builder.addNote(note);
         }
         m_lines.clear();
     }
 
     TextBuilder &m_builder;
     const Styles &m_styles;
+    const DocumentNotes &m_notes;
     QList<Paragraph> m_paragraphs;
     // The outermost open paragraph and those nested in it, in reading order.
     QList<Line> m_lines;
@@ -283,6 +403,35 @@ QString mainPartPath(ZipArchive &zip)
     return DefaultMainPart;
 }
 
+// The parts the main part names as its footnotes and endnotes, by their
+// relationships; Word's usual names when it names none.
+std::pair<QString, QString> notesPartPaths(ZipArchive &zip, const QString &main)
+{
+    const qsizetype slash = main.lastIndexOf(u'/');
+    const QString folder = main.left(slash + 1);
+    QString footnotes = folder + QStringLiteral("footnotes.xml");
+    QString endnotes = folder + QStringLiteral("endnotes.xml");
+    const auto rels =
+        zip.read(folder + QStringLiteral("_rels/") + main.mid(slash + 1) + QStringLiteral(".rels"));
+    if (!rels)
+        return {footnotes, endnotes};
+    QXmlStreamReader xml(*rels);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            xml.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        QString target = attributes.value(QLatin1String("Target")).toString();
+        target = target.startsWith(u'/') ? target.mid(1) : folder + target;
+        const QStringView type = attributes.value(QLatin1String("Type"));
+        if (type.endsWith(QLatin1String("/footnotes")))
+            footnotes = target;
+        else if (type.endsWith(QLatin1String("/endnotes")))
+            endnotes = target;
+    }
+    return {footnotes, endnotes};
+}
+
 void readCoreProperties(const QByteArray &core, Document &document)
 {
     QXmlStreamReader xml(core);
@@ -307,25 +456,41 @@ bool isDocx(ZipArchive &zip)
            main.startsWith(QLatin1String("word/"));
 }
 
-Result<Document> readDocx(const QString &path, ZipArchive &zip)
+Result<Document> readDocx(const QString &path, ZipArchive &zip, Notes notes)
 {
     const QString main = mainPartPath(zip);
     Styles styles;
     const QString folder = main.left(main.lastIndexOf(u'/') + 1);
     if (const auto bytes = zip.read(folder + QStringLiteral("styles.xml")))
         styles.read(*bytes);
+    // The metadata first: the notes are introduced in the book's language.
+    Document document;
+    if (const auto core = zip.read(QStringLiteral("docProps/core.xml")))
+        readCoreProperties(*core, document);
+    if (document.language.isEmpty())
+        document.language = styles.language();
+    DocumentNotes documentNotes;
+    if (notes != Notes::Skipped) {
+        const auto [footnotesPath, endnotesPath] = notesPartPaths(zip, main);
+        if (zip.contains(footnotesPath)) {
+            if (const auto bytes = zip.read(footnotesPath))
+                documentNotes.footnotes = readNotes(*bytes, zip.budget());
+        }
+        if (zip.contains(endnotesPath)) {
+            if (const auto bytes = zip.read(endnotesPath))
+                documentNotes.endnotes = readNotes(*bytes, zip.budget());
+        }
+    }
     const auto body = zip.read(main);
     TextBuilder builder(zip.budget());
-    BodyReader reader(builder, styles);
+    builder.setNotes(notes, document.language);
+    BodyReader reader(builder, styles, documentNotes);
     if (!body || !reader.read(*body))
         return DocumentErrors::damaged(path, Kind);
-    Document document;
     document.text = builder.takeText();
     if (document.text.isEmpty())
         return DocumentErrors::noText(path);
     document.chapters = builder.chaptersFromHeadings();
-    if (const auto core = zip.read(QStringLiteral("docProps/core.xml")))
-        readCoreProperties(*core, document);
     return document;
 }
 

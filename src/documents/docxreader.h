@@ -16,7 +16,9 @@ bool isDocx(ZipArchive &zip);
 // headings by their style ("heading N", "Title", or an outline level, whatever
 // the style is called in the user's language), tables of contents, deleted
 // and hidden text left out; title, author and language from
-// docProps/core.xml; chapters from the top-level headings.
-Result<Document> readDocx(const QString &path, ZipArchive &zip);
+// docProps/core.xml (the default run language of styles.xml when it names
+// none); footnotes and endnotes at the end of their chapter (before the next
+// top-level heading); chapters from the top-level headings.
+Result<Document> readDocx(const QString &path, ZipArchive &zip, Notes notes = Notes::AtChapterEnd);
 
 } // namespace veltrano

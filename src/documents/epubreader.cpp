@@ -39,6 +39,7 @@ struct Package
     QList<Creator> creators;
     QHash<QString, QString> roles; // EPUB 3: creator id -> role
     QString language;
+    QString packageLanguage; // xml:lang of the package element
     QString coverId;
     QHash<QString, ManifestItem> manifest;
     QList<std::pair<QString, bool>> spine; // item id, linear
@@ -122,7 +123,10 @@ bool readPackage(const QByteArray &opf, const QString &opfPath, Package &package
             continue;
         const QStringView name = xml.name();
         const QXmlStreamAttributes attributes = xml.attributes();
-        if (name == QLatin1String("title")) {
+        if (name == QLatin1String("package")) {
+            package.packageLanguage =
+                attributes.value(QLatin1String("xml:lang")).toString().trimmed();
+        } else if (name == QLatin1String("title")) {
             const QString title = TextBuilder::simplified(elementText(xml));
             if (package.title.isEmpty())
                 package.title = title;
@@ -375,7 +379,7 @@ QList<Chapter> chaptersFromToc(const QList<TocEntry> &entries, const TextBuilder
 
 } // namespace
 
-Result<Document> readEpub(const QString &path, ZipArchive &zip)
+Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
 {
     const auto container = zip.read(QStringLiteral("META-INF/container.xml"));
     if (!container)
@@ -419,6 +423,9 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip)
             return DocumentErrors::tooLarge(path);
     }
     TextBuilder builder(zip.budget());
+    const QString declared =
+        package.language.isEmpty() ? package.packageLanguage : package.language;
+    builder.setNotes(notes, declared, false);
     for (const QString &chapter : std::as_const(chapters)) {
         // Each chapter is tokenized whole.
         const auto bytes = zip.read(chapter, ReadBudget::MaxMarkupBytes);
@@ -429,6 +436,7 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip)
         reader.read(HtmlReader::tokenize(*bytes));
         reader.finish();
         builder.endLine();
+        builder.endChapter();
     }
 
     Document document;
@@ -437,7 +445,8 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip)
         return DocumentErrors::noText(path);
     document.title = package.title;
     document.author = authorOf(package);
-    document.language = package.language;
+    // Else the language the chapters' markup declares.
+    document.language = declared.isEmpty() ? builder.language() : declared;
 
     // Table of contents: EPUB 3 navigation document first, then the NCX.
     QList<TocEntry> toc;

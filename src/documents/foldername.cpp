@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/foldername.h"
 
+#include <QRegularExpression>
+
 namespace veltrano {
 
 namespace {
@@ -30,6 +32,47 @@ qsizetype utf8Length(QStringView text)
 }
 
 } // namespace
+
+bool isPlaceholderTitle(const QString &title)
+{
+    const QString t = title.simplified().toLower();
+    if (t.isEmpty())
+        return true;
+    static const QStringList placeholders = {QStringLiteral("untitled"),
+                                             QStringLiteral("untitled document"),
+                                             QStringLiteral("sense títol"),
+                                             QStringLiteral("sense titol"),
+                                             QStringLiteral("document sense títol"),
+                                             QStringLiteral("sin título"),
+                                             QStringLiteral("sin titulo"),
+                                             QStringLiteral("documento sin título"),
+                                             QStringLiteral("enscript output"),
+                                             QStringLiteral("libreoffice"),
+                                             QStringLiteral("libreoffice writer"),
+                                             QStringLiteral("openoffice"),
+                                             QStringLiteral("openoffice.org"),
+                                             QStringLiteral("openoffice.org writer"),
+                                             QStringLiteral("writer"),
+                                             QStringLiteral("microsoft word"),
+                                             QStringLiteral("word"),
+                                             QStringLiteral("google docs"),
+                                             QStringLiteral("pages"),
+                                             QStringLiteral("abiword")};
+    if (placeholders.contains(t))
+        return true;
+    // "Untitled 1", "Document1": a new document's first name.
+    static const QRegularExpression numbered(QStringLiteral(
+        "^(untitled|document|documento|sense títol|sin título|sin titulo)[ -]?[0-9]+$"));
+    if (numbered.match(t).hasMatch())
+        return true;
+    // What Word's printing to PDF and many converters put there.
+    static const QRegularExpression printed(
+        QStringLiteral("^(microsoft (word|excel|powerpoint)|word) - .*$"));
+    static const QRegularExpression fileName(QStringLiteral(
+        "^[^/\\\\]+\\.(docx?|odt|rtf|txt|pdf|html?|xhtml|epub|tex|dvi|ps|md|wpd|pages|"
+        "indd|qxd|xml|fodt|sxw|dotx?|ott)$"));
+    return printed.match(t).hasMatch() || fileName.match(t).hasMatch();
+}
 
 QString folderNameFromTitle(const QString &title)
 {

@@ -19,4 +19,10 @@ inline constexpr qsizetype FolderNameMaxBytes = 150;
 // nothing usable is left; the caller then falls back to the file's name.
 QString folderNameFromTitle(const QString &title);
 
+// Whether a title is one a program gives a document nobody named: empty,
+// "Untitled" and its kin in the program's languages, "Microsoft Word -
+// x.docx", "Enscript Output", a bare file name with a document's extension,
+// or the name of the program itself ("LibreOffice", "Writer").
+bool isPlaceholderTitle(const QString &title);
+
 } // namespace veltrano

@@ -78,6 +78,39 @@ bool hiddenByAttributes(const HtmlToken &token)
     return type.contains(QLatin1String("pagebreak"));
 }
 
+// What an element is to the notes of a book, from its epub:type and its
+// role ("doc-noteref" is the ARIA name of epub:type "noteref").
+enum class NoteRole { None, Call, Note, NoteList };
+
+NoteRole noteRole(const HtmlToken &token)
+{
+    const QString types = token.attribute(u"epub:type") + u' ' + token.attribute(u"role");
+    NoteRole role = NoteRole::None;
+    for (QStringView type : QStringView(types).split(u' ', Qt::SkipEmptyParts)) {
+        if (type.startsWith(QLatin1String("doc-")))
+            type = type.mid(4);
+        if (type == QLatin1String("noteref") || type == QLatin1String("backlink"))
+            return NoteRole::Call;
+        if (type == QLatin1String("footnote") || type == QLatin1String("endnote") ||
+            type == QLatin1String("rearnote") || type == QLatin1String("note"))
+            role = NoteRole::Note;
+        else if (role == NoteRole::None &&
+                 (type == QLatin1String("footnotes") || type == QLatin1String("endnotes") ||
+                  type == QLatin1String("rearnotes")))
+            role = NoteRole::NoteList;
+    }
+    return role;
+}
+
+// A web page's parts that are not its text.
+bool isPageClutter(const HtmlToken &token)
+{
+    if (token.name == QLatin1String("aside") || token.name == QLatin1String("footer"))
+        return true;
+    const QString names = (token.attribute(u"id") + u' ' + token.attribute(u"class")).toLower();
+    return names.contains(QLatin1String("cookie")) || names.contains(QLatin1String("consent"));
+}
+
 } // namespace
 
 HtmlReader::HtmlReader(TextBuilder &builder, QString anchorPrefix)
@@ -95,6 +128,17 @@ QList<HtmlToken> HtmlReader::tokenize(const QByteArray &bytes)
 void HtmlReader::read(const QList<HtmlToken> &tokens)
 {
     ReadBudget *budget = m_builder.budget();
+    if (m_webPage && m_focus.isEmpty()) {
+        // The page's own text, when it says where it is.
+        for (const HtmlToken &token : tokens) {
+            if (token.kind == HtmlToken::Start && token.name == QLatin1String("main")) {
+                m_focus = token.name;
+                break;
+            }
+            if (token.kind == HtmlToken::Start && token.name == QLatin1String("article"))
+                m_focus = token.name;
+        }
+    }
     qsizetype count = 0;
     for (const HtmlToken &token : tokens) {
         if (budget && ++count % 1024 == 0 && budget->shouldStop())
@@ -129,6 +173,8 @@ void HtmlReader::start(const HtmlToken &token)
                                                                     : token.attribute(u"xml:lang");
         if (m_language.isEmpty())
             m_language = lang.trimmed();
+        if (m_builder.language().isEmpty())
+            m_builder.setLanguage(m_language);
     } else if (name == QLatin1String("meta")) {
         const QString metaName = token.attribute(u"name").toLower();
         if (m_author.isEmpty() &&
@@ -176,10 +222,27 @@ void HtmlReader::start(const HtmlToken &token)
         open.effects |= Title;
         ++m_inTitle;
     }
-    if (skippedElements().contains(name) || hiddenByAttributes(token)) {
+    if (name == m_focus) {
+        open.effects |= Focus;
+        ++m_inFocus;
+    }
+    NoteRole role = noteRole(token);
+    // The items of a list of notes that does not mark them one by one.
+    if (role == NoteRole::None && m_noteLists > 0 && !m_builder.inNote() &&
+        name == QLatin1String("li"))
+        role = NoteRole::Note;
+    if (role == NoteRole::Call || skippedElements().contains(name) || hiddenByAttributes(token) ||
+        (m_webPage && role == NoteRole::None && isPageClutter(token))) {
         open.effects |= Skipped;
         ++m_skipped;
     } else if (m_skipped == 0) {
+        if (role == NoteRole::Note) {
+            open.effects |= Note;
+            m_builder.beginNote();
+        } else if (role == NoteRole::NoteList) {
+            open.effects |= NoteList;
+            ++m_noteLists;
+        }
         if (level > 0) {
             open.effects |= Heading;
             m_builder.beginHeading(level);
@@ -222,6 +285,12 @@ void HtmlReader::popTo(qsizetype index)
         }
         if (open.effects & EndsLine)
             m_builder.endLine();
+        if (open.effects & Note)
+            m_builder.endNote();
+        if (open.effects & NoteList)
+            --m_noteLists;
+        if (open.effects & Focus)
+            --m_inFocus;
         if (open.effects & Skipped)
             --m_skipped;
         if (open.effects & Preformatted)
@@ -237,7 +306,7 @@ void HtmlReader::text(const QString &text)
         m_title = TextBuilder::simplified(QString(m_title + u' ' + text));
         return;
     }
-    if (m_skipped > 0)
+    if (m_skipped > 0 || (!m_focus.isEmpty() && m_inFocus == 0))
         return;
     if (m_preformatted == 0) {
         m_builder.addText(text);
@@ -255,7 +324,7 @@ void HtmlReader::text(const QString &text)
     }
 }
 
-Result<Document> readHtmlFile(const QString &path, ReadBudget *budget)
+Result<Document> readHtmlFile(const QString &path, ReadBudget *budget, Notes notes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -272,7 +341,9 @@ Result<Document> readHtmlFile(const QString &path, ReadBudget *budget)
         return DocumentErrors::tooLarge(path);
 
     TextBuilder builder(budget);
+    builder.setNotes(notes, QString());
     HtmlReader reader(builder);
+    reader.setWebPage(true);
     reader.read(HtmlReader::tokenize(bytes));
     reader.finish();
     Document document;

@@ -16,11 +16,17 @@ class TextBuilder;
 // Puts the body text of HTML or XHTML into a TextBuilder: blocks and line
 // breaks end lines, h1..h6 are headings, and what is not read out is left
 // out (head, scripts, styles, navigation, hidden parts, page-break markers).
-// Every id becomes an anchor named anchorPrefix + "#" + id.
+// Every id becomes an anchor named anchorPrefix + "#" + id. A note's call and
+// its link back are never read; the note itself goes to the builder as a note.
 class HtmlReader
 {
 public:
     explicit HtmlReader(TextBuilder &builder, QString anchorPrefix = QString());
+
+    // A web page, not a book's chapter: only its <main> (else its <article>s)
+    // is read when it has one, and its asides, footers and cookie banners
+    // are left out.
+    void setWebPage(bool webPage) { m_webPage = webPage; }
 
     // Tokens of one document; finish() closes what is left open. Reading
     // stops early when the builder's budget says so.
@@ -43,6 +49,9 @@ private:
         Skipped = 4,
         Preformatted = 8,
         Title = 16,
+        Note = 32,
+        NoteList = 64,
+        Focus = 128,
     };
     struct Open
     {
@@ -64,14 +73,20 @@ private:
     int m_skipped = 0;
     int m_preformatted = 0;
     int m_inTitle = 0;
+    int m_noteLists = 0;
+    bool m_webPage = false;
+    QString m_focus; // "main" or "article" when only that is read
+    int m_inFocus = 0;
     QString m_title;
     QString m_author;
     QString m_language;
 };
 
-// A standalone HTML or XHTML file: its text, title, author and language, and
-// chapters from its top-level headings. A page bigger than
+// A standalone HTML or XHTML file (a web page): its text, title, author and
+// language, and chapters from its top-level headings; its notes at its end
+// or at the next top-level heading. A page bigger than
 // ReadBudget::MaxMarkupBytes is refused.
-Result<Document> readHtmlFile(const QString &path, ReadBudget *budget = nullptr);
+Result<Document> readHtmlFile(const QString &path, ReadBudget *budget = nullptr,
+                              Notes notes = Notes::AtChapterEnd);
 
 } // namespace veltrano

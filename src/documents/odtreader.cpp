@@ -23,6 +23,8 @@ const QLatin1String OfficeNs("urn:oasis:names:tc:opendocument:xmlns:office:1.0")
 const QLatin1String SvgNs("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
 const QLatin1String MetaNs("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
 const QLatin1String DcNs("http://purl.org/dc/elements/1.1/");
+const QLatin1String StyleNs("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QLatin1String FoNs("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
 
 // Text elements whose content is not read out: generated indexes and tables
 // of contents, change tracking (deleted text), declarations.
@@ -139,9 +141,9 @@ private:
             return Close::Skipped;
         }
         if (name == QLatin1String("note-body")) {
-            // Read on its own, spoken after the paragraph that calls it.
+            // Read on its own, spoken at the end of the chapter that calls it.
             OuterText outer;
-            outer.note = std::make_unique<TextBuilder>();
+            outer.note = std::make_unique<TextBuilder>(m_budget);
             outer.builder = std::exchange(m_builder, outer.note.get());
             outer.inParagraph = std::exchange(m_inParagraph, 0);
             outer.notes = std::exchange(m_notes, {});
@@ -185,12 +187,8 @@ private:
 
     void addNotes()
     {
-        for (const QString &note : std::as_const(m_notes)) {
-            for (const QString &line : note.split(QLatin1String("\r\n"))) {
-                m_builder->addText(line);
-                m_builder->endLine();
-            }
-        }
+        for (const QString &note : std::as_const(m_notes))
+            m_builder->addNote(note);
         m_notes.clear();
     }
 
@@ -224,24 +222,64 @@ void readMeta(const QByteArray &meta, Document &document)
     document.author = initialCreator.isEmpty() ? creator : initialCreator;
 }
 
+// The language of the default paragraph style, which every paragraph has
+// unless its own style says otherwise.
+QString defaultStyleLanguage(const QByteArray &styles)
+{
+    QXmlStreamReader xml(styles);
+    bool inDefault = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.namespaceUri() == StyleNs &&
+            xml.name() == QLatin1String("default-style")) {
+            inDefault = false;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement || xml.namespaceUri() != StyleNs)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("default-style")) {
+            inDefault =
+                attributes.value(StyleNs, QLatin1String("family")) == QLatin1String("paragraph");
+        } else if (inDefault && xml.name() == QLatin1String("text-properties")) {
+            const QString language = attributes.value(FoNs, QLatin1String("language")).toString();
+            const QString country = attributes.value(FoNs, QLatin1String("country")).toString();
+            // "none" is LibreOffice's "no language".
+            if (language.isEmpty() || language == QLatin1String("none"))
+                return QString();
+            return country.isEmpty() || country == QLatin1String("none")
+                       ? language
+                       : language + u'-' + country;
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
-Result<Document> readOdt(const QString &path, ZipArchive &zip)
+Result<Document> readOdt(const QString &path, ZipArchive &zip, Notes notes)
 {
+    // The metadata is a courtesy: a file without it (or with a damaged one)
+    // still reads. It comes first: the notes are introduced in the book's
+    // language.
+    Document metadata;
+    if (const auto meta = zip.read(QStringLiteral("meta.xml")))
+        readMeta(*meta, metadata);
+    if (metadata.language.isEmpty()) {
+        if (const auto styles = zip.read(QStringLiteral("styles.xml")))
+            metadata.language = defaultStyleLanguage(*styles);
+    }
     const auto content = zip.read(QStringLiteral("content.xml"));
     TextBuilder builder(zip.budget());
+    builder.setNotes(notes, metadata.language);
     ContentReader reader(builder);
     if (!content || !reader.read(*content))
         return DocumentErrors::damaged(path, Kind);
-    Document document;
+    Document document = std::move(metadata);
     document.text = builder.takeText();
     if (document.text.isEmpty())
         return DocumentErrors::noText(path);
     document.chapters = builder.chaptersFromHeadings();
-    // The metadata is a courtesy: a file without it (or with a damaged one)
-    // still reads.
-    if (const auto meta = zip.read(QStringLiteral("meta.xml")))
-        readMeta(*meta, document);
     return document;
 }
 

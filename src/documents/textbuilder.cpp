@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/textbuilder.h"
 
+#include "documents/language.h"
 #include "documents/readbudget.h"
 
 #include <QMap>
@@ -34,6 +35,11 @@ const char16_t *ligatureLetters(char16_t c)
 }
 
 constexpr char16_t SoftHyphen = 0x00AD;
+// A note's link back to its call ("↩", often followed by a variation
+// selector that asks for its text or emoji form): never read out.
+constexpr char16_t BackArrow = 0x21A9;
+constexpr char16_t TextVariation = 0xFE0E;
+constexpr char16_t EmojiVariation = 0xFE0F;
 
 // Whether a heading already ends as a sentence does, closing quotes and
 // brackets aside, so that no full stop is added.
@@ -56,8 +62,19 @@ QString TextBuilder::simplified(QStringView text)
     return builder.m_line;
 }
 
+void TextBuilder::setNotes(Notes notes, const QString &language, bool headingsEndChapters)
+{
+    m_notesPlacement = notes;
+    m_language = language;
+    m_headingsEndChapters = headingsEndChapters;
+}
+
 void TextBuilder::addText(QStringView text)
 {
+    if (m_note) {
+        m_note->addText(text);
+        return;
+    }
     if (m_budget && (m_budget->shouldStop() || !m_budget->takeChars(text.size())))
         return;
     for (const QChar c : text) {
@@ -68,8 +85,13 @@ void TextBuilder::addText(QStringView text)
             continue;
         }
         const char16_t u = c.unicode();
-        if (u == SoftHyphen)
+        if (u == SoftHyphen || u == TextVariation || u == EmojiVariation)
             continue;
+        if (u == BackArrow) {
+            // "text ↩." reads "text.", "text ↩ more" still "text more".
+            m_pendingSpace = false;
+            continue;
+        }
         if (m_pendingSpace) {
             m_line.append(u' ');
             m_pendingSpace = false;
@@ -83,6 +105,10 @@ void TextBuilder::addText(QStringView text)
 
 void TextBuilder::endLine()
 {
+    if (m_note) {
+        m_note->endLine();
+        return;
+    }
     m_pendingSpace = false;
     if (m_headingDepth > 0) {
         // A line break inside a heading: the heading stays one line.
@@ -107,6 +133,12 @@ qsizetype TextBuilder::nextLineStart() const
 
 void TextBuilder::beginHeading(int level)
 {
+    if (m_note) {
+        m_note->beginHeading(level);
+        return;
+    }
+    if (m_headingDepth == 0 && level <= 1 && m_headingsEndChapters)
+        endChapter();
     if (m_headingDepth++ > 0)
         return;
     endLine();
@@ -115,6 +147,10 @@ void TextBuilder::beginHeading(int level)
 
 void TextBuilder::endHeading()
 {
+    if (m_note) {
+        m_note->endHeading();
+        return;
+    }
     if (m_headingDepth == 0 || --m_headingDepth > 0)
         return;
     m_pendingSpace = false;
@@ -128,22 +164,82 @@ void TextBuilder::endHeading()
 
 void TextBuilder::addChapter(const QString &title)
 {
+    // A note's place is not its own: it moves to the chapter's end.
+    if (m_note)
+        return;
     m_chapters.append({title, nextLineStart()});
 }
 
 void TextBuilder::addAnchor(const QString &name)
 {
+    if (m_note)
+        return;
     if (!m_anchors.contains(name))
         m_anchors.insert(name, nextLineStart());
 }
 
+void TextBuilder::beginNote()
+{
+    if (m_noteDepth++ == 0)
+        m_note = std::make_shared<TextBuilder>(m_budget);
+}
+
+void TextBuilder::endNote()
+{
+    if (m_noteDepth == 0 || --m_noteDepth > 0)
+        return;
+    const QString note = m_note->takeText();
+    m_note.reset();
+    addNote(note);
+}
+
+void TextBuilder::addNote(const QString &note)
+{
+    if (m_note) {
+        m_note->addNote(note);
+        return;
+    }
+    if (m_notesPlacement == Notes::Skipped || note.isEmpty())
+        return;
+    // Kept notes are text to make: a note called a million times counts a
+    // million times.
+    if (m_budget && (m_budget->shouldStop() || !m_budget->takeChars(note.size())))
+        return;
+    m_notes.append(note);
+}
+
+void TextBuilder::endChapter()
+{
+    if (m_note || m_headingDepth > 0 || m_notes.isEmpty())
+        return;
+    endLine();
+    int number = 0;
+    for (const QString &note : std::as_const(m_notes)) {
+        bool first = true;
+        for (const QStringView line : QStringView(note).split(QStringView(u"\r\n"))) {
+            if (line.isEmpty())
+                continue;
+            m_line = first ? noteIntroduction(m_language, ++number) + u' ' + line.toString()
+                           : line.toString();
+            first = false;
+            endLine();
+        }
+    }
+    m_notes.clear();
+}
+
 QString TextBuilder::takeText()
 {
+    if (m_noteDepth > 0) {
+        m_noteDepth = 1;
+        endNote();
+    }
     if (m_headingDepth > 0) {
         m_headingDepth = 1;
         endHeading();
     }
     endLine();
+    endChapter();
     m_length = m_text.size();
     return std::move(m_text);
 }

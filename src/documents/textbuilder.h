@@ -6,7 +6,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+#include <memory>
 
 namespace veltrano {
 
@@ -24,6 +27,16 @@ public:
     // taken once reading should stop.
     explicit TextBuilder(ReadBudget *budget = nullptr) : m_budget(budget) {}
     ReadBudget *budget() const { return m_budget; }
+
+    // What to do with notes, and the book's language for the words that
+    // introduce them. Without headingsEndChapters only endChapter() ends
+    // one (an EPUB's chapters are its files, whose anchors must not point at
+    // the notes of the chapter before).
+    void setNotes(Notes notes, const QString &language, bool headingsEndChapters = true);
+    Notes notes() const { return m_notesPlacement; }
+    // The language, when it is learnt only while reading.
+    void setLanguage(const QString &language) { m_language = language; }
+    const QString &language() const { return m_language; }
 
     struct Heading
     {
@@ -49,6 +62,19 @@ public:
     // when it already holds text), for anchorOffset().
     void addAnchor(const QString &name);
 
+    // Between beginNote() and endNote() text, lines and headings make a note
+    // of their own, kept for the end of the chapter; notes may nest (the
+    // inner one is part of the outer).
+    void beginNote();
+    void endNote();
+    bool inNote() const { return m_noteDepth > 0; }
+    // A note already read (lines ending in CR LF), kept for the chapter's end.
+    void addNote(const QString &note);
+    // The chapter ends: its notes are read now, each introduced by its
+    // number ("Nota 1."). A heading of the top level (0 or 1) ends a chapter
+    // too (see setNotes), and so does the end of the text.
+    void endChapter();
+
     // The finished text; the builder is done after this.
     QString takeText();
 
@@ -69,6 +95,12 @@ private:
     qsizetype nextLineStart() const;
 
     ReadBudget *m_budget = nullptr;
+    Notes m_notesPlacement = Notes::AtChapterEnd;
+    QString m_language;
+    int m_noteDepth = 0;
+    bool m_headingsEndChapters = true;
+    std::shared_ptr<TextBuilder> m_note; // the note being read
+    QStringList m_notes;                 // waiting for the chapter's end
     QString m_text;
     qsizetype m_length = 0; // of the finished text
     QString m_line;

@@ -89,6 +89,52 @@ private slots:
         QVERIFY(loaded->book.heldBy(loaded->text));
     }
 
+    // A title only a program gave the document names nothing: the caller
+    // falls back to the file's name, and the book has no title to tag.
+    void placeholderTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("suggestedName");
+
+        QTest::newRow("untitled") << QStringLiteral("Untitled") << QString();
+        QTest::newRow("Catalan") << QStringLiteral("Sense títol") << QString();
+        QTest::newRow("printed from Word")
+            << QStringLiteral("Microsoft Word - x.docx") << QString();
+        QTest::newRow("file name") << QStringLiteral("llibre.pdf") << QString();
+        QTest::newRow("program") << QStringLiteral("LibreOffice") << QString();
+        QTest::newRow("real title")
+            << QStringLiteral("Mirall trencat") << QStringLiteral("Mirall trencat");
+    }
+
+    void placeholderTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, suggestedName);
+        Document document;
+        document.text = QStringLiteral("Hola.");
+        document.title = title;
+        const LoadedText loaded = prepareBook(document);
+        QCOMPARE(loaded.suggestedName, suggestedName);
+        QCOMPARE(loaded.info.title, suggestedName);
+        QCOMPARE(loaded.book.metadata().title, suggestedName);
+    }
+
+    void placeholderTitleOfAPage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("capitol.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>Microsoft Word - capitol.docx</title></head>"
+                   "<body><p>Hola.</p></body></html>");
+        file.close();
+        const Result<LoadedText> loaded = veltrano::loadBook(path);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+        QVERIFY(loaded->suggestedName.isEmpty());
+        QVERIFY(loaded->info.title.isEmpty());
+    }
+
     void unreadableFile()
     {
         QTemporaryDir dir;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "documents/bookloader.h"
 #include "documents/documentreader.h"
 #include "documents/textfile.h"
 
@@ -15,6 +16,123 @@
 using namespace Qt::StringLiterals;
 
 using namespace veltrano;
+
+Q_DECLARE_METATYPE(veltrano::Notes)
+
+namespace {
+
+// An EPUB 3 of XHTML chapters, in the spine in their order; `metadata` goes
+// into the package's <metadata>, `packageAttributes` into its start tag.
+QByteArray epubWith(const QByteArray &metadata, const QList<QByteArray> &chapters,
+                    const QByteArray &packageAttributes = QByteArray())
+{
+    QByteArray manifest;
+    QByteArray itemrefs;
+    for (qsizetype i = 0; i < chapters.size(); ++i) {
+        manifest += QStringLiteral(
+                        R"(<item id="c%1" href="c%1.xhtml" media-type="application/xhtml+xml"/>)")
+                        .arg(i)
+                        .toUtf8();
+        itemrefs += QStringLiteral(R"(<itemref idref="c%1"/>)").arg(i).toUtf8();
+    }
+    Entries entries = {
+        {u"mimetype"_s, "application/epub+zip"},
+        {u"META-INF/container.xml"_s, container("c.opf")},
+        {u"c.opf"_s, R"(<package xmlns="http://www.idpf.org/2007/opf" version="3.0" )" +
+                         packageAttributes +
+                         R"(><metadata xmlns:dc="http://purl.org/dc/elements/1.1/">)" + metadata +
+                         "</metadata><manifest>" + manifest + "</manifest><spine>" + itemrefs +
+                         "</spine></package>"}};
+    for (qsizetype i = 0; i < chapters.size(); ++i)
+        entries.append({QStringLiteral("c%1.xhtml").arg(i), chapters[i]});
+    return zipOf(entries);
+}
+
+QByteArray xhtml(const QByteArray &body, const QByteArray &htmlAttributes = QByteArray())
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops" )" +
+           htmlAttributes + "><body>" + body + "</body></html>";
+}
+
+const char OdtNamespaces[] =
+    R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+    R"(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
+    R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )"
+    R"(xmlns:meta="urn:oasis:names:tc:opendocument:xmlns:meta:1.0" )"
+    R"(xmlns:dc="http://purl.org/dc/elements/1.1/" )"
+    R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")";
+
+// An ODT of `text` (inside office:text), with meta.xml and styles.xml when
+// given (their office:meta and office:styles content).
+QByteArray odtWith(const QByteArray &text, const QByteArray &meta, const QByteArray &styles)
+{
+    Entries entries = {
+        {u"mimetype"_s, "application/vnd.oasis.opendocument.text"},
+        {u"content.xml"_s, QByteArray("<office:document-content ") + OdtNamespaces +
+                               "><office:body><office:text>" + text +
+                               "</office:text></office:body></office:document-content>"}};
+    if (!meta.isEmpty())
+        entries.append({u"meta.xml"_s, QByteArray("<office:document-meta ") + OdtNamespaces +
+                                           "><office:meta>" + meta +
+                                           "</office:meta></office:document-meta>"});
+    if (!styles.isEmpty())
+        entries.append({u"styles.xml"_s, QByteArray("<office:document-styles ") + OdtNamespaces +
+                                             "><office:styles>" + styles +
+                                             "</office:styles></office:document-styles>"});
+    return zipOf(entries);
+}
+
+const char WordNs[] = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+
+// A DOCX of `body`, with these parts of the word/ folder (styles.xml,
+// footnotes.xml...) and docProps/core.xml when given.
+QByteArray docxWith(const QByteArray &body, const Entries &wordParts, const QByteArray &core)
+{
+    Entries entries = {{u"[Content_Types].xml"_s, DocxContentTypes},
+                       {u"_rels/.rels"_s, DocxRels},
+                       {u"word/document.xml"_s, QByteArray("<w:document ") + WordNs + "><w:body>" +
+                                                    body + "</w:body></w:document>"}};
+    for (const auto &[name, bytes] : wordParts)
+        entries.append({u"word/"_s + name, bytes});
+    if (!core.isEmpty())
+        entries.append(
+            {u"docProps/core.xml"_s,
+             R"(<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" xmlns:dc="http://purl.org/dc/elements/1.1/">)" +
+                 core + "</cp:coreProperties>"});
+    return zipOf(entries);
+}
+
+QByteArray wordParagraph(const QByteArray &runs, const char *style = nullptr)
+{
+    const QByteArray properties =
+        style ? "<w:pPr><w:pStyle w:val=\"" + QByteArray(style) + "\"/></w:pPr>" : QByteArray();
+    return "<w:p>" + properties + runs + "</w:p>";
+}
+
+QByteArray wordRun(const QByteArray &text)
+{
+    return R"(<w:r><w:t xml:space="preserve">)" + text + "</w:t></w:r>";
+}
+
+// Notes of a Word document: the separators Word always writes, then each
+// note's text by its id (1, 2, ...).
+QByteArray wordNotes(const char *kind, const QList<QByteArray> &notes)
+{
+    const QByteArray k(kind);
+    QByteArray bytes =
+        "<w:" + k + "s " + WordNs + ">" + "<w:" + k +
+        R"( w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:)" + k +
+        "><w:" + k +
+        R"( w:type="continuationSeparator" w:id="0"><w:p><w:r><w:t>--</w:t></w:r></w:p></w:)" + k +
+        ">";
+    for (qsizetype i = 0; i < notes.size(); ++i)
+        bytes += "<w:" + k + " w:id=\"" + QByteArray::number(i + 1) + "\"><w:p><w:r><w:" + k +
+                 "Ref/></w:r>" + wordRun(" " + notes[i]) + "</w:p></w:" + k + ">";
+    return bytes + "</w:" + k + "s>";
+}
+
+} // namespace
 
 class TestDocuments : public QObject
 {
@@ -37,6 +155,12 @@ private slots:
     void refusesInSpanish();
     void stopsWhenAsked_data();
     void stopsWhenAsked();
+    void declaredLanguage_data();
+    void declaredLanguage();
+    void notes_data();
+    void notes();
+    void webPageParts_data();
+    void webPageParts();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -102,9 +226,10 @@ void TestDocuments::reads_data()
         << "ca-ES" << QStringList{"Pròleg@0", "Capítol I@2"} << FakeJpeg << "image/jpeg";
     QTest::newRow("odt") << "solitud.odt" << odt()
                          << lines({u"Primera part."_s, u"Hola, món amb estil."_s, u"Nova línia."_s,
-                                   u"Una nota al peu."_s, u"El text de la nota."_s,
-                                   u"Un apartat."_s, u"Element u"_s, u"Element dos"_s,
-                                   u"Cel·la A"_s, u"Cel·la B"_s, u"Segona part."_s, u"Final."_s})
+                                   u"Una nota al peu."_s, u"Un apartat."_s, u"Element u"_s,
+                                   u"Element dos"_s, u"Cel·la A"_s, u"Cel·la B"_s,
+                                   u"Nota 1. El text de la nota."_s, u"Segona part."_s,
+                                   u"Final."_s})
                          << "Solitud"
                          << "Víctor Català"
                          << "ca" << QStringList{u"Primera part@0"_s, u"Segona part@10"_s}
@@ -203,7 +328,7 @@ void TestDocuments::deepNesting_data()
                  "al fons<text:note><text:note-citation>1</text:note-citation><text:note-body>"
                  "<text:p>La nota.</text:p></text:note-body></text:note>" +
                  QByteArray("</text:span>").repeated(depth) + " i despr\xC3\xA9s.</text:p>")
-        << lines({"Abans al fons i després.", "La nota."}) << QString() << QStringList();
+        << lines({"Abans al fons i després.", "Nota 1. La nota."}) << QString() << QStringList();
     QTest::newRow("odt sections around a heading")
         << "seccions.odt"
         << odtOf(QByteArray("<text:section>").repeated(depth) +
@@ -592,6 +717,209 @@ void TestDocuments::stopsWhenAsked()
     QCOMPARE(result.error(),
              QStringLiteral("La lectura del document «%1» s'ha interromput.").arg(fileName));
     QCOMPARE_GT(asked, askedBeforeYes);
+}
+
+void TestDocuments::declaredLanguage_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("language"); // as the loaded book has it
+
+    const QByteArray chapter = xhtml("<p>Hola.</p>");
+    QTest::newRow("epub dc:language with region")
+        << "a.epub" << epubWith("<dc:language>es-ES</dc:language>", {chapter}) << "es";
+    QTest::newRow("epub package xml:lang")
+        << "b.epub" << epubWith(QByteArray(), {chapter}, R"(xml:lang="en-GB")") << "en";
+    QTest::newRow("epub chapter xml:lang only")
+        << "c.epub" << epubWith(QByteArray(), {xhtml("<p>Hola.</p>", R"(xml:lang="ca")")}) << "ca";
+    QTest::newRow("epub three-letter code")
+        << "d.epub" << epubWith("<dc:language>spa</dc:language>", {chapter}) << "es";
+    QTest::newRow("epub undetermined")
+        << "e.epub" << epubWith("<dc:language>und</dc:language>", {chapter}) << QString();
+    const QByteArray odtText = "<text:p>Hola.</text:p>";
+    QTest::newRow("odt dc:language")
+        << "a.odt" << odtWith(odtText, "<dc:language>es-ES</dc:language>", QByteArray()) << "es";
+    QTest::newRow("odt default paragraph style")
+        << "b.odt"
+        << odtWith(
+               odtText, "<dc:title>T</dc:title>",
+               R"(<style:default-style style:family="graphic"><style:text-properties fo:language="en" fo:country="US"/></style:default-style>)"
+               R"(<style:default-style style:family="paragraph"><style:text-properties fo:language="ca" fo:country="ES"/></style:default-style>)")
+        << "ca";
+    const QByteArray docxBody = wordParagraph(wordRun("Hola."));
+    QTest::newRow("docx core.xml")
+        << "a.docx" << docxWith(docxBody, {}, "<dc:language>en-US</dc:language>") << "en";
+    QTest::newRow("docx default run language")
+        << "b.docx"
+        << docxWith(
+               docxBody,
+               {{u"styles.xml"_s,
+                 QByteArray("<w:styles ") + WordNs +
+                     R"(><w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val="es-ES" w:eastAsia="zh-CN"/></w:rPr></w:rPrDefault></w:docDefaults>)"
+                     R"(<w:style w:styleId="Normal"><w:rPr><w:lang w:val="de-DE"/></w:rPr></w:style></w:styles>)"}},
+               QByteArray())
+        << "es";
+    QTest::newRow("html lang") << "a.html"
+                               << QByteArray(
+                                      R"(<html lang="ca-ES"><body><p>Hola.</p></body></html>)")
+                               << "ca";
+    QTest::newRow("html lang with underscore")
+        << "b.html" << QByteArray(R"(<html lang="ES_419"><body><p>Hola.</p></body></html>)")
+        << "es";
+    QTest::newRow("plain text") << "a.txt" << QByteArray("Hola.") << QString();
+}
+
+void TestDocuments::declaredLanguage()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const Result<LoadedText> loaded = loadBook(write(fileName, bytes));
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QTEST(loaded->info.language, "language");
+    QTEST(loaded->book.metadata().language, "language");
+}
+
+void TestDocuments::notes_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Notes>("notes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("chapters");
+
+    // Notes within the chapter (an aside) and in a list of endnotes; calls
+    // with a number right after a word, links back with arrows.
+    const QByteArray epub = epubWith(
+        "<dc:language>ca</dc:language>",
+        {xhtml(
+             R"(<h1>U</h1><p>La gent<a epub:type="noteref" href="#n1">1</a> parla.</p>)"
+             R"(<aside epub:type="footnote" id="n1"><p>1. Una nota. <a epub:type="backlink" href="#r1">↩</a></p></aside>)"
+             R"(<p>Després<sup><a role="doc-noteref" href="#n2">2</a></sup>.</p>)"
+             R"(<div role="doc-footnote" id="n2"><p>Una altra.</p></div>)"),
+         xhtml(
+             R"(<h1>Dos</h1><p>Text<sup><a role="doc-noteref" href="#m1">*</a></sup> dos ↩︎.</p>)"
+             R"(<section role="doc-endnotes"><ol><li id="m1"><p>Nota final.<a role="doc-backlink" href="#x">↩︎</a></p></li></ol></section>)")});
+    const QStringList epubChapters{u"U@0"_s, u"Dos@5"_s};
+    QTest::newRow("epub: at the chapter's end")
+        << "notes.epub" << epub << Notes::AtChapterEnd
+        << lines({u"U."_s, u"La gent parla."_s, u"Després."_s, u"Nota 1. 1. Una nota."_s,
+                  u"Nota 2. Una altra."_s, u"Dos."_s, u"Text dos."_s, u"Nota 1. Nota final."_s})
+        << epubChapters;
+    QTest::newRow("epub: skipped")
+        << "notes.epub" << epub << Notes::Skipped
+        << lines({u"U."_s, u"La gent parla."_s, u"Després."_s, u"Dos."_s, u"Text dos."_s})
+        << QStringList{u"U@0"_s, u"Dos@3"_s};
+    QTest::newRow("epub in English")
+        << "notes.epub"
+        << epubWith("<dc:language>en-GB</dc:language>",
+                    {xhtml(R"(<p>People<a epub:type="noteref" href="#n">1</a> talk.</p>)"
+                           R"(<aside epub:type="footnote" id="n"><p>A note.</p></aside>)")})
+        << Notes::AtChapterEnd << lines({u"People talk."_s, u"Note 1. A note."_s}) << QStringList();
+
+    const QByteArray docx = docxWith(
+        wordParagraph(wordRun("Primer"), "Heading1") +
+            wordParagraph(wordRun("La gent") + R"(<w:r><w:footnoteReference w:id="1"/></w:r>)" +
+                          wordRun(" diu.")) +
+            wordParagraph(
+                wordRun("Una altra") +
+                R"(<w:r><w:footnoteReference w:customMarkFollows="1" w:id="2"/><w:t>*</w:t></w:r>)" +
+                R"(<w:r><w:rPr><w:rStyle w:val="FootnoteReference"/></w:rPr><w:t>3</w:t></w:r>)" +
+                wordRun(".")) +
+            wordParagraph(wordRun("Segon"), "Heading1") +
+            wordParagraph(wordRun("Final") + R"(<w:r><w:endnoteReference w:id="1"/></w:r>)" +
+                          wordRun(".")),
+        {{u"footnotes.xml"_s, wordNotes("footnote", {"Nota del Word.", "Nota amb marca."})},
+         {u"endnotes.xml"_s, wordNotes("endnote", {"Nota final."})}},
+        "<dc:language>ca-ES</dc:language>");
+    QTest::newRow("docx: at the chapter's end")
+        << "notes.docx" << docx << Notes::AtChapterEnd
+        << lines({u"Primer."_s, u"La gent diu."_s, u"Una altra."_s, u"Nota 1. Nota del Word."_s,
+                  u"Nota 2. Nota amb marca."_s, u"Segon."_s, u"Final."_s, u"Nota 1. Nota final."_s})
+        << QStringList{u"Primer@0"_s, u"Segon@5"_s};
+    QTest::newRow("docx: skipped")
+        << "notes.docx" << docx << Notes::Skipped
+        << lines({u"Primer."_s, u"La gent diu."_s, u"Una altra."_s, u"Segon."_s, u"Final."_s})
+        << QStringList{u"Primer@0"_s, u"Segon@3"_s};
+
+    const QByteArray odt = odtWith(
+        R"(<text:h text:outline-level="1">Primer</text:h>)"
+        R"(<text:p>La gent<text:note text:note-class="footnote"><text:note-citation>1</text:note-citation>)"
+        R"(<text:note-body><text:p>Nota de l'ODT.</text:p><text:p>Segon paràgraf.</text:p></text:note-body></text:note> viu.</text:p>)"
+        R"(<text:h text:outline-level="2">Apartat</text:h><text:p>Més.</text:p>)"
+        R"(<text:h text:outline-level="1">Segon</text:h>)"
+        R"(<text:p>Fi<text:note text:note-class="endnote"><text:note-citation>i</text:note-citation>)"
+        R"(<text:note-body><text:p>Nota final.</text:p></text:note-body></text:note>.</text:p>)",
+        "<dc:language>es</dc:language>", QByteArray());
+    QTest::newRow("odt: at the chapter's end")
+        << "notes.odt" << odt << Notes::AtChapterEnd
+        << lines({u"Primer."_s, u"La gent viu."_s, u"Apartat."_s, u"Més."_s,
+                  u"Nota 1. Nota de l'ODT."_s, u"Segon paràgraf."_s, u"Segon."_s, u"Fi."_s,
+                  u"Nota 1. Nota final."_s})
+        << QStringList{u"Primer@0"_s, u"Segon@6"_s};
+    QTest::newRow("odt: skipped") << "notes.odt" << odt << Notes::Skipped
+                                  << lines({u"Primer."_s, u"La gent viu."_s, u"Apartat."_s,
+                                            u"Més."_s, u"Segon."_s, u"Fi."_s})
+                                  << QStringList{u"Primer@0"_s, u"Segon@4"_s};
+
+    QTest::newRow("web page")
+        << "notes.html"
+        << QByteArray(
+               R"(<html lang="ca"><body><h1>Pàgina</h1><p>La gent<a role="doc-noteref" href="#n">1</a> diu.</p>)"
+               R"(<ol role="doc-endnotes"><li id="n">Nota web. <a role="doc-backlink" href="#r">&#x21A9;&#xFE0E;</a></li></ol>)"
+               "<p>Fi.</p></body></html>")
+        << Notes::AtChapterEnd
+        << lines({u"Pàgina."_s, u"La gent diu."_s, u"Fi."_s, u"Nota 1. Nota web."_s})
+        << QStringList{u"Pàgina@0"_s};
+}
+
+void TestDocuments::notes()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Notes, notes);
+    const Result<Document> result = readDocument(write(fileName, bytes), {}, notes);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
+    QTEST(describeChapters(result.value()), "chapters");
+}
+
+void TestDocuments::webPageParts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("main")
+        << QByteArray("<html><body><header><p>Capçalera</p></header><nav><p>Menú</p></nav>"
+                      "<p>Fora</p><main><h1>Títol</h1><p>Cos.</p><aside>Anunci</aside></main>"
+                      "<footer><p>Peu</p></footer></body></html>")
+        << lines({u"Títol."_s, u"Cos."_s});
+    QTest::newRow("articles, no main")
+        << QByteArray("<html><body><div class=\"menu\">Inici</div><article><p>U</p>"
+                      "<footer>Publicat ahir</footer></article><p>Entre</p>"
+                      "<article><p>Dos</p></article></body></html>")
+        << lines({u"U"_s, u"Dos"_s});
+    QTest::newRow("main before articles")
+        << QByteArray("<html><body><article><p>Fora</p></article><main><p>Dins</p>"
+                      "<article><p>Article dins</p></article></main></body></html>")
+        << lines({u"Dins"_s, u"Article dins"_s});
+    QTest::newRow("neither: asides, footers and cookie banners out")
+        << QByteArray("<html><body><p>Text</p><aside><p>Lateral</p></aside>"
+                      "<div id=\"Cookie-Banner\"><p>Acceptes les galetes?</p></div>"
+                      "<div class=\"modal gdpr-consent\"><p>Consentiment</p></div>"
+                      "<p>Final</p><footer><p>Peu</p></footer></body></html>")
+        << lines({u"Text"_s, u"Final"_s});
+    QTest::newRow("cookie banner inside main")
+        << QByteArray("<html><body><main><section class=\"cookies\">Galetes</section>"
+                      "<p>Cos</p></main></body></html>")
+        << lines({u"Cos"_s});
+}
+
+void TestDocuments::webPageParts()
+{
+    QFETCH(QByteArray, bytes);
+    const Result<Document> result = readDocument(write(u"pagina.html"_s, bytes));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
 }
 
 QTEST_MAIN(TestDocuments)

@@ -11,6 +11,8 @@ class TestFolderName : public QObject
 private slots:
     void fromTitle_data();
     void fromTitle();
+    void placeholderTitle_data();
+    void placeholderTitle();
 };
 
 void TestFolderName::fromTitle_data()
@@ -61,6 +63,40 @@ void TestFolderName::fromTitle()
     QTEST(name, "expected");
     QVERIFY(name.size() <= FolderNameMaxCharacters);
     QVERIFY(name.toUtf8().size() <= FolderNameMaxBytes);
+}
+
+void TestFolderName::placeholderTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("placeholder");
+
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("blanks") << " \t " << true;
+    QTest::newRow("untitled") << "untitled" << true;
+    QTest::newRow("Untitled Document") << "Untitled Document" << true;
+    QTest::newRow("numbered") << "Untitled-3" << true;
+    QTest::newRow("Document1") << "Document1" << true;
+    QTest::newRow("Catalan") << "Sense títol" << true;
+    QTest::newRow("Spanish") << "Sin título" << true;
+    QTest::newRow("Spanish, upper case") << "SIN TÍTULO" << true;
+    QTest::newRow("printed from Word") << "Microsoft Word - capitol 3.docx" << true;
+    QTest::newRow("printed from Word, no extension") << "Microsoft Word - Document1" << true;
+    QTest::newRow("enscript") << "Enscript Output" << true;
+    QTest::newRow("file name") << "tesi_final_v2.pdf" << true;
+    QTest::newRow("file name with blanks") << "el meu llibre.odt" << true;
+    QTest::newRow("program") << "LibreOffice" << true;
+    QTest::newRow("program's part") << "Writer" << true;
+    QTest::newRow("a real title") << "La plaça del Diamant" << false;
+    QTest::newRow("a title with a dot") << "Dr. No" << false;
+    QTest::newRow("a title like a name") << "Node.js" << false;
+    QTest::newRow("a title with a program's name") << "Writer's Block" << false;
+    QTest::newRow("a title that starts like one") << "Untitled Goose Game" << false;
+}
+
+void TestFolderName::placeholderTitle()
+{
+    QFETCH(QString, title);
+    QTEST(isPlaceholderTitle(title), "placeholder");
 }
 
 QTEST_GUILESS_MAIN(TestFolderName)

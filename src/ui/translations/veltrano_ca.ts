@@ -210,6 +210,10 @@ Aniran a la paperera.</translation>
 <context>
     <name>DocumentReader</name>
     <message>
+        <source>Nota %1.</source>
+        <translation>Nota %1.</translation>
+    </message>
+    <message>
         <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
         <translation>El document «%1» està malmès o no és un fitxer %2 vàlid.</translation>
     </message>

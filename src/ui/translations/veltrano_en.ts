@@ -210,6 +210,10 @@ They will go to the trash.</translation>
 <context>
     <name>DocumentReader</name>
     <message>
+        <source>Nota %1.</source>
+        <translation>Note %1.</translation>
+    </message>
+    <message>
         <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
         <translation>The document “%1” is damaged or is not a valid %2 file.</translation>
     </message>

@@ -211,6 +211,10 @@ Irán a la papelera.</translation>
 <context>
     <name>DocumentReader</name>
     <message>
+        <source>Nota %1.</source>
+        <translation>Nota %1.</translation>
+    </message>
+    <message>
         <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
         <translation>El documento «%1» está dañado o no es un fichero %2 válido.</translation>
     </message>
