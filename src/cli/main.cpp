@@ -58,7 +58,7 @@ Result<LoadedText> readInput(const Options &options, const StopSignals &stop)
     Result<LoadedText> input = [&]() -> Result<LoadedText> {
         // Any document: EPUB, ODT, DOCX, HTML, PDF or plain text.
         if (!options.fromStdin)
-            return loadBook(options.input, interrupted);
+            return loadBook(options.input, interrupted, options.notes);
         // Standard input is plain text, as it has always been.
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
@@ -123,9 +123,10 @@ int printPlan(const Options &options, const QString &text, const BookInfo &book,
     return ExitDone;
 }
 
-// The voice and speed asked for, else the ones the main window stored last.
-// Returns an exit code when the run cannot go on.
-std::optional<int> chooseVoice(SpVoice &voice, const Options &options)
+// The voice and speed asked for, else the ones the main window stored last;
+// without --voice, a book that declares its language is read by a voice of
+// that language. Returns an exit code when the run cannot go on.
+std::optional<int> chooseVoice(SpVoice &voice, const Options &options, const QString &bookLanguage)
 {
     const QList<VoiceToken> voices = voice.voices();
     if (options.voice) {
@@ -153,6 +154,18 @@ std::optional<int> chooseVoice(SpVoice &voice, const Options &options)
             fail(ExitDone,
                  QCoreApplication::translate("VeltranoConvert", "ignoring the stored speed: %1")
                      .arg(speed.error()));
+    }
+    if (!options.voice && !bookLanguage.isEmpty()) {
+        const QString remembered = Settings::read(settings::Voice).valueOr(QString());
+        if (const std::optional<VoiceToken> token =
+                voiceForLanguage(voices, bookLanguage, remembered))
+            voice.setVoice(*token);
+        else
+            fail(ExitDone,
+                 QCoreApplication::translate(
+                     "VeltranoConvert", "the book is in \"%1\", but no installed voice speaks it; "
+                                        "reading with %2.")
+                     .arg(bookLanguage, voice.voice().description));
     }
     return std::nullopt;
 }
@@ -271,7 +284,7 @@ int run(Options options, StopSignals &stop)
                 print(token.id + u'\t' + token.language + u'\t' + token.description);
             return ExitDone;
         }
-        if (const std::optional<int> code = chooseVoice(*voice, options))
+        if (const std::optional<int> code = chooseVoice(*voice, options, book.language))
             return *code;
     } catch (const std::exception &error) {
         return fail(ExitSpeechOrOutput, QString::fromUtf8(error.what()));

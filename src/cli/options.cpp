@@ -62,8 +62,18 @@ Result<Options> parseOptions(const QStringList &arguments)
         QCoreApplication::translate(
             "VeltranoConvert",
             "Voice, by description or id as --list-voices shows them, or a language "
-            "code (ca, es, en-gb) for the first voice of that language."),
+            "code (ca, es, en-gb) for the first voice of that language. Without it, a document "
+            "that declares its language is read by a voice of that language (the one chosen "
+            "last in the window when it speaks it)."),
         QStringLiteral("VOICE"));
+    const QCommandLineOption notesOption(
+        QStringLiteral("notes"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "A document's footnotes and endnotes: \"end\" reads each at the end of its chapter, "
+            "introduced by its number (the default); \"skip\" leaves them out. Their calls are "
+            "never read inside the text."),
+        QStringLiteral("WHERE"));
     const QCommandLineOption rateOption(
         QStringLiteral("rate"),
         QCoreApplication::translate("VeltranoConvert", "Speed from -10 to 10 (0 is normal)."),
@@ -91,8 +101,9 @@ Result<Options> parseOptions(const QStringList &arguments)
             "VeltranoConvert",
             "Speak nothing; print one line per output file: its path, the offset of its first "
             "character in the cleaned text and its length in characters (tab-separated)."));
-    parser.addOptions({nameOption, wavOption, singleOption, splitOption, outputOption, voiceOption,
-                       rateOption, noResumeOption, replaceOption, listOption, planOption});
+    parser.addOptions({nameOption, wavOption, singleOption, splitOption, notesOption, outputOption,
+                       voiceOption, rateOption, noResumeOption, replaceOption, listOption,
+                       planOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("VeltranoConvert",
@@ -131,6 +142,16 @@ Result<Options> parseOptions(const QStringList &arguments)
                                                      "--split takes \"chapters\", not \"%1\".")
                              .arg(how)};
         options.splitChapters = true;
+    }
+    if (parser.isSet(notesOption)) {
+        const QString where = parser.value(notesOption);
+        if (where == QLatin1String("skip"))
+            options.notes = Notes::Skipped;
+        else if (where != QLatin1String("end"))
+            return Error{QCoreApplication::translate("VeltranoConvert",
+                                                     "--notes takes \"end\" or \"skip\", not "
+                                                     "\"%1\".")
+                             .arg(where)};
     }
     if (parser.isSet(listOption)) {
         options.action = Options::Action::ListVoices;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "conversion/audioformat.h"
+#include "documents/document.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -40,6 +41,9 @@ struct Options
     // --split chapters: every chapter of the book starts a new file
     // (--single wins over it).
     bool splitChapters = false;
+    // --notes: a document's footnotes and endnotes at the end of their
+    // chapter ("end") or not read ("skip").
+    Notes notes = Notes::AtChapterEnd;
     // A voice by description or id, when one was asked for.
     std::optional<QString> voice;
     // -10..10 when --rate was given.

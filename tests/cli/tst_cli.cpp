@@ -10,6 +10,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -141,6 +144,10 @@ private slots:
     void anotherBookNeedsReplace();
     void voiceByLanguage_data();
     void voiceByLanguage();
+    void documentLanguageChoosesTheVoice_data();
+    void documentLanguageChoosesTheVoice();
+    void notesAtTheEndOrSkipped_data();
+    void notesAtTheEndOrSkipped();
     void messagesInTheLocaleLanguage_data();
     void messagesInTheLocaleLanguage();
     void completionInTheLocaleLanguage_data();
@@ -1356,6 +1363,133 @@ void TestCli::voiceByLanguage()
             audiofiles::readAll(m_work->filePath(u"byid/llibre/llibre0001.wav"_s)));
     const Run unknown = run({QStringLiteral("--voice"), QStringLiteral("xx-none"), input});
     QCOMPARE(unknown.exitCode, 1);
+}
+
+namespace {
+
+// The EPUB 3 of the fixtures, declaring `language` instead of Catalan.
+QByteArray epubInLanguage(const QByteArray &language)
+{
+    Entries entries = epub3Entries();
+    for (auto &[name, bytes] : entries) {
+        if (name.endsWith(QLatin1String(".opf")))
+            bytes.replace("<dc:language>ca</dc:language>",
+                          "<dc:language>" + language + "</dc:language>");
+    }
+    return zipOf(entries);
+}
+
+// The voice ids the folder's manifest records for its files.
+QStringList manifestVoices(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral(".veltrano-manifest")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no manifest>")};
+    QStringList voices;
+    const QJsonArray files =
+        QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("files")).toArray();
+    for (const QJsonValue &entry : files)
+        voices.append(entry.toObject().value(QLatin1String("voice")).toString());
+    voices.removeDuplicates();
+    return voices;
+}
+
+} // namespace
+
+void TestCli::documentLanguageChoosesTheVoice_data()
+{
+    QTest::addColumn<QByteArray>("language"); // the book's dc:language
+    QTest::addColumn<QString>("remembered");  // the stored voice: a language code of the list
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("speaking"); // the language code of the voice that reads
+    QTest::addColumn<bool>("noVoiceReported");
+
+    QTest::newRow("Spanish book, nothing stored")
+        << QByteArray("es-ES") << QString() << QStringList() << "es" << false;
+    QTest::newRow("Spanish book, Catalan voice stored")
+        << QByteArray("es") << "ca" << QStringList() << "es" << false;
+    QTest::newRow("Spanish book, another Spanish voice stored")
+        << QByteArray("es") << "es-419" << QStringList() << "es-419" << false;
+    QTest::newRow("Spanish book, a speed given")
+        << QByteArray("es") << "ca" << QStringList{u"--rate"_s, u"3"_s} << "es" << false;
+    QTest::newRow("--voice wins") << QByteArray("es") << QString()
+                                  << QStringList{u"--voice"_s, u"ca"_s} << "ca" << false;
+    QTest::newRow("a language without a voice keeps the stored one")
+        << QByteArray("tlh") << "ca" << QStringList() << "ca" << true;
+}
+
+void TestCli::documentLanguageChoosesTheVoice()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, remembered);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, speaking);
+    QFETCH(bool, noVoiceReported);
+    // Voices by their language, the first of each, as --list-voices orders them.
+    const Run list = run({QStringLiteral("--list-voices")});
+    QCOMPARE(list.exitCode, 0);
+    QHash<QString, QStringList> byLanguage; // language -> id, description
+    for (const QString &line : list.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() == 3 && !byLanguage.contains(fields[1].toLower()))
+            byLanguage.insert(fields[1].toLower(), {fields[0], fields[2]});
+    }
+    for (const QString &code : {remembered, speaking}) {
+        if (!code.isEmpty() && !byLanguage.contains(code))
+            QSKIP(qPrintable(QStringLiteral("no voice of %1 installed").arg(code)));
+    }
+    if (!remembered.isEmpty()) {
+        QFile settings(m_config.filePath(QStringLiteral("Veltrano.ini")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[SINTETITZADOR]\r\nSintetitzador=" +
+                       byLanguage.value(remembered).value(1).toLatin1() + "\r\n");
+    }
+
+    const QString input = m_work->filePath(QStringLiteral("llibre.epub"));
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(epubInLanguage(language));
+    file.close();
+    const Run converted =
+        run(QStringList{u"--wav"_s, u"--name"_s, u"llibre"_s} + arguments + QStringList{input});
+    QVERIFY2(converted.exitCode == 0, qPrintable(converted.err));
+    QCOMPARE(manifestVoices(m_work->filePath(QStringLiteral("llibre"))),
+             QStringList{byLanguage.value(speaking).value(0)});
+    const QString report =
+        QStringLiteral("the book is in \"%1\", but no installed voice speaks "
+                       "it; reading with %2.")
+            .arg(QString::fromLatin1(language), byLanguage.value(speaking).value(1));
+    QCOMPARE(converted.err.contains(report), noVoiceReported);
+}
+
+void TestCli::notesAtTheEndOrSkipped_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("plannedText");
+
+    QTest::newRow("default: at the chapter's end")
+        << QStringList() << u"Text\r\nNota 1. La nota."_s;
+    QTest::newRow("--notes end") << QStringList{u"--notes"_s, u"end"_s}
+                                 << u"Text\r\nNota 1. La nota."_s;
+    QTest::newRow("--notes skip") << QStringList{u"--notes"_s, u"skip"_s} << u"Text"_s;
+}
+
+void TestCli::notesAtTheEndOrSkipped()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, plannedText);
+    // One file for the whole text: the plan's one line says how long the
+    // text to speak is.
+    const QString input =
+        writeText(QStringLiteral("nota.html"),
+                  QStringLiteral("<html lang=\"ca\"><body><p>Text<a role=\"doc-noteref\" "
+                                 "href=\"#n\">1</a></p><aside role=\"doc-footnote\" id=\"n\">"
+                                 "La nota.</aside></body></html>"));
+    const Run plan = run(QStringList{u"--plan"_s, u"--single"_s} + arguments + QStringList{input});
+    QVERIFY2(plan.exitCode == 0, qPrintable(plan.err));
+    const QStringList fields = plan.out.trimmed().split(u'\t');
+    QCOMPARE(fields.size(), 3);
+    QCOMPARE(fields[2].toLongLong(), plannedText.size());
 }
 
 void TestCli::messagesInTheLocaleLanguage_data()

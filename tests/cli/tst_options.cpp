@@ -9,6 +9,7 @@ using namespace Qt::StringLiterals;
 using namespace veltrano;
 
 Q_DECLARE_METATYPE(Options::Action)
+Q_DECLARE_METATYPE(Notes)
 
 class TestOptions : public QObject
 {
@@ -20,6 +21,8 @@ private slots:
     void refuses();
     void splitChapters_data();
     void splitChapters();
+    void notes_data();
+    void notes();
 };
 
 namespace {
@@ -133,6 +136,13 @@ void TestOptions::refuses_data()
             << split.arg(QLatin1String(value));
     QTest::newRow("split without a value")
         << QStringList{u"a.txt"_s, u"--split"_s} << "Missing value after '--split'.";
+    const QString notes = QStringLiteral("--notes takes \"end\" or \"skip\", not \"%1\".");
+    for (const char *value : {"", "End", "none", "start"})
+        QTest::newRow(qPrintable(QStringLiteral("notes '%1'").arg(QLatin1String(value))))
+            << QStringList{u"--notes"_s, QLatin1String(value), u"a.epub"_s}
+            << notes.arg(QLatin1String(value));
+    QTest::newRow("notes without a value")
+        << QStringList{u"a.epub"_s, u"--notes"_s} << "Missing value after '--notes'.";
     // The speed is checked before the list of voices is made.
     QTest::newRow("bad rate with list")
         << QStringList{u"--list-voices"_s, u"--rate"_s, u"11"_s} << rate.arg(QStringLiteral("11"));
@@ -176,6 +186,30 @@ void TestOptions::splitChapters()
     QVERIFY2(options.ok(), qPrintable(options.error()));
     QCOMPARE(options->splitChapters, splitChapters);
     QCOMPARE(options->singleFile, singleFile);
+    QCOMPARE(options->input, QStringLiteral("a.epub"));
+}
+
+void TestOptions::notes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Notes>("notes");
+    QTest::newRow("not asked: at the chapter's end")
+        << QStringList{u"a.epub"_s} << Notes::AtChapterEnd;
+    QTest::newRow("--notes end") << QStringList{u"--notes"_s, u"end"_s, u"a.epub"_s}
+                                 << Notes::AtChapterEnd;
+    QTest::newRow("--notes skip") << QStringList{u"--notes"_s, u"skip"_s, u"a.epub"_s}
+                                  << Notes::Skipped;
+    QTest::newRow("--notes=skip with --plan")
+        << QStringList{u"--plan"_s, u"--notes=skip"_s, u"a.epub"_s} << Notes::Skipped;
+}
+
+void TestOptions::notes()
+{
+    QFETCH(QStringList, arguments);
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY2(options.ok(), qPrintable(options.error()));
+    QTEST(options->notes, "notes");
     QCOMPARE(options->input, QStringLiteral("a.epub"));
 }
 

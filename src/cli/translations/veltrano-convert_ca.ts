@@ -201,6 +201,18 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
+        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
+        <translation>el llibre és en &quot;%1&quot;, però cap veu instal·lada no parla aquesta llengua; es llegeix amb %2.</translation>
+    </message>
+    <message>
+        <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
+        <translation>--notes només admet &quot;end&quot; o &quot;skip&quot;, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</source>
+        <translation>Les notes al peu i les notes finals d&apos;un document: &quot;end&quot; llegeix cadascuna al final del seu capítol, precedida del seu número (per omissió); &quot;skip&quot; les omet. Les crides a les notes no es llegeixen mai dins del text.</translation>
+    </message>
+    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Torna a fer tots els fitxers, fins i tot els que una conversió anterior ha deixat sencers i sense canvis.</translation>
     </message>
@@ -229,8 +241,8 @@
         <translation>Carpeta on es crea la carpeta de sortida (per defecte: la carpeta del fitxer; la carpeta actual per a l&apos;entrada estàndard).</translation>
     </message>
     <message>
-        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
-        <translation>Veu, per descripció o identificador tal com els mostra --list-voices, o un codi de llengua (ca, es, en-gb) per a la primera veu d&apos;aquella llengua.</translation>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</source>
+        <translation>Veu, per la descripció o l&apos;identificador que mostra --list-voices, o un codi de llengua (ca, es, en-gb) per a la primera veu d&apos;aquesta llengua. Sense aquesta opció, un document que declara la seva llengua el llegeix una veu d&apos;aquesta llengua (l&apos;última triada a la finestra si la parla).</translation>
     </message>
     <message>
         <source>Speed from -10 to 10 (0 is normal).</source>

@@ -201,6 +201,18 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
+        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
+        <translation>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</translation>
+    </message>
+    <message>
+        <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
+        <translation>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</source>
+        <translation>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</translation>
+    </message>
+    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Make every file again, even those an earlier run left whole and unchanged.</translation>
     </message>
@@ -229,8 +241,8 @@
         <translation>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</translation>
     </message>
     <message>
-        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
-        <translation>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</translation>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</source>
+        <translation>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</translation>
     </message>
     <message>
         <source>Speed from -10 to 10 (0 is normal).</source>

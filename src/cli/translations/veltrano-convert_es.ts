@@ -201,6 +201,18 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
+        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
+        <translation>el libro está en &quot;%1&quot;, pero ninguna voz instalada habla esa lengua; se lee con %2.</translation>
+    </message>
+    <message>
+        <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
+        <translation>--notes sólo admite &quot;end&quot; o &quot;skip&quot;, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</source>
+        <translation>Las notas al pie y las notas finales de un documento: &quot;end&quot; lee cada una al final de su capítulo, precedida de su número (por omisión); &quot;skip&quot; las omite. Las llamadas a las notas nunca se leen dentro del texto.</translation>
+    </message>
+    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Vuelve a hacer todos los ficheros, incluso los que una conversión anterior dejó enteros y sin cambios.</translation>
     </message>
@@ -229,8 +241,8 @@
         <translation>Carpeta donde se crea la carpeta de salida (por omisión: la carpeta del fichero; la carpeta actual para la entrada estándar).</translation>
     </message>
     <message>
-        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
-        <translation>Voz, por descripción o identificador tal como los muestra --list-voices, o un código de idioma (ca, es, en-gb) para la primera voz de ese idioma.</translation>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</source>
+        <translation>Voz, por la descripción o el identificador que muestra --list-voices, o un código de lengua (ca, es, en-gb) para la primera voz de esa lengua. Sin esta opción, un documento que declara su lengua lo lee una voz de esa lengua (la última elegida en la ventana si la habla).</translation>
     </message>
     <message>
         <source>Speed from -10 to 10 (0 is normal).</source>
