@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -852,6 +853,32 @@ void MainWindow::openDocument(const QString &path)
     takeBook(path, std::move(document.book),
              document.suggestedName.isEmpty() ? nameWithoutExtension(path)
                                               : document.suggestedName);
+    chooseVoiceForLanguage(document.info.language);
+}
+
+void MainWindow::chooseVoiceForLanguage(const QString &language)
+{
+    if (language.isEmpty() || !m_voice)
+        return;
+    // The voice in use stays when it speaks the book's language.
+    const std::optional<VoiceToken> token =
+        voiceForLanguage(m_voiceTokens, language, m_voice->voice().description);
+    if (!token) {
+        statusBar()->showMessage(tr("El document és en «%1», però no hi ha cap veu instal·lada "
+                                    "d'aquesta llengua: llegeix %2.")
+                                     .arg(language, m_voice->voice().description));
+        return;
+    }
+    const int index = int(m_voiceTokens.indexOf(*token));
+    if (index < 0 || m_voice->voice() == *token)
+        return;
+    {
+        const QSignalBlocker blocker(ui->voiceCombo);
+        ui->voiceCombo->setCurrentIndex(index);
+    }
+    useVoice(index);
+    statusBar()->showMessage(
+        tr("El document és en «%1»: el llegeix la veu %2.").arg(language, token->description));
 }
 
 void MainWindow::takeBook(const QString &path, LoadedBook book, const QString &name)

@@ -180,6 +180,9 @@ private:
     void setPlainText(const QString &text);
     // The box's text now belongs to the document at `path`, named `name`.
     void takeBook(const QString &path, LoadedBook book, const QString &name);
+    // A document in `language` opened: a voice of that language reads it,
+    // and the status bar says which.
+    void chooseVoiceForLanguage(const QString &language);
     // After a change that may have replaced the box's text: a text that is
     // no longer the opened book's loses the book, and its name, unless the
     // user typed that name, goes back to the default one.

@@ -8,6 +8,8 @@
 #include "conversion/conversiondriver.h"
 #include "documents/documentreader.h"
 #include "documents/textcleanup.h"
+#include "speech/spvoice.h"
+#include "speech/voicefinder.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
@@ -25,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -130,6 +134,8 @@ private slots:
     void documentOnTheCommandLineOpensWithoutConverting();
     void documentHandedOverOpens();
     void documentHandedOverDuringAConversionOpensAfterIt();
+    void documentLanguageChoosesTheVoice_data();
+    void documentLanguageChoosesTheVoice();
 
 private:
     QString write(const QString &fileName, const QByteArray &bytes);
@@ -713,6 +719,70 @@ void TestDocumentWindow::documentHandedOverDuringAConversionOpensAfterIt()
     QCOMPARE(window.voiceFileName(), QStringLiteral("La plaça del Diamant"));
     // Opened only: no folder for the document.
     QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("La plaça del Diamant"))));
+}
+
+void TestDocumentWindow::documentLanguageChoosesTheVoice_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("language"); // the EPUB's dc:language; empty: a text file
+    QTest::addColumn<QString>("voiceBefore"); // a language of the voice chosen before
+    QTest::addColumn<QString>("voiceAfter");
+    QTest::addColumn<QString>("message"); // in the status bar, in the window's Catalan
+
+    QTest::newRow("Spanish book over a Catalan voice")
+        << "llibre.epub" << QByteArray("es-ES") << "ca"
+        << "es"
+        << "El document és en «es»: el llegeix la veu %1.";
+    QTest::newRow("Catalan book over a Catalan voice") << "llibre.epub" << QByteArray("ca") << "ca"
+                                                       << "ca" << QString();
+    QTest::newRow("book in a language without a voice")
+        << "llibre.epub" << QByteArray("tlh") << "es"
+        << "es"
+        << "El document és en «tlh», però no hi ha cap veu instal·lada d'aquesta llengua: "
+           "llegeix %1.";
+    QTest::newRow("text file") << "llibre.txt" << QByteArray() << "es"
+                               << "es" << QString();
+}
+
+void TestDocumentWindow::documentLanguageChoosesTheVoice()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, language);
+    QFETCH(QString, voiceBefore);
+    QFETCH(QString, voiceAfter);
+    QFETCH(QString, message);
+
+    QList<VoiceToken> voices;
+    {
+        SpVoice voice;
+        voices = voice.voices();
+    }
+    const std::optional<VoiceToken> before = findVoice(voices, voiceBefore);
+    const std::optional<VoiceToken> after = findVoice(voices, voiceAfter);
+    if (!before || !after)
+        QSKIP("the voices of Catalan and Spanish are not installed");
+
+    QByteArray bytes = "Hola.";
+    if (!language.isEmpty()) {
+        Entries entries = epub3Entries();
+        for (auto &[name, part] : entries) {
+            if (name.endsWith(QLatin1String(".opf")))
+                part.replace("<dc:language>ca</dc:language>",
+                             "<dc:language>" + language + "</dc:language>");
+        }
+        bytes = zipOf(entries);
+    }
+    MainWindow window;
+    auto *voiceCombo = find<QComboBox>(window, "voiceCombo");
+    voiceCombo->setCurrentText(before->description);
+    QTest::keyClick(voiceCombo, Qt::Key_Return);
+    QCOMPARE(voiceCombo->currentText(), before->description);
+
+    open(window, write(fileName, bytes));
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
+    QCOMPARE(voiceCombo->currentText(), after->description);
+    QCOMPARE(window.statusBar()->currentMessage(),
+             message.isEmpty() ? QString() : message.arg(after->description));
 }
 
 QTEST_MAIN(TestDocumentWindow)

@@ -511,6 +511,14 @@ Aniran a la paperera.</translation>
 <context>
     <name>veltrano::MainWindow</name>
     <message>
+        <source>El document és en «%1»: el llegeix la veu %2.</source>
+        <translation>El document és en «%1»: el llegeix la veu %2.</translation>
+    </message>
+    <message>
+        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
+        <translation>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</translation>
+    </message>
+    <message>
         <source>Llibres EPUB (*.epub)</source>
         <translation>Llibres EPUB (*.epub)</translation>
     </message>

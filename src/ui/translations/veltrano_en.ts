@@ -511,6 +511,14 @@ They will go to the trash.</translation>
 <context>
     <name>veltrano::MainWindow</name>
     <message>
+        <source>El document és en «%1»: el llegeix la veu %2.</source>
+        <translation>The document is in “%1”: the voice %2 reads it.</translation>
+    </message>
+    <message>
+        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
+        <translation>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</translation>
+    </message>
+    <message>
         <source>Llibres EPUB (*.epub)</source>
         <translation>EPUB books (*.epub)</translation>
     </message>

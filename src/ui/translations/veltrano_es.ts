@@ -512,6 +512,14 @@ Irán a la papelera.</translation>
 <context>
     <name>veltrano::MainWindow</name>
     <message>
+        <source>El document és en «%1»: el llegeix la veu %2.</source>
+        <translation>El documento está en «%1»: lo lee la voz %2.</translation>
+    </message>
+    <message>
+        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
+        <translation>El documento está en «%1», pero no hay ninguna voz instalada de esa lengua: lo lee %2.</translation>
+    </message>
+    <message>
         <source>Llibres EPUB (*.epub)</source>
         <translation>Libros EPUB (*.epub)</translation>
     </message>
