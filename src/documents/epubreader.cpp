@@ -377,6 +377,87 @@ QList<Chapter> chaptersFromToc(const QList<TocEntry> &entries, const TextBuilder
     return cleanChapters(chapters, textLength);
 }
 
+// The text of the notes that a chapter calls in documents not read as
+// chapters (a notes file left out of the reading order), each document
+// tokenized once and each note read once.
+class OutsideNotes
+{
+public:
+    OutsideNotes(ZipArchive &zip, const QSet<QString> &chapters) : m_zip(zip), m_chapters(chapters)
+    {}
+
+    // The note at `target` ("path#id"); empty when it is none of these.
+    QString note(const QString &target)
+    {
+        const auto known = m_notes.constFind(target);
+        if (known != m_notes.cend())
+            return *known;
+        QString text;
+        const qsizetype hash = target.indexOf(u'#');
+        const QString path = target.left(hash);
+        if (hash > 0 && !m_chapters.contains(path)) {
+            const Document &document = this->document(path);
+            const qsizetype start = document.ids.value(target.mid(hash + 1), -1);
+            if (start >= 0)
+                text = read(document.tokens, start);
+        }
+        m_notes.insert(target, text);
+        return text;
+    }
+
+private:
+    struct Document
+    {
+        QList<HtmlToken> tokens;
+        QHash<QString, qsizetype> ids; // where each id's element starts
+    };
+
+    const Document &document(const QString &path)
+    {
+        auto it = m_documents.find(path);
+        if (it != m_documents.end())
+            return *it;
+        Document document;
+        if (const auto bytes = m_zip.read(path, ReadBudget::MaxMarkupBytes))
+            document.tokens = HtmlReader::tokenize(*bytes);
+        for (qsizetype i = 0; i < document.tokens.size(); ++i) {
+            const HtmlToken &token = document.tokens[i];
+            if (token.kind == HtmlToken::Start && token.hasAttribute(u"id") &&
+                !document.ids.contains(token.attribute(u"id")))
+                document.ids.insert(token.attribute(u"id"), i);
+        }
+        return *m_documents.insert(path, std::move(document));
+    }
+
+    // The element that starts at `start`, read as one note.
+    QString read(const QList<HtmlToken> &tokens, qsizetype start)
+    {
+        const QString &name = tokens[start].name;
+        qsizetype end = start + 1;
+        for (int depth = 1; end < tokens.size(); ++end) {
+            if (tokens[end].name != name || tokens[end].kind == HtmlToken::Text)
+                continue;
+            depth += tokens[end].kind == HtmlToken::Start ? 1 : -1;
+            if (depth == 0) {
+                ++end;
+                break;
+            }
+        }
+        TextBuilder note(m_zip.budget());
+        note.beginNote();
+        HtmlReader reader(note);
+        reader.read(tokens.mid(start, end - start));
+        reader.finish();
+        note.endNote();
+        return note.takeNotes().join(QLatin1String("\r\n"));
+    }
+
+    ZipArchive &m_zip;
+    const QSet<QString> &m_chapters;
+    QHash<QString, Document> m_documents;
+    QHash<QString, QString> m_notes;
+};
+
 } // namespace
 
 Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
@@ -426,6 +507,7 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
     const QString declared =
         package.language.isEmpty() ? package.packageLanguage : package.language;
     builder.setNotes(notes, declared, false);
+    OutsideNotes outsideNotes(zip, listed);
     for (const QString &chapter : std::as_const(chapters)) {
         // Each chapter is tokenized whole.
         const auto bytes = zip.read(chapter, ReadBudget::MaxMarkupBytes);
@@ -436,6 +518,17 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
         reader.read(HtmlReader::tokenize(*bytes));
         reader.finish();
         builder.endLine();
+        if (notes != Notes::Skipped) {
+            // A note called again in its chapter is read once.
+            QSet<QString> called;
+            for (const QString &call : reader.noteCalls()) {
+                const QString target = resolve(folderOf(chapter), call);
+                if (!target.startsWith(chapter + u'#') && !called.contains(target)) {
+                    called.insert(target);
+                    builder.addNote(outsideNotes.note(target));
+                }
+            }
+        }
         builder.endChapter();
     }
 

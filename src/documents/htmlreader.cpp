@@ -80,7 +80,7 @@ bool hiddenByAttributes(const HtmlToken &token)
 
 // What an element is to the notes of a book, from its epub:type and its
 // role ("doc-noteref" is the ARIA name of epub:type "noteref").
-enum class NoteRole { None, Call, Note, NoteList };
+enum class NoteRole { None, Call, BackLink, Note, NoteList };
 
 NoteRole noteRole(const HtmlToken &token)
 {
@@ -89,8 +89,10 @@ NoteRole noteRole(const HtmlToken &token)
     for (QStringView type : QStringView(types).split(u' ', Qt::SkipEmptyParts)) {
         if (type.startsWith(QLatin1String("doc-")))
             type = type.mid(4);
-        if (type == QLatin1String("noteref") || type == QLatin1String("backlink"))
+        if (type == QLatin1String("noteref"))
             return NoteRole::Call;
+        if (type == QLatin1String("backlink"))
+            return NoteRole::BackLink;
         if (type == QLatin1String("footnote") || type == QLatin1String("endnote") ||
             type == QLatin1String("rearnote") || type == QLatin1String("note"))
             role = NoteRole::Note;
@@ -231,7 +233,11 @@ void HtmlReader::start(const HtmlToken &token)
     if (role == NoteRole::None && m_noteLists > 0 && !m_builder.inNote() &&
         name == QLatin1String("li"))
         role = NoteRole::Note;
-    if (role == NoteRole::Call || skippedElements().contains(name) || hiddenByAttributes(token) ||
+    if (role == NoteRole::Call && m_skipped == 0 && !m_builder.inNote() &&
+        token.hasAttribute(u"href"))
+        m_noteCalls.append(token.attribute(u"href"));
+    if (role == NoteRole::Call || role == NoteRole::BackLink || skippedElements().contains(name) ||
+        hiddenByAttributes(token) ||
         (m_webPage && role == NoteRole::None && isPageClutter(token))) {
         open.effects |= Skipped;
         ++m_skipped;

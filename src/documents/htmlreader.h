@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace veltrano {
 
@@ -37,6 +38,9 @@ public:
     const QString &title() const { return m_title; }
     const QString &author() const { return m_author; }
     const QString &language() const { return m_language; }
+    // Where the note calls read point ("notes.xhtml#n1"), as written, in
+    // reading order.
+    const QStringList &noteCalls() const { return m_noteCalls; }
 
     // The tokens of an HTML or XHTML file's bytes: as XML when they are
     // well-formed XML, otherwise with the tolerant scanner.
@@ -77,6 +81,7 @@ private:
     bool m_webPage = false;
     QString m_focus; // "main" or "article" when only that is read
     int m_inFocus = 0;
+    QStringList m_noteCalls;
     QString m_title;
     QString m_author;
     QString m_language;

@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <utility>
 
 namespace veltrano {
 
@@ -70,6 +71,8 @@ public:
     bool inNote() const { return m_noteDepth > 0; }
     // A note already read (lines ending in CR LF), kept for the chapter's end.
     void addNote(const QString &note);
+    // The notes kept so far, taken away (a builder that read one note alone).
+    QStringList takeNotes() { return std::exchange(m_notes, {}); }
     // The chapter ends: its notes are read now, each introduced by its
     // number ("Nota 1."). A heading of the top level (0 or 1) ends a chapter
     // too (see setNotes), and so does the end of the text.

@@ -22,9 +22,11 @@ Q_DECLARE_METATYPE(veltrano::Notes)
 namespace {
 
 // An EPUB 3 of XHTML chapters, in the spine in their order; `metadata` goes
-// into the package's <metadata>, `packageAttributes` into its start tag.
+// into the package's <metadata>, `packageAttributes` into its start tag. A
+// notes document, when given, is notes.xhtml, in the spine as non-linear.
 QByteArray epubWith(const QByteArray &metadata, const QList<QByteArray> &chapters,
-                    const QByteArray &packageAttributes = QByteArray())
+                    const QByteArray &packageAttributes = QByteArray(),
+                    const QByteArray &notesDocument = QByteArray())
 {
     QByteArray manifest;
     QByteArray itemrefs;
@@ -34,6 +36,10 @@ QByteArray epubWith(const QByteArray &metadata, const QList<QByteArray> &chapter
                         .arg(i)
                         .toUtf8();
         itemrefs += QStringLiteral(R"(<itemref idref="c%1"/>)").arg(i).toUtf8();
+    }
+    if (!notesDocument.isEmpty()) {
+        manifest += R"(<item id="notes" href="notes.xhtml" media-type="application/xhtml+xml"/>)";
+        itemrefs += R"(<itemref idref="notes" linear="no"/>)";
     }
     Entries entries = {
         {u"mimetype"_s, "application/epub+zip"},
@@ -45,6 +51,8 @@ QByteArray epubWith(const QByteArray &metadata, const QList<QByteArray> &chapter
                          "</spine></package>"}};
     for (qsizetype i = 0; i < chapters.size(); ++i)
         entries.append({QStringLiteral("c%1.xhtml").arg(i), chapters[i]});
+    if (!notesDocument.isEmpty())
+        entries.append({u"notes.xhtml"_s, notesDocument});
     return zipOf(entries);
 }
 
@@ -613,6 +621,23 @@ void TestDocuments::refuses_data()
                  R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t xml:space="preserve">Hola.)" +
                      QByteArray(300 * MiB, ' ') + "</w:t></w:r></w:p></w:body></w:document>"}})
         << tooLarge("bomba.docx");
+    // A note of 2 MB called 200 times: the notes kept for the chapter's end
+    // are text made, however small the file.
+    const QByteArray bigNote = QByteArray("nota ").repeated(400'000);
+    QTest::newRow("docx note called again and again")
+        << "notes.docx"
+        << docxWith(wordParagraph(
+                        wordRun("Hola") +
+                        QByteArray(R"(<w:r><w:footnoteReference w:id="1"/></w:r>)").repeated(200)),
+                    {{u"footnotes.xml"_s, wordNotes("footnote", {bigNote})}}, QByteArray())
+        << tooLarge("notes.docx");
+    const QByteArray caller =
+        xhtml(R"(<p>Hola<a epub:type="noteref" href="notes.xhtml#n">1</a></p>)");
+    QTest::newRow("epub note apart called from every chapter")
+        << "notes.epub"
+        << epubWith(QByteArray(), QList<QByteArray>(200, caller), QByteArray(),
+                    xhtml(R"(<aside epub:type="footnote" id="n"><p>)" + bigNote + "</p></aside>"))
+        << tooLarge("notes.epub");
 }
 
 void TestDocuments::refuses()
@@ -808,6 +833,27 @@ void TestDocuments::notes_data()
     QTest::newRow("epub: skipped")
         << "notes.epub" << epub << Notes::Skipped
         << lines({u"U."_s, u"La gent parla."_s, u"Després."_s, u"Dos."_s, u"Text dos."_s})
+        << QStringList{u"U@0"_s, u"Dos@3"_s};
+    // Notes kept in a document of their own, out of the reading order.
+    const QByteArray notesApart = epubWith(
+        "<dc:language>es</dc:language>",
+        {xhtml(R"(<h1>U</h1><p>Text<a epub:type="noteref" href="notes.xhtml#n1">1</a> u.</p>)"
+               R"(<p>Més<a epub:type="noteref" href="notes.xhtml#n9">9</a>.</p>)"),
+         xhtml(R"(<h1>Dos</h1><p>Text<a epub:type="noteref" href="notes.xhtml#n2">2</a> dos)"
+               R"(<a epub:type="noteref" href="notes.xhtml#n2">2</a>.</p>)")},
+        QByteArray(),
+        xhtml(R"(<aside epub:type="endnote" id="n1"><p>Nota de fora.)"
+              R"( <a epub:type="backlink" href="c0.xhtml">↩</a></p></aside>)"
+              R"(<ol><li id="n2"><p>Segona <em>nota</em>.</p><p>Més text.</p></li>)"
+              R"(<li id="n3"><p>Nota que ningú no crida.</p></li></ol>)"));
+    QTest::newRow("epub notes in a document apart")
+        << "apart.epub" << notesApart << Notes::AtChapterEnd
+        << lines({u"U."_s, u"Text u."_s, u"Més."_s, u"Nota 1. Nota de fora."_s, u"Dos."_s,
+                  u"Text dos."_s, u"Nota 1. Segona nota."_s, u"Més text."_s})
+        << QStringList{u"U@0"_s, u"Dos@4"_s};
+    QTest::newRow("epub notes in a document apart, skipped")
+        << "apart.epub" << notesApart << Notes::Skipped
+        << lines({u"U."_s, u"Text u."_s, u"Més."_s, u"Dos."_s, u"Text dos."_s})
         << QStringList{u"U@0"_s, u"Dos@3"_s};
     QTest::newRow("epub in English")
         << "notes.epub"
