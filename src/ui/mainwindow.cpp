@@ -8,6 +8,7 @@
 #include "platform/handover.h"
 #include "speech/voicefinder.h"
 #include "ui/aboutdialog.h"
+#include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -49,12 +49,6 @@
 #include <climits>
 #include <new>
 #include <utility>
-
-// Resources of a static library must be registered by name, outside any namespace.
-static void initMainWindowResources()
-{
-    Q_INIT_RESOURCE(mainwindow);
-}
 
 namespace veltrano {
 
@@ -164,7 +158,6 @@ void MainWindow::setOpenFileHook(OpenFileHook hook)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
 {
-    initMainWindowResources();
     // Without voices (no eSpeak NG data, or none of its voices) the window
     // still opens, says how to install them, and says it again whenever
     // reading or a conversion is asked for.
@@ -215,6 +208,8 @@ MainWindow::MainWindow(QWidget *parent)
     completer->setCompletionMode(QCompleter::PopupCompletion);
     ui->voiceCombo->setCompleter(completer);
     // F10 opens the menus, as on the desktops' own programs.
+    m_languages = new InterfaceLanguages(ui->catalanAction, ui->spanishAction, ui->englishAction,
+                                         ui->textEdit, this);
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,
             [this] { ui->menuBar->setActiveAction(ui->languageMenu->menuAction()); });
@@ -237,12 +232,6 @@ MainWindow::MainWindow(QWidget *parent)
     m_startupTimer->setObjectName(QStringLiteral("startupTimer"));
     m_startupTimer->setInterval(200);
 
-    m_languages = {
-        {QStringLiteral("ca"), InterfaceLanguage::Catalan, ui->catalanAction, ui->catalanHelpEdit},
-        {QStringLiteral("es"), InterfaceLanguage::Spanish, ui->spanishAction, ui->spanishHelpEdit},
-        {QStringLiteral("en"), InterfaceLanguage::English, ui->englishAction, ui->englishHelpEdit},
-    };
-    loadHelpTexts();
     rebuildSpeedHint();
     connectHandlers();
 
@@ -337,9 +326,8 @@ void MainWindow::connectHandlers()
     connect(ui->speedSlider, &QSlider::valueChanged, this, handle(&MainWindow::onSpeedChanged));
     connect(ui->fasterAction, &QAction::triggered, this, handle(&MainWindow::increaseSpeed));
     connect(ui->slowerAction, &QAction::triggered, this, handle(&MainWindow::decreaseSpeed));
-    connect(ui->catalanAction, &QAction::triggered, this, handle(&MainWindow::switchToCatalan));
-    connect(ui->spanishAction, &QAction::triggered, this, handle(&MainWindow::switchToSpanish));
-    connect(ui->englishAction, &QAction::triggered, this, handle(&MainWindow::switchToEnglish));
+    // The captions must be in place before the speed hint is built from them.
+    connect(m_languages, &InterfaceLanguages::languageSwitched, this, &MainWindow::retranslate);
     // The menu item toggles its own mark before it reports the click; the
     // handler does the toggling, so give the mark back first.
     connect(ui->singleFileAction, &QAction::triggered, this, [this] {
@@ -388,23 +376,6 @@ void MainWindow::connectHandlers()
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
 
-void MainWindow::loadHelpTexts()
-{
-    for (const Language &language : std::as_const(m_languages)) {
-        QFile file(QStringLiteral(":/help/help_%1.txt").arg(language.code));
-        QString text;
-        if (file.open(QIODevice::ReadOnly))
-            text = QString::fromUtf8(file.readAll());
-        if (text.endsWith(QLatin1Char('\n')))
-            text.chop(1);
-        text.replace(QLatin1String("{AUTHOR}"), QString::fromUtf8(projectinfo::authorName));
-        text.replace(QLatin1String("{WEB}"), QString::fromUtf8(projectinfo::webAddress));
-        text.replace(QLatin1String("{EMAIL}"), QString::fromUtf8(projectinfo::emailAddress));
-        text.replace(QLatin1String("{ENCODER}"), QString::fromUtf8(projectinfo::encoderAddress));
-        language.helpBox->setPlainText(text);
-    }
-}
-
 void MainWindow::setCommandLineFile(const QString &commandLine)
 {
     m_commandLineFile = commandLine;
@@ -437,18 +408,6 @@ void MainWindow::setPlainText(const QString &text)
     cursor.insertText(text);
     cursor.endEditBlock();
     ui->textEdit->moveCursor(QTextCursor::Start);
-}
-
-bool MainWindow::textBoxHoldsHelpOrNothing() const
-{
-    const QString text = ui->textEdit->toPlainText();
-    if (text.isEmpty())
-        return true;
-    for (const Language &language : std::as_const(m_languages)) {
-        if (text == language.helpBox->toPlainText())
-            return true;
-    }
-    return false;
 }
 
 // --- creation and closing ---------------------------------------------------
@@ -489,13 +448,7 @@ void MainWindow::restoreSettings()
 
     // The language, which also puts its help text into the text box; on a
     // first start, the system's.
-    const InterfaceLanguage stored = Settings::isStored(settings::Language)
-                                         ? Settings::read(settings::Language).value()
-                                         : systemLanguage();
-    for (const Language &language : std::as_const(m_languages)) {
-        if (language.setting == stored)
-            switchLanguage(language);
-    }
+    m_languages->restore();
 
     // The speed; a value brought into range is stored back by the track
     // bar's change handler. A stored text that is no number stops the
@@ -916,62 +869,9 @@ void MainWindow::quit()
 
 // --- languages ----------------------------------------------------------------
 
-void MainWindow::switchToCatalan()
-{
-    switchLanguage(m_languages.at(0));
-}
-
-void MainWindow::switchToSpanish()
-{
-    switchLanguage(m_languages.at(1));
-}
-
-void MainWindow::switchToEnglish()
-{
-    switchLanguage(m_languages.at(2));
-}
-
 InterfaceLanguage MainWindow::systemLanguage()
 {
-    QString locale = qEnvironmentVariable("LC_ALL");
-    if (locale.isEmpty())
-        locale = qEnvironmentVariable("LC_MESSAGES");
-    if (locale.isEmpty())
-        locale = qEnvironmentVariable("LANG");
-    // "es_ES.UTF-8", "en", "ca_ES@valencia": the language comes first.
-    const QString code = locale.section(u'_', 0, 0).section(u'.', 0, 0).section(u'@', 0, 0);
-    if (code == QLatin1String("es"))
-        return InterfaceLanguage::Spanish;
-    if (code == QLatin1String("en"))
-        return InterfaceLanguage::English;
-    return InterfaceLanguage::Catalan;
-}
-
-void MainWindow::switchLanguage(const Language &language)
-{
-    for (const Language &other : std::as_const(m_languages))
-        other.menuItem->setChecked(other.code == language.code);
-
-    QCoreApplication::removeTranslator(&m_translator);
-    if (m_translator.load(QStringLiteral("veltrano_") + language.code, QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(&m_translator);
-    QCoreApplication::removeTranslator(&m_qtTranslator);
-    if (m_qtTranslator.load(QStringLiteral("qtbase_") + language.code,
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&m_qtTranslator);
-    else
-        qWarning("Qt's own texts stay untranslated: no qtbase_%s in %s", qPrintable(language.code),
-                 qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-    // The window's own LanguageChange arrives later; the captions must be in
-    // place before the hint is built from them.
-    retranslate();
-
-    keep(Settings::write(settings::Language, language.setting));
-    // The user's own text is never replaced: the help text goes in only where
-    // there is nothing or a help text unchanged.
-    if (textBoxHoldsHelpOrNothing() &&
-        ui->textEdit->toPlainText() != language.helpBox->toPlainText())
-        setPlainText(language.helpBox->toPlainText());
+    return InterfaceLanguages::systemLanguage();
 }
 
 void MainWindow::retranslate()

@@ -12,14 +12,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QTranslator>
 
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
-class QAction;
-class QPlainTextEdit;
 class QTimer;
 
 namespace Ui {
@@ -32,6 +29,7 @@ class ConversionDriver;
 struct ConversionRequest;
 struct ConversionResult;
 class AboutDialog;
+class InterfaceLanguages;
 class ProgressWindow;
 
 // The main window: pick a voice and a speed, type or load a text, read it
@@ -99,9 +97,8 @@ public:
     using OpenFileHook = std::function<QString(QWidget *parent)>;
     static void setOpenFileHook(OpenFileHook hook);
 
-    // The interface language of a first start (nothing stored): Spanish or
-    // English when the system's language (LC_ALL, LC_MESSAGES, LANG, the
-    // first one set) is one of them, otherwise Catalan.
+    // The interface language of a first start (nothing stored), see
+    // InterfaceLanguages::systemLanguage().
     static InterfaceLanguage systemLanguage();
 
     // The exit code automatic mode asks for when its conversion is refused
@@ -135,22 +132,9 @@ private slots:
     void onFileNameChanged();
     void toggleSingleFile();
     void toggleChapterFiles();
-    void switchToCatalan();
-    void switchToSpanish();
-    void switchToEnglish();
     void startAutomaticMode();
 
 private:
-    // One interface language: its translation file and help text carry its
-    // code (veltrano_<code>.qm, help_<code>.txt).
-    struct Language
-    {
-        QString code;
-        InterfaceLanguage setting;
-        QAction *menuItem;
-        QPlainTextEdit *helpBox;
-    };
-
     // The opening size and place, within the screen's free area.
     void fitToScreen();
     void saveSettings();
@@ -172,10 +156,8 @@ private:
     void openHandedOverDocument();
     // Automatic mode: the conversion is over, the program ends with this code.
     void closeMainWindow(int exitCode);
-    void switchLanguage(const Language &language);
     void retranslate();
     void rebuildSpeedHint();
-    void loadHelpTexts();
     // Replaces the text box's text as one undo step.
     void setPlainText(const QString &text);
     // The box's text now belongs to the document at `path`, named `name`.
@@ -184,7 +166,6 @@ private:
     // no longer the opened book's loses the book, and its name, unless the
     // user typed that name, goes back to the default one.
     void checkBookStillHeld();
-    bool textBoxHoldsHelpOrNothing() const;
     int selectedVoiceIndex() const;
     // Speaks with voice `index` of the list from now on.
     void useVoice(int index);
@@ -205,6 +186,7 @@ private:
     SpVoice *m_voice = nullptr;
     ConversionDriver *m_driver = nullptr;
     QList<VoiceToken> m_voiceTokens;
+    InterfaceLanguages *m_languages = nullptr;
     QTimer *m_startupTimer = nullptr;
     QPointer<AboutDialog> m_aboutDialog;
     // Made here only when start-up handed none over; like start-up's, it is
@@ -212,10 +194,6 @@ private:
     std::unique_ptr<AboutDialog> m_ownAboutDialog;
     // A window of its own: it stays on screen while this one is hidden.
     std::unique_ptr<ProgressWindow> m_progressWindow;
-    QTranslator m_translator;
-    // Qt's own texts (the file dialog, the text box's menu, standard buttons).
-    QTranslator m_qtTranslator;
-    QList<Language> m_languages;
 
     QString m_noVoiceReason;
     QString m_selectedVoiceName;

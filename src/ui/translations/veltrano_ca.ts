@@ -361,14 +361,6 @@ Aniran a la paperera.</translation>
         <translation>Surt del programa</translation>
     </message>
     <message>
-        <source>Ajuda en català</source>
-        <translation>Ajuda en català</translation>
-    </message>
-    <message>
-        <source>Ajuda en castellà</source>
-        <translation>Ajuda en castellà</translation>
-    </message>
-    <message>
         <source>&amp;Velocitat de lectura</source>
         <translation>&amp;Velocitat de lectura</translation>
     </message>
@@ -403,10 +395,6 @@ Aniran a la paperera.</translation>
     <message>
         <source>Nom dels &amp;fitxers de veu:</source>
         <translation>Nom dels &amp;fitxers de veu:</translation>
-    </message>
-    <message>
-        <source>Ajuda en anglès</source>
-        <translation>Ajuda en anglès</translation>
     </message>
     <message>
         <source>Lle&amp;ngua</source>

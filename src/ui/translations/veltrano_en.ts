@@ -373,18 +373,6 @@ They will go to the trash.</translation>
         <translation>Leaves the program</translation>
     </message>
     <message>
-        <source>Ajuda en català</source>
-        <translation>Help in Catalan</translation>
-    </message>
-    <message>
-        <source>Ajuda en castellà</source>
-        <translation>Help in Spanish</translation>
-    </message>
-    <message>
-        <source>Ajuda en anglès</source>
-        <translation>Help in English</translation>
-    </message>
-    <message>
         <source>Lle&amp;ngua</source>
         <translation>&amp;Language</translation>
     </message>

@@ -362,14 +362,6 @@ Irán a la papelera.</translation>
         <translation>Sale del programa</translation>
     </message>
     <message>
-        <source>Ajuda en català</source>
-        <translation>Ayuda en catalán</translation>
-    </message>
-    <message>
-        <source>Ajuda en castellà</source>
-        <translation>Ayuda en castellano</translation>
-    </message>
-    <message>
         <source>&amp;Velocitat de lectura</source>
         <translation>&amp;Velocidat de lectura</translation>
     </message>
@@ -404,10 +396,6 @@ Irán a la papelera.</translation>
     <message>
         <source>Nom dels &amp;fitxers de veu:</source>
         <translation>Nombre de los &amp;ficheros de voz:</translation>
-    </message>
-    <message>
-        <source>Ajuda en anglès</source>
-        <translation>Ayuda en inglés</translation>
     </message>
     <message>
         <source>Lle&amp;ngua</source>
