@@ -6,19 +6,18 @@
 #include "documents/bookloader.h"
 #include "documents/textfile.h"
 #include "platform/handover.h"
-#include "speech/voicefinder.h"
 #include "ui/aboutdialog.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
 #include "ui/veltranoapplication.h"
+#include "ui/voicepicker.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -200,22 +199,14 @@ MainWindow::MainWindow(QWidget *parent)
             control->setStyle(focusStyle);
     }
 
-    // Typing in the voice box offers the voices whose name holds the text;
-    // what is typed is settled when the typing ends (settleTypedVoice).
-    auto *completer = new QCompleter(ui->voiceCombo->model(), ui->voiceCombo);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    ui->voiceCombo->setCompleter(completer);
-    // F10 opens the menus, as on the desktops' own programs.
+    m_voicePicker = new VoicePicker(ui->voiceCombo, this);
     m_languages = new InterfaceLanguages(ui->catalanAction, ui->spanishAction, ui->englishAction,
                                          ui->textEdit, this);
+    // F10 opens the menus, as on the desktops' own programs.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,
             [this] { ui->menuBar->setActiveAction(ui->languageMenu->menuAction()); });
 
-    // Until a voice is chosen the box shows its own name, as it always has.
-    ui->voiceCombo->setEditText(ui->voiceCombo->objectName());
     // Every text field, and the voice box, which hands its keys to its field
     // directly.
     for (QWidget *input :
@@ -304,7 +295,7 @@ void MainWindow::fitToScreen()
 MainWindow::~MainWindow()
 {
     // The voice box loses its focus as the window goes: nothing to settle then.
-    ui->voiceCombo->lineEdit()->disconnect(this);
+    ui->voiceCombo->lineEdit()->disconnect(m_voicePicker);
 }
 
 void MainWindow::connectHandlers()
@@ -340,12 +331,7 @@ void MainWindow::connectHandlers()
     });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
             handle(&MainWindow::onFileNameChanged));
-    // A voice picked from the list, by mouse or arrow keys, or its text typed.
-    connect(ui->voiceCombo, &QComboBox::activated, this, handle(&MainWindow::selectVoice));
-    connect(ui->voiceCombo->lineEdit(), &QLineEdit::textEdited, this,
-            handle(&MainWindow::selectVoice));
-    connect(ui->voiceCombo->lineEdit(), &QLineEdit::editingFinished, this,
-            handle(&MainWindow::settleTypedVoice));
+    connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
     if (m_voice) {
         connect(m_voice, &SpVoice::endStream, this, [this](int streamNumber) {
             VeltranoApplication::guarded([this, streamNumber] { onEndStream(streamNumber); });
@@ -414,34 +400,11 @@ void MainWindow::setPlainText(const QString &text)
 
 void MainWindow::restoreSettings()
 {
-    // The installed voices, in the engine's order.
-    if (!m_voice) {
-        // Said once the window is up, over it.
-        ui->voiceCombo->setEditText(QString());
-        QTimer::singleShot(
-            0, this, [this] { VeltranoApplication::guarded([this] { showNoVoiceMessage(); }); });
-    } else {
-        m_voiceTokens = m_voice->voices();
-    }
-    for (const VoiceToken &token : std::as_const(m_voiceTokens))
-        ui->voiceCombo->addItem(token.description);
-
-    // The first voice speaks unless the stored one is found. Nothing is
-    // stored here: only a voice the user chooses is.
-    if (!m_voiceTokens.isEmpty()) {
-        ui->voiceCombo->setCurrentIndex(0);
-        useVoice(0);
-    }
-
-    // The stored voice, compared exactly; the first equal entry wins.
-    m_selectedVoiceName = Settings::read(settings::Voice).value();
-    for (int i = 0; i < ui->voiceCombo->count(); ++i) {
-        if (ui->voiceCombo->itemText(i) == m_selectedVoiceName) {
-            ui->voiceCombo->setCurrentIndex(i);
-            useVoice(i);
-            break;
-        }
-    }
+    // The installed voices, in the engine's order, and the one stored.
+    if (!m_voice)
+        m_voicePicker->setNoVoice(m_noVoiceReason);
+    else
+        m_voicePicker->setVoices(m_voice->voices());
 
     m_automaticMode = false;
     m_voiceFileName = ui->fileNameEdit->text();
@@ -478,22 +441,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::saveSettings()
 {
-    const int index = selectedVoiceIndex();
-    m_selectedVoiceName = index >= 0 ? ui->voiceCombo->itemText(index) : QString();
-    keep(Settings::write(settings::Voice, m_selectedVoiceName));
+    m_voicePicker->storeSelection();
 }
 
 // --- reading aloud ------------------------------------------------------------
 
 void MainWindow::showNoVoiceMessage()
 {
-    VeltranoApplication::showError(
-        QCoreApplication::translate(
-            "MainWindow",
-            "No hi ha cap veu instal·lada. Per instal·lar les veus d'eSpeak NG, obriu un terminal "
-            "i "
-            "escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.") +
-        QStringLiteral("\n\n") + m_noVoiceReason);
+    m_voicePicker->showNoVoiceMessage();
 }
 
 void MainWindow::speak()
@@ -604,74 +559,12 @@ void MainWindow::stop()
 
 // --- voice and speed ----------------------------------------------------------
 
-int MainWindow::selectedVoiceIndex() const
+void MainWindow::useVoice(const VoiceToken &voice)
 {
-    // While the user types, the list's own index lags behind the text: the
-    // entry counts as selected only while its text stands in the box.
-    const QComboBox *box = ui->voiceCombo;
-    const int current = box->currentIndex();
-    if (current >= 0 && box->itemText(current) == box->currentText())
-        return current;
-    return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-void MainWindow::selectVoice()
-{
-    // Picked from the list, or a whole name typed; anything else may still
-    // be half typed, and is settled when the typing ends.
-    const int index = selectedVoiceIndex();
-    if (index < 0 || index >= m_voiceTokens.size() || !m_voice)
-        return;
-    if (ui->voiceCombo->currentIndex() != index) {
-        // Typing a voice's full name selects that entry.
-        const QSignalBlocker blocker(ui->voiceCombo);
-        ui->voiceCombo->setCurrentIndex(index);
-    }
-    useVoice(index);
-    storeVoice(index);
-}
-
-void MainWindow::useVoice(int index)
-{
-    m_voice->setVoice(m_voiceTokens.at(index));
+    m_voice->setVoice(voice);
     // While reading, the new voice speaks from the next sentence.
     if (m_readingStream)
         m_voice->applyToSpeakingStreams();
-}
-
-void MainWindow::storeVoice(int index)
-{
-    // Stored at once: veltrano-convert, started meanwhile, speaks with the
-    // voice chosen here, not with the one of the last closing.
-    m_selectedVoiceName = ui->voiceCombo->itemText(index);
-    keep(Settings::write(settings::Voice, m_selectedVoiceName));
-}
-
-void MainWindow::settleTypedVoice()
-{
-    if (m_voiceTokens.isEmpty() || !m_voice)
-        return;
-    // A voice's name, id or language ("ca", "es", "en-gb"), as the command
-    // line finds it; else the voice in use stays. The list holds the voices'
-    // descriptions in the voices' order.
-    const QString typed = ui->voiceCombo->currentText().trimmed();
-    int index = static_cast<int>(indexOfVoice(m_voiceTokens, typed));
-    if (index < 0) {
-        const QString inUse = m_voice->voice().id;
-        for (int i = 0; i < m_voiceTokens.size() && index < 0; ++i) {
-            if (m_voiceTokens.at(i).id == inUse)
-                index = i;
-        }
-    }
-    if (index < 0)
-        return;
-    {
-        const QSignalBlocker blocker(ui->voiceCombo);
-        ui->voiceCombo->setCurrentIndex(index);
-        ui->voiceCombo->setEditText(ui->voiceCombo->itemText(index));
-    }
-    useVoice(index);
-    storeVoice(index);
 }
 
 void MainWindow::onSpeedChanged()

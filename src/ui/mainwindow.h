@@ -31,6 +31,7 @@ struct ConversionResult;
 class AboutDialog;
 class InterfaceLanguages;
 class ProgressWindow;
+class VoicePicker;
 
 // The main window: pick a voice and a speed, type or load a text, read it
 // aloud, convert it to WAV or MP3 files, switch the interface language.
@@ -119,8 +120,6 @@ private slots:
     void onEndStream(int streamNumber);
     void onSentenceReached(int streamNumber, qsizetype position, qsizetype length);
     void stop();
-    void selectVoice();
-    void settleTypedVoice();
     void openFile();
     void convertToWav();
     void convertToMp3();
@@ -166,11 +165,8 @@ private:
     // no longer the opened book's loses the book, and its name, unless the
     // user typed that name, goes back to the default one.
     void checkBookStillHeld();
-    int selectedVoiceIndex() const;
-    // Speaks with voice `index` of the list from now on.
-    void useVoice(int index);
-    // Remembers voice `index` of the list as the one chosen.
-    void storeVoice(int index);
+    // Speaks with this voice from now on.
+    void useVoice(const VoiceToken &voice);
     void showNoVoiceMessage();
     // Takes a drag that brings a file while Open could be used.
     void acceptFileDrag(QDropEvent *event);
@@ -185,7 +181,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     SpVoice *m_voice = nullptr;
     ConversionDriver *m_driver = nullptr;
-    QList<VoiceToken> m_voiceTokens;
+    VoicePicker *m_voicePicker = nullptr;
     InterfaceLanguages *m_languages = nullptr;
     QTimer *m_startupTimer = nullptr;
     QPointer<AboutDialog> m_aboutDialog;
@@ -196,7 +192,6 @@ private:
     std::unique_ptr<ProgressWindow> m_progressWindow;
 
     QString m_noVoiceReason;
-    QString m_selectedVoiceName;
     QString m_voiceFileName;
     QString m_commandLineFile;
     QString m_lastFileFolder;

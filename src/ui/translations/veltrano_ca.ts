@@ -400,6 +400,9 @@ Aniran a la paperera.</translation>
         <source>Lle&amp;ngua</source>
         <translation>Lle&amp;ngua</translation>
     </message>
+</context>
+<context>
+    <name>veltrano::VoicePicker</name>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>

@@ -400,6 +400,9 @@ They will go to the trash.</translation>
         <source>Un fitxer per capítol</source>
         <translation>One file per chapter</translation>
     </message>
+</context>
+<context>
+    <name>veltrano::VoicePicker</name>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
