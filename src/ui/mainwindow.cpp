@@ -3,8 +3,6 @@
 #include "ui_mainwindow.h"
 
 #include "conversion/conversiondriver.h"
-#include "documents/bookloader.h"
-#include "documents/textfile.h"
 #include "platform/handover.h"
 #include "ui/aboutdialog.h"
 #include "ui/interfacelanguages.h"
@@ -22,13 +20,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -39,25 +35,17 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <climits>
-#include <new>
 #include <utility>
 
 namespace veltrano {
 
 namespace {
-
-// The name box's name for a text that came from no document.
-QString defaultFileName()
-{
-    return QStringLiteral("sensenom");
-}
 
 // The size the window has always opened at; it grows when the desktop's
 // font or the language needs more room.
@@ -106,53 +94,7 @@ void keep(const Result<void> &written)
         qWarning("%s", qPrintable(written.error()));
 }
 
-// The file's name without folder and extension: "novel.la.txt" gives
-// "novel.la", a name without a dot stays whole.
-QString nameWithoutExtension(const QString &path)
-{
-    QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    return name;
-}
-
-// The first local file a drag brings, empty when it brings none (plain text,
-// a web address).
-QString draggedFile(const QMimeData *mimeData)
-{
-    if (!mimeData || !mimeData->hasUrls())
-        return QString();
-    const QList<QUrl> urls = mimeData->urls();
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    }
-    return QString();
-}
-
-// The name under which the desktop shows a file: its name within its folder.
-// A path that names no file comes back unchanged.
-QString shellDisplayName(const QString &path)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return path;
-    return info.fileName();
-}
-
 } // namespace
-
-MainWindow::OpenFileHook &MainWindow::openFileHook()
-{
-    static OpenFileHook hook;
-    return hook;
-}
-
-void MainWindow::setOpenFileHook(OpenFileHook hook)
-{
-    openFileHook() = std::move(hook);
-}
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
@@ -202,6 +144,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_voicePicker = new VoicePicker(ui->voiceCombo, this);
     m_languages = new InterfaceLanguages(ui->catalanAction, ui->spanishAction, ui->englishAction,
                                          ui->textEdit, this);
+    m_opener = new DocumentOpener(this, ui->textEdit, ui->fileNameEdit, ui->openButton, this);
     // F10 opens the menus, as on the desktops' own programs.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,
@@ -214,10 +157,8 @@ MainWindow::MainWindow(QWidget *parent)
           static_cast<QWidget *>(ui->voiceCombo->lineEdit()),
           static_cast<QWidget *>(ui->fileNameEdit)})
         input->installEventFilter(this);
-    // A file dropped anywhere on the window opens as Open would open it; the
-    // text box takes its drops on its viewport.
+    // A file dropped anywhere on the window opens as Open would open it.
     setAcceptDrops(true);
-    ui->textEdit->viewport()->installEventFilter(this);
 
     m_startupTimer = new QTimer(this);
     m_startupTimer->setObjectName(QStringLiteral("startupTimer"));
@@ -309,7 +250,8 @@ void MainWindow::connectHandlers()
     };
     connect(ui->speakButton, &QPushButton::clicked, this, handle(&MainWindow::speak));
     connect(ui->stopButton, &QPushButton::clicked, this, handle(&MainWindow::stop));
-    connect(ui->openButton, &QPushButton::clicked, this, handle(&MainWindow::openFile));
+    connect(ui->openButton, &QPushButton::clicked, this,
+            [this] { VeltranoApplication::guarded([this] { m_opener->openFile(); }); });
     connect(ui->wavButton, &QPushButton::clicked, this, handle(&MainWindow::convertToWav));
     connect(ui->mp3Button, &QPushButton::clicked, this, handle(&MainWindow::convertToMp3));
     connect(ui->creditsButton, &QPushButton::clicked, this, handle(&MainWindow::showCredits));
@@ -344,21 +286,6 @@ void MainWindow::connectHandlers()
         if (m_readingStream)
             m_readingTextChanged = true;
     });
-    // A text that replaces much of the box (pasted over everything, loaded,
-    // brought back by undo, a help text) may no longer be the loaded
-    // document's. Small edits are looked at when a conversion starts.
-    connect(ui->textEdit->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int removed, int added) {
-                if (m_bookPath.isEmpty())
-                    return;
-                const int now = ui->textEdit->document()->characterCount();
-                const int before = now - added + removed;
-                const bool wholeBox = position == 0 && removed >= before - 1;
-                if (wholeBox || qMax(removed, added) >= qMax(200, now / 10))
-                    checkBookStillHeld();
-            });
-    // Only the user's own typing makes a name the user's.
-    connect(ui->fileNameEdit, &QLineEdit::textEdited, this, [this] { m_nameTyped = true; });
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
 
@@ -374,7 +301,8 @@ void MainWindow::setAboutDialog(AboutDialog *aboutDialog)
 
 QString MainWindow::outputFolder() const
 {
-    return m_lastFileFolder.isEmpty() ? QDir::currentPath() : m_lastFileFolder;
+    const QString folder = m_opener->lastFileFolder();
+    return folder.isEmpty() ? QDir::currentPath() : folder;
 }
 
 QString MainWindow::plainText() const
@@ -382,18 +310,6 @@ QString MainWindow::plainText() const
     QString text = ui->textEdit->toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
-}
-
-void MainWindow::setPlainText(const QString &text)
-{
-    // One undo step, so Ctrl+Z brings back what the box held before (a
-    // book replaced by a help text, or by another file).
-    QTextCursor cursor(ui->textEdit->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
-    cursor.endEditBlock();
-    ui->textEdit->moveCursor(QTextCursor::Start);
 }
 
 // --- creation and closing ---------------------------------------------------
@@ -599,132 +515,9 @@ void MainWindow::rebuildSpeedHint()
 
 // --- files and names ----------------------------------------------------------
 
-QString MainWindow::chooseFile()
-{
-    if (openFileHook())
-        return openFileHook()(this);
-    QFileDialog dialog(this, QStringLiteral("Obrir - Ondasal"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilters(openFilters());
-    // "All documents" lists a long row of patterns: the box shows the names.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    if (!m_openDialogFilter.isEmpty())
-        dialog.selectNameFilter(m_openDialogFilter);
-    if (!m_lastFileFolder.isEmpty())
-        dialog.setDirectory(m_lastFileFolder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    m_openDialogFilter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().constFirst();
-}
-
-QStringList MainWindow::openFilters()
-{
-    const QStringList kinds = {
-        tr("Llibres EPUB (*.epub)"),           tr("Documents de text d'OpenDocument (*.odt)"),
-        tr("Documents de Word (*.docx)"),      tr("Pàgines web (*.html *.htm *.xhtml)"),
-        tr("Documents PDF (*.pdf)"),           tr("Fitxers de text (*.txt)"),
-        tr("Textos de Veltrano (*.veltrano)"),
-    };
-    // "All documents" takes every kind's patterns.
-    QStringList patterns;
-    for (const QString &kind : kinds)
-        patterns << kind.section(u'(', -1).chopped(1).split(u' ');
-    QStringList filters{tr("Tots els documents (%1)").arg(patterns.join(u' '))};
-    filters << kinds << tr("Tots els fitxers (*)");
-    return filters;
-}
-
-Result<LoadedText> MainWindow::loadDocument(const QString &path)
-{
-    try {
-        return loadBook(path);
-    } catch (const std::bad_alloc &) {
-        return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
-                        "s'ha carregat.")
-                         .arg(path)};
-    }
-}
-
-Result<LoadedText> MainWindow::loadText(const QString &path)
-{
-    try {
-        Result<QString> loaded = loadTextFile(path);
-        if (!loaded)
-            return Error{loaded.error()};
-        Document document;
-        document.text = std::move(loaded).value();
-        return prepareBook(std::move(document));
-    } catch (const std::bad_alloc &) {
-        return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
-                        "s'ha carregat.")
-                         .arg(path)};
-    }
-}
-
-void MainWindow::openFile()
-{
-    const QString path = chooseFile();
-    if (path.isEmpty())
-        return;
-    openDocument(path);
-}
-
-void MainWindow::openDocument(const QString &path)
-{
-    // "Cannot open file <path>", a damaged or encrypted document, or one
-    // without text: the message, before anything has changed.
-    Result<LoadedText> loaded = loadDocument(path);
-    if (!loaded) {
-        VeltranoApplication::showError(loaded.error());
-        return;
-    }
-    LoadedText document = std::move(loaded).value();
-    // A program or an image would go in as noise: the user decides.
-    if (document.binary &&
-        !MessageBox::ask(this, windowTitle(),
-                         tr("El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot "
-                            "caràcters de control. Si el carregues, es llegirà com a soroll.\n\n"
-                            "El vols carregar igualment?")
-                             .arg(path)))
-        return;
-    m_lastFileFolder = QFileInfo(path).absolutePath();
-    // The text goes in cleaned, as the box would report it: a whole book is
-    // laid out once, not twice. The book's title names the files when it
-    // makes a usable folder name.
-    setPlainText(document.text);
-    takeBook(path, std::move(document.book),
-             document.suggestedName.isEmpty() ? nameWithoutExtension(path)
-                                              : document.suggestedName);
-}
-
-void MainWindow::takeBook(const QString &path, LoadedBook book, const QString &name)
-{
-    m_book = std::move(book);
-    m_bookPath = QFileInfo(path).absoluteFilePath();
-    m_voiceFileName = name;
-    ui->fileNameEdit->setText(name);
-    m_nameTyped = false;
-}
-
-void MainWindow::checkBookStillHeld()
-{
-    if (m_bookPath.isEmpty() || m_book.heldBy(ui->textEdit->toPlainText()))
-        return;
-    m_book = LoadedBook();
-    m_bookPath.clear();
-    // The files of another text must not land in the book's folder.
-    if (!m_nameTyped) {
-        m_voiceFileName = defaultFileName();
-        ui->fileNameEdit->setText(m_voiceFileName);
-    }
-}
-
 BookInfo MainWindow::bookInfo() const
 {
-    return m_book.infoFor(plainText());
+    return m_opener->book().infoFor(plainText());
 }
 
 void MainWindow::onFileNameChanged()
@@ -784,20 +577,6 @@ void MainWindow::changeEvent(QEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // A file dropped on the text box opens as a document instead of going in
-    // as its path; dropped text still goes in as text.
-    if (watched == ui->textEdit->viewport() &&
-        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
-         event->type() == QEvent::Drop)) {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!draggedFile(drop->mimeData()).isEmpty()) {
-            if (event->type() == QEvent::Drop)
-                dropEvent(drop);
-            else
-                acceptFileDrag(drop);
-            return true;
-        }
-    }
     // The menu shortcuts win over what a text box would do with the same keys
     // (Ctrl+A would otherwise select all).
     if (event->type() == QEvent::ShortcutOverride) {
@@ -814,38 +593,19 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::acceptFileDrag(QDropEvent *event)
-{
-    // Only while Open could be used: not while reading aloud or converting.
-    if (ui->openButton->isEnabled() && !draggedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    acceptFileDrag(event);
+    m_opener->acceptFileDrag(event);
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent *event)
 {
-    acceptFileDrag(event);
+    m_opener->acceptFileDrag(event);
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
-    const QString path = draggedFile(event->mimeData());
-    if (!ui->openButton->isEnabled() || path.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    // Once the drop is over: the program the file came from is not kept
-    // waiting while a box asks or tells something.
-    QTimer::singleShot(0, this, [this, path] {
-        VeltranoApplication::guarded([this, path] { openDocument(path); });
-    });
+    m_opener->drop(event);
 }
 
 // --- conversion -----------------------------------------------------------------
@@ -879,10 +639,10 @@ void MainWindow::convertToAudio()
     request.splitChapters = ui->chapterFilesAction->isChecked();
     request.baseFolder = outputFolder();
     // Edits may have added up to another text since the book was opened.
-    checkBookStillHeld();
+    m_opener->checkBookStillHeld();
     request.voiceFileName = m_voiceFileName;
-    request.book = m_book.infoFor(request.text);
-    request.source = m_bookPath;
+    request.book = m_opener->book().infoFor(request.text);
+    request.source = m_opener->bookPath();
     showConversionResult(convertAsking(request));
 }
 
@@ -1029,7 +789,7 @@ void MainWindow::startAutomaticMode()
     // The file is loaded by the path it was given, and its output goes beside
     // it; the extension test looks at the name the desktop shows.
     const QString path = m_commandLineFile;
-    m_commandLineFile = shellDisplayName(path);
+    m_commandLineFile = DocumentOpener::shellDisplayName(path);
     // Only a .veltrano file converts on its own; any other document opens in
     // the window, as Open would open it.
     if (!m_commandLineFile.endsWith(QLatin1String(".veltrano"), Qt::CaseSensitive)) {
@@ -1054,25 +814,8 @@ bool MainWindow::convertBook(const QString &path)
         VeltranoApplication::showError(refused);
         return false;
     }
-    Result<LoadedText> loaded = loadText(path);
-    if (!loaded) {
-        VeltranoApplication::showError(loaded.error());
+    if (!m_opener->openForConversion(path))
         return false;
-    }
-    LoadedText document = std::move(loaded).value();
-    if (document.binary) {
-        // Nobody is there to ask: refused, and the exit code says so.
-        VeltranoApplication::showError(
-            tr("El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de "
-               "control. No s'ha convertit res.")
-                .arg(path));
-        return false;
-    }
-    m_lastFileFolder = QFileInfo(path).absolutePath();
-    // As with Open: the text goes in cleaned, as the box would report it; a
-    // .veltrano file's name names the files.
-    setPlainText(document.text);
-    takeBook(path, std::move(document.book), nameWithoutExtension(shellDisplayName(path)));
     convertToMp3();
     return true;
 }
@@ -1082,7 +825,8 @@ void MainWindow::handOver(const QString &path)
     // Only a .veltrano file converts on its own; any other document opens in
     // the window, as on the command line: at once, or when the conversions
     // are over.
-    if (!shellDisplayName(path).endsWith(QLatin1String(".veltrano"), Qt::CaseSensitive)) {
+    if (!DocumentOpener::shellDisplayName(path).endsWith(QLatin1String(".veltrano"),
+                                                         Qt::CaseSensitive)) {
         m_documentToOpen = path;
         if (!m_inConversion)
             QTimer::singleShot(0, this, &MainWindow::openHandedOverDocument);

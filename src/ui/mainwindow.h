@@ -6,6 +6,7 @@
 #include "documents/loadedbook.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
+#include "ui/documentopener.h"
 #include "ui/readingrange.h"
 
 #include <QList>
@@ -89,14 +90,17 @@ public:
     BookInfo bookInfo() const;
     // Opens a document into the box as Open does (the binary-text question,
     // the name from its title, the error box when it cannot be read).
-    void openDocument(const QString &path);
+    void openDocument(const QString &path) { m_opener->openDocument(path); }
     // The open dialog's filters: every kind together, each kind, all files.
-    static QStringList openFilters();
+    static QStringList openFilters() { return DocumentOpener::openFilters(); }
 
     // Replaces the open-file dialog: returns the chosen path, empty when
     // cancelled. An empty hook puts the real dialog back.
-    using OpenFileHook = std::function<QString(QWidget *parent)>;
-    static void setOpenFileHook(OpenFileHook hook);
+    using OpenFileHook = DocumentOpener::OpenFileHook;
+    static void setOpenFileHook(OpenFileHook hook)
+    {
+        DocumentOpener::setOpenFileHook(std::move(hook));
+    }
 
     // The interface language of a first start (nothing stored), see
     // InterfaceLanguages::systemLanguage().
@@ -120,7 +124,6 @@ private slots:
     void onEndStream(int streamNumber);
     void onSentenceReached(int streamNumber, qsizetype position, qsizetype length);
     void stop();
-    void openFile();
     void convertToWav();
     void convertToMp3();
     void showCredits();
@@ -157,31 +160,16 @@ private:
     void closeMainWindow(int exitCode);
     void retranslate();
     void rebuildSpeedHint();
-    // Replaces the text box's text as one undo step.
-    void setPlainText(const QString &text);
-    // The box's text now belongs to the document at `path`, named `name`.
-    void takeBook(const QString &path, LoadedBook book, const QString &name);
-    // After a change that may have replaced the box's text: a text that is
-    // no longer the opened book's loses the book, and its name, unless the
-    // user typed that name, goes back to the default one.
-    void checkBookStillHeld();
     // Speaks with this voice from now on.
     void useVoice(const VoiceToken &voice);
     void showNoVoiceMessage();
-    // Takes a drag that brings a file while Open could be used.
-    void acceptFileDrag(QDropEvent *event);
-    QString chooseFile();
-    // A plain text file (loadTextFile) or a document of any kind (loadBook),
-    // prepared to go into the box, with running out of memory as one more
-    // error.
-    Result<LoadedText> loadText(const QString &path);
-    Result<LoadedText> loadDocument(const QString &path);
     void connectHandlers();
 
     std::unique_ptr<Ui::MainWindow> ui;
     SpVoice *m_voice = nullptr;
     ConversionDriver *m_driver = nullptr;
     VoicePicker *m_voicePicker = nullptr;
+    DocumentOpener *m_opener = nullptr;
     InterfaceLanguages *m_languages = nullptr;
     QTimer *m_startupTimer = nullptr;
     QPointer<AboutDialog> m_aboutDialog;
@@ -194,14 +182,6 @@ private:
     QString m_noVoiceReason;
     QString m_voiceFileName;
     QString m_commandLineFile;
-    QString m_lastFileFolder;
-    QString m_openDialogFilter;
-    // The document whose text went into the box last, and its path, if the
-    // box still holds it.
-    LoadedBook m_book;
-    QString m_bookPath;
-    // The name box holds a name the user typed, not one a document gave.
-    bool m_nameTyped = false;
     bool m_automaticMode = false;
     OutputFormat m_format = OutputFormat::Wav;
     int m_requestedExitCode = -1;
@@ -224,8 +204,6 @@ private:
     bool m_stopAsked = false;
     // The box's text changed while reading: positions no longer fit it.
     bool m_readingTextChanged = false;
-
-    static OpenFileHook &openFileHook();
 };
 
 } // namespace veltrano

@@ -496,7 +496,7 @@ Aniran a la paperera.</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::MainWindow</name>
+    <name>veltrano::DocumentOpener</name>
     <message>
         <source>Llibres EPUB (*.epub)</source>
         <translation>Llibres EPUB (*.epub)</translation>

@@ -496,7 +496,7 @@ They will go to the trash.</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::MainWindow</name>
+    <name>veltrano::DocumentOpener</name>
     <message>
         <source>Llibres EPUB (*.epub)</source>
         <translation>EPUB books (*.epub)</translation>

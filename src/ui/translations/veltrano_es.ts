@@ -497,7 +497,7 @@ Irán a la papelera.</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::MainWindow</name>
+    <name>veltrano::DocumentOpener</name>
     <message>
         <source>Llibres EPUB (*.epub)</source>
         <translation>Libros EPUB (*.epub)</translation>
