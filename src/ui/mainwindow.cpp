@@ -3,7 +3,6 @@
 #include "ui_mainwindow.h"
 
 #include "conversion/conversiondriver.h"
-#include "platform/handover.h"
 #include "ui/aboutdialog.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
@@ -19,8 +18,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -29,14 +26,13 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -145,6 +141,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_languages = new InterfaceLanguages(ui->catalanAction, ui->spanishAction, ui->englishAction,
                                          ui->textEdit, this);
     m_opener = new DocumentOpener(this, ui->textEdit, ui->fileNameEdit, ui->openButton, this);
+    m_queue = new ConversionQueue(*this, this);
     // F10 opens the menus, as on the desktops' own programs.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,
@@ -322,7 +319,6 @@ void MainWindow::restoreSettings()
     else
         m_voicePicker->setVoices(m_voice->voices());
 
-    m_automaticMode = false;
     m_voiceFileName = ui->fileNameEdit->text();
 
     // The language, which also puts its help text into the text box; on a
@@ -626,12 +622,10 @@ void MainWindow::convertToAudio()
 {
     if (!m_voice) {
         showNoVoiceMessage();
-        // Automatic mode has nothing to wait for: it ends as a failed conversion.
-        if (m_automaticMode)
-            closeMainWindow(AutomaticModeFailureExitCode);
+        m_queue->conversionImpossible();
         return;
     }
-    m_inConversion = true;
+    m_queue->conversionStarted();
     ConversionRequest request;
     request.text = plainText();
     request.format = m_format;
@@ -649,7 +643,7 @@ void MainWindow::convertToAudio()
 ConversionResult MainWindow::convertAsking(ConversionRequest request)
 {
     ConversionResult result = m_driver->convert(request);
-    if (result.status != ConversionResult::Status::OtherBook || m_automaticMode)
+    if (result.status != ConversionResult::Status::OtherBook || m_queue->automaticMode())
         return result;
     // No is the default: the folder stays as it is.
     if (!MessageBox::ask(this, windowTitle(), ConversionDriver::replaceQuestion(result)))
@@ -666,34 +660,14 @@ void MainWindow::conversionStarted()
     m_progressWindow->begin(m_voiceFileName);
 }
 
-void MainWindow::stopForSignal(int exitCode)
-{
-    m_signalExitCode = exitCode;
-    if (m_driver->isRunning())
-        m_driver->cancel(); // the end of the conversion ends the program
-    else
-        closeMainWindow(exitCode);
-}
-
 void MainWindow::showConversionResult(const ConversionResult &result)
 {
     m_progressWindow->finish();
     // Whatever happens below, the next file handed over may start afterwards.
-    struct Done
-    {
-        MainWindow *window;
-        ~Done()
-        {
-            window->m_inConversion = false;
-            if (!window->m_waitingFiles.isEmpty() && window->m_signalExitCode == 0)
-                QTimer::singleShot(0, window, &MainWindow::convertNextWaiting);
-            else if (!window->m_documentToOpen.isEmpty() && window->m_signalExitCode == 0)
-                QTimer::singleShot(0, window, &MainWindow::openHandedOverDocument);
-        }
-    } done{this};
-    if (m_signalExitCode != 0) {
+    const auto over = qScopeGuard([this] { m_queue->conversionOver(); });
+    if (m_queue->stopping()) {
         // Nobody is there to read a box: the folder is clean, the program ends.
-        closeMainWindow(m_signalExitCode);
+        m_queue->endAfterStop();
         return;
     }
     switch (result.status) {
@@ -711,7 +685,7 @@ void MainWindow::showConversionResult(const ConversionResult &result)
     case ConversionResult::Status::OtherBook:
         // Asked and answered No (nothing to say), or automatic mode, where
         // nobody is there to say yes: the box tells why nothing was made.
-        if (m_automaticMode)
+        if (m_queue->automaticMode())
             VeltranoApplication::showError(result.message);
         break;
     case ConversionResult::Status::Failed:
@@ -740,16 +714,7 @@ void MainWindow::showConversionResult(const ConversionResult &result)
             MessageBox::openUrl(QUrl::fromLocalFile(result.folder));
         break;
     }
-    if (m_automaticMode) {
-        // Every file asked for, each with its MP3, or a failure.
-        const bool complete =
-            result.status == ConversionResult::Status::Finished && result.missingMp3.isEmpty();
-        m_automaticFailed = m_automaticFailed || !complete;
-        // The program ends once the files handed over meanwhile are done too,
-        // and stays for a document handed over to be opened.
-        if (m_waitingFiles.isEmpty() && m_documentToOpen.isEmpty())
-            closeMainWindow(m_automaticFailed ? AutomaticModeFailureExitCode : 0);
-    }
+    m_queue->resultShown(result);
 }
 
 void MainWindow::setConversionControlsEnabled(bool enabled)
@@ -760,20 +725,6 @@ void MainWindow::setConversionControlsEnabled(bool enabled)
     ui->textEdit->setEnabled(enabled);
     ui->mp3Button->setEnabled(enabled);
     ui->voiceCombo->setEnabled(enabled);
-}
-
-void MainWindow::closeMainWindow(int exitCode)
-{
-    m_requestedExitCode = exitCode;
-    auto *app = qobject_cast<VeltranoApplication *>(QCoreApplication::instance());
-    if (app)
-        app->setRequestedExitCode(exitCode);
-    close();
-    // Closing the last window ends the event loop with 0; the application
-    // keeps the code asked for, and the loop is told it here as well. Without
-    // a running loop there is nothing to end.
-    if (app && QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(exitCode);
 }
 
 // --- automatic mode ---------------------------------------------------------------
@@ -787,91 +738,44 @@ void MainWindow::startAutomaticMode()
         return;
 
     // The file is loaded by the path it was given, and its output goes beside
-    // it; the extension test looks at the name the desktop shows.
+    // it; the name the desktop shows is what the window keeps.
     const QString path = m_commandLineFile;
     m_commandLineFile = DocumentOpener::shellDisplayName(path);
-    // Only a .veltrano file converts on its own; any other document opens in
-    // the window, as Open would open it.
-    if (!m_commandLineFile.endsWith(QLatin1String(".veltrano"), Qt::CaseSensitive)) {
-        openDocument(path);
-        return;
-    }
-
-    // Nothing but this file was asked of the program: when it cannot be read,
-    // the program says why and ends with a failure.
-    m_automaticMode = true;
-    if (!convertBook(path)) {
-        m_automaticFailed = true;
-        convertNextWaiting();
-    }
+    m_queue->start(path);
 }
 
-bool MainWindow::convertBook(const QString &path)
+// --- what the conversion queue asks of the window ------------------------------------
+
+bool MainWindow::openForConversion(const QString &path)
 {
-    // A FIFO or a device would hold the window on its open; a handed-over
-    // file may have become one while it waited.
-    if (const QString refused = HandOver::refusal(path); !refused.isEmpty()) {
-        VeltranoApplication::showError(refused);
-        return false;
-    }
-    if (!m_opener->openForConversion(path))
-        return false;
-    convertToMp3();
-    return true;
+    return m_opener->openForConversion(path);
 }
 
-void MainWindow::handOver(const QString &path)
+void MainWindow::bringToFront()
 {
-    // Only a .veltrano file converts on its own; any other document opens in
-    // the window, as on the command line: at once, or when the conversions
-    // are over.
-    if (!DocumentOpener::shellDisplayName(path).endsWith(QLatin1String(".veltrano"),
-                                                         Qt::CaseSensitive)) {
-        m_documentToOpen = path;
-        if (!m_inConversion)
-            QTimer::singleShot(0, this, &MainWindow::openHandedOverDocument);
-        return;
-    }
-    m_waitingFiles.append(path);
-    m_progressWindow->setWaiting(m_waitingFiles);
-    // Not from inside the socket's handler: the conversion runs its own loop.
-    if (!m_inConversion)
-        QTimer::singleShot(0, this, &MainWindow::convertNextWaiting);
-}
-
-void MainWindow::convertNextWaiting()
-{
-    while (!m_inConversion && !m_waitingFiles.isEmpty()) {
-        const QString path = m_waitingFiles.takeFirst();
-        m_progressWindow->setWaiting(m_waitingFiles);
-        if (convertBook(path))
-            return;
-        m_automaticFailed = true;
-    }
-    if (!m_inConversion && m_waitingFiles.isEmpty() && !m_documentToOpen.isEmpty()) {
-        openHandedOverDocument();
-        return;
-    }
-    if (!m_inConversion && m_automaticMode && m_waitingFiles.isEmpty())
-        closeMainWindow(m_automaticFailed ? AutomaticModeFailureExitCode : 0);
-}
-
-void MainWindow::openHandedOverDocument()
-{
-    if (m_inConversion || m_documentToOpen.isEmpty())
-        return;
-    const QString path = std::exchange(m_documentToOpen, QString());
-    // The user asked for this document in the window: the program no longer
-    // ends by itself once its conversions are over.
-    m_automaticMode = false;
     setVisible(true);
     raise();
     activateWindow();
-    if (const QString refused = HandOver::refusal(path); !refused.isEmpty()) {
-        VeltranoApplication::showError(refused);
-        return;
-    }
-    VeltranoApplication::guarded([this, path] { openDocument(path); });
+}
+
+bool MainWindow::conversionRunning() const
+{
+    return m_driver->isRunning();
+}
+
+void MainWindow::cancelConversion()
+{
+    m_driver->cancel();
+}
+
+void MainWindow::showWaiting(const QStringList &paths)
+{
+    m_progressWindow->setWaiting(paths);
+}
+
+void MainWindow::closeWindow()
+{
+    close();
 }
 
 } // namespace veltrano

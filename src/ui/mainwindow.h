@@ -6,6 +6,7 @@
 #include "documents/loadedbook.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
+#include "ui/conversionqueue.h"
 #include "ui/documentopener.h"
 #include "ui/readingrange.h"
 
@@ -36,7 +37,11 @@ class VoicePicker;
 
 // The main window: pick a voice and a speed, type or load a text, read it
 // aloud, convert it to WAV or MP3 files, switch the interface language.
-class MainWindow : public QMainWindow
+// The window builds itself and wires together the parts that do the work:
+// the voice box (VoicePicker), the interface languages (InterfaceLanguages),
+// opening documents (DocumentOpener) and automatic mode with the files
+// handed over (ConversionQueue).
+class MainWindow : public QMainWindow, private ConversionQueue::Window
 {
     Q_OBJECT
 
@@ -59,13 +64,13 @@ public:
     void setAboutDialog(AboutDialog *aboutDialog);
 
     QString voiceFileName() const { return m_voiceFileName; }
-    bool automaticMode() const { return m_automaticMode; }
+    bool automaticMode() const { return m_queue->automaticMode(); }
     OutputFormat format() const { return m_format; }
     // Where a conversion puts its folder: beside the last opened file, else the
     // current directory.
     QString outputFolder() const;
     // The exit code asked for by the end of an automatic conversion, -1 before.
-    int requestedExitCode() const { return m_requestedExitCode; }
+    int requestedExitCode() const { return m_queue->requestedExitCode(); }
     // Null when no voice is installed.
     SpVoice *voice() const { return m_voice; }
     // The text box's whole text, line breaks as CR LF.
@@ -76,12 +81,12 @@ public:
     // current conversion, or at once when idle. Any other document opens in
     // the window as Open would open it, once no conversion runs (the last
     // one handed over, when several come meanwhile).
-    void handOver(const QString &path);
-    QStringList waitingFiles() const { return m_waitingFiles; }
+    void handOver(const QString &path) { m_queue->handOver(path); }
+    QStringList waitingFiles() const { return m_queue->waitingFiles(); }
 
     // A stop signal (SIGTERM) reached the program: a running conversion is
     // cancelled, and the program then ends with this exit code.
-    void stopForSignal(int exitCode);
+    void stopForSignal(int exitCode) { m_queue->stopForSignal(exitCode); }
 
     // What a conversion is told about the book in the box: the last opened
     // document's title, author, language and cover, and its chapters where
@@ -90,7 +95,7 @@ public:
     BookInfo bookInfo() const;
     // Opens a document into the box as Open does (the binary-text question,
     // the name from its title, the error box when it cannot be read).
-    void openDocument(const QString &path) { m_opener->openDocument(path); }
+    void openDocument(const QString &path) override { m_opener->openDocument(path); }
     // The open dialog's filters: every kind together, each kind, all files.
     static QStringList openFilters() { return DocumentOpener::openFilters(); }
 
@@ -105,10 +110,6 @@ public:
     // The interface language of a first start (nothing stored), see
     // InterfaceLanguages::systemLanguage().
     static InterfaceLanguage systemLanguage();
-
-    // The exit code automatic mode asks for when its conversion is refused
-    // or fails.
-    static constexpr int AutomaticModeFailureExitCode = 1;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -125,7 +126,7 @@ private slots:
     void onSentenceReached(int streamNumber, qsizetype position, qsizetype length);
     void stop();
     void convertToWav();
-    void convertToMp3();
+    void convertToMp3() override;
     void showCredits();
     void quit();
     void onSpeedChanged();
@@ -151,13 +152,6 @@ private:
     // While reading aloud the text box stays readable and scrollable, but
     // read-only; the buttons that would start something else are off.
     void setReading(bool reading);
-    // Loads a .veltrano file and converts it to MP3 beside it; false (after
-    // saying why) when it cannot be read.
-    bool convertBook(const QString &path);
-    void convertNextWaiting();
-    void openHandedOverDocument();
-    // Automatic mode: the conversion is over, the program ends with this code.
-    void closeMainWindow(int exitCode);
     void retranslate();
     void rebuildSpeedHint();
     // Speaks with this voice from now on.
@@ -165,12 +159,21 @@ private:
     void showNoVoiceMessage();
     void connectHandlers();
 
+    // What the conversion queue asks of the window.
+    bool openForConversion(const QString &path) override;
+    void bringToFront() override;
+    bool conversionRunning() const override;
+    void cancelConversion() override;
+    void showWaiting(const QStringList &paths) override;
+    void closeWindow() override;
+
     std::unique_ptr<Ui::MainWindow> ui;
     SpVoice *m_voice = nullptr;
     ConversionDriver *m_driver = nullptr;
     VoicePicker *m_voicePicker = nullptr;
-    DocumentOpener *m_opener = nullptr;
     InterfaceLanguages *m_languages = nullptr;
+    DocumentOpener *m_opener = nullptr;
+    ConversionQueue *m_queue = nullptr;
     QTimer *m_startupTimer = nullptr;
     QPointer<AboutDialog> m_aboutDialog;
     // Made here only when start-up handed none over; like start-up's, it is
@@ -182,19 +185,7 @@ private:
     QString m_noVoiceReason;
     QString m_voiceFileName;
     QString m_commandLineFile;
-    bool m_automaticMode = false;
     OutputFormat m_format = OutputFormat::Wav;
-    int m_requestedExitCode = -1;
-    // Set by stopForSignal(): the exit code to end with once stopped.
-    int m_signalExitCode = 0;
-    // Files handed over by later copies, in order.
-    QStringList m_waitingFiles;
-    // A document handed over to be opened in the window.
-    QString m_documentToOpen;
-    // From the start of a conversion until its result has been shown.
-    bool m_inConversion = false;
-    // Automatic mode: some file asked for was not made whole.
-    bool m_automaticFailed = false;
 
     // Reading aloud: the stream, the stretch of the box it speaks, and where
     // the sentence being heard starts in the box (-1 before the first).
