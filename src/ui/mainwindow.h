@@ -6,20 +6,19 @@
 #include "documents/loadedbook.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
+#include "ui/conversionqueue.h"
+#include "ui/documentopener.h"
 #include "ui/readingrange.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QTranslator>
 
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
-class QAction;
-class QPlainTextEdit;
 class QTimer;
 
 namespace Ui {
@@ -32,11 +31,17 @@ class ConversionDriver;
 struct ConversionRequest;
 struct ConversionResult;
 class AboutDialog;
+class InterfaceLanguages;
 class ProgressWindow;
+class VoicePicker;
 
 // The main window: pick a voice and a speed, type or load a text, read it
 // aloud, convert it to WAV or MP3 files, switch the interface language.
-class MainWindow : public QMainWindow
+// The window builds itself and wires together the parts that do the work:
+// the voice box (VoicePicker), the interface languages (InterfaceLanguages),
+// opening documents (DocumentOpener) and automatic mode with the files
+// handed over (ConversionQueue).
+class MainWindow : public QMainWindow, private ConversionQueue::Window
 {
     Q_OBJECT
 
@@ -59,13 +64,13 @@ public:
     void setAboutDialog(AboutDialog *aboutDialog);
 
     QString voiceFileName() const { return m_voiceFileName; }
-    bool automaticMode() const { return m_automaticMode; }
+    bool automaticMode() const { return m_queue->automaticMode(); }
     OutputFormat format() const { return m_format; }
     // Where a conversion puts its folder: beside the last opened file, else the
     // current directory.
     QString outputFolder() const;
     // The exit code asked for by the end of an automatic conversion, -1 before.
-    int requestedExitCode() const { return m_requestedExitCode; }
+    int requestedExitCode() const { return m_queue->requestedExitCode(); }
     // Null when no voice is installed.
     SpVoice *voice() const { return m_voice; }
     // The text box's whole text, line breaks as CR LF.
@@ -76,12 +81,12 @@ public:
     // current conversion, or at once when idle. Any other document opens in
     // the window as Open would open it, once no conversion runs (the last
     // one handed over, when several come meanwhile).
-    void handOver(const QString &path);
-    QStringList waitingFiles() const { return m_waitingFiles; }
+    void handOver(const QString &path) { m_queue->handOver(path); }
+    QStringList waitingFiles() const { return m_queue->waitingFiles(); }
 
     // A stop signal (SIGTERM) reached the program: a running conversion is
     // cancelled, and the program then ends with this exit code.
-    void stopForSignal(int exitCode);
+    void stopForSignal(int exitCode) { m_queue->stopForSignal(exitCode); }
 
     // What a conversion is told about the book in the box: the last opened
     // document's title, author, language and cover, and its chapters where
@@ -90,23 +95,21 @@ public:
     BookInfo bookInfo() const;
     // Opens a document into the box as Open does (the binary-text question,
     // the name from its title, the error box when it cannot be read).
-    void openDocument(const QString &path);
+    void openDocument(const QString &path) override { m_opener->openDocument(path); }
     // The open dialog's filters: every kind together, each kind, all files.
-    static QStringList openFilters();
+    static QStringList openFilters() { return DocumentOpener::openFilters(); }
 
     // Replaces the open-file dialog: returns the chosen path, empty when
     // cancelled. An empty hook puts the real dialog back.
-    using OpenFileHook = std::function<QString(QWidget *parent)>;
-    static void setOpenFileHook(OpenFileHook hook);
+    using OpenFileHook = DocumentOpener::OpenFileHook;
+    static void setOpenFileHook(OpenFileHook hook)
+    {
+        DocumentOpener::setOpenFileHook(std::move(hook));
+    }
 
-    // The interface language of a first start (nothing stored): Spanish or
-    // English when the system's language (LC_ALL, LC_MESSAGES, LANG, the
-    // first one set) is one of them, otherwise Catalan.
+    // The interface language of a first start (nothing stored), see
+    // InterfaceLanguages::systemLanguage().
     static InterfaceLanguage systemLanguage();
-
-    // The exit code automatic mode asks for when its conversion is refused
-    // or fails.
-    static constexpr int AutomaticModeFailureExitCode = 1;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -122,11 +125,8 @@ private slots:
     void onEndStream(int streamNumber);
     void onSentenceReached(int streamNumber, qsizetype position, qsizetype length);
     void stop();
-    void selectVoice();
-    void settleTypedVoice();
-    void openFile();
     void convertToWav();
-    void convertToMp3();
+    void convertToMp3() override;
     void showCredits();
     void quit();
     void onSpeedChanged();
@@ -135,22 +135,9 @@ private slots:
     void onFileNameChanged();
     void toggleSingleFile();
     void toggleChapterFiles();
-    void switchToCatalan();
-    void switchToSpanish();
-    void switchToEnglish();
     void startAutomaticMode();
 
 private:
-    // One interface language: its translation file and help text carry its
-    // code (veltrano_<code>.qm, help_<code>.txt).
-    struct Language
-    {
-        QString code;
-        InterfaceLanguage setting;
-        QAction *menuItem;
-        QPlainTextEdit *helpBox;
-    };
-
     // The opening size and place, within the screen's free area.
     void fitToScreen();
     void saveSettings();
@@ -165,49 +152,31 @@ private:
     // While reading aloud the text box stays readable and scrollable, but
     // read-only; the buttons that would start something else are off.
     void setReading(bool reading);
-    // Loads a .veltrano file and converts it to MP3 beside it; false (after
-    // saying why) when it cannot be read.
-    bool convertBook(const QString &path);
-    void convertNextWaiting();
-    void openHandedOverDocument();
-    // Automatic mode: the conversion is over, the program ends with this code.
-    void closeMainWindow(int exitCode);
-    void switchLanguage(const Language &language);
     void retranslate();
     void rebuildSpeedHint();
-    void loadHelpTexts();
-    // Replaces the text box's text as one undo step.
-    void setPlainText(const QString &text);
-    // The box's text now belongs to the document at `path`, named `name`.
-    void takeBook(const QString &path, LoadedBook book, const QString &name);
+    // Speaks with this voice from now on.
+    void useVoice(const VoiceToken &voice);
     // A document in `language` opened: a voice of that language reads it,
     // and the status bar says which.
     void chooseVoiceForLanguage(const QString &language);
-    // After a change that may have replaced the box's text: a text that is
-    // no longer the opened book's loses the book, and its name, unless the
-    // user typed that name, goes back to the default one.
-    void checkBookStillHeld();
-    bool textBoxHoldsHelpOrNothing() const;
-    int selectedVoiceIndex() const;
-    // Speaks with voice `index` of the list from now on.
-    void useVoice(int index);
-    // Remembers voice `index` of the list as the one chosen.
-    void storeVoice(int index);
     void showNoVoiceMessage();
-    // Takes a drag that brings a file while Open could be used.
-    void acceptFileDrag(QDropEvent *event);
-    QString chooseFile();
-    // A plain text file (loadTextFile) or a document of any kind (loadBook),
-    // prepared to go into the box, with running out of memory as one more
-    // error.
-    Result<LoadedText> loadText(const QString &path);
-    Result<LoadedText> loadDocument(const QString &path);
     void connectHandlers();
+
+    // What the conversion queue asks of the window.
+    bool openForConversion(const QString &path) override;
+    void bringToFront() override;
+    bool conversionRunning() const override;
+    void cancelConversion() override;
+    void showWaiting(const QStringList &paths) override;
+    void closeWindow() override;
 
     std::unique_ptr<Ui::MainWindow> ui;
     SpVoice *m_voice = nullptr;
     ConversionDriver *m_driver = nullptr;
-    QList<VoiceToken> m_voiceTokens;
+    VoicePicker *m_voicePicker = nullptr;
+    InterfaceLanguages *m_languages = nullptr;
+    DocumentOpener *m_opener = nullptr;
+    ConversionQueue *m_queue = nullptr;
     QTimer *m_startupTimer = nullptr;
     QPointer<AboutDialog> m_aboutDialog;
     // Made here only when start-up handed none over; like start-up's, it is
@@ -215,36 +184,11 @@ private:
     std::unique_ptr<AboutDialog> m_ownAboutDialog;
     // A window of its own: it stays on screen while this one is hidden.
     std::unique_ptr<ProgressWindow> m_progressWindow;
-    QTranslator m_translator;
-    // Qt's own texts (the file dialog, the text box's menu, standard buttons).
-    QTranslator m_qtTranslator;
-    QList<Language> m_languages;
 
     QString m_noVoiceReason;
-    QString m_selectedVoiceName;
     QString m_voiceFileName;
     QString m_commandLineFile;
-    QString m_lastFileFolder;
-    QString m_openDialogFilter;
-    // The document whose text went into the box last, and its path, if the
-    // box still holds it.
-    LoadedBook m_book;
-    QString m_bookPath;
-    // The name box holds a name the user typed, not one a document gave.
-    bool m_nameTyped = false;
-    bool m_automaticMode = false;
     OutputFormat m_format = OutputFormat::Wav;
-    int m_requestedExitCode = -1;
-    // Set by stopForSignal(): the exit code to end with once stopped.
-    int m_signalExitCode = 0;
-    // Files handed over by later copies, in order.
-    QStringList m_waitingFiles;
-    // A document handed over to be opened in the window.
-    QString m_documentToOpen;
-    // From the start of a conversion until its result has been shown.
-    bool m_inConversion = false;
-    // Automatic mode: some file asked for was not made whole.
-    bool m_automaticFailed = false;
 
     // Reading aloud: the stream, the stretch of the box it speaks, and where
     // the sentence being heard starts in the box (-1 before the first).
@@ -254,8 +198,6 @@ private:
     bool m_stopAsked = false;
     // The box's text changed while reading: positions no longer fit it.
     bool m_readingTextChanged = false;
-
-    static OpenFileHook &openFileHook();
 };
 
 } // namespace veltrano

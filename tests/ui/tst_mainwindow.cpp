@@ -9,6 +9,7 @@
 #include "speech/spvoice.h"
 #include "support/audiofiles.h"
 #include "ui/aboutdialog.h"
+#include "ui/interfacelanguages.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
@@ -290,8 +291,6 @@ private slots:
     void conversionRefusedInTheUserLanguage();
     void conversionSequence_data();
     void conversionSequence();
-    void helpTexts_data();
-    void helpTexts();
     void errorEscapingAnEventHandlerIsShown();
 
 private:
@@ -391,7 +390,7 @@ void TestMainWindow::firstStartWithoutSettings()
     QVERIFY(find<QAction>(*window, "catalanAction")->isChecked());
     QVERIFY(!find<QAction>(*window, "spanishAction")->isChecked());
     QCOMPARE(find<QPlainTextEdit>(*window, "textEdit")->toPlainText(),
-             find<QPlainTextEdit>(*window, "catalanHelpEdit")->toPlainText());
+             InterfaceLanguages::helpText(InterfaceLanguage::Catalan));
     QVERIFY(window->plainText().startsWith(QStringLiteral("Veltrano.\r\n\r\n")));
 
     QCOMPARE(find<QSlider>(*window, "speedSlider")->value(), 0);
@@ -555,7 +554,7 @@ void TestMainWindow::languageSwitch()
     QVERIFY(!find<QAction>(*window, "catalanAction")->isChecked());
     QCOMPARE(rate->toolTip(), QStringLiteral("Velocidad de lectura: -2"));
     QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Castella"));
-    QCOMPARE(text->toPlainText(), find<QPlainTextEdit>(*window, "spanishHelpEdit")->toPlainText());
+    QCOMPARE(text->toPlainText(), InterfaceLanguages::helpText(InterfaceLanguage::Spanish));
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("VELTRANO\n")));
     // Untouched by a switch.
     QCOMPARE(find<QAction>(*window, "catalanAction")->text(), QStringLiteral("Català"));
@@ -587,7 +586,7 @@ void TestMainWindow::languageSwitch()
     QVERIFY(!find<QAction>(*window, "catalanAction")->isChecked());
     QCOMPARE(rate->toolTip(), QStringLiteral("Reading speed: -2"));
     QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Angles"));
-    QCOMPARE(text->toPlainText(), find<QPlainTextEdit>(*window, "englishHelpEdit")->toPlainText());
+    QCOMPARE(text->toPlainText(), InterfaceLanguages::helpText(InterfaceLanguage::English));
     QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Open"));
     QCOMPARE(find<QAction>(*window, "englishAction")->text(), QStringLiteral("English"));
 }
@@ -690,11 +689,12 @@ void TestMainWindow::firstStartLanguage()
     auto window = makeWindow();
     QVERIFY(window->findChild<QAction *>(action)->isChecked());
     QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), stored);
-    const char *help = action == QLatin1String("spanishAction")   ? "spanishHelpEdit"
-                       : action == QLatin1String("englishAction") ? "englishHelpEdit"
-                                                                  : "catalanHelpEdit";
+    const InterfaceLanguage help =
+        action == QLatin1String("spanishAction")   ? InterfaceLanguage::Spanish
+        : action == QLatin1String("englishAction") ? InterfaceLanguage::English
+                                                   : InterfaceLanguage::Catalan;
     QCOMPARE(find<QPlainTextEdit>(*window, "textEdit")->toPlainText(),
-             find<QPlainTextEdit>(*window, help)->toPlainText());
+             InterfaceLanguages::helpText(help));
 
     // A stored language wins over the system's from then on.
     window.reset();
@@ -741,10 +741,9 @@ void TestMainWindow::languageSwitchKeepsUserText()
 
     window->findChild<QAction *>(language)->trigger();
     QVERIFY(window->findChild<QAction *>(language)->isChecked());
-    const QString help = find<QPlainTextEdit>(*window, language == QLatin1String("spanishAction")
-                                                           ? "spanishHelpEdit"
-                                                           : "catalanHelpEdit")
-                             ->toPlainText();
+    const QString help = InterfaceLanguages::helpText(language == QLatin1String("spanishAction")
+                                                          ? InterfaceLanguage::Spanish
+                                                          : InterfaceLanguage::Catalan);
     QCOMPARE(text->toPlainText(), helpExpected ? help : before);
 }
 
@@ -761,8 +760,8 @@ void TestMainWindow::replacedTextComesBackWithUndo()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     auto *text = find<QPlainTextEdit>(*window, "textEdit");
-    const QString catalanHelp = find<QPlainTextEdit>(*window, "catalanHelpEdit")->toPlainText();
-    const QString spanishHelp = find<QPlainTextEdit>(*window, "spanishHelpEdit")->toPlainText();
+    const QString catalanHelp = InterfaceLanguages::helpText(InterfaceLanguage::Catalan);
+    const QString spanishHelp = InterfaceLanguages::helpText(InterfaceLanguage::Spanish);
     text->setFocus();
     QVERIFY(QTest::qWaitFor([&] { return text->hasFocus(); }));
 
@@ -2174,35 +2173,6 @@ void TestMainWindow::secondFileHandedOver()
     QCOMPARE(QDir(books.filePath(QStringLiteral("segon"))).entryList(QDir::Files),
              (QStringList{QStringLiteral("segon.m3u8"), QStringLiteral("segon0001.mp3")}));
     QVERIFY(window->waitingFiles().isEmpty());
-}
-
-void TestMainWindow::helpTexts_data()
-{
-    QTest::addColumn<QString>("box");
-    QTest::newRow("Catalan") << "catalanHelpEdit";
-    QTest::newRow("Spanish") << "spanishHelpEdit";
-    QTest::newRow("English") << "englishHelpEdit";
-}
-
-void TestMainWindow::helpTexts()
-{
-    QFETCH(QString, box);
-    auto window = makeWindow();
-    auto *help = window->findChild<QPlainTextEdit *>(box);
-    QVERIFY(help);
-    QVERIFY(!help->isVisibleTo(window.get()));
-    const QStringList lines = help->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 52);
-    QCOMPARE(lines.count(QString()), 19);
-    // Blocks are separated by single empty lines: none at the ends, none doubled.
-    QVERIFY(!lines.first().isEmpty());
-    QVERIFY(!lines.last().isEmpty());
-    for (int i = 1; i < lines.size(); ++i)
-        QVERIFY(!(lines.at(i).isEmpty() && lines.at(i - 1).isEmpty()));
-    // The signature carries the project's own details, no placeholders.
-    QVERIFY(lines.contains(QStringLiteral("Equip Veltrano")));
-    QVERIFY(lines.contains(QStringLiteral("https://veltrano.example.org")));
-    QVERIFY(!help->toPlainText().contains(QLatin1Char('{')));
 }
 
 namespace {

@@ -365,14 +365,6 @@ Aniran a la paperera.</translation>
         <translation>Surt del programa</translation>
     </message>
     <message>
-        <source>Ajuda en català</source>
-        <translation>Ajuda en català</translation>
-    </message>
-    <message>
-        <source>Ajuda en castellà</source>
-        <translation>Ajuda en castellà</translation>
-    </message>
-    <message>
         <source>&amp;Velocitat de lectura</source>
         <translation>&amp;Velocitat de lectura</translation>
     </message>
@@ -409,13 +401,12 @@ Aniran a la paperera.</translation>
         <translation>Nom dels &amp;fitxers de veu:</translation>
     </message>
     <message>
-        <source>Ajuda en anglès</source>
-        <translation>Ajuda en anglès</translation>
-    </message>
-    <message>
         <source>Lle&amp;ngua</source>
         <translation>Lle&amp;ngua</translation>
     </message>
+</context>
+<context>
+    <name>veltrano::VoicePicker</name>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>
@@ -509,15 +500,7 @@ Aniran a la paperera.</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::MainWindow</name>
-    <message>
-        <source>El document és en «%1»: el llegeix la veu %2.</source>
-        <translation>El document és en «%1»: el llegeix la veu %2.</translation>
-    </message>
-    <message>
-        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
-        <translation>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</translation>
-    </message>
+    <name>veltrano::DocumentOpener</name>
     <message>
         <source>Llibres EPUB (*.epub)</source>
         <translation>Llibres EPUB (*.epub)</translation>
@@ -681,6 +664,14 @@ El vols carregar igualment?</translation>
 </context>
 <context>
     <name>veltrano::MainWindow</name>
+    <message>
+        <source>El document és en «%1»: el llegeix la veu %2.</source>
+        <translation>El document és en «%1»: el llegeix la veu %2.</translation>
+    </message>
+    <message>
+        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
+        <translation>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</translation>
+    </message>
     <message>
         <source>Obre la carpeta</source>
         <translation>Obre la carpeta</translation>

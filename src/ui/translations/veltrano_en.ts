@@ -377,18 +377,6 @@ They will go to the trash.</translation>
         <translation>Leaves the program</translation>
     </message>
     <message>
-        <source>Ajuda en català</source>
-        <translation>Help in Catalan</translation>
-    </message>
-    <message>
-        <source>Ajuda en castellà</source>
-        <translation>Help in Spanish</translation>
-    </message>
-    <message>
-        <source>Ajuda en anglès</source>
-        <translation>Help in English</translation>
-    </message>
-    <message>
         <source>Lle&amp;ngua</source>
         <translation>&amp;Language</translation>
     </message>
@@ -416,6 +404,9 @@ They will go to the trash.</translation>
         <source>Un fitxer per capítol</source>
         <translation>One file per chapter</translation>
     </message>
+</context>
+<context>
+    <name>veltrano::VoicePicker</name>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
@@ -509,15 +500,7 @@ They will go to the trash.</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::MainWindow</name>
-    <message>
-        <source>El document és en «%1»: el llegeix la veu %2.</source>
-        <translation>The document is in “%1”: the voice %2 reads it.</translation>
-    </message>
-    <message>
-        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
-        <translation>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</translation>
-    </message>
+    <name>veltrano::DocumentOpener</name>
     <message>
         <source>Llibres EPUB (*.epub)</source>
         <translation>EPUB books (*.epub)</translation>
@@ -681,6 +664,14 @@ Load it anyway?</translation>
 </context>
 <context>
     <name>veltrano::MainWindow</name>
+    <message>
+        <source>El document és en «%1»: el llegeix la veu %2.</source>
+        <translation>The document is in “%1”: the voice %2 reads it.</translation>
+    </message>
+    <message>
+        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
+        <translation>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</translation>
+    </message>
     <message>
         <source>Obre la carpeta</source>
         <translation>Open folder</translation>

@@ -366,14 +366,6 @@ Irán a la papelera.</translation>
         <translation>Sale del programa</translation>
     </message>
     <message>
-        <source>Ajuda en català</source>
-        <translation>Ayuda en catalán</translation>
-    </message>
-    <message>
-        <source>Ajuda en castellà</source>
-        <translation>Ayuda en castellano</translation>
-    </message>
-    <message>
         <source>&amp;Velocitat de lectura</source>
         <translation>&amp;Velocidat de lectura</translation>
     </message>
@@ -410,13 +402,12 @@ Irán a la papelera.</translation>
         <translation>Nombre de los &amp;ficheros de voz:</translation>
     </message>
     <message>
-        <source>Ajuda en anglès</source>
-        <translation>Ayuda en inglés</translation>
-    </message>
-    <message>
         <source>Lle&amp;ngua</source>
         <translation>Le&amp;ngua</translation>
     </message>
+</context>
+<context>
+    <name>veltrano::VoicePicker</name>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hay ninguna voz instalada. Para instalar las voces de eSpeak NG, abra un terminal y escriba «sudo apt-get install espeak-ng-data»; después vuelva a abrir el programa.</translation>
@@ -510,15 +501,7 @@ Irán a la papelera.</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::MainWindow</name>
-    <message>
-        <source>El document és en «%1»: el llegeix la veu %2.</source>
-        <translation>El documento está en «%1»: lo lee la voz %2.</translation>
-    </message>
-    <message>
-        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
-        <translation>El documento está en «%1», pero no hay ninguna voz instalada de esa lengua: lo lee %2.</translation>
-    </message>
+    <name>veltrano::DocumentOpener</name>
     <message>
         <source>Llibres EPUB (*.epub)</source>
         <translation>Libros EPUB (*.epub)</translation>
@@ -682,6 +665,14 @@ El vols carregar igualment?</source>
 </context>
 <context>
     <name>veltrano::MainWindow</name>
+    <message>
+        <source>El document és en «%1»: el llegeix la veu %2.</source>
+        <translation>El documento está en «%1»: lo lee la voz %2.</translation>
+    </message>
+    <message>
+        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
+        <translation>El documento está en «%1», pero no hay ninguna voz instalada de esa lengua: lo lee %2.</translation>
+    </message>
     <message>
         <source>Obre la carpeta</source>
         <translation>Abrir la carpeta</translation>

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/conversionqueue.h"
+
+#include "conversion/conversiondriver.h"
+#include "platform/handover.h"
+#include "ui/documentopener.h"
+#include "ui/veltranoapplication.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <utility>
+
+namespace veltrano {
+
+namespace {
+
+bool isVeltranoFile(const QString &path)
+{
+    // The extension test looks at the name the desktop shows.
+    return DocumentOpener::shellDisplayName(path).endsWith(QLatin1String(".veltrano"),
+                                                           Qt::CaseSensitive);
+}
+
+} // namespace
+
+ConversionQueue::ConversionQueue(Window &window, QObject *parent)
+    : QObject(parent), m_window(window)
+{}
+
+void ConversionQueue::start(const QString &path)
+{
+    // Only a .veltrano file converts on its own; any other document opens in
+    // the window, as Open would open it.
+    if (!isVeltranoFile(path)) {
+        m_window.openDocument(path);
+        return;
+    }
+    // Nothing but this file was asked of the program: when it cannot be read,
+    // the program says why and ends with a failure.
+    m_automaticMode = true;
+    if (!convertBook(path)) {
+        m_automaticFailed = true;
+        convertNextWaiting();
+    }
+}
+
+bool ConversionQueue::convertBook(const QString &path)
+{
+    // A FIFO or a device would hold the window on its open; a handed-over
+    // file may have become one while it waited.
+    if (const QString refused = HandOver::refusal(path); !refused.isEmpty()) {
+        VeltranoApplication::showError(refused);
+        return false;
+    }
+    if (!m_window.openForConversion(path))
+        return false;
+    m_window.convertToMp3();
+    return true;
+}
+
+void ConversionQueue::handOver(const QString &path)
+{
+    // Only a .veltrano file converts on its own; any other document opens in
+    // the window, as on the command line: at once, or when the conversions
+    // are over.
+    if (!isVeltranoFile(path)) {
+        m_documentToOpen = path;
+        if (!m_inConversion)
+            QTimer::singleShot(0, this, &ConversionQueue::openHandedOverDocument);
+        return;
+    }
+    m_waitingFiles.append(path);
+    m_window.showWaiting(m_waitingFiles);
+    // Not from inside the socket's handler: the conversion runs its own loop.
+    if (!m_inConversion)
+        QTimer::singleShot(0, this, &ConversionQueue::convertNextWaiting);
+}
+
+void ConversionQueue::convertNextWaiting()
+{
+    while (!m_inConversion && !m_waitingFiles.isEmpty()) {
+        const QString path = m_waitingFiles.takeFirst();
+        m_window.showWaiting(m_waitingFiles);
+        if (convertBook(path))
+            return;
+        m_automaticFailed = true;
+    }
+    if (!m_inConversion && m_waitingFiles.isEmpty() && !m_documentToOpen.isEmpty()) {
+        openHandedOverDocument();
+        return;
+    }
+    if (!m_inConversion && m_automaticMode && m_waitingFiles.isEmpty())
+        closeMainWindow(m_automaticFailed ? FailureExitCode : 0);
+}
+
+void ConversionQueue::openHandedOverDocument()
+{
+    if (m_inConversion || m_documentToOpen.isEmpty())
+        return;
+    const QString path = std::exchange(m_documentToOpen, QString());
+    // The user asked for this document in the window: the program no longer
+    // ends by itself once its conversions are over.
+    m_automaticMode = false;
+    m_window.bringToFront();
+    if (const QString refused = HandOver::refusal(path); !refused.isEmpty()) {
+        VeltranoApplication::showError(refused);
+        return;
+    }
+    VeltranoApplication::guarded([this, path] { m_window.openDocument(path); });
+}
+
+void ConversionQueue::stopForSignal(int exitCode)
+{
+    m_signalExitCode = exitCode;
+    if (m_window.conversionRunning())
+        m_window.cancelConversion(); // the end of the conversion ends the program
+    else
+        closeMainWindow(exitCode);
+}
+
+void ConversionQueue::endAfterStop()
+{
+    closeMainWindow(m_signalExitCode);
+}
+
+void ConversionQueue::conversionStarted()
+{
+    m_inConversion = true;
+}
+
+void ConversionQueue::resultShown(const ConversionResult &result)
+{
+    if (!m_automaticMode)
+        return;
+    // Every file asked for, each with its MP3, or a failure.
+    const bool complete =
+        result.status == ConversionResult::Status::Finished && result.missingMp3.isEmpty();
+    m_automaticFailed = m_automaticFailed || !complete;
+    // The program ends once the files handed over meanwhile are done too, and
+    // stays for a document handed over to be opened.
+    if (m_waitingFiles.isEmpty() && m_documentToOpen.isEmpty())
+        closeMainWindow(m_automaticFailed ? FailureExitCode : 0);
+}
+
+void ConversionQueue::conversionOver()
+{
+    m_inConversion = false;
+    if (!m_waitingFiles.isEmpty() && m_signalExitCode == 0)
+        QTimer::singleShot(0, this, &ConversionQueue::convertNextWaiting);
+    else if (!m_documentToOpen.isEmpty() && m_signalExitCode == 0)
+        QTimer::singleShot(0, this, &ConversionQueue::openHandedOverDocument);
+}
+
+void ConversionQueue::conversionImpossible()
+{
+    // Automatic mode has nothing to wait for: it ends as a failed conversion.
+    if (m_automaticMode)
+        closeMainWindow(FailureExitCode);
+}
+
+void ConversionQueue::closeMainWindow(int exitCode)
+{
+    m_requestedExitCode = exitCode;
+    auto *app = qobject_cast<VeltranoApplication *>(QCoreApplication::instance());
+    if (app)
+        app->setRequestedExitCode(exitCode);
+    m_window.closeWindow();
+    // Closing the last window ends the event loop with 0; the application
+    // keeps the code asked for, and the loop is told it here as well. Without
+    // a running loop there is nothing to end.
+    if (app && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(exitCode);
+}
+
+} // namespace veltrano

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The voice box on its own: a list of voices made here (named as eSpeak NG
+// and Festival name theirs), the settings in a temporary folder.
+
+#include "platform/profilestrings.h"
+#include "speech/voicefinder.h"
+#include "ui/messagebox.h"
+#include "ui/voicepicker.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace veltrano;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString settingsFile = QStringLiteral("veltrano.ini");
+
+const QList<VoiceToken> voices = {
+    {u"roa/ca"_s, u"Catalan (ca)"_s, u"ca"_s},
+    {u"festival/upc_ca_ona_hts"_s, u"Català natural (Festival, ona)"_s, u"ca"_s},
+    {u"roa/es"_s, u"Spanish (es)"_s, u"es"_s},
+    {u"gmw/en"_s, u"English (en)"_s, u"en"_s},
+    {u"gmw/en-GB-x-rp"_s, u"English RP (en-gb-x-rp)"_s, u"en"_s},
+};
+
+QString storedVoice()
+{
+    return ProfileStrings::read(settingsFile, u"SINTETITZADOR"_s, u"Sintetitzador"_s, u"<none>"_s);
+}
+
+void storeVoice(const QString &name)
+{
+    QVERIFY(ProfileStrings::write(settingsFile, u"SINTETITZADOR"_s, u"Sintetitzador"_s, name));
+}
+
+} // namespace
+
+class TestVoicePicker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void storedVoiceRestored_data();
+    void storedVoiceRestored();
+    void typedNameSettles_data();
+    void typedNameSettles();
+    void wholeNameTypedSelectsAtOnce();
+    void pickedFromTheList();
+    void closingStoresWhatStandsInTheBox_data();
+    void closingStoresWhatStandsInTheBox();
+    void noVoice();
+
+private:
+    QTemporaryDir m_config;
+    QStringList m_errors;
+};
+
+void TestVoicePicker::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    MessageBox::setHook([this](QWidget *, MessageBox::Icon, const QString &, const QString &text) {
+        m_errors << text;
+    });
+}
+
+void TestVoicePicker::init()
+{
+    QDir(m_config.path()).removeRecursively();
+    QDir().mkpath(m_config.path());
+    m_errors.clear();
+}
+
+void TestVoicePicker::storedVoiceRestored_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("nothing stored") << QString() << 0;
+    QTest::newRow("third voice") << "Spanish (es)" << 2;
+    QTest::newRow("Festival's voice") << "Català natural (Festival, ona)" << 1;
+    // Compared exactly, as veltrano-convert compares it: another case, an id
+    // or a language is no stored voice.
+    QTest::newRow("other case") << "spanish (es)" << 0;
+    QTest::newRow("id") << "roa/es" << 0;
+    QTest::newRow("language") << "es" << 0;
+    // Only 49 characters come back from the settings.
+    QTest::newRow("too long to come back") << u"Spanish (es)"_s.leftJustified(60, u'x') << 0;
+}
+
+void TestVoicePicker::storedVoiceRestored()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    if (!stored.isNull())
+        storeVoice(stored);
+    const QString before = storedVoice();
+
+    QComboBox box;
+    box.setObjectName(u"voiceCombo"_s);
+    box.setEditable(true);
+    VoicePicker picker(&box);
+    // Until the voices come, the box shows its own name.
+    QCOMPARE(box.currentText(), u"voiceCombo"_s);
+    QSignalSpy chosen(&picker, &VoicePicker::voiceChosen);
+    picker.setVoices(voices);
+
+    QCOMPARE(box.count(), voices.size());
+    QCOMPARE(box.currentIndex(), expected);
+    QCOMPARE(picker.voiceInUse(), voices.at(expected));
+    QVERIFY(!chosen.isEmpty());
+    QCOMPARE(chosen.last().first().value<VoiceToken>(), voices.at(expected));
+    // Nothing is stored by the restoring itself.
+    QCOMPARE(storedVoice(), before);
+    QCOMPARE(box.toolTip(), u"Aquí es per triar el motor de veu"_s);
+}
+
+void TestVoicePicker::typedNameSettles_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("description") << "Spanish (es)" << 2;
+    QTest::newRow("description, other case") << "english rp (EN-GB-X-RP)" << 4;
+    QTest::newRow("blanks around") << "  Spanish (es) " << 2;
+    QTest::newRow("id") << "festival/upc_ca_ona_hts" << 1;
+    QTest::newRow("language") << "es" << 2;
+    QTest::newRow("region") << "en-gb-x-rp" << 4;
+    QTest::newRow("language of a region") << "es-MX" << 2;
+    // Nothing found: the voice in use (the second, chosen first) comes back.
+    QTest::newRow("unknown") << "Klingon" << 1;
+    QTest::newRow("half typed") << "Span" << 1;
+    QTest::newRow("empty") << "" << 1;
+}
+
+void TestVoicePicker::typedNameSettles()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, expected);
+
+    QComboBox box;
+    box.setEditable(true);
+    VoicePicker picker(&box);
+    picker.setVoices(voices);
+    box.setCurrentIndex(1);
+    emit box.activated(1);
+    QCOMPARE(picker.voiceInUse(), voices.at(1));
+    QSignalSpy chosen(&picker, &VoicePicker::voiceChosen);
+
+    box.lineEdit()->setText(typed);
+    emit box.lineEdit()->editingFinished();
+
+    QCOMPARE(box.currentIndex(), expected);
+    QCOMPARE(box.currentText(), voices.at(expected).description);
+    QCOMPARE(picker.voiceInUse(), voices.at(expected));
+    // The box itself may pick a name equal but for letter case first.
+    QVERIFY(!chosen.isEmpty());
+    QCOMPARE(chosen.last().first().value<VoiceToken>(), voices.at(expected));
+    QCOMPARE(storedVoice(), voices.at(expected).description);
+    // The same name finds the same voice on the command line.
+    if (expected != 1)
+        QCOMPARE(findVoice(voices, typed.trimmed()), std::optional(voices.at(expected)));
+}
+
+void TestVoicePicker::wholeNameTypedSelectsAtOnce()
+{
+    QComboBox box;
+    box.setEditable(true);
+    VoicePicker picker(&box);
+    picker.setVoices(voices);
+    QSignalSpy chosen(&picker, &VoicePicker::voiceChosen);
+
+    // Letter by letter: nothing is chosen until a whole name stands there.
+    box.lineEdit()->clear();
+    QTest::keyClicks(box.lineEdit(), u"Spanish (es"_s);
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(storedVoice(), u"<none>"_s);
+    QTest::keyClicks(box.lineEdit(), u")"_s);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(box.currentIndex(), 2);
+    QCOMPARE(picker.voiceInUse(), voices.at(2));
+    QCOMPARE(storedVoice(), u"Spanish (es)"_s);
+}
+
+void TestVoicePicker::pickedFromTheList()
+{
+    QComboBox box;
+    box.setEditable(true);
+    VoicePicker picker(&box);
+    picker.setVoices(voices);
+    QSignalSpy chosen(&picker, &VoicePicker::voiceChosen);
+    box.setCurrentIndex(3);
+    emit box.activated(3);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(picker.voiceInUse(), voices.at(3));
+    // Stored at once, not only on closing.
+    QCOMPARE(storedVoice(), u"English (en)"_s);
+}
+
+void TestVoicePicker::closingStoresWhatStandsInTheBox_data()
+{
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("an entry") << "English (en)" << 3 << "English (en)";
+    // Only a whole name counts, letter case included.
+    QTest::newRow("half typed") << "Engl" << -1 << "";
+    QTest::newRow("other case") << "english (en)" << -1 << "";
+}
+
+void TestVoicePicker::closingStoresWhatStandsInTheBox()
+{
+    QFETCH(QString, standing);
+    QFETCH(int, index);
+    QFETCH(QString, stored);
+    QComboBox box;
+    box.setEditable(true);
+    VoicePicker picker(&box);
+    picker.setVoices(voices);
+    box.lineEdit()->setText(standing);
+    QCOMPARE(picker.selectedVoiceIndex(), index);
+    picker.storeSelection();
+    QCOMPARE(storedVoice(), stored);
+    QCOMPARE(picker.storedVoiceName(), stored);
+}
+
+void TestVoicePicker::noVoice()
+{
+    QComboBox box;
+    box.setObjectName(u"voiceCombo"_s);
+    box.setEditable(true);
+    VoicePicker picker(&box);
+    QSignalSpy chosen(&picker, &VoicePicker::voiceChosen);
+    picker.setNoVoice(u"no espeak-ng-data"_s);
+    QCOMPARE(box.currentText(), QString());
+    // Said once the window is up.
+    QVERIFY(m_errors.isEmpty());
+    QTRY_COMPARE(m_errors.size(), 1);
+    QVERIFY(m_errors.first().contains(u"sudo apt-get install espeak-ng-data"_s));
+    QVERIFY(m_errors.first().endsWith(u"\n\nno espeak-ng-data"_s));
+    // Typing picks nothing, and nothing is stored.
+    QTest::keyClicks(box.lineEdit(), u"es"_s);
+    emit box.lineEdit()->editingFinished();
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(storedVoice(), u"<none>"_s);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestVoicePicker test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_voicepicker.moc"
