@@ -395,4 +395,47 @@
         <translation>La voz catalana (Festival) no ha respondido durante %1 segundos y se ha detenido.</translation>
     </message>
 </context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
+        <translation>falta un tabulador entre el texto que se busca y cómo se tiene que decir</translation>
+    </message>
+    <message>
+        <source>hi ha més de quatre camps separats per tabuladors</source>
+        <translation>hay más de cuatro campos separados por tabuladores</translation>
+    </message>
+    <message>
+        <source>no hi ha text per buscar abans del tabulador</source>
+        <translation>no hay texto que buscar antes del tabulador</translation>
+    </message>
+    <message>
+        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
+        <translation>la opción «%1» no existe (puede haber word, regex y case)</translation>
+    </message>
+    <message>
+        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
+        <translation>no se conoce la lengua «%1» (puede haber ca, es, en o nada)</translation>
+    </message>
+    <message>
+        <source>l&apos;expressió regular no és vàlida: %1</source>
+        <translation>la expresión regular no es válida: %1</translation>
+    </message>
+    <message>
+        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
+        <translation>la sustitución dice \%1, pero la expresión regular no tiene tantos grupos</translation>
+    </message>
+    <message>
+        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
+        <translation>%1, línea %2: %3; la línea no se aplica.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
+        <translation>No se han podido leer las reglas de pronunciación de %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
+        <translation>No se han encontrado las reglas de pronunciación que trae el programa.</translation>
+    </message>
+</context>
 </TS>

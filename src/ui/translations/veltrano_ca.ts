@@ -688,4 +688,47 @@ Carpeta: %2</source>
 Carpeta: %2</translation>
     </message>
 </context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
+        <translation>falta un tabulador entre el text que es busca i com s&apos;ha de dir</translation>
+    </message>
+    <message>
+        <source>hi ha més de quatre camps separats per tabuladors</source>
+        <translation>hi ha més de quatre camps separats per tabuladors</translation>
+    </message>
+    <message>
+        <source>no hi ha text per buscar abans del tabulador</source>
+        <translation>no hi ha text per buscar abans del tabulador</translation>
+    </message>
+    <message>
+        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
+        <translation>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</translation>
+    </message>
+    <message>
+        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
+        <translation>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</translation>
+    </message>
+    <message>
+        <source>l&apos;expressió regular no és vàlida: %1</source>
+        <translation>l&apos;expressió regular no és vàlida: %1</translation>
+    </message>
+    <message>
+        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
+        <translation>la substitució diu \%1, però l&apos;expressió regular no té tants grups</translation>
+    </message>
+    <message>
+        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
+        <translation>%1, línia %2: %3; la línia no s&apos;aplica.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
+        <translation>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
+        <translation>No s&apos;han trobat les regles de pronunciació que porta el programa.</translation>
+    </message>
+</context>
 </TS>
