@@ -201,6 +201,18 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
+        <source>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</source>
+        <translation>Fitxer de regles de pronunciació que també s&apos;aplica (es pot donar més d&apos;un cop): una regla per línia, text&lt;TAB&gt;substitució[&lt;TAB&gt;opcions[&lt;TAB&gt;llengua]]. Primer van les regles de $XDG_CONFIG_HOME/veltrano/pronunciation.tsv, després aquestes i després les del programa per a la llengua de la veu.</translation>
+    </message>
+    <message>
+        <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
+        <translation>Deixa de banda les regles de pronunciació del programa (les abreviatures dites senceres).</translation>
+    </message>
+    <message>
+        <source>cannot read the rules file %1: %2</source>
+        <translation>no es pot llegir el fitxer de regles %1: %2</translation>
+    </message>
+    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Torna a fer tots els fitxers, fins i tot els que una conversió anterior ha deixat sencers i sense canvis.</translation>
     </message>

@@ -201,6 +201,18 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
+        <source>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</source>
+        <translation>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</translation>
+    </message>
+    <message>
+        <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
+        <translation>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</translation>
+    </message>
+    <message>
+        <source>cannot read the rules file %1: %2</source>
+        <translation>cannot read the rules file %1: %2</translation>
+    </message>
+    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Make every file again, even those an earlier run left whole and unchanged.</translation>
     </message>

@@ -201,6 +201,18 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
+        <source>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</source>
+        <translation>Fichero de reglas de pronunciación que también se aplica (se puede dar más de una vez): una regla por línea, texto&lt;TAB&gt;sustitución[&lt;TAB&gt;opciones[&lt;TAB&gt;lengua]]. Primero van las reglas de $XDG_CONFIG_HOME/veltrano/pronunciation.tsv, después estas y después las del programa para la lengua de la voz.</translation>
+    </message>
+    <message>
+        <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
+        <translation>Deja de lado las reglas de pronunciación del programa (las abreviaturas dichas enteras).</translation>
+    </message>
+    <message>
+        <source>cannot read the rules file %1: %2</source>
+        <translation>no se puede leer el fichero de reglas %1: %2</translation>
+    </message>
+    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Vuelve a hacer todos los ficheros, incluso los que una conversión anterior dejó enteros y sin cambios.</translation>
     </message>
