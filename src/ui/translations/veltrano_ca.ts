@@ -241,6 +241,10 @@ Aniran a la paperera.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Pronunciació...</source>
+        <translation>&amp;Pronunciació...</translation>
+    </message>
+    <message>
         <source>Motor de veu</source>
         <translation>Motor de veu</translation>
     </message>
@@ -729,6 +733,68 @@ Carpeta: %2</translation>
     <message>
         <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
         <translation>No s&apos;han trobat les regles de pronunciació que porta el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationDialog</name>
+    <message>
+        <source>Pronunciació</source>
+        <translation>Pronunciació</translation>
+    </message>
+    <message>
+        <source>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</source>
+        <translation>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</translation>
+    </message>
+    <message>
+        <source>Es diu</source>
+        <translation>Es diu</translation>
+    </message>
+    <message>
+        <source>Paraula sencera</source>
+        <translation>Paraula sencera</translation>
+    </message>
+    <message>
+        <source>Expressió regular</source>
+        <translation>Expressió regular</translation>
+    </message>
+    <message>
+        <source>Llengua</source>
+        <translation>Llengua</translation>
+    </message>
+    <message>
+        <source>&amp;Afegeix</source>
+        <translation>&amp;Afegeix</translation>
+    </message>
+    <message>
+        <source>&amp;Esborra</source>
+        <translation>&amp;Esborra</translation>
+    </message>
+    <message>
+        <source>E&amp;scolta</source>
+        <translation>E&amp;scolta</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PronunciationDialog</name>
+    <message>
+        <source>Totes</source>
+        <translation>Totes</translation>
+    </message>
+    <message>
+        <source>La regla %1 té un tabulador o un salt de línia; treu-lo abans de desar.</source>
+        <translation>La regla %1 té un tabulador o un salt de línia; treu-lo abans de desar.</translation>
+    </message>
+    <message>
+        <source>La regla %1 no es pot desar: %2.</source>
+        <translation>La regla %1 no es pot desar: %2.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut desar les regles de pronunciació a %1: %2</source>
+        <translation>No s&apos;han pogut desar les regles de pronunciació a %1: %2</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut crear la carpeta %1</source>
+        <translation>no s&apos;ha pogut crear la carpeta %1</translation>
     </message>
 </context>
 </TS>
