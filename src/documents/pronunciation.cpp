@@ -254,6 +254,22 @@ SpokenText PronunciationRules::apply(QStringView text, QStringView language) con
     const QString wanted = (dash < 0 ? language : language.left(dash)).toString().toLower();
     SpokenText spoken{text.toString(), PositionMap()};
     QList<PositionMap::Edit> edits;
+    // The regular expressions would refuse a text with half a surrogate pair
+    // (it can come from the clipboard): that half, which says nothing, is
+    // taken as U+FFFD, one character for one, so positions stay as they are.
+    if (!text.isValidUtf16()) {
+        QString &valid = spoken.text;
+        for (qsizetype i = 0; i < valid.size(); ++i) {
+            if (valid[i].isHighSurrogate() && i + 1 < valid.size() && valid[i + 1].isLowSurrogate())
+                ++i;
+            else if (valid[i].isSurrogate())
+                valid[i] = QChar::ReplacementCharacter;
+        }
+    }
+    // Otherwise each match would check the whole text again, which makes a
+    // book's rules take minutes; what the rules put in is valid too.
+    const QRegularExpression::MatchOptions matchOptions =
+        QRegularExpression::DontCheckSubjectStringMatchOption;
     struct Hit
     {
         qsizetype start;
@@ -268,7 +284,8 @@ SpokenText PronunciationRules::apply(QStringView text, QStringView language) con
         QList<Hit> hits;
         qsizetype blocker = 0;
         for (qsizetype from = 0; from <= current.size();) {
-            const QRegularExpressionMatch match = compiled.pattern.match(current, from);
+            const QRegularExpressionMatch match = compiled.pattern.match(
+                current, from, QRegularExpression::NormalMatch, matchOptions);
             if (!match.hasMatch())
                 break;
             const qsizetype start = match.capturedStart();
@@ -276,7 +293,11 @@ SpokenText PronunciationRules::apply(QStringView text, QStringView language) con
             while (blocker < edits.size() && edits[blocker].spokenEnd <= start)
                 ++blocker;
             if (start == end || (blocker < edits.size() && edits[blocker].spokenStart < end)) {
+                // On from the next character, never from inside a surrogate pair.
                 from = start + 1;
+                if (from < current.size() && current[from].isLowSurrogate() &&
+                    current[from - 1].isHighSurrogate())
+                    ++from;
                 continue;
             }
             hits.append({start, end,

@@ -129,6 +129,12 @@ void TestPronunciation::rules_data()
     QTest::newRow("comments, blank lines, CR LF")
         << u"# Sr.\tcap\n\n  \r\nSr.\tsenyor\r\n"_s << u"ca"_s << u"Sr."_s << u"senyor"_s
         << u"0-3>0-6"_s << QList<int>{};
+    // Half a surrogate pair does not keep the rules from applying; a whole
+    // pair is one character.
+    QTest::newRow("half a surrogate pair")
+        << u"Sr.\tsenyor"_s << u"ca"_s << u"Sr. \xd800 Sr. \xd83d\xde00 Sr."_s
+        << u"senyor \xfffd senyor \xd83d\xde00 senyor"_s << u"0-3>0-6;6-9>9-15;13-16>19-25"_s
+        << QList<int>{};
     QTest::newRow("bad lines are skipped, with their numbers")
         << u"no tab\n# fine\nx\ty\tbogus\nz\tw\t\tfr\n(\tq\tregex\n\tempty\na\tb\tc\td\te\n"
            "(x)\t\\2\tregex\nok\tfet"_s
@@ -151,13 +157,16 @@ void TestPronunciation::rules()
     QCOMPARE(result.text, spoken);
     QCOMPARE(editsText(result.map), edits);
     QCOMPARE(problemLines(rules.problems(), QStringLiteral("regles.tsv")), badLines);
-    // Outside the edits every spoken character is the shown one it maps to.
+    // Outside the edits every spoken character is the shown one it maps to
+    // (half a surrogate pair being said as U+FFFD).
     for (qsizetype p = 0; p < result.text.size(); ++p) {
         const bool edited = std::any_of(
             result.map.edits().cbegin(), result.map.edits().cend(),
             [p](const PositionMap::Edit &e) { return p >= e.spokenStart && p < e.spokenEnd; });
-        if (!edited)
-            QCOMPARE(result.text.at(p), text.at(result.map.shownPosition(p)));
+        const QChar shownChar = text.at(result.map.shownPosition(p));
+        if (edited || (shownChar.isSurrogate() && result.text.at(p) == QChar::ReplacementCharacter))
+            continue;
+        QCOMPARE(result.text.at(p), shownChar);
     }
     QCOMPARE(result.map.shownPosition(result.text.size()), text.size());
     QCOMPARE(result.map.spokenPosition(text.size()), result.text.size());
