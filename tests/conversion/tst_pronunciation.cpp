@@ -258,6 +258,9 @@ void TestPronunciation::abbreviationsDoNotEndSentences_data()
         << u"ca"_s << u"Pomes, peres, etc. i prou. Pomes, peres, etc. Després, res."_s
         << QStringList{u"Pomes, peres, etcètera i prou. "_s, u"Pomes, peres, etcètera. "_s,
                        u"Després, res."_s};
+    QTest::newRow("ca: etc. before a closing quote")
+        << u"ca"_s << u"Diu: «pomes, peres, etc.» Després marxa."_s
+        << QStringList{u"Diu: «pomes, peres, etcètera.» "_s, u"Després marxa."_s};
     QTest::newRow("es: etc. at the end of the text")
         << u"es"_s << u"Manzanas, peras, etc. y ya. Manzanas, peras, etc."_s
         << QStringList{u"Manzanas, peras, etcétera y ya. "_s, u"Manzanas, peras, etcétera."_s};
@@ -289,7 +292,10 @@ void TestPronunciation::abbreviationsDoNotEndSentences()
     const QString text = before + sentences + u' ' + filler(3000);
     const SpokenText whole = rules.apply(text, language);
     const qsizetype spokenCut = nextPieceLength(whole.text);
-    const QString firstSentence = spoken.constFirst().trimmed();
+    // Up to its last full stop: a piece ends at the full stop itself, before
+    // any closing quote.
+    const QString firstSentence =
+        spoken.constFirst().left(spoken.constFirst().lastIndexOf(u'.') + 1);
     QCOMPARE(whole.text.mid(before.size(), spokenCut - before.size()), firstSentence);
     QCOMPARE(whole.map.shownEnd(spokenCut),
              before.size() + result.map.shownEnd(firstSentence.size()));
