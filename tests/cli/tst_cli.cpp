@@ -1519,7 +1519,8 @@ void TestCli::changedRuleRespeaksOnlyItsPiece()
     const QStringList arguments{u"--wav"_s, u"--voice"_s, u"ca"_s, u"--rules"_s, rules, input};
 
     // A bad line is reported with its file and line, and the rest applies.
-    writeRules(QStringLiteral("# per a proves\nsense tabulador\nVLT\tVeltrano\n"));
+    // The rules of the voice's language apply.
+    writeRules(QStringLiteral("# per a proves\nsense tabulador\nVLT\tVeltrano\t\tca\n"));
     const Run first = run(arguments);
     QVERIFY2(first.exitCode == 0, qPrintable(first.err));
     QVERIFY2(first.err.contains(rules + QStringLiteral(", line 2: ")), qPrintable(first.err));
@@ -1536,7 +1537,7 @@ void TestCli::changedRuleRespeaksOnlyItsPiece()
 
     // Another replacement of the same length: the first piece is spoken
     // again, the second is kept, and the folder is still this book's.
-    writeRules(QStringLiteral("VLT\tCatalina\n"));
+    writeRules(QStringLiteral("VLT\tCatalina\t\tca\n"));
     const Run changed = run(arguments);
     QVERIFY2(changed.exitCode == 0, qPrintable(changed.err));
     QVERIFY(inode(QStringLiteral("llibre0001.wav")) != one);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/conversiondriver.h"
 #include "conversion/piececutting.h"
 #include "documents/pronunciation.h"
 #include "speech/espeakengine.h"
@@ -75,6 +76,7 @@ private slots:
     void lineRoundTrip();
     void abbreviationsDoNotEndSentences_data();
     void abbreviationsDoNotEndSentences();
+    void planCutsTheSpokenText();
 };
 
 void TestPronunciation::rules_data()
@@ -299,6 +301,36 @@ void TestPronunciation::abbreviationsDoNotEndSentences()
     QCOMPARE(whole.text.mid(before.size(), spokenCut - before.size()), firstSentence);
     QCOMPARE(whole.map.shownEnd(spokenCut),
              before.size() + result.map.shownEnd(firstSentence.size()));
+}
+
+// A conversion's files are cut from the spoken text, chapters placed in it,
+// and each file says where it lies in both texts.
+void TestPronunciation::planCutsTheSpokenText()
+{
+    ConversionRequest request;
+    request.voiceFileName = QStringLiteral("llibre");
+    request.splitChapters = true;
+    request.rulesLanguage = QStringLiteral("ca");
+    request.rules.addText(u"Sr.\tsenyor\tword\tca\nDr.\tdoctor\tword\tes"_s, u"r.tsv"_s);
+    //                               0         1         2         3
+    //                               0123456789012345678901234567890123456
+    request.text = QStringLiteral("El Sr. Dr. diu hola.\r\nCap. Sr. Roca.");
+    request.book.chapters = {{QStringLiteral("Un"), 0}, {QStringLiteral("Dos"), 22}};
+    const QList<PlannedFile> plan = ConversionDriver::plan(request);
+    QCOMPARE(plan.size(), 2);
+    // "El senyor Dr. diu hola.\r\n" and "Cap. senyor Roca.": the second
+    // chapter starts 3 characters later in the spoken text.
+    QCOMPARE(plan[0].offset, 0);
+    QCOMPARE(plan[0].length, 22);
+    QCOMPARE(plan[0].spokenOffset, 0);
+    QCOMPARE(plan[0].spokenLength, 25);
+    QCOMPARE(plan[1].offset, 22);
+    QCOMPARE(plan[1].length, 14);
+    QCOMPARE(plan[1].spokenOffset, 25);
+    QCOMPARE(plan[1].spokenLength, 17);
+    QCOMPARE(plan[1].chapter, 1);
+    const SpokenText spoken = request.rules.apply(request.text, request.rulesLanguage);
+    QCOMPARE(spoken.text.mid(plan[1].spokenOffset, plan[1].spokenLength), u"Cap. senyor Roca."_s);
 }
 
 QTEST_GUILESS_MAIN(TestPronunciation)
