@@ -13,6 +13,17 @@ set(VELTRANO_ICON_SIZES 16 32 48 64 128 256)
 
 install(TARGETS veltrano veltrano-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The shipped pronunciation rules: copied into the build tree where an
+# installed program finds them (share/veltrano/pronunciation beside bin/), so
+# the programs and tests run from the build tree use the same files.
+file(GLOB veltrano_pronunciation_files ${PROJECT_SOURCE_DIR}/data/pronunciation/*.tsv)
+foreach(rules IN LISTS veltrano_pronunciation_files)
+  get_filename_component(rules_name ${rules} NAME)
+  configure_file(${rules} ${CMAKE_BINARY_DIR}/share/veltrano/pronunciation/${rules_name} COPYONLY)
+endforeach()
+install(FILES ${veltrano_pronunciation_files}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/veltrano/pronunciation)
+
 install(FILES ${VELTRANO_DIST_DIR}/veltrano.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VELTRANO_DIST_DIR}/veltrano.xml

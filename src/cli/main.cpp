@@ -8,6 +8,7 @@
 #include "conversion/conversiondriver.h"
 #include "conversion/piececutting.h"
 #include "documents/bookloader.h"
+#include "documents/pronunciation.h"
 #include "documents/textfile.h"
 #include "platform/settings.h"
 #include "platform/stopsignals.h"
@@ -83,9 +84,11 @@ Result<LoadedText> readInput(const Options &options, const StopSignals &stop)
 }
 
 // The conversion the options ask for; --plan shows the files of this very one.
-ConversionRequest requestFor(const Options &options, const QString &text, const BookInfo &book)
+ConversionRequest requestFor(const Options &options, const QString &text, const BookInfo &book,
+                             const PronunciationRules &rules)
 {
     ConversionRequest request;
+    request.rules = rules;
     request.text = text;
     request.voiceFileName = options.name;
     request.format = options.format;
@@ -100,13 +103,58 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     return request;
 }
 
+// The rules of the run: the user's, those of --rules, then the program's own.
+// A bad line is reported and skipped; a --rules file that cannot be read
+// stops the run, as any file asked for and not found would.
+Result<PronunciationRules> loadRules(const Options &options)
+{
+    for (const QString &path : options.rulesFiles) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Error{
+                QCoreApplication::translate("VeltranoConvert", "cannot read the rules file %1: %2")
+                    .arg(path, file.errorString())};
+    }
+    const PronunciationRules rules =
+        PronunciationRules::standard(options.rulesFiles, options.defaultRules);
+    for (const QString &problem : rules.problems())
+        fail(ExitDone, problem);
+    return rules;
+}
+
+// The language whose rules a plan applies: that of the voice a conversion
+// would speak with (none when no voice can be had).
+QString planLanguage(const Options &options)
+{
+    try {
+        SpVoice voice;
+        const QList<VoiceToken> voices = voice.voices();
+        if (options.voice) {
+            const std::optional<VoiceToken> token = findVoice(voices, *options.voice);
+            return token ? token->language : QString();
+        }
+        if (options.useStoredVoice()) {
+            const QString stored = Settings::read(settings::Voice).valueOr(QString());
+            for (const VoiceToken &token : voices) {
+                if (token.description == stored)
+                    return token.language;
+            }
+        }
+        return voice.voice().language;
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
 int printPlan(const Options &options, const QString &text, const BookInfo &book,
-              const StopSignals &stop)
+              const PronunciationRules &rules, const StopSignals &stop)
 {
     QString problem = ConversionDriver::nameProblem(options.name);
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
-    const QList<PlannedFile> plan = ConversionDriver::plan(requestFor(options, text, book));
+    ConversionRequest request = requestFor(options, text, book, rules);
+    request.rulesLanguage = planLanguage(options);
+    const QList<PlannedFile> plan = ConversionDriver::plan(request);
     if (stopAsked(stop))
         return StopSignals::exitCodeFor(stop.firstSignal());
     problem = ConversionDriver::pathProblem(options.baseFolder, options.name, plan);
@@ -171,7 +219,7 @@ std::optional<int> chooseVoice(SpVoice &voice, const Options &options, const QSt
 }
 
 int convert(SpVoice &voice, const Options &options, const QString &text, const BookInfo &book,
-            StopSignals &stop)
+            const PronunciationRules &rules, StopSignals &stop)
 {
     ConversionDriver driver(&voice);
     // A signal that came before the conversion began is seen at its first turn
@@ -189,7 +237,7 @@ int convert(SpVoice &voice, const Options &options, const QString &text, const B
                              progress->pieceKept(characterCount);
                          });
     }
-    const ConversionResult result = driver.convert(requestFor(options, text, book));
+    const ConversionResult result = driver.convert(requestFor(options, text, book, rules));
     if (progress)
         progress->finish();
 
@@ -251,6 +299,7 @@ int run(Options options, StopSignals &stop)
 
     QString text;
     BookInfo book;
+    PronunciationRules rules;
     if (options.action != Options::Action::ListVoices) {
         Result<LoadedText> input = readInput(options, stop);
         // Stopped while reading: whatever the reading made of it, the signal
@@ -271,8 +320,12 @@ int run(Options options, StopSignals &stop)
             return fail(ExitUsage,
                         QCoreApplication::translate("VeltranoConvert",
                                                     "the text is empty: nothing to convert."));
+        Result<PronunciationRules> ruleSet = loadRules(options);
+        if (!ruleSet)
+            return fail(ExitUsage, ruleSet.error());
+        rules = std::move(ruleSet).value();
         if (options.action == Options::Action::Plan)
-            return printPlan(options, text, book, stop);
+            return printPlan(options, text, book, rules, stop);
     }
 
     // The speech binding reports its failures by SpeechError.
@@ -291,7 +344,7 @@ int run(Options options, StopSignals &stop)
     }
     if (stopAsked(stop))
         return StopSignals::exitCodeFor(stop.firstSignal());
-    return convert(*voice, options, text, book, stop);
+    return convert(*voice, options, text, book, rules, stop);
 }
 
 } // namespace

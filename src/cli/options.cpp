@@ -90,6 +90,20 @@ Result<Options> parseOptions(const QStringList &arguments)
             "When the output folder holds another book's audio, or files not made for this "
             "text under the names to write, move them to the trash and convert (without it the "
             "run stops and touches nothing)."));
+    const QCommandLineOption rulesOption(
+        QStringLiteral("rules"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Pronunciation rules file to apply as well (may be given more than once): one rule "
+            "a line, match<TAB>replacement[<TAB>options[<TAB>language]]. The rules of "
+            "$XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the "
+            "program's own for the voice's language."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption noDefaultRulesOption(
+        QStringLiteral("no-default-rules"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Leave out the program's own pronunciation rules (the "
+                                    "abbreviations said in full)."));
     const QCommandLineOption listOption(
         QStringLiteral("list-voices"),
         QCoreApplication::translate(
@@ -102,8 +116,8 @@ Result<Options> parseOptions(const QStringList &arguments)
             "Speak nothing; print one line per output file: its path, the offset of its first "
             "character in the cleaned text and its length in characters (tab-separated)."));
     parser.addOptions({nameOption, wavOption, singleOption, splitOption, notesOption, outputOption,
-                       voiceOption, rateOption, noResumeOption, replaceOption, listOption,
-                       planOption});
+                       voiceOption, rateOption, noResumeOption, replaceOption, rulesOption,
+                       noDefaultRulesOption, listOption, planOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("VeltranoConvert",
@@ -183,6 +197,9 @@ Result<Options> parseOptions(const QStringList &arguments)
     options.replace = parser.isSet(replaceOption);
     if (parser.isSet(voiceOption))
         options.voice = parser.value(voiceOption);
+    for (const QString &path : parser.values(rulesOption))
+        options.rulesFiles.append(QFileInfo(path).absoluteFilePath());
+    options.defaultRules = !parser.isSet(noDefaultRulesOption);
     return options;
 }
 

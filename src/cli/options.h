@@ -48,6 +48,11 @@ struct Options
     std::optional<QString> voice;
     // -10..10 when --rate was given.
     std::optional<int> rate;
+    // --rules: more pronunciation rules files, applied after the user's own
+    // and before the shipped ones, in the order given.
+    QStringList rulesFiles;
+    // Off with --no-default-rules: the program's own rules are left out.
+    bool defaultRules = true;
 
     // For ShowHelp: the whole help text.
     QString helpText;

@@ -185,12 +185,26 @@ QString ConversionDriver::pathProblem(const QString &baseFolder, const QString &
 
 QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request)
 {
+    return plan(request, request.rules.apply(request.text, request.rulesLanguage));
+}
+
+QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
+                                          const SpokenText &spoken)
+{
+    const PositionMap &map = spoken.map;
     QList<qsizetype> starts;
     starts.reserve(request.book.chapters.size());
     for (const Chapter &chapter : request.book.chapters)
-        starts.append(chapter.offset);
-    return planConversion(request.text, request.voiceFileName, request.singleFile, starts,
-                          request.splitChapters);
+        starts.append(map.spokenPosition(chapter.offset));
+    QList<PlannedFile> files = planConversion(spoken.text, request.voiceFileName,
+                                              request.singleFile, starts, request.splitChapters);
+    if (map.isIdentity())
+        return files;
+    for (PlannedFile &file : files) {
+        file.offset = map.shownPosition(file.spokenOffset);
+        file.length = map.shownEnd(file.spokenOffset + file.spokenLength) - file.offset;
+    }
+    return files;
 }
 
 AudioTags ConversionDriver::tagsFor(const ConversionRequest &request,
@@ -428,9 +442,10 @@ QString extensionOf(const ConversionRequest &request)
 namespace {
 
 // claimOf() for a book whose fingerprint is already known: a whole text is
-// hashed once per conversion.
+// hashed once per conversion. `spoken` is the text the plan cuts.
 FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
-                     const ConversionRequest &request, const QList<PlannedFile> &plan)
+                     const ConversionRequest &request, const QString &spoken,
+                     const QList<PlannedFile> &plan)
 {
     FolderClaim claim;
     if (!QFileInfo(folder).isDir())
@@ -447,7 +462,7 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
         QSet<QByteArray> hashes;
         for (const PlannedFile &file : plan)
             hashes.insert(
-                Manifest::hashText(file.header + request.text.mid(file.offset, file.length)));
+                Manifest::hashText(file.header + spoken.mid(file.spokenOffset, file.spokenLength)));
         const QList<Manifest::Entry> entries = manifest.entries();
         sameBook = std::any_of(entries.cbegin(), entries.cend(), [&hashes](const auto &entry) {
             return hashes.contains(entry.hash);
@@ -492,7 +507,8 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
 FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionRequest &request,
                                       const QList<PlannedFile> &plan)
 {
-    return claimFor(folder, bookOf(request), request, plan);
+    return claimFor(folder, bookOf(request), request,
+                    request.rules.apply(request.text, request.rulesLanguage).text, plan);
 }
 
 QString ConversionDriver::replaceQuestion(const ConversionResult &result)
@@ -524,6 +540,8 @@ struct ConversionDriver::Run
 
     const ConversionRequest &request;
     ConversionResult result;
+    // The text as the voice says it, and the files cut from it.
+    SpokenText spoken;
     QList<PlannedFile> plan;
     // The book the request speaks, its text's fingerprint made once.
     Manifest::Book book;
@@ -558,7 +576,8 @@ bool ConversionDriver::refuse(Run &run)
     const QString baseFolder =
         request.baseFolder.isEmpty() ? QDir::currentPath() : request.baseFolder;
     if (refusal.isEmpty()) {
-        run.plan = plan(request);
+        run.spoken = request.rules.apply(request.text, request.rulesLanguage);
+        run.plan = plan(request, run.spoken);
         // Before anything is made: a name the disk cannot hold would leave an
         // empty folder and an error about a file the user never named.
         refusal = pathProblem(baseFolder, request.voiceFileName, run.plan);
@@ -573,7 +592,7 @@ bool ConversionDriver::refuse(Run &run)
     // Another book's audio, or the user's own files, are never replaced
     // without a yes.
     run.book = bookOf(request);
-    const FolderClaim claim = claimFor(run.folder, run.book, request, run.plan);
+    const FolderClaim claim = claimFor(run.folder, run.book, request, run.spoken.text, run.plan);
     if (!claim.isFree() && !request.replace) {
         run.result.status = ConversionResult::Status::OtherBook;
         run.result.otherBook = claim.otherBookName;
@@ -646,7 +665,8 @@ Result<void> ConversionDriver::replaceClaimed(Run &run)
 {
     // What the user agreed to replace goes to the desktop's trash, from where
     // it can be brought back; what cannot go there stays.
-    const FolderClaim claim = claimFor(run.folder, run.book, run.request, run.plan);
+    const FolderClaim claim =
+        claimFor(run.folder, run.book, run.request, run.spoken.text, run.plan);
     const QDir dir(run.folder);
     for (const QString &name : claim.files) {
         const QString path = dir.filePath(name);
@@ -711,7 +731,8 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const QString basePath = QDir(run.folder).filePath(file.baseName);
     AudioFormat &format = *run.format;
     const QString finalPath = basePath + u'.' + format.extension();
-    const QString spokenText = file.header + request.text.mid(file.offset, file.length);
+    const QString spokenText =
+        file.header + run.spoken.text.mid(file.spokenOffset, file.spokenLength);
     Manifest::Entry entry;
     entry.name = QFileInfo(finalPath).fileName();
     entry.hash = Manifest::hashText(spokenText);
@@ -866,6 +887,9 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     // The cover is fitted once for the whole book: not a large picture
     // decoded, hashed and copied again for every file.
     ConversionRequest request = asked;
+    // The book is read with the rules of the language it is spoken in.
+    if (request.rulesLanguage.isEmpty())
+        request.rulesLanguage = m_voice->voice().language;
     if (request.book.cover.size() > MaxCoverBytes) {
         const CoverPicture cover = fitCover(request.book.cover, request.book.coverMimeType);
         request.book.cover = cover.data;

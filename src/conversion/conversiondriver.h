@@ -5,6 +5,7 @@
 #include "conversion/audiotags.h"
 #include "conversion/piececutting.h"
 #include "documents/document.h"
+#include "documents/pronunciation.h"
 #include "platform/result.h"
 
 #include <QList>
@@ -52,6 +53,13 @@ struct ConversionRequest
     // (or files the program did not make for this one): those go to the
     // desktop trash first.
     bool replace = false;
+    // Applied to the text before it is cut and spoken: the rules without a
+    // language and those of rulesLanguage, or of the voice's language when
+    // that is empty. The folder's manifest compares the text as spoken, so
+    // a changed rule speaks again only the pieces it touches; the book
+    // itself is still known by its text as shown.
+    PronunciationRules rules;
+    QString rulesLanguage;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.
@@ -145,8 +153,11 @@ public:
                                const QList<PlannedFile> &plan);
 
     // Every file the request makes, in order: cut at the book's chapters
-    // when splitChapters asks for it.
+    // when splitChapters asks for it. The text as spoken (the request's
+    // rules applied) is what is cut; each file's offset and length place it
+    // in the request's text, its spokenOffset and spokenLength in that one.
     static QList<PlannedFile> plan(const ConversionRequest &request);
+    static QList<PlannedFile> plan(const ConversionRequest &request, const SpokenText &spoken);
     // What converting the request into `folder` would replace or remove that
     // the program did not make for this book: the files of another book the
     // folder's manifest lists, and files the manifest does not list that

@@ -102,7 +102,7 @@ QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName
     const QList<std::pair<qsizetype, int>> starts = usableStarts(text.size(), chapterStarts);
     QList<PlannedFile> files;
     if (singleFile) {
-        files.append(PlannedFile{voiceFileName, QString(), 0, text.size()});
+        files.append(PlannedFile{voiceFileName, QString(), 0, text.size(), 0, text.size()});
         placeInChapters(files, starts);
         return files;
     }
@@ -125,7 +125,7 @@ QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName
     for (const TextPiece &piece : pieces) {
         files.append({voiceFileName + fileNumberText(fileCounter, width),
                       spokenHeader(voiceFileName, fileCounter), piece.offset, piece.length,
-                      fileCounter});
+                      piece.offset, piece.length, fileCounter});
         ++fileCounter;
     }
     placeInChapters(files, starts);

@@ -55,6 +55,11 @@ struct PlannedFile
     QString header;
     qsizetype offset = 0;
     qsizetype length = 0;
+    // The same part in the text as spoken, once pronunciation rules have
+    // replaced what they say (see ConversionDriver::plan); planConversion()
+    // sets both to offset and length.
+    qsizetype spokenOffset = 0;
+    qsizetype spokenLength = 0;
     // The piece number in the name and the header; 0 in single-file mode.
     int number = 0;
     // The chapter (an index in the chapter starts given) in which the file's

@@ -8,6 +8,7 @@
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
+#include "ui/pronunciationdialog.h"
 #include "ui/veltranoapplication.h"
 #include "ui/voicepicker.h"
 
@@ -264,6 +265,15 @@ void MainWindow::connectHandlers()
     connect(ui->singleFileAction, &QAction::triggered, this, [this] {
         ui->singleFileAction->setChecked(!ui->singleFileAction->isChecked());
         VeltranoApplication::guarded([this] { toggleSingleFile(); });
+    });
+    connect(ui->pronunciationAction, &QAction::triggered, this, [this] {
+        // The rule's replacement is heard as reading aloud speaks.
+        const auto speak = [this](const QString &text) {
+            VeltranoApplication::guarded([&] { m_voice->speak(text, SpVoice::Asynchronous); });
+        };
+        PronunciationDialog dialog(m_voice ? PronunciationDialog::Speaker(speak) : nullptr, this);
+        dialog.load();
+        dialog.exec();
     });
     connect(ui->chapterFilesAction, &QAction::triggered, this, [this] {
         ui->chapterFilesAction->setChecked(!ui->chapterFilesAction->isChecked());
@@ -657,6 +667,9 @@ void MainWindow::convertToAudio()
     request.voiceFileName = m_voiceFileName;
     request.book = m_opener->book().infoFor(request.text);
     request.source = m_opener->bookPath();
+    request.rules = PronunciationRules::standard();
+    for (const QString &problem : request.rules.problems())
+        qWarning("%s", qPrintable(problem));
     showConversionResult(convertAsking(request));
 }
 

@@ -152,6 +152,9 @@ private slots:
     void messagesInTheLocaleLanguage();
     void completionInTheLocaleLanguage_data();
     void completionInTheLocaleLanguage();
+    void rulesMoveThePieceCut_data();
+    void rulesMoveThePieceCut();
+    void changedRuleRespeaksOnlyItsPiece();
 
 private:
     // Runs in English unless `locale` gives other locale variables
@@ -1576,6 +1579,111 @@ void TestCli::completionInTheLocaleLanguage()
         audiofiles::readAll(m_config.filePath(QStringLiteral("veltrano.ini")));
     QVERIFY2(settings.contains("WAV=Conversi\xf3 de fitxers acabada. He trigat: "),
              settings.constData());
+}
+
+void TestCli::rulesMoveThePieceCut_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("userFile");
+    QTest::addColumn<QString>("firstPieceEnd");
+    // The shipped Catalan rules say "Sra." in full: its full stop no longer
+    // cuts the piece.
+    QTest::newRow("shipped rules") << QStringList() << QString() << u"Puig."_s;
+    QTest::newRow("without them") << QStringList{u"--no-default-rules"_s} << QString() << u"Sra."_s;
+    // A file given with --rules, and the user's own file, apply on their own too.
+    QTest::newRow("--rules without them")
+        << QStringList{u"--no-default-rules"_s, u"--rules"_s, u"extra"_s} << QString()
+        << u"Puig."_s;
+    QTest::newRow("user's file without them")
+        << QStringList{u"--no-default-rules"_s} << u"Sra.\tsenyora\n"_s << u"Puig."_s;
+}
+
+// --plan cuts the text as spoken, and shows where each piece lies in the
+// text as given.
+void TestCli::rulesMoveThePieceCut()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, userFile);
+    QFETCH(QString, firstPieceEnd);
+    QString filler;
+    while (filler.size() < 9600)
+        filler += QStringLiteral("paraula ");
+    const QString text = filler + QStringLiteral("La Sra. Puig. ") + filler + filler;
+    const QString input = writeText(QStringLiteral("llibre.txt"), text);
+    const QString extraRules =
+        writeText(QStringLiteral("extra.tsv"), QStringLiteral("Sra.\tsenyoreta\n"));
+    options.replaceInStrings(QStringLiteral("extra"), extraRules);
+    const QString userPath = m_config.filePath(QStringLiteral("veltrano/pronunciation.tsv"));
+    if (!userFile.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(userPath).absolutePath()));
+        QFile file(userPath);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(userFile.toUtf8()) > 0);
+    }
+    const Run result = run(options + QStringList{u"--voice"_s, u"ca"_s, u"--plan"_s, input});
+    QFile::remove(userPath);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QStringList first = result.out.section(u'\n', 0, 0).split(u'\t');
+    QCOMPARE(first.size(), 3);
+    QCOMPARE(first[1], u"0"_s);
+    const qsizetype length = first[2].toLongLong();
+    QVERIFY2(text.left(length).endsWith(firstPieceEnd), qPrintable(text.left(length).right(20)));
+    // The second piece starts where the first ends, in the text as given.
+    QCOMPARE(result.out.section(u'\n', 1, 1).section(u'\t', 1, 1), QString::number(length));
+}
+
+// The folder's manifest compares the text as spoken: a changed rule makes
+// again only the piece whose spoken text it changes; the same rules keep
+// every piece.
+void TestCli::changedRuleRespeaksOnlyItsPiece()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"),
+                                    QStringLiteral("Ho diu VLT. ") + catalanText(12000));
+    const QString rules = m_work->filePath(QStringLiteral("regles.tsv"));
+    const auto writeRules = [&rules](const QString &text) {
+        QFile file(rules);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+            qFatal("cannot write the rules");
+    };
+    const QDir folder(m_work->filePath(QStringLiteral("llibre")));
+    const auto inode = [&folder](const QString &name) {
+        struct stat info = {};
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        return ::stat(path.constData(), &info) == 0 ? qint64(info.st_ino) : -1;
+    };
+    const QStringList arguments{u"--wav"_s, u"--voice"_s, u"ca"_s, u"--rules"_s, rules, input};
+
+    // A bad line is reported with its file and line, and the rest applies.
+    // The rules of the voice's language apply.
+    writeRules(QStringLiteral("# per a proves\nsense tabulador\nVLT\tVeltrano\t\tca\n"));
+    const Run first = run(arguments);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    QVERIFY2(first.err.contains(rules + QStringLiteral(", line 2: ")), qPrintable(first.err));
+    QCOMPARE(entries(QStringLiteral("llibre")),
+             QStringList({u"llibre.m3u8"_s, u"llibre0001.wav"_s, u"llibre0002.wav"_s}));
+    const qint64 one = inode(QStringLiteral("llibre0001.wav"));
+    const qint64 two = inode(QStringLiteral("llibre0002.wav"));
+    QVERIFY(one > 0 && two > 0);
+
+    // The same rules: both pieces kept.
+    QCOMPARE(run(arguments).exitCode, 0);
+    QCOMPARE(inode(QStringLiteral("llibre0001.wav")), one);
+    QCOMPARE(inode(QStringLiteral("llibre0002.wav")), two);
+
+    // Another replacement of the same length: the first piece is spoken
+    // again, the second is kept, and the folder is still this book's.
+    writeRules(QStringLiteral("VLT\tCatalina\t\tca\n"));
+    const Run changed = run(arguments);
+    QVERIFY2(changed.exitCode == 0, qPrintable(changed.err));
+    QVERIFY(inode(QStringLiteral("llibre0001.wav")) != one);
+    QCOMPARE(inode(QStringLiteral("llibre0002.wav")), two);
+    QVERIFY(audiofiles::wavSeconds(folder.filePath(QStringLiteral("llibre0001.wav"))) > 1);
+
+    // A rules file that is not there is a usage error; nothing is made again.
+    const qint64 remade = inode(QStringLiteral("llibre0001.wav"));
+    const Run missing = run({u"--wav"_s, u"--rules"_s, m_work->filePath(u"cap.tsv"_s), input});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(missing.err.contains(u"cap.tsv"_s), qPrintable(missing.err));
+    QCOMPARE(inode(QStringLiteral("llibre0001.wav")), remade);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

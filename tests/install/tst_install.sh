@@ -54,6 +54,14 @@ else
     fail "conversion to MP3 failed: $(cat "$work/convert.log")"
 fi
 
+# The program's own pronunciation rules, found by the installed converter.
+for lang in ca es en; do
+    [ -s "$root/share/veltrano/pronunciation/$lang.tsv" ] ||
+        fail "no $prefix/share/veltrano/pronunciation/$lang.tsv"
+done
+! grep -qi 'pronunci' "$work/convert.log" ||
+    fail "the installed converter did not take its pronunciation rules: $(cat "$work/convert.log")"
+
 # Desktop entry: valid, and opening a .veltrano file runs the installed program.
 entry="$root/share/applications/veltrano.desktop"
 if [ -f "$entry" ]; then

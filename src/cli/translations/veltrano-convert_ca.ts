@@ -352,6 +352,22 @@
         <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
         <translation>Tria un altre --name o --output-dir, o fes servir --replace per moure&apos;n els fitxers a la paperera i convertir.</translation>
     </message>
+    <message>
+        <source>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</source>
+        <translation>Fitxer de regles de pronunciació que també s&apos;aplica (es pot donar més d&apos;un cop): una regla per línia, text&lt;TAB&gt;substitució[&lt;TAB&gt;opcions[&lt;TAB&gt;llengua]]. Primer van les regles de $XDG_CONFIG_HOME/veltrano/pronunciation.tsv, després aquestes i després les del programa per a la llengua de la veu.</translation>
+    </message>
+    <message>
+        <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
+        <translation>Deixa de banda les regles de pronunciació del programa (les abreviatures dites senceres).</translation>
+    </message>
+    <message>
+        <source>cannot read the rules file %1: %2</source>
+        <translation>no es pot llegir el fitxer de regles %1: %2</translation>
+    </message>
+    <message>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
+        <translation>Veu, per descripció o identificador tal com els mostra --list-voices, o un codi de llengua (ca, es, en-gb) per a la primera veu d&apos;aquella llengua.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpFileStream</name>
@@ -405,6 +421,49 @@
     <message>
         <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
         <translation>La veu catalana (Festival) no ha respost durant %1 segons i s&apos;ha aturat.</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
+        <translation>falta un tabulador entre el text que es busca i com s&apos;ha de dir</translation>
+    </message>
+    <message>
+        <source>hi ha més de quatre camps separats per tabuladors</source>
+        <translation>hi ha més de quatre camps separats per tabuladors</translation>
+    </message>
+    <message>
+        <source>no hi ha text per buscar abans del tabulador</source>
+        <translation>no hi ha text per buscar abans del tabulador</translation>
+    </message>
+    <message>
+        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
+        <translation>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</translation>
+    </message>
+    <message>
+        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
+        <translation>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</translation>
+    </message>
+    <message>
+        <source>l&apos;expressió regular no és vàlida: %1</source>
+        <translation>l&apos;expressió regular no és vàlida: %1</translation>
+    </message>
+    <message>
+        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
+        <translation>la substitució diu \%1, però l&apos;expressió regular no té tants grups</translation>
+    </message>
+    <message>
+        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
+        <translation>%1, línia %2: %3; la línia no s&apos;aplica.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
+        <translation>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
+        <translation>No s&apos;han trobat les regles de pronunciació que porta el programa.</translation>
     </message>
 </context>
 </TS>

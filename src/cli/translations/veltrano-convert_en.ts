@@ -352,6 +352,22 @@
         <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
         <translation>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</translation>
     </message>
+    <message>
+        <source>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</source>
+        <translation>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</translation>
+    </message>
+    <message>
+        <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
+        <translation>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</translation>
+    </message>
+    <message>
+        <source>cannot read the rules file %1: %2</source>
+        <translation>cannot read the rules file %1: %2</translation>
+    </message>
+    <message>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
+        <translation>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpFileStream</name>
@@ -405,6 +421,49 @@
     <message>
         <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
         <translation>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
+        <translation>a tab is missing between the text to find and how to say it</translation>
+    </message>
+    <message>
+        <source>hi ha més de quatre camps separats per tabuladors</source>
+        <translation>there are more than four tab-separated fields</translation>
+    </message>
+    <message>
+        <source>no hi ha text per buscar abans del tabulador</source>
+        <translation>there is no text to find before the tab</translation>
+    </message>
+    <message>
+        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
+        <translation>there is no option &quot;%1&quot; (there can be word, regex and case)</translation>
+    </message>
+    <message>
+        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
+        <translation>unknown language &quot;%1&quot; (there can be ca, es, en or nothing)</translation>
+    </message>
+    <message>
+        <source>l&apos;expressió regular no és vàlida: %1</source>
+        <translation>the regular expression is not valid: %1</translation>
+    </message>
+    <message>
+        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
+        <translation>the replacement says \%1, but the regular expression has fewer groups</translation>
+    </message>
+    <message>
+        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
+        <translation>%1, line %2: %3; the line is not applied.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
+        <translation>Could not read the pronunciation rules of %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
+        <translation>The program&apos;s own pronunciation rules were not found.</translation>
     </message>
 </context>
 </TS>

@@ -352,6 +352,22 @@
         <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
         <translation>Elige otro --name u --output-dir, o usa --replace para mover sus archivos a la papelera y convertir.</translation>
     </message>
+    <message>
+        <source>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</source>
+        <translation>Fichero de reglas de pronunciación que también se aplica (se puede dar más de una vez): una regla por línea, texto&lt;TAB&gt;sustitución[&lt;TAB&gt;opciones[&lt;TAB&gt;lengua]]. Primero van las reglas de $XDG_CONFIG_HOME/veltrano/pronunciation.tsv, después estas y después las del programa para la lengua de la voz.</translation>
+    </message>
+    <message>
+        <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
+        <translation>Deja de lado las reglas de pronunciación del programa (las abreviaturas dichas enteras).</translation>
+    </message>
+    <message>
+        <source>cannot read the rules file %1: %2</source>
+        <translation>no se puede leer el fichero de reglas %1: %2</translation>
+    </message>
+    <message>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
+        <translation>Voz, por descripción o identificador tal como los muestra --list-voices, o un código de idioma (ca, es, en-gb) para la primera voz de ese idioma.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::SpFileStream</name>
@@ -405,6 +421,49 @@
     <message>
         <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
         <translation>La voz catalana (Festival) no ha respondido durante %1 segundos y se ha detenido.</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
+        <translation>falta un tabulador entre el texto que se busca y cómo se tiene que decir</translation>
+    </message>
+    <message>
+        <source>hi ha més de quatre camps separats per tabuladors</source>
+        <translation>hay más de cuatro campos separados por tabuladores</translation>
+    </message>
+    <message>
+        <source>no hi ha text per buscar abans del tabulador</source>
+        <translation>no hay texto que buscar antes del tabulador</translation>
+    </message>
+    <message>
+        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
+        <translation>la opción «%1» no existe (puede haber word, regex y case)</translation>
+    </message>
+    <message>
+        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
+        <translation>no se conoce la lengua «%1» (puede haber ca, es, en o nada)</translation>
+    </message>
+    <message>
+        <source>l&apos;expressió regular no és vàlida: %1</source>
+        <translation>la expresión regular no es válida: %1</translation>
+    </message>
+    <message>
+        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
+        <translation>la sustitución dice \%1, pero la expresión regular no tiene tantos grupos</translation>
+    </message>
+    <message>
+        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
+        <translation>%1, línea %2: %3; la línea no se aplica.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
+        <translation>No se han podido leer las reglas de pronunciación de %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
+        <translation>No se han encontrado las reglas de pronunciación que trae el programa.</translation>
     </message>
 </context>
 </TS>

@@ -245,6 +245,10 @@ Aniran a la paperera.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Pronunciació...</source>
+        <translation>&amp;Pronunciació...</translation>
+    </message>
+    <message>
         <source>Motor de veu</source>
         <translation>Motor de veu</translation>
     </message>
@@ -689,6 +693,111 @@ Durada total: %3</translation>
 Carpeta: %2</source>
         <translation>Conversió cancel·lada. Fitxers escrits: %1.
 Carpeta: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
+        <translation>falta un tabulador entre el text que es busca i com s&apos;ha de dir</translation>
+    </message>
+    <message>
+        <source>hi ha més de quatre camps separats per tabuladors</source>
+        <translation>hi ha més de quatre camps separats per tabuladors</translation>
+    </message>
+    <message>
+        <source>no hi ha text per buscar abans del tabulador</source>
+        <translation>no hi ha text per buscar abans del tabulador</translation>
+    </message>
+    <message>
+        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
+        <translation>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</translation>
+    </message>
+    <message>
+        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
+        <translation>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</translation>
+    </message>
+    <message>
+        <source>l&apos;expressió regular no és vàlida: %1</source>
+        <translation>l&apos;expressió regular no és vàlida: %1</translation>
+    </message>
+    <message>
+        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
+        <translation>la substitució diu \%1, però l&apos;expressió regular no té tants grups</translation>
+    </message>
+    <message>
+        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
+        <translation>%1, línia %2: %3; la línia no s&apos;aplica.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
+        <translation>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
+        <translation>No s&apos;han trobat les regles de pronunciació que porta el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationDialog</name>
+    <message>
+        <source>Pronunciació</source>
+        <translation>Pronunciació</translation>
+    </message>
+    <message>
+        <source>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</source>
+        <translation>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</translation>
+    </message>
+    <message>
+        <source>Es diu</source>
+        <translation>Es diu</translation>
+    </message>
+    <message>
+        <source>Paraula sencera</source>
+        <translation>Paraula sencera</translation>
+    </message>
+    <message>
+        <source>Expressió regular</source>
+        <translation>Expressió regular</translation>
+    </message>
+    <message>
+        <source>Llengua</source>
+        <translation>Llengua</translation>
+    </message>
+    <message>
+        <source>&amp;Afegeix</source>
+        <translation>&amp;Afegeix</translation>
+    </message>
+    <message>
+        <source>&amp;Esborra</source>
+        <translation>&amp;Esborra</translation>
+    </message>
+    <message>
+        <source>E&amp;scolta</source>
+        <translation>E&amp;scolta</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PronunciationDialog</name>
+    <message>
+        <source>Totes</source>
+        <translation>Totes</translation>
+    </message>
+    <message>
+        <source>La regla %1 té un tabulador o un salt de línia; treu-lo abans de desar.</source>
+        <translation>La regla %1 té un tabulador o un salt de línia; treu-lo abans de desar.</translation>
+    </message>
+    <message>
+        <source>La regla %1 no es pot desar: %2.</source>
+        <translation>La regla %1 no es pot desar: %2.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut desar les regles de pronunciació a %1: %2</source>
+        <translation>No s&apos;han pogut desar les regles de pronunciació a %1: %2</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut crear la carpeta %1</source>
+        <translation>no s&apos;ha pogut crear la carpeta %1</translation>
     </message>
 </context>
 </TS>

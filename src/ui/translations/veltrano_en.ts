@@ -245,6 +245,10 @@ They will go to the trash.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Pronunciació...</source>
+        <translation>&amp;Pronunciation...</translation>
+    </message>
+    <message>
         <source>Tria el mo&amp;tor de veu:</source>
         <translation>Choose the &amp;voice:</translation>
     </message>
@@ -689,6 +693,111 @@ Total playing time: %3</translation>
 Carpeta: %2</source>
         <translation>Conversion cancelled. Files written: %1.
 Folder: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
+        <translation>a tab is missing between the text to find and how to say it</translation>
+    </message>
+    <message>
+        <source>hi ha més de quatre camps separats per tabuladors</source>
+        <translation>there are more than four tab-separated fields</translation>
+    </message>
+    <message>
+        <source>no hi ha text per buscar abans del tabulador</source>
+        <translation>there is no text to find before the tab</translation>
+    </message>
+    <message>
+        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
+        <translation>there is no option &quot;%1&quot; (there can be word, regex and case)</translation>
+    </message>
+    <message>
+        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
+        <translation>unknown language &quot;%1&quot; (there can be ca, es, en or nothing)</translation>
+    </message>
+    <message>
+        <source>l&apos;expressió regular no és vàlida: %1</source>
+        <translation>the regular expression is not valid: %1</translation>
+    </message>
+    <message>
+        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
+        <translation>the replacement says \%1, but the regular expression has fewer groups</translation>
+    </message>
+    <message>
+        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
+        <translation>%1, line %2: %3; the line is not applied.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
+        <translation>Could not read the pronunciation rules of %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
+        <translation>The program&apos;s own pronunciation rules were not found.</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationDialog</name>
+    <message>
+        <source>Pronunciació</source>
+        <translation>Pronunciation</translation>
+    </message>
+    <message>
+        <source>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</source>
+        <translation>How the text&apos;s words and abbreviations are to be said. Your rules apply before the program&apos;s own.</translation>
+    </message>
+    <message>
+        <source>Es diu</source>
+        <translation>Say as</translation>
+    </message>
+    <message>
+        <source>Paraula sencera</source>
+        <translation>Whole word</translation>
+    </message>
+    <message>
+        <source>Expressió regular</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>Llengua</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>&amp;Afegeix</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Esborra</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>E&amp;scolta</source>
+        <translation>&amp;Listen</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PronunciationDialog</name>
+    <message>
+        <source>Totes</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>La regla %1 té un tabulador o un salt de línia; treu-lo abans de desar.</source>
+        <translation>Rule %1 holds a tab or a line break; take it out before saving.</translation>
+    </message>
+    <message>
+        <source>La regla %1 no es pot desar: %2.</source>
+        <translation>Rule %1 cannot be saved: %2.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut desar les regles de pronunciació a %1: %2</source>
+        <translation>Could not save the pronunciation rules to %1: %2</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut crear la carpeta %1</source>
+        <translation>the folder %1 could not be created</translation>
     </message>
 </context>
 </TS>

@@ -246,6 +246,10 @@ Irán a la papelera.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Pronunciació...</source>
+        <translation>&amp;Pronunciación...</translation>
+    </message>
+    <message>
         <source>Motor de veu</source>
         <translation>Motor de voz</translation>
     </message>
@@ -690,6 +694,111 @@ Duración total: %3</translation>
 Carpeta: %2</source>
         <translation>Conversión cancelada. Ficheros escritos: %1.
 Carpeta: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
+        <translation>falta un tabulador entre el texto que se busca y cómo se tiene que decir</translation>
+    </message>
+    <message>
+        <source>hi ha més de quatre camps separats per tabuladors</source>
+        <translation>hay más de cuatro campos separados por tabuladores</translation>
+    </message>
+    <message>
+        <source>no hi ha text per buscar abans del tabulador</source>
+        <translation>no hay texto que buscar antes del tabulador</translation>
+    </message>
+    <message>
+        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
+        <translation>la opción «%1» no existe (puede haber word, regex y case)</translation>
+    </message>
+    <message>
+        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
+        <translation>no se conoce la lengua «%1» (puede haber ca, es, en o nada)</translation>
+    </message>
+    <message>
+        <source>l&apos;expressió regular no és vàlida: %1</source>
+        <translation>la expresión regular no es válida: %1</translation>
+    </message>
+    <message>
+        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
+        <translation>la sustitución dice \%1, pero la expresión regular no tiene tantos grupos</translation>
+    </message>
+    <message>
+        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
+        <translation>%1, línea %2: %3; la línea no se aplica.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
+        <translation>No se han podido leer las reglas de pronunciación de %1: %2</translation>
+    </message>
+    <message>
+        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
+        <translation>No se han encontrado las reglas de pronunciación que trae el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationDialog</name>
+    <message>
+        <source>Pronunciació</source>
+        <translation>Pronunciación</translation>
+    </message>
+    <message>
+        <source>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</source>
+        <translation>Cómo se tienen que decir las palabras y abreviaturas del texto. Tus reglas se aplican antes que las del programa.</translation>
+    </message>
+    <message>
+        <source>Es diu</source>
+        <translation>Se dice</translation>
+    </message>
+    <message>
+        <source>Paraula sencera</source>
+        <translation>Palabra entera</translation>
+    </message>
+    <message>
+        <source>Expressió regular</source>
+        <translation>Expresión regular</translation>
+    </message>
+    <message>
+        <source>Llengua</source>
+        <translation>Lengua</translation>
+    </message>
+    <message>
+        <source>&amp;Afegeix</source>
+        <translation>&amp;Añadir</translation>
+    </message>
+    <message>
+        <source>&amp;Esborra</source>
+        <translation>&amp;Borrar</translation>
+    </message>
+    <message>
+        <source>E&amp;scolta</source>
+        <translation>E&amp;scuchar</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PronunciationDialog</name>
+    <message>
+        <source>Totes</source>
+        <translation>Todas</translation>
+    </message>
+    <message>
+        <source>La regla %1 té un tabulador o un salt de línia; treu-lo abans de desar.</source>
+        <translation>La regla %1 tiene un tabulador o un salto de línea; quítalo antes de guardar.</translation>
+    </message>
+    <message>
+        <source>La regla %1 no es pot desar: %2.</source>
+        <translation>La regla %1 no se puede guardar: %2.</translation>
+    </message>
+    <message>
+        <source>No s&apos;han pogut desar les regles de pronunciació a %1: %2</source>
+        <translation>No se han podido guardar las reglas de pronunciación en %1: %2</translation>
+    </message>
+    <message>
+        <source>no s&apos;ha pogut crear la carpeta %1</source>
+        <translation>no se ha podido crear la carpeta %1</translation>
     </message>
 </context>
 </TS>

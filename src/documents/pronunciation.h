@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/result.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace veltrano {
+
+// Where the text as spoken lies in the text as shown, so that the reading
+// highlight, the caret and the conversion's progress can follow the text the
+// user sees. Positions are UTF-16 code units. Outside the stretches a rule
+// replaced, both texts hold the same characters, shifted.
+class PositionMap
+{
+public:
+    // A stretch of the shown text that is spoken as something else.
+    struct Edit
+    {
+        qsizetype shownStart = 0;
+        qsizetype shownEnd = 0;
+        qsizetype spokenStart = 0;
+        qsizetype spokenEnd = 0;
+        bool operator==(const Edit &other) const = default;
+    };
+
+    PositionMap() = default;
+    // The edits in order, none overlapping another.
+    explicit PositionMap(QList<Edit> edits) : m_edits(std::move(edits)) {}
+
+    const QList<Edit> &edits() const { return m_edits; }
+    bool isIdentity() const { return m_edits.isEmpty(); }
+
+    // The shown position of a spoken character: a character inside a
+    // replacement belongs to the start of what it replaced.
+    qsizetype shownPosition(qsizetype spoken) const;
+    // The shown end of a spoken stretch that ends at `spokenEnd`: an end
+    // inside (or at the end of) a replacement takes all of what it replaced.
+    qsizetype shownEnd(qsizetype spokenEnd) const;
+    // The spoken position of a shown character: one inside a replaced
+    // stretch goes to the start of its replacement.
+    qsizetype spokenPosition(qsizetype shown) const;
+
+    bool operator==(const PositionMap &other) const = default;
+
+private:
+    QList<Edit> m_edits;
+};
+
+// A text as the voice is to say it, and where it came from in the text shown.
+struct SpokenText
+{
+    QString text;
+    PositionMap map;
+};
+
+// One line of a rules file: `match<TAB>replacement[<TAB>options[<TAB>language]]`.
+struct PronunciationRule
+{
+    QString match;
+    QString replacement;
+    // Whole words only: the match does not start or end in the middle of a
+    // word. An empty options field means this alone.
+    bool wholeWord = true;
+    // `match` is a regular expression and the replacement may say \1..\9.
+    bool regex = false;
+    // Letter case must agree; without it "sr." finds "Sr." too.
+    bool matchCase = false;
+    // "ca", "es", "en", or empty for every language.
+    QString language;
+
+    // The line as written back to a rules file.
+    QString line() const;
+    // The rule a line describes, or why it is no rule (in the user's
+    // language, without the file and line). `language` is the one a line
+    // without a language field gets (the shipped files are one language
+    // each).
+    static Result<PronunciationRule> parse(QStringView line, const QString &language = {});
+    bool operator==(const PronunciationRule &other) const = default;
+};
+
+// The pronunciation rules of a conversion: the user's, those given for the
+// run, and the ones shipped with the program for each language, in that
+// order. A rule replaces what it finds in the text before the text is cut
+// into pieces and spoken, so that "Sra." is said "senyora" and its full stop
+// no longer ends a sentence.
+//
+// The rules apply in order, in one pass: what a rule put in is never looked
+// at by a later rule, and no match reaches into it. So a user's rule for
+// "Dr." wins over a shipped one, and a replacement says exactly what its
+// line says, whatever rules come after it.
+class PronunciationRules
+{
+public:
+    static constexpr QStringView Languages[] = {u"ca", u"es", u"en"};
+
+    // Rules from a text in the file format; a bad line is reported (with
+    // `fileName` and its line number) in problems() and skipped.
+    void addText(QStringView text, const QString &fileName, const QString &language = {});
+    // Rules from a UTF-8 file. A file that cannot be read is an error; its
+    // bad lines are reported in problems().
+    Result<void> addFile(const QString &path, const QString &language = {});
+    void addRule(const PronunciationRule &rule);
+
+    // The bad lines met so far, each with its file and line number.
+    const QStringList &problems() const { return m_problems; }
+    QList<PronunciationRule> rules() const;
+    bool isEmpty() const { return m_rules.isEmpty(); }
+
+    // The text as spoken in `language` ("ca", "es-419", "en-gb": only the
+    // part before the "-" counts): the rules without a language and those
+    // of that language apply.
+    SpokenText apply(QStringView text, QStringView language) const;
+
+    // The user's own rules: $XDG_CONFIG_HOME/veltrano/pronunciation.tsv.
+    static QString userFile();
+    // The folder of the shipped rules: share/veltrano/pronunciation beside
+    // the program's folder (installed, or in the build tree), else in the
+    // system's data folders. Empty when there is none.
+    static QString shippedFolder();
+    // The rules of a conversion: the user's file (when there is one), then
+    // `extraFiles`, then the shipped file of each language unless left out.
+    // Files that cannot be read are reported in problems() like bad lines.
+    static PronunciationRules standard(const QStringList &extraFiles = {}, bool shipped = true);
+
+private:
+    struct Compiled
+    {
+        PronunciationRule rule;
+        QRegularExpression pattern;
+    };
+    QList<Compiled> m_rules;
+    QStringList m_problems;
+};
+
+} // namespace veltrano

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/pronunciationdialog.h"
+#include "ui_pronunciationdialog.h"
+
+#include "conversion/partfile.h"
+#include "ui/messagebox.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace veltrano {
+
+namespace {
+
+// The rule keeps "case" although the table has no column for it: a rule
+// written by hand with it is saved back as it was.
+constexpr int MatchCaseRole = Qt::UserRole + 1;
+
+QTableWidgetItem *checkItem(bool checked)
+{
+    auto *item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
+} // namespace
+
+PronunciationDialog::PronunciationDialog(Speaker speaker, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::PronunciationDialog>()),
+      m_speaker(std::move(speaker))
+{
+    ui->setupUi(this);
+    QHeaderView *header = ui->rulesTable->horizontalHeader();
+    header->setSectionResizeMode(MatchColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(ReplacementColumn, QHeaderView::Stretch);
+    for (const int column : {WordColumn, RegexColumn, LanguageColumn})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    ui->problemsLabel->hide();
+    connect(ui->addButton, &QPushButton::clicked, this, &PronunciationDialog::addEmptyRow);
+    connect(ui->removeButton, &QPushButton::clicked, this, &PronunciationDialog::removeSelectedRow);
+    connect(ui->speakButton, &QPushButton::clicked, this, &PronunciationDialog::speakSelectedRow);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &PronunciationDialog::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &PronunciationDialog::reject);
+    connect(ui->rulesTable, &QTableWidget::itemSelectionChanged, this,
+            &PronunciationDialog::updateButtons);
+    updateButtons();
+}
+
+PronunciationDialog::~PronunciationDialog() = default;
+
+void PronunciationDialog::load()
+{
+    PronunciationRules rules;
+    const QString path = PronunciationRules::userFile();
+    QStringList problems;
+    if (QFileInfo::exists(path)) {
+        const Result<void> added = rules.addFile(path);
+        if (!added)
+            problems.append(added.error());
+    }
+    problems += rules.problems();
+    setRules(rules.rules());
+    ui->problemsLabel->setText(problems.join(u'\n'));
+    ui->problemsLabel->setVisible(!problems.isEmpty());
+}
+
+QList<PronunciationRule> PronunciationDialog::rules() const
+{
+    QList<PronunciationRule> rules;
+    const QTableWidget *table = ui->rulesTable;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        PronunciationRule rule;
+        const QTableWidgetItem *match = table->item(row, MatchColumn);
+        const QTableWidgetItem *replacement = table->item(row, ReplacementColumn);
+        rule.match = match ? match->text() : QString();
+        rule.replacement = replacement ? replacement->text() : QString();
+        rule.matchCase = match && match->data(MatchCaseRole).toBool();
+        rule.wholeWord = table->item(row, WordColumn)->checkState() == Qt::Checked;
+        rule.regex = table->item(row, RegexColumn)->checkState() == Qt::Checked;
+        const auto *language = qobject_cast<QComboBox *>(table->cellWidget(row, LanguageColumn));
+        rule.language = language->currentData().toString();
+        rules.append(rule);
+    }
+    return rules;
+}
+
+void PronunciationDialog::setRules(const QList<PronunciationRule> &rules)
+{
+    ui->rulesTable->setRowCount(0);
+    for (const PronunciationRule &rule : rules)
+        addRow(rule);
+    updateButtons();
+}
+
+void PronunciationDialog::addRow(const PronunciationRule &rule)
+{
+    QTableWidget *table = ui->rulesTable;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    auto *match = new QTableWidgetItem(rule.match);
+    match->setData(MatchCaseRole, rule.matchCase);
+    table->setItem(row, MatchColumn, match);
+    table->setItem(row, ReplacementColumn, new QTableWidgetItem(rule.replacement));
+    table->setItem(row, WordColumn, checkItem(rule.wholeWord));
+    table->setItem(row, RegexColumn, checkItem(rule.regex));
+    auto *language = new QComboBox(table);
+    language->setObjectName(QStringLiteral("languageCombo"));
+    language->addItem(tr("Totes"), QString());
+    for (QStringView code : PronunciationRules::Languages)
+        language->addItem(code.toString(), code.toString());
+    language->setCurrentIndex(qMax(0, language->findData(rule.language)));
+    table->setCellWidget(row, LanguageColumn, language);
+}
+
+void PronunciationDialog::addEmptyRow()
+{
+    addRow(PronunciationRule());
+    QTableWidget *table = ui->rulesTable;
+    const int row = table->rowCount() - 1;
+    table->setCurrentCell(row, MatchColumn);
+    table->editItem(table->item(row, MatchColumn));
+}
+
+void PronunciationDialog::removeSelectedRow()
+{
+    const int row = ui->rulesTable->currentRow();
+    if (row >= 0)
+        ui->rulesTable->removeRow(row);
+    updateButtons();
+}
+
+void PronunciationDialog::speakSelectedRow()
+{
+    const int row = ui->rulesTable->currentRow();
+    if (row < 0 || !m_speaker)
+        return;
+    const PronunciationRule rule = rules().at(row);
+    // A replacement that names groups is heard as it is written.
+    m_speaker(rule.replacement);
+}
+
+void PronunciationDialog::updateButtons()
+{
+    const bool selected = ui->rulesTable->currentRow() >= 0;
+    ui->removeButton->setEnabled(selected);
+    ui->speakButton->setEnabled(selected && m_speaker != nullptr);
+}
+
+Result<void> PronunciationDialog::save()
+{
+    QString text = QStringLiteral("# Veltrano: pronunciation rules\n"
+                                  "# match<TAB>replacement[<TAB>options[<TAB>language]]\n");
+    const QList<PronunciationRule> table = rules();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const PronunciationRule &rule = table[i];
+        if (rule.match.isEmpty())
+            continue;
+        // A tab or a line break would end the field or the line.
+        const auto breaksLine = [](const QString &field) {
+            return field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r');
+        };
+        if (breaksLine(rule.match) || breaksLine(rule.replacement))
+            return Error{tr("La regla %1 té un tabulador o un salt de línia; treu-lo abans de "
+                            "desar.")
+                             .arg(i + 1)};
+        const Result<PronunciationRule> checked = PronunciationRule::parse(rule.line());
+        if (!checked)
+            return Error{tr("La regla %1 no es pot desar: %2.").arg(i + 1).arg(checked.error())};
+        text += rule.line() + u'\n';
+    }
+
+    const QString path = PronunciationRules::userFile();
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto failed = [&path](const QString &reason) {
+        return Error{
+            tr("No s'han pogut desar les regles de pronunciació a %1: %2").arg(path, reason)};
+    };
+    if (!QDir().mkpath(folder))
+        return failed(tr("no s'ha pogut crear la carpeta %1").arg(folder));
+    const Result<QString> part = PartFile::create(path);
+    if (!part)
+        return failed(part.error());
+    QFile file(*part);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        QFile::remove(*part);
+        return failed(reason);
+    }
+    file.close();
+    const Result<void> replaced = PartFile::replace(*part, path);
+    if (!replaced) {
+        QFile::remove(*part);
+        return failed(replaced.error());
+    }
+    return {};
+}
+
+void PronunciationDialog::accept()
+{
+    const Result<void> saved = save();
+    if (!saved) {
+        MessageBox::show(this, MessageBox::Icon::Warning, windowTitle(), saved.error());
+        return;
+    }
+    QDialog::accept();
+}
+
+void PronunciationDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        QTableWidget *table = ui->rulesTable;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (auto *language = qobject_cast<QComboBox *>(table->cellWidget(row, LanguageColumn)))
+                language->setItemText(0, tr("Totes"));
+        }
+    }
+    QDialog::changeEvent(event);
+}
+
+} // namespace veltrano

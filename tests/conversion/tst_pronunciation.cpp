@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/conversiondriver.h"
+#include "conversion/piececutting.h"
+#include "documents/pronunciation.h"
+#include "speech/espeakengine.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace veltrano;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "shownStart-shownEnd>spokenStart-spokenEnd" for each edit, joined by ";".
+QString editsText(const PositionMap &map)
+{
+    QStringList parts;
+    for (const PositionMap::Edit &edit : map.edits())
+        parts.append(QStringLiteral("%1-%2>%3-%4")
+                         .arg(edit.shownStart)
+                         .arg(edit.shownEnd)
+                         .arg(edit.spokenStart)
+                         .arg(edit.spokenEnd));
+    return parts.join(u';');
+}
+
+// The line numbers the problems name, from "FILE, línia N: ...".
+QList<int> problemLines(const QStringList &problems, const QString &fileName)
+{
+    QList<int> lines;
+    const QString prefix = fileName + QStringLiteral(", línia ");
+    for (const QString &problem : problems) {
+        if (!problem.startsWith(prefix))
+            return {-1};
+        lines.append(problem.mid(prefix.size()).section(u':', 0, 0).toInt());
+    }
+    return lines;
+}
+
+// The program's own rules of one language, as a conversion in it uses them.
+PronunciationRules shippedRules(const QString &language)
+{
+    PronunciationRules rules;
+    const QString folder = PronunciationRules::shippedFolder();
+    if (folder.isEmpty())
+        qFatal("no shipped pronunciation rules beside the build");
+    const Result<void> added =
+        rules.addFile(QDir(folder).filePath(language + QStringLiteral(".tsv")), language);
+    if (!added || !rules.problems().isEmpty())
+        qFatal("bad shipped rules: %s %s", qPrintable(added.error()),
+               qPrintable(rules.problems().join(u'\n')));
+    return rules;
+}
+
+// Words without a full stop, `length` characters of them.
+QString filler(qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += QStringLiteral("paraula ");
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+class TestPronunciation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rules_data();
+    void rules();
+    void positionMap();
+    void lineRoundTrip_data();
+    void lineRoundTrip();
+    void abbreviationsDoNotEndSentences_data();
+    void abbreviationsDoNotEndSentences();
+    void planCutsTheSpokenText();
+};
+
+void TestPronunciation::rules_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("edits");
+    QTest::addColumn<QList<int>>("badLines");
+
+    QTest::newRow("whole word") << u"Sr.\tsenyor"_s << u"ca"_s << u"El Sr. Puig i el SSr. no"_s
+                                << u"El senyor Puig i el SSr. no"_s << u"3-6>3-9"_s << QList<int>{};
+    QTest::newRow("not inside a word")
+        << u"cap\tres"_s << u"ca"_s << u"capítol, cap, escap"_s << u"capítol, res, escap"_s
+        << u"9-12>9-12"_s << QList<int>{};
+    QTest::newRow("accented letters are word letters")
+        << u"pa\tpà"_s << u"ca"_s << u"pa, pàg, èpa"_s << u"pà, pàg, èpa"_s << u"0-2>0-2"_s
+        << QList<int>{};
+    QTest::newRow("without word: inside words too")
+        << u"cap\tX\tcase"_s << u"ca"_s << u"escapa cap"_s << u"esXa X"_s << u"2-5>2-3;7-10>5-6"_s
+        << QList<int>{};
+    QTest::newRow("letter case ignored by default")
+        << u"sr.\tsenyor"_s << u""_s << u"SR. i Sr."_s << u"senyor i senyor"_s
+        << u"0-3>0-6;6-9>9-15"_s << QList<int>{};
+    QTest::newRow("case") << u"Sr.\tsenyor\tword,case"_s << u"ca"_s << u"sr. Sr."_s
+                          << u"sr. senyor"_s << u"4-7>4-10"_s << QList<int>{};
+    QTest::newRow("regex groups") << u"(\\d+)\\s?km\t\\1 quilòmetres\tregex"_s << u"ca"_s
+                                  << u"fa 12km i 3 km"_s << u"fa 12 quilòmetres i 3 quilòmetres"_s
+                                  << u"3-7>3-17;10-14>20-33"_s << QList<int>{};
+    QTest::newRow("regex groups swapped, whole word")
+        << u"(\\w+)/(\\w+)\t\\2 de \\1\tregex,word"_s << u"ca"_s << u"x-3/4 i 5/8"_s
+        << u"x-4 de 3 i 8 de 5"_s << u"2-5>2-8;8-11>11-17"_s << QList<int>{};
+    QTest::newRow("language filter: ours")
+        << u"Dr.\tdoctor\t\tca\nDr.\tDoctor\t\ten"_s << u"en-gb"_s << u"Dr. Who"_s
+        << u"Doctor Who"_s << u"0-3>0-6"_s << QList<int>{};
+    QTest::newRow("language filter: another")
+        << u"Dr.\tdoctor\t\tca\nDr.\tDoctor\t\ten"_s << u"es"_s << u"Dr. Who"_s << u"Dr. Who"_s
+        << u""_s << QList<int>{};
+    QTest::newRow("a replacement is not matched again")
+        << u"Sr.\tsenyor\nsenyor\tXX"_s << u"ca"_s << u"Sr. senyor"_s << u"senyor XX"_s
+        << u"0-3>0-6;4-10>7-9"_s << QList<int>{};
+    QTest::newRow("the first rule wins")
+        << u"Dr.\tDoctor Who\nDr.\tdoctor"_s << u"ca"_s << u"el Dr. ve"_s << u"el Doctor Who ve"_s
+        << u"3-6>3-13"_s << QList<int>{};
+    QTest::newRow("no match reaches into a replacement")
+        << u"b\tXYZ\na X\tQ\tregex"_s << u"ca"_s << u"a b"_s << u"a XYZ"_s << u"2-3>2-5"_s
+        << QList<int>{};
+    QTest::newRow("empty replacement")
+        << u"(?:uh|eh),\\s\t\tregex"_s << u"ca"_s << u"uh, bé, eh, sí"_s << u"bé, sí"_s
+        << u"0-4>0-0;8-12>4-4"_s << QList<int>{};
+    QTest::newRow("comments, blank lines, CR LF")
+        << u"# Sr.\tcap\n\n  \r\nSr.\tsenyor\r\n"_s << u"ca"_s << u"Sr."_s << u"senyor"_s
+        << u"0-3>0-6"_s << QList<int>{};
+    // Half a surrogate pair does not keep the rules from applying; a whole
+    // pair is one character.
+    QTest::newRow("half a surrogate pair")
+        << u"Sr.\tsenyor"_s << u"ca"_s << u"Sr. \xd800 Sr. \xd83d\xde00 Sr."_s
+        << u"senyor \xfffd senyor \xd83d\xde00 senyor"_s << u"0-3>0-6;6-9>9-15;13-16>19-25"_s
+        << QList<int>{};
+    QTest::newRow("bad lines are skipped, with their numbers")
+        << u"no tab\n# fine\nx\ty\tbogus\nz\tw\t\tfr\n(\tq\tregex\n\tempty\na\tb\tc\td\te\n"
+           "(x)\t\\2\tregex\nok\tfet"_s
+        << u"ca"_s << u"ok x z ( a"_s << u"fet x z ( a"_s << u"0-2>0-3"_s
+        << QList<int>{1, 3, 4, 5, 6, 7, 8};
+}
+
+void TestPronunciation::rules()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
+    QFETCH(QString, edits);
+    QFETCH(QList<int>, badLines);
+
+    PronunciationRules rules;
+    rules.addText(file, QStringLiteral("regles.tsv"));
+    const SpokenText result = rules.apply(text, language);
+    QCOMPARE(result.text, spoken);
+    QCOMPARE(editsText(result.map), edits);
+    QCOMPARE(problemLines(rules.problems(), QStringLiteral("regles.tsv")), badLines);
+    // Outside the edits every spoken character is the shown one it maps to
+    // (half a surrogate pair being said as U+FFFD).
+    for (qsizetype p = 0; p < result.text.size(); ++p) {
+        const bool edited = std::any_of(
+            result.map.edits().cbegin(), result.map.edits().cend(),
+            [p](const PositionMap::Edit &e) { return p >= e.spokenStart && p < e.spokenEnd; });
+        const QChar shownChar = text.at(result.map.shownPosition(p));
+        if (edited || (shownChar.isSurrogate() && result.text.at(p) == QChar::ReplacementCharacter))
+            continue;
+        QCOMPARE(result.text.at(p), shownChar);
+    }
+    QCOMPARE(result.map.shownPosition(result.text.size()), text.size());
+    QCOMPARE(result.map.spokenPosition(text.size()), result.text.size());
+}
+
+// Each spoken position back to the shown text, for the highlight (start and
+// end of a spoken word) and the caret (a shown position forward).
+void TestPronunciation::positionMap()
+{
+    PronunciationRules rules;
+    rules.addText(u"Sra.\tsenyora\nuh,\t\tword"_s, QStringLiteral("regles.tsv"));
+    //                     0123456789
+    const QString shown = u"la Sra. uh,X"_s;
+    const SpokenText spoken = rules.apply(shown, u"ca");
+    QCOMPARE(spoken.text, u"la senyora X"_s);
+    //                      012345678901
+    const QList<qsizetype> starts{0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 7, 11, 12};
+    const QList<qsizetype> ends{0, 1, 2, 3, 7, 7, 7, 7, 7, 7, 7, 8, 12};
+    for (qsizetype p = 0; p <= spoken.text.size(); ++p) {
+        QCOMPARE(spoken.map.shownPosition(p), starts[p]);
+        QCOMPARE(spoken.map.shownEnd(p), ends[p]);
+    }
+    // The word "senyora" is highlighted as "Sra."; "X" as itself.
+    QCOMPARE(shown.mid(spoken.map.shownPosition(3), spoken.map.shownEnd(10) - 3), u"Sra."_s);
+    QCOMPARE(shown.mid(spoken.map.shownPosition(11), spoken.map.shownEnd(12) - 11), u"X"_s);
+    const QList<qsizetype> forward{0, 1, 2, 3, 3, 3, 3, 10, 11, 11, 11, 11, 12};
+    for (qsizetype s = 0; s <= shown.size(); ++s)
+        QCOMPARE(spoken.map.spokenPosition(s), forward[s]);
+}
+
+void TestPronunciation::lineRoundTrip_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << u"Sr.\tsenyor"_s << u"Sr.\tsenyor"_s;
+    QTest::newRow("word is the default") << u"Sr.\tsenyor\tword"_s << u"Sr.\tsenyor"_s;
+    QTest::newRow("all options") << u"a(b)\t\\1\tcase, regex,word\tES"_s
+                                 << u"a(b)\t\\1\tword,regex,case\tes"_s;
+    QTest::newRow("language only") << u"Ud.\tusted\t\tes"_s << u"Ud.\tusted\t\tes"_s;
+    QTest::newRow("not whole words") << u"km\tquilòmetres\tcase"_s << u"km\tquilòmetres\tcase"_s;
+}
+
+void TestPronunciation::lineRoundTrip()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, written);
+    const Result<PronunciationRule> rule = PronunciationRule::parse(line);
+    QVERIFY2(rule.ok(), qPrintable(rule.error()));
+    QCOMPARE(rule->line(), written);
+    const Result<PronunciationRule> again = PronunciationRule::parse(rule->line());
+    QVERIFY(again.ok());
+    QCOMPARE(*again, *rule);
+}
+
+void TestPronunciation::abbreviationsDoNotEndSentences_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("sentences");
+    QTest::addColumn<QStringList>("spoken");
+
+    QTest::newRow("ca") << u"ca"_s
+                        << u"La Sra. Puig i el Dr. Vila, amb la Srta. Mas i la Dra. Pons, viuen a "
+                           "l'Avda. Diagonal, núm. 3, a la pàg. 12 del vol. 2, cap. 4, pp. 7-9, "
+                           "aprox. a l'Av. Gran, p. ex. amb el Sr. Roca."_s
+                        << QStringList{
+                               u"La senyora Puig i el doctor Vila, amb la senyoreta Mas i la "
+                               "doctora Pons, viuen a l'avinguda Diagonal, número 3, a la pàgina "
+                               "12 del volum 2, capítol 4, pàgines 7-9, aproximadament a "
+                               "l'avinguda Gran, per exemple amb el senyor Roca."_s};
+    QTest::newRow("ca: vol. and cap. that are words")
+        << u"ca"_s << u"Ell no ho vol. No en queda cap. Fi."_s
+        << QStringList{u"Ell no ho vol. "_s, u"No en queda cap. "_s, u"Fi."_s};
+    QTest::newRow("es") << u"es"_s
+                        << u"El Sr. Ruiz, la Sra. Gil, la Srta. Paz, el Dr. Sol y la Dra. Luz "
+                           "viven en la Avda. Sol, núm. 5, pág. 8, aprox. con Ud. y Uds., p. ej. "
+                           "hoy."_s
+                        << QStringList{
+                               u"El señor Ruiz, la señora Gil, la señorita Paz, el doctor Sol y la "
+                               "doctora Luz viven en la avenida Sol, número 5, página 8, "
+                               "aproximadamente con usted y ustedes, por ejemplo hoy."_s};
+    QTest::newRow("en") << u"en"_s
+                        << u"Mr. and Mrs. Smith met Dr. Jones at St. Paul's on Baker St. at "
+                           "approx. noon, e.g. for tea, i.e. lunch."_s
+                        << QStringList{u"Mister and Missus Smith met Doctor Jones at Saint "
+                                       "Paul's on Baker Street at approximately noon, for "
+                                       "example for tea, that is lunch."_s};
+    // "etc." at the end of a sentence still ends it; inside one it does not.
+    QTest::newRow("ca: etc. inside and at the end")
+        << u"ca"_s << u"Pomes, peres, etc. i prou. Pomes, peres, etc. Després, res."_s
+        << QStringList{u"Pomes, peres, etcètera i prou. "_s, u"Pomes, peres, etcètera. "_s,
+                       u"Després, res."_s};
+    QTest::newRow("ca: etc. before a closing quote")
+        << u"ca"_s << u"Diu: «pomes, peres, etc.» Després marxa."_s
+        << QStringList{u"Diu: «pomes, peres, etcètera.» "_s, u"Després marxa."_s};
+    QTest::newRow("es: etc. at the end of the text")
+        << u"es"_s << u"Manzanas, peras, etc. y ya. Manzanas, peras, etc."_s
+        << QStringList{u"Manzanas, peras, etcétera y ya. "_s, u"Manzanas, peras, etcétera."_s};
+    QTest::newRow("en: etc. before a new paragraph")
+        << u"en"_s << u"Apples, pears, etc. and more. Apples, pears, etc.\n\nthe end"_s
+        << QStringList{u"Apples, pears, et cetera and more. "_s, u"Apples, pears, et cetera.\n\n"_s,
+                       u"the end"_s};
+}
+
+// The sentences eSpeak NG is given, and the place where a long text is cut
+// into pieces, come after the rules: an abbreviation's full stop ends
+// neither, a sentence-final "etc." still ends its sentence.
+void TestPronunciation::abbreviationsDoNotEndSentences()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, sentences);
+    QFETCH(QStringList, spoken);
+
+    const PronunciationRules rules = shippedRules(language);
+    const SpokenText result = rules.apply(sentences, language);
+    QStringList cut;
+    for (const TextSpan &span : EspeakEngine::sentences(result.text, 1000))
+        cut.append(result.text.mid(span.position, span.length));
+    QCOMPARE(cut, spoken);
+
+    // In a long text the piece ends where the first sentence ends, not at the
+    // first full stop inside it.
+    const QString before = filler(PieceSearchFirst + 10) + u' ';
+    const QString text = before + sentences + u' ' + filler(3000);
+    const SpokenText whole = rules.apply(text, language);
+    const qsizetype spokenCut = nextPieceLength(whole.text);
+    // Up to its last full stop: a piece ends at the full stop itself, before
+    // any closing quote.
+    const QString firstSentence =
+        spoken.constFirst().left(spoken.constFirst().lastIndexOf(u'.') + 1);
+    QCOMPARE(whole.text.mid(before.size(), spokenCut - before.size()), firstSentence);
+    QCOMPARE(whole.map.shownEnd(spokenCut),
+             before.size() + result.map.shownEnd(firstSentence.size()));
+}
+
+// A conversion's files are cut from the spoken text, chapters placed in it,
+// and each file says where it lies in both texts.
+void TestPronunciation::planCutsTheSpokenText()
+{
+    ConversionRequest request;
+    request.voiceFileName = QStringLiteral("llibre");
+    request.splitChapters = true;
+    request.rulesLanguage = QStringLiteral("ca");
+    request.rules.addText(u"Sr.\tsenyor\tword\tca\nDr.\tdoctor\tword\tes"_s, u"r.tsv"_s);
+    //                               0         1         2         3
+    //                               0123456789012345678901234567890123456
+    request.text = QStringLiteral("El Sr. Dr. diu hola.\r\nCap. Sr. Roca.");
+    request.book.chapters = {{QStringLiteral("Un"), 0}, {QStringLiteral("Dos"), 22}};
+    const QList<PlannedFile> plan = ConversionDriver::plan(request);
+    QCOMPARE(plan.size(), 2);
+    // "El senyor Dr. diu hola.\r\n" and "Cap. senyor Roca.": the second
+    // chapter starts 3 characters later in the spoken text.
+    QCOMPARE(plan[0].offset, 0);
+    QCOMPARE(plan[0].length, 22);
+    QCOMPARE(plan[0].spokenOffset, 0);
+    QCOMPARE(plan[0].spokenLength, 25);
+    QCOMPARE(plan[1].offset, 22);
+    QCOMPARE(plan[1].length, 14);
+    QCOMPARE(plan[1].spokenOffset, 25);
+    QCOMPARE(plan[1].spokenLength, 17);
+    QCOMPARE(plan[1].chapter, 1);
+    const SpokenText spoken = request.rules.apply(request.text, request.rulesLanguage);
+    QCOMPARE(spoken.text.mid(plan[1].spokenOffset, plan[1].spokenLength), u"Cap. senyor Roca."_s);
+}
+
+QTEST_GUILESS_MAIN(TestPronunciation)
+#include "tst_pronunciation.moc"
