@@ -48,8 +48,7 @@ Result<void> writePlaylist(const QString &folder, const QString &name,
 {
     const QString path = QDir(folder).filePath(name + QStringLiteral(".m3u8"));
     const auto failed = [&path](const QString &reason) {
-        return Error{QCoreApplication::translate(
-                         "Playlist", "No s'ha pogut desar la llista de reproducció %1: %2")
+        return Error{QCoreApplication::translate("Playlist", "Could not save the playlist %1: %2")
                          .arg(path, reason)};
     };
     // Under a hidden temporary name as the audio files are, which is never

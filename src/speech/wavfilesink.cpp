@@ -28,7 +28,7 @@ QString systemReason(int err)
 
 SpeechError fileError(const QString &path, int err)
 {
-    return SpeechError(QCoreApplication::translate("veltrano::SpFileStream",
+    return SpeechError(QCoreApplication::translate("veltrano::WavFileSink",
                                                    "Cannot create the sound file \"%1\": %2")
                            .arg(path, systemReason(err))
                            .toStdString());
@@ -123,7 +123,7 @@ bool WavFileSink::startWriting()
     info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
     m_file = sf_open_fd(m_fd, SFM_WRITE, &info, SF_TRUE);
     if (!m_file) {
-        m_failure = QCoreApplication::translate("veltrano::SpFileStream",
+        m_failure = QCoreApplication::translate("veltrano::WavFileSink",
                                                 "Cannot create the sound file \"%1\": %2")
                         .arg(m_path, QString::fromUtf8(sf_strerror(nullptr)));
         return false;
@@ -142,10 +142,9 @@ void WavFileSink::begin(int sampleRate)
         m_sampleRate = sampleRate;
         return;
     }
-    m_failure = QCoreApplication::translate(
-                    "veltrano::SpFileStream",
-                    "Cannot write the sound file \"%1\": voices with different sample rates "
-                    "cannot speak into one file.")
+    m_failure = QCoreApplication::translate("veltrano::WavFileSink",
+                                            "Cannot write the sound file \"%1\": voices with "
+                                            "different sample rates cannot speak into one file.")
                     .arg(m_path);
 }
 

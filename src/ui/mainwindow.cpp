@@ -5,6 +5,7 @@
 #include "conversion/conversiondriver.h"
 #include "documents/bookloader.h"
 #include "documents/textfile.h"
+#include "i18n/coretranslator.h"
 #include "platform/handover.h"
 #include "speech/voicefinder.h"
 #include "ui/aboutdialog.h"
@@ -955,6 +956,8 @@ void MainWindow::switchLanguage(const Language &language)
     QCoreApplication::removeTranslator(&m_translator);
     if (m_translator.load(QStringLiteral("veltrano_") + language.code, QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&m_translator);
+    // The conversion's, speech's and documents' messages, in English in the code.
+    installCoreTranslator(language.code);
     QCoreApplication::removeTranslator(&m_qtTranslator);
     if (m_qtTranslator.load(QStringLiteral("qtbase_") + language.code,
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

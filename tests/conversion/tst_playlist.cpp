@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/playlist.h"
+#include "i18n/coretranslator.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,18 @@ class TestPlaylist : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void text_data();
     void text();
     void writesAndReplaces();
     void refusesWithoutFolder();
 };
+
+void TestPlaylist::initTestCase()
+{
+    // The core's messages as the Catalan window shows them.
+    QVERIFY(installCoreTranslator(QStringLiteral("ca")));
+}
 
 void TestPlaylist::text_data()
 {
