@@ -69,19 +69,23 @@ Result<void> retag(const QString &finalPath, const AudioTags &tags, const AudioF
     // The reason of whichever side failed, with its file's name: a reason of
     // the side that did not fail would read "Unknown error".
     Result<void> done;
+    const auto failed = [](const QString &path, const QFile &file) {
+        return Error{QStringLiteral("%1: %2").arg(path, systemErrorText(errno, file))};
+    };
+    errno = 0;
     if (!from.open(QIODevice::ReadOnly))
-        done = Error{QStringLiteral("%1: %2").arg(finalPath, from.errorString())};
+        done = failed(finalPath, from);
     else if (!to.open(QIODevice::WriteOnly))
-        done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
+        done = failed(*part, to);
     while (done && !from.atEnd()) {
         const QByteArray chunk = from.read(1 << 20);
         if (chunk.isEmpty())
-            done = Error{QStringLiteral("%1: %2").arg(finalPath, from.errorString())};
+            done = failed(finalPath, from);
         else if (to.write(chunk) != chunk.size())
-            done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
+            done = failed(*part, to);
     }
     if (done && !to.flush())
-        done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
+        done = failed(*part, to);
     to.close();
     if (done)
         done = format.writeTags(*part, tags);
@@ -644,11 +648,12 @@ Result<void> ConversionDriver::replaceClaimed(Run &run)
     for (const QString &name : claim.files) {
         const QString path = dir.filePath(name);
         QFile file(path);
+        errno = 0;
         if (!file.moveToTrash())
             return Error{QCoreApplication::translate(
                              "ConversionDriver",
                              "Could not move %1 to the trash (%2). Nothing else was replaced.")
-                             .arg(path, file.errorString())};
+                             .arg(path, systemErrorText(errno, file))};
         run.manifest.remove(name);
     }
     if (claim.otherBook) {

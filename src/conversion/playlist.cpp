@@ -2,11 +2,13 @@
 #include "conversion/playlist.h"
 
 #include "conversion/partfile.h"
+#include "platform/systemerror.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <cmath>
 
 namespace veltrano {
@@ -58,8 +60,9 @@ Result<void> writePlaylist(const QString &folder, const QString &name,
         return failed(part.error());
     QFile file(*part);
     const QByteArray bytes = playlistText(folder, entries).toUtf8();
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+        const QString reason = systemErrorText(errno, file);
         file.remove();
         return failed(reason);
     }

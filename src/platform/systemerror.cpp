@@ -2,6 +2,7 @@
 #include "platform/systemerror.h"
 
 #include <QCoreApplication>
+#include <QFileDevice>
 
 #include <cerrno>
 #include <cstring>
@@ -39,6 +40,11 @@ QString systemErrorText(int errnum)
     default:
         return QString::fromLocal8Bit(std::strerror(errnum));
     }
+}
+
+QString systemErrorText(int errnum, const QFileDevice &file)
+{
+    return errnum != 0 ? systemErrorText(errnum) : file.errorString();
 }
 
 } // namespace veltrano

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/festivalengine.h"
 
+#include "platform/systemerror.h"
 #include "speech/audiosink.h"
 #include "speech/festival/sentencesplitter.h"
 #include "speech/festivaltext.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <poll.h>
@@ -427,7 +427,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
         QElapsedTimer waited;
         waited.start();
         if (::poll(fds.data(), nfds_t(fds.size()), waiting ? 0 : 250) < 0 && errno != EINTR)
-            return stoppedUnexpectedly(QString::fromLocal8Bit(std::strerror(errno)));
+            return stoppedUnexpectedly(systemErrorText(errno));
         const qint64 waitedMs = waited.elapsed();
         eventfd_t drained;
         ::eventfd_read(m_wakeFd, &drained);

@@ -2,6 +2,7 @@
 #include "speech/wavfilesink.h"
 
 #include "platform/partfilename.h"
+#include "platform/systemerror.h"
 #include "speech/spvoice.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ namespace {
 
 QString systemReason(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return systemErrorText(err);
 }
 
 SpeechError fileError(const QString &path, int err)

@@ -111,9 +111,10 @@ void TestPlaylist::refusesWithoutFolder()
     const QString error = writePlaylist(folder, QStringLiteral("x"),
                                         {{QStringLiteral("x0001.mp3"), 1000, QStringLiteral("u")}})
                               .error();
-    QVERIFY2(error.startsWith(QStringLiteral("No s'ha pogut desar la llista de reproducció %1: ")
-                                  .arg(folder + QStringLiteral("/x.m3u8"))),
-             qPrintable(error));
+    // The reason in the interface's language, not the C library's.
+    QCOMPARE(error, QStringLiteral("No s'ha pogut desar la llista de reproducció %1: la carpeta on "
+                                   "s'havia de fer no existeix")
+                        .arg(folder + QStringLiteral("/x.m3u8")));
     QVERIFY(!QFileInfo::exists(folder));
 }
 

@@ -3,11 +3,14 @@
 #include "documents/documenterrors.h"
 #include "i18n/coretranslator.h"
 #include "platform/systemerror.h"
+#include "speech/spvoice.h"
+#include "speech/wavfilesink.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -117,32 +120,38 @@ void TestCoreTranslator::oneLanguageAtATime_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("found");
-    // One message of each layer but the speech, which needs its engine.
+    // One message of each layer: platform, documents, conversion, and the
+    // speech with the platform's reason in it.
     QTest::addColumn<QString>("diskFull");
     QTest::addColumn<QString>("interrupted");
     QTest::addColumn<QString>("unnamed");
+    QTest::addColumn<QString>("soundFile");
     QTest::newRow("Catalan after Spanish")
         << "es"
         << "ca" << true << "el disc és ple"
         << "La lectura del document «llibre.epub» s'ha interromput."
-        << "Escriu un nom per als fitxers de veu abans de convertir. No s'ha escrit cap fitxer.";
+        << "Escriu un nom per als fitxers de veu abans de convertir. No s'ha escrit cap fitxer."
+        << "No es pot crear el fitxer de so \"%1\": hi ha una carpeta amb aquest nom";
     QTest::newRow("Spanish after Catalan")
         << "ca"
         << "es" << true << "el disco está lleno"
         << "La lectura del documento «llibre.epub» se ha interrumpido."
         << "Escriba un nombre para los ficheros de voz antes de convertir. No se ha escrito "
-           "ningún fichero.";
+           "ningún fichero."
+        << "No se puede crear el fichero de sonido \"%1\": hay una carpeta con este nombre";
     QTest::newRow("English after Spanish")
         << "es"
         << "en" << true << "the disk is full"
         << "Reading the document “llibre.epub” was interrupted."
-        << "Give the voice files a name before converting. No file has been written.";
+        << "Give the voice files a name before converting. No file has been written."
+        << "Cannot create the sound file \"%1\": a folder of that name is there";
     // No catalogue: the English source texts, not the language before.
     QTest::newRow("French after Catalan")
         << "ca"
         << "fr" << false << "the disk is full"
         << "Reading the document “llibre.epub” was interrupted."
-        << "Give the voice files a name before converting. No file has been written.";
+        << "Give the voice files a name before converting. No file has been written."
+        << "Cannot create the sound file \"%1\": a folder of that name is there";
 }
 
 void TestCoreTranslator::oneLanguageAtATime()
@@ -150,11 +159,20 @@ void TestCoreTranslator::oneLanguageAtATime()
     QFETCH(QString, before);
     QFETCH(QString, language);
     QFETCH(bool, found);
+    QFETCH(QString, soundFile);
     QVERIFY(installCoreTranslator(before));
     QCOMPARE(installCoreTranslator(language), found);
     QTEST(systemErrorText(ENOSPC), "diskFull");
     QTEST(DocumentErrors::interrupted(u"/llibres/llibre.epub"_s).message, "interrupted");
     QTEST(ConversionDriver::nameProblem(QString()), "unnamed");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    try {
+        WavFileSink sink(folder.path(), 22050);
+        QFAIL("a folder taken for a sound file");
+    } catch (const SpeechError &error) {
+        QCOMPARE(QString::fromStdString(error.what()), soundFile.arg(folder.path()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCoreTranslator)
