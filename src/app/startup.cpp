@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include "i18n/coretranslator.h"
 #include "platform/commandline.h"
 #include "platform/delay.h"
 #include "platform/fileassociation.h"
@@ -102,7 +103,7 @@ QString interfaceLanguageCode()
 QString helpText()
 {
     return QCoreApplication::translate(
-        "CommandLine",
+        "Startup",
         "Ús: veltrano [OPCIÓ] [FITXER]\n"
         "Llegeix textos en veu alta i els converteix en fitxers d'àudio WAV o MP3.\n"
         "\n"
@@ -152,6 +153,13 @@ int handOverToRunningCopy(int argc, char **argv)
         return 0;
     // The running copy has another current directory.
     const QString path = QFileInfo(file).absoluteFilePath();
+    // The reason comes from the core, the sentence around it from the window:
+    // both in the interface's language.
+    const QString language = interfaceLanguageCode();
+    QTranslator translator;
+    if (translator.load(QStringLiteral("veltrano_") + language, QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&translator);
+    installCoreTranslator(language);
     QString reason;
     if (HandOver::send(path, 3000, &reason))
         return 0;

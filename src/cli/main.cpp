@@ -71,6 +71,12 @@ Result<LoadedText> readInput(const Options &options, const StopSignals &stop)
         document.text = std::move(loaded).value();
         return prepareBook(std::move(document), interrupted);
     }();
+    // The document readers give the framework's words untranslated, as the
+    // window shows them; here they come in the run's language.
+    const QString name = options.fromStdin ? QStringLiteral("-") : options.input;
+    if (!input && input.error() == cannotOpenFile(name).message)
+        return Error{
+            QCoreApplication::translate("VeltranoConvert", "Cannot open file %1").arg(name)};
     if (!input || stopAsked(stop))
         return input;
     // A program or an image read as text would be spoken as hours of noise.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/messagelanguage.h"
 
+#include "i18n/coretranslator.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -32,6 +34,8 @@ void installMessageTranslators(const QString &language)
     auto *own = new QTranslator(QCoreApplication::instance());
     if (own->load(QStringLiteral("veltrano-convert_") + language, QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(own);
+    // The conversion's messages, shared with the window.
+    installCoreTranslator(language);
     auto *qt = new QTranslator(QCoreApplication::instance());
     if (qt->load(QStringLiteral("qtbase_") + language,
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

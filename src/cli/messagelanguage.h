@@ -12,9 +12,9 @@ QString messageLanguage();
 // The same rule over given values, for the tests.
 QString messageLanguage(const QString &lcAll, const QString &lcMessages, const QString &lang);
 
-// Installs the program's own translation for `language` (its texts and the
-// conversion's), and Qt's own where the system has it (the command-line
-// parser's messages). A missing file leaves the source texts.
+// Installs the program's own translation for `language`, the core's (the
+// conversion's messages), and Qt's own where the system has it (the
+// command-line parser's messages). A missing file leaves the source texts.
 void installMessageTranslators(const QString &language);
 
 } // namespace veltrano

@@ -51,9 +51,9 @@ QString trackText(const AudioTags &tags)
 
 Error cannotTag(const QString &path)
 {
-    return Error{QCoreApplication::translate("AudioTags",
-                                             "No s'han pogut escriure les etiquetes del fitxer %1.")
-                     .arg(QFileInfo(path).fileName())};
+    return Error{
+        QCoreApplication::translate("AudioTags", "Could not write the tags of the file %1.")
+            .arg(QFileInfo(path).fileName())};
 }
 
 // TagLib reads and writes RIFF INFO as Latin-1 unless told otherwise, which
@@ -209,7 +209,7 @@ CoverPicture fitCover(const QByteArray &data, const QString &mimeType)
 
 QString voiceComment(const QString &voice, int rate)
 {
-    return QCoreApplication::translate("AudioTags", "Veu: %1. Velocitat: %2.").arg(voice).arg(rate);
+    return QCoreApplication::translate("AudioTags", "Voice: %1. Speed: %2.").arg(voice).arg(rate);
 }
 
 QString id3Language(const QString &language)

@@ -69,19 +69,23 @@ Result<void> retag(const QString &finalPath, const AudioTags &tags, const AudioF
     // The reason of whichever side failed, with its file's name: a reason of
     // the side that did not fail would read "Unknown error".
     Result<void> done;
+    const auto failed = [](const QString &path, const QFile &file) {
+        return Error{QStringLiteral("%1: %2").arg(path, systemErrorText(errno, file))};
+    };
+    errno = 0;
     if (!from.open(QIODevice::ReadOnly))
-        done = Error{QStringLiteral("%1: %2").arg(finalPath, from.errorString())};
+        done = failed(finalPath, from);
     else if (!to.open(QIODevice::WriteOnly))
-        done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
+        done = failed(*part, to);
     while (done && !from.atEnd()) {
         const QByteArray chunk = from.read(1 << 20);
         if (chunk.isEmpty())
-            done = Error{QStringLiteral("%1: %2").arg(finalPath, from.errorString())};
+            done = failed(finalPath, from);
         else if (to.write(chunk) != chunk.size())
-            done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
+            done = failed(*part, to);
     }
     if (done && !to.flush())
-        done = Error{QStringLiteral("%1: %2").arg(*part, to.errorString())};
+        done = failed(*part, to);
     to.close();
     if (done)
         done = format.writeTags(*part, tags);
@@ -121,22 +125,21 @@ QString ConversionDriver::nameProblem(const QString &voiceFileName)
     // name with a "/" or "." / ".." would not name a folder in the base folder.
     if (voiceFileName.isEmpty())
         return QCoreApplication::translate(
-            "ConversionDriver", "Escriu un nom per als fitxers de veu abans de convertir. "
-                                "No s'ha escrit cap fitxer.");
+            "ConversionDriver",
+            "Give the voice files a name before converting. No file has been written.");
     // A line feed or tab in a file name breaks every list of files (--plan's
     // lines, playlists, scripts).
     if (std::any_of(voiceFileName.cbegin(), voiceFileName.cend(),
                     [](QChar c) { return c.category() == QChar::Other_Control; }))
         return QCoreApplication::translate(
-            "ConversionDriver",
-            "El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, "
-            "tabuladors...). No s'ha escrit cap fitxer.");
+            "ConversionDriver", "The name of the voice files cannot contain control characters "
+                                "(line feeds, tabs...). No file has been written.");
     if (voiceFileName.contains(u'/') || voiceFileName == QLatin1String(".") ||
         voiceFileName == QLatin1String(".."))
         return QCoreApplication::translate(
                    "ConversionDriver",
-                   "El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser "
-                   "«.» o «..». No s'ha escrit cap fitxer.")
+                   "The name “%1” cannot be used for the voice files: it may not contain “/” nor "
+                   "be “.” or “..”. No file has been written.")
             .arg(voiceFileName);
     return QString();
 }
@@ -166,9 +169,8 @@ QString ConversionDriver::pathProblem(const QString &baseFolder, const QString &
         if (QFile::encodeName(name).size() > nameMax)
             return QCoreApplication::translate(
                        "ConversionDriver",
-                       "El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 "
-                       "bytes que admet aquest disc. Tria un nom més curt. No s'ha escrit cap "
-                       "fitxer.")
+                       "The name \"%1\" is too long: the file or folder \"%2\" would pass the %3 "
+                       "bytes this disk allows. Choose a shorter name. No file has been written.")
                 .arg(voiceFileName, name)
                 .arg(nameMax);
     }
@@ -176,8 +178,8 @@ QString ConversionDriver::pathProblem(const QString &baseFolder, const QString &
     if (QFile::encodeName(longest).size() >= pathMax)
         return QCoreApplication::translate(
                    "ConversionDriver",
-                   "El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. "
-                   "Tria un nom més curt o una altra carpeta. No s'ha escrit cap fitxer.")
+                   "The path \"%1\" is too long: it would pass the %2 bytes the system allows. "
+                   "Choose a shorter name or another folder. No file has been written.")
             .arg(longest)
             .arg(pathMax);
     return QString();
@@ -263,8 +265,7 @@ Result<void> ConversionDriver::writeFolderPlaylist(const QString &folder,
         const QString path = dir.filePath(request.voiceFileName + QStringLiteral(".m3u8"));
         if (QFileInfo(path).isFile() && !QFile::remove(path))
             return Error{
-                QCoreApplication::translate("ConversionDriver",
-                                            "No s'ha pogut esborrar la llista de reproducció %1.")
+                QCoreApplication::translate("ConversionDriver", "Cannot delete the playlist %1.")
                     .arg(path)};
         return {};
     }
@@ -313,8 +314,8 @@ QString ConversionDriver::completionReport(const QString &message, const QList<M
         files[index].append(QFileInfo(piece.wavPath).fileName());
     }
     QString report = message + QStringLiteral("\n\n") +
-                     QCoreApplication::translate(
-                         "ConversionDriver", "Aquests fitxers no tenen MP3 i es conserven en WAV:");
+                     QCoreApplication::translate("ConversionDriver",
+                                                 "These files have no MP3 and are kept as WAV:");
     for (qsizetype i = 0; i < reasons.size(); ++i)
         report += QStringLiteral("\n") + reasons[i] + QStringLiteral(": ") +
                   files[i].join(QStringLiteral(", "));
@@ -391,7 +392,7 @@ Result<QString> ConversionDriver::speakToPart(SpFileStream &stream, const QStrin
     const Result<QString> part = PartFile::create(finalPath);
     if (!part)
         return Error{
-            QCoreApplication::translate("ConversionDriver", "No s'ha pogut crear el fitxer %1: %2")
+            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
                 .arg(finalPath, part.error())};
     const QString partPath = *part;
 
@@ -514,15 +515,13 @@ FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionReq
 QString ConversionDriver::replaceQuestion(const ConversionResult &result)
 {
     if (!result.otherBook.isEmpty())
-        return QCoreApplication::translate(
-                   "ConversionDriver",
-                   "La carpeta %1 conté l'audiollibre de «%2». El vols substituir?\n\nEls seus "
-                   "fitxers aniran a la paperera.")
+        return QCoreApplication::translate("ConversionDriver",
+                                           "The folder %1 holds the audiobook of “%2”. Replace "
+                                           "it?\n\nIts files will go to the trash.")
             .arg(result.folder, result.otherBook);
-    return QCoreApplication::translate(
-               "ConversionDriver",
-               "La carpeta %1 té fitxers que no són d'aquest text (%2). Els vols substituir?\n\n"
-               "Aniran a la paperera.")
+    return QCoreApplication::translate("ConversionDriver",
+                                       "The folder %1 holds files that are not of this text (%2). "
+                                       "Replace them?\n\nThey will go to the trash.")
         .arg(result.folder,
              result.filesToReplace.mid(0, 3).join(QStringLiteral(", ")) +
                  (result.filesToReplace.size() > 3 ? QStringLiteral(", ...") : QString()));
@@ -572,7 +571,7 @@ bool ConversionDriver::refuse(Run &run)
     QString refusal = nameProblem(request.voiceFileName);
     if (refusal.isEmpty() && m_busy)
         refusal =
-            QCoreApplication::translate("ConversionDriver", "Ja hi ha una conversió en marxa.");
+            QCoreApplication::translate("ConversionDriver", "A conversion is already running.");
     const QString baseFolder =
         request.baseFolder.isEmpty() ? QDir::currentPath() : request.baseFolder;
     if (refusal.isEmpty()) {
@@ -599,24 +598,22 @@ bool ConversionDriver::refuse(Run &run)
         run.result.filesToReplace = claim.files;
         if (!claim.otherBookName.isEmpty())
             run.result.message =
-                QCoreApplication::translate(
-                    "ConversionDriver",
-                    "La carpeta %1 conté l'audiollibre de «%2». No s'ha escrit res: tria un altre "
-                    "nom per als fitxers de veu.")
+                QCoreApplication::translate("ConversionDriver",
+                                            "The folder %1 holds the audiobook of “%2”. Nothing "
+                                            "was written: choose another name for the voice files.")
                     .arg(run.folder, claim.otherBookName);
         else if (claim.otherBook)
-            run.result.message =
-                QCoreApplication::translate(
-                    "ConversionDriver",
-                    "La carpeta %1 conté l'audiollibre d'un altre text. No s'ha escrit res: tria "
-                    "un altre nom per als fitxers de veu.")
-                    .arg(run.folder);
+            run.result.message = QCoreApplication::translate(
+                                     "ConversionDriver",
+                                     "The folder %1 holds the audiobook of another text. Nothing "
+                                     "was written: choose another name for the voice files.")
+                                     .arg(run.folder);
         else
             run.result.message =
                 QCoreApplication::translate(
                     "ConversionDriver",
-                    "La carpeta %1 té fitxers que no s'han fet per a aquest text (%2). No s'ha "
-                    "escrit res: tria un altre nom per als fitxers de veu.")
+                    "The folder %1 holds files not made for this text (%2). Nothing was written: "
+                    "choose another name for the voice files.")
                     .arg(run.folder, claim.files.join(QStringLiteral(", ")));
         return true;
     }
@@ -631,21 +628,21 @@ Result<void> ConversionDriver::openFolder(Run &run)
         // something else) holds the name.
         const int err = errno;
         if (err != EEXIST || !QFileInfo(folder).isDir())
-            return Error{QCoreApplication::translate("ConversionDriver",
-                                                     "No s'ha pogut crear la carpeta %1: %2")
-                             .arg(folder, systemErrorText(err))};
+            return Error{
+                QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
+                    .arg(folder, systemErrorText(err))};
     }
     // One conversion at a time per folder; the one holding it may clear what
     // a killed run left there.
     run.lock = std::make_unique<FolderLock>(folder);
     if (run.lock->isTaken())
         return Error{QCoreApplication::translate(
-                         "ConversionDriver", "Una altra conversió està escrivint a la carpeta %1.")
+                         "ConversionDriver", "Another conversion is writing into the folder %1.")
                          .arg(folder)};
     // A link, a pipe or a folder planted under the lock's name.
     if (run.lock->isRefused())
         return Error{
-            QCoreApplication::translate("ConversionDriver", "No es pot blocar la carpeta %1: %2")
+            QCoreApplication::translate("ConversionDriver", "The folder %1 cannot be locked: %2")
                 .arg(folder, run.lock->error())};
     if (run.lock->isHeld())
         PartFile::removeLeftovers(folder);
@@ -671,12 +668,12 @@ Result<void> ConversionDriver::replaceClaimed(Run &run)
     for (const QString &name : claim.files) {
         const QString path = dir.filePath(name);
         QFile file(path);
+        errno = 0;
         if (!file.moveToTrash())
             return Error{QCoreApplication::translate(
                              "ConversionDriver",
-                             "No s'ha pogut moure %1 a la paperera (%2). No s'ha substituït res "
-                             "més.")
-                             .arg(path, file.errorString())};
+                             "Could not move %1 to the trash (%2). Nothing else was replaced.")
+                             .arg(path, systemErrorText(errno, file))};
         run.manifest.remove(name);
     }
     if (claim.otherBook) {
@@ -831,9 +828,10 @@ void ConversionDriver::settleEncoderFailures(Run &run)
                 manifest.remove(oldMp3->name);
         } else {
             QFile::remove(failure.sourcePath);
-            reason = QCoreApplication::translate("ConversionDriver",
-                                                 "%1; el WAV no s'ha desat perquè ja hi ha un %2")
-                         .arg(reason, QFileInfo(wav).fileName());
+            reason =
+                QCoreApplication::translate(
+                    "ConversionDriver", "%1; the WAV was not kept because a %2 is already there")
+                    .arg(reason, QFileInfo(wav).fileName());
         }
         run.missing.insert(i, {wav, reason});
     }

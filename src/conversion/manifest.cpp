@@ -3,6 +3,7 @@
 
 #include "conversion/folderlock.h"
 #include "conversion/partfile.h"
+#include "platform/systemerror.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace veltrano {
@@ -127,9 +129,10 @@ Result<void> Manifest::save() const
     if (!part)
         return Error{part.error()};
     QFile file(*part);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
         ::fsync(file.handle()) != 0) {
-        const QString reason = file.errorString();
+        const QString reason = systemErrorText(errno, file);
         file.remove();
         return Error{reason};
     }

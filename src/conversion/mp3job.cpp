@@ -70,8 +70,7 @@ Result<QStringList> Mp3Job::open()
     SF_INFO info{};
     m_input = sf_open(QFile::encodeName(sourcePath()).constData(), SFM_READ, &info);
     if (!m_input || info.channels != 1)
-        return Error{QCoreApplication::translate("ConversionDriver",
-                                                 "no s'ha pogut llegir el fitxer WAV: %1")
+        return Error{QCoreApplication::translate("Mp3Job", "cannot read the WAV file: %1")
                          .arg(QString::fromUtf8(sf_strerror(m_input)))};
     return encoderArguments(info.samplerate, partPath());
 }
@@ -103,8 +102,7 @@ void Mp3Job::feed()
 QString Mp3Job::checkOutput() const
 {
     if (!Mp3Check::startsAsMp3(partPath()))
-        return QCoreApplication::translate("ConversionDriver",
-                                           "el que ha escrit lame no és un fitxer MP3");
+        return QCoreApplication::translate("Mp3Job", "what lame wrote is not an MP3 file");
     return QString();
 }
 
@@ -119,30 +117,24 @@ QString Mp3Job::failureText(Trouble trouble, const QString &detail) const
 {
     switch (trouble) {
     case Trouble::NoProgram:
-        return QCoreApplication::translate("ConversionDriver", "no s'ha trobat el programa lame");
+        return QCoreApplication::translate("Mp3Job", "the lame program was not found");
     case Trouble::NoPartFile:
-        return QCoreApplication::translate("ConversionDriver",
-                                           "no s'ha pogut crear el fitxer MP3: %1")
-            .arg(detail);
+        return QCoreApplication::translate("Mp3Job", "cannot create the MP3 file: %1").arg(detail);
     case Trouble::FailedToStart:
-        return QCoreApplication::translate("ConversionDriver",
-                                           "no s'ha pogut iniciar el programa lame: %1")
+        return QCoreApplication::translate("Mp3Job", "cannot start the lame program: %1")
             .arg(detail);
     case Trouble::Crashed:
-        return QCoreApplication::translate("ConversionDriver", "lame s'ha aturat abans d'acabar");
+        return QCoreApplication::translate("Mp3Job", "lame stopped before it finished");
     case Trouble::ExitCode:
-        return QCoreApplication::translate("ConversionDriver", "lame ha acabat amb el codi %1")
-            .arg(detail);
+        return QCoreApplication::translate("Mp3Job", "lame ended with exit code %1").arg(detail);
     case Trouble::NoOutput:
-        return QCoreApplication::translate("ConversionDriver", "lame no ha escrit cap fitxer MP3");
+        return QCoreApplication::translate("Mp3Job", "lame wrote no MP3 file");
     case Trouble::Stalled:
-        return QCoreApplication::translate("ConversionDriver",
-                                           "lame no ha avançat en %1 segons i s'ha aturat")
+        return QCoreApplication::translate("Mp3Job",
+                                           "lame made no progress for %1 seconds and was stopped")
             .arg(detail);
     case Trouble::NotSaved:
-        return QCoreApplication::translate("ConversionDriver",
-                                           "no s'ha pogut desar el fitxer MP3: %1")
-            .arg(detail);
+        return QCoreApplication::translate("Mp3Job", "cannot save the MP3 file: %1").arg(detail);
     }
     return detail;
 }

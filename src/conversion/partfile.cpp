@@ -2,6 +2,7 @@
 #include "conversion/partfile.h"
 
 #include "platform/partfilename.h"
+#include "platform/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,7 +32,7 @@ Result<QString> PartFile::create(const QString &finalPath)
         if (lastErrno != EEXIST)
             break;
     }
-    return Error{QString::fromLocal8Bit(std::strerror(lastErrno))};
+    return Error{systemErrorText(lastErrno)};
 }
 
 Result<void> PartFile::replace(const QString &partPath, const QString &finalPath)
@@ -40,7 +40,7 @@ Result<void> PartFile::replace(const QString &partPath, const QString &finalPath
     if (std::rename(QFile::encodeName(partPath).constData(),
                     QFile::encodeName(finalPath).constData()) == 0)
         return {};
-    return Error{QString::fromLocal8Bit(std::strerror(errno))};
+    return Error{systemErrorText(errno)};
 }
 
 bool PartFile::isPartName(const QString &fileName)

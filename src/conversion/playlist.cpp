@@ -2,11 +2,13 @@
 #include "conversion/playlist.h"
 
 #include "conversion/partfile.h"
+#include "platform/systemerror.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <cmath>
 
 namespace veltrano {
@@ -48,8 +50,7 @@ Result<void> writePlaylist(const QString &folder, const QString &name,
 {
     const QString path = QDir(folder).filePath(name + QStringLiteral(".m3u8"));
     const auto failed = [&path](const QString &reason) {
-        return Error{QCoreApplication::translate(
-                         "Playlist", "No s'ha pogut desar la llista de reproducció %1: %2")
+        return Error{QCoreApplication::translate("Playlist", "Could not save the playlist %1: %2")
                          .arg(path, reason)};
     };
     // Under a hidden temporary name as the audio files are, which is never
@@ -59,8 +60,9 @@ Result<void> writePlaylist(const QString &folder, const QString &name,
         return failed(part.error());
     QFile file(*part);
     const QByteArray bytes = playlistText(folder, entries).toUtf8();
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+        const QString reason = systemErrorText(errno, file);
         file.remove();
         return failed(reason);
     }

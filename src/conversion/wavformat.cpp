@@ -30,9 +30,8 @@ Result<AudioFormat::Delivery> WavFormat::encodePiece(EncoderQueue &, const QStri
     const Result<void> saved = PartFile::replace(spokenPath, finalPath);
     if (!saved) {
         QFile::remove(spokenPath);
-        return Error{
-            QCoreApplication::translate("ConversionDriver", "No s'ha pogut desar el fitxer %1: %2")
-                .arg(finalPath, saved.error())};
+        return Error{QCoreApplication::translate("WavFormat", "Cannot save the file %1: %2")
+                         .arg(finalPath, saved.error())};
     }
     return Delivery::Done;
 }

@@ -24,57 +24,57 @@ Error cannotOpen(const QString &path)
 Error damaged(const QString &path, const QString &kind)
 {
     return Error{QCoreApplication::translate(
-                     "DocumentReader", "El document «%1» està malmès o no és un fitxer %2 vàlid.")
+                     "DocumentErrors", "The document “%1” is damaged or is not a valid %2 file.")
                      .arg(fileName(path), kind)};
 }
 
 Error encrypted(const QString &path)
 {
-    return Error{QCoreApplication::translate(
-                     "DocumentReader",
-                     "El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.")
-                     .arg(fileName(path))};
+    return Error{
+        QCoreApplication::translate(
+            "DocumentErrors",
+            "The document “%1” is protected by a password or encrypted and cannot be read.")
+            .arg(fileName(path))};
 }
 
 Error noText(const QString &path)
 {
     return Error{
-        QCoreApplication::translate("DocumentReader", "El document «%1» no conté text per llegir.")
+        QCoreApplication::translate("DocumentErrors", "The document “%1” has no text to read.")
             .arg(fileName(path))};
 }
 
 Error noTextLayer(const QString &path)
 {
     return Error{QCoreApplication::translate(
-                     "DocumentReader",
-                     "El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal "
-                     "passar-lo abans per un programa de reconeixement de text (OCR).")
+                     "DocumentErrors",
+                     "The PDF “%1” has no text, only pictures (it may be a scanned document). It "
+                     "must first go through a text recognition (OCR) program.")
                      .arg(fileName(path))};
 }
 
 Error notADocument(const QString &path)
 {
-    return Error{QCoreApplication::translate("DocumentReader",
-                                             "El fitxer «%1» no és un document que Veltrano sàpiga "
-                                             "llegir (EPUB, ODT, DOCX, HTML, PDF o text).")
+    return Error{QCoreApplication::translate("DocumentErrors",
+                                             "The file “%1” is not a document Veltrano can read "
+                                             "(EPUB, ODT, DOCX, HTML, PDF or text).")
                      .arg(fileName(path))};
 }
 
 Error tooLarge(const QString &path)
 {
     return Error{QCoreApplication::translate(
-                     "DocumentReader",
-                     "El document «%1» és massa gran: el que cal desempaquetar o el text que en "
-                     "surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No "
-                     "s'ha llegit.")
+                     "DocumentErrors",
+                     "The document “%1” is too large: what has to be unpacked, or the text it "
+                     "gives, passes Veltrano's limits, far above any book. It was not read.")
                      .arg(fileName(path))};
 }
 
 Error interrupted(const QString &path)
 {
-    return Error{QCoreApplication::translate("DocumentReader",
-                                             "La lectura del document «%1» s'ha interromput.")
-                     .arg(fileName(path))};
+    return Error{
+        QCoreApplication::translate("DocumentErrors", "Reading the document “%1” was interrupted.")
+            .arg(fileName(path))};
 }
 
 } // namespace veltrano::DocumentErrors

@@ -59,7 +59,7 @@ QString noteIntroduction(const QString &language, int number)
         return QStringLiteral("Note %1.").arg(n);
     if (primary == QLatin1String("de"))
         return QStringLiteral("Anmerkung %1.").arg(n);
-    return QCoreApplication::translate("DocumentReader", "Nota %1.").arg(n);
+    return QCoreApplication::translate("Notes", "Note %1.").arg(n);
 }
 
 } // namespace veltrano

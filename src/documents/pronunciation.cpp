@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/pronunciation.h"
 
+#include "platform/systemerror.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace veltrano {
 
@@ -140,18 +143,17 @@ Result<PronunciationRule> PronunciationRule::parse(QStringView line, const QStri
 {
     if (!line.contains(u'\t'))
         return Error{QCoreApplication::translate(
-            "PronunciationRules",
-            "falta un tabulador entre el text que es busca i com s'ha de dir")};
+            "PronunciationRules", "a tab is missing between the text to find and how to say it")};
     const QList<QStringView> fields = line.split(u'\t');
     if (fields.size() > 4)
-        return Error{QCoreApplication::translate(
-            "PronunciationRules", "hi ha més de quatre camps separats per tabuladors")};
+        return Error{QCoreApplication::translate("PronunciationRules",
+                                                 "there are more than four tab-separated fields")};
     PronunciationRule rule;
     rule.match = fields[0].toString();
     rule.replacement = fields[1].toString();
     if (rule.match.isEmpty())
         return Error{QCoreApplication::translate("PronunciationRules",
-                                                 "no hi ha text per buscar abans del tabulador")};
+                                                 "there is no text to find before the tab")};
     const QStringView options = fields.size() > 2 ? fields[2].trimmed() : QStringView();
     if (!options.isEmpty()) {
         rule.wholeWord = false;
@@ -166,7 +168,7 @@ Result<PronunciationRule> PronunciationRule::parse(QStringView line, const QStri
             else
                 return Error{QCoreApplication::translate(
                                  "PronunciationRules",
-                                 "l'opció «%1» no existeix (hi pot haver word, regex i case)")
+                                 "there is no option “%1” (the options are word, regex and case)")
                                  .arg(option.toString())};
         }
     }
@@ -176,17 +178,17 @@ Result<PronunciationRule> PronunciationRule::parse(QStringView line, const QStri
     else if (!knownLanguage(rule.language))
         return Error{QCoreApplication::translate(
                          "PronunciationRules",
-                         "la llengua «%1» no es coneix (hi pot haver ca, es, en o res)")
+                         "the language “%1” is unknown (it may be ca, es, en or nothing)")
                          .arg(rule.language)};
     const QRegularExpression pattern = patternOf(rule);
     if (!pattern.isValid())
         return Error{QCoreApplication::translate("PronunciationRules",
-                                                 "l'expressió regular no és vàlida: %1")
+                                                 "the regular expression is not valid: %1")
                          .arg(pattern.errorString())};
     if (rule.regex && highestGroup(rule.replacement) > pattern.captureCount())
         return Error{QCoreApplication::translate(
                          "PronunciationRules",
-                         "la substitució diu \\%1, però l'expressió regular no té tants grups")
+                         "the replacement says \\%1, but the regular expression has fewer groups")
                          .arg(highestGroup(rule.replacement))};
     return rule;
 }
@@ -213,8 +215,8 @@ void PronunciationRules::addText(QStringView text, const QString &fileName, cons
         if (rule)
             addRule(*rule);
         else
-            m_problems.append(QCoreApplication::translate("PronunciationRules",
-                                                          "%1, línia %2: %3; la línia no s'aplica.")
+            m_problems.append(QCoreApplication::translate(
+                                  "PronunciationRules", "%1, line %2: %3; the line is not applied.")
                                   .arg(fileName)
                                   .arg(number)
                                   .arg(rule.error()));
@@ -224,17 +226,21 @@ void PronunciationRules::addText(QStringView text, const QString &fileName, cons
 Result<void> PronunciationRules::addFile(const QString &path, const QString &language)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error{
-            QCoreApplication::translate(
-                "PronunciationRules", "No s'han pogut llegir les regles de pronunciació de %1: %2")
-                .arg(path, file.errorString())};
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        return Error{QCoreApplication::translate("PronunciationRules",
+                                                 "Cannot read the pronunciation rules in %1: %2")
+                         .arg(path, systemErrorText(error, file))};
+    }
+    errno = 0;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Error{
-            QCoreApplication::translate(
-                "PronunciationRules", "No s'han pogut llegir les regles de pronunciació de %1: %2")
-                .arg(path, file.errorString())};
+    if (file.error() != QFileDevice::NoError) {
+        const int error = errno;
+        return Error{QCoreApplication::translate("PronunciationRules",
+                                                 "Cannot read the pronunciation rules in %1: %2")
+                         .arg(path, systemErrorText(error, file))};
+    }
     addText(QString::fromUtf8(bytes), path, language);
     return {};
 }
@@ -386,8 +392,7 @@ PronunciationRules PronunciationRules::standard(const QStringList &extraFiles, b
     const QString folder = shippedFolder();
     if (folder.isEmpty()) {
         rules.m_problems.append(QCoreApplication::translate(
-            "PronunciationRules",
-            "No s'han trobat les regles de pronunciació que porta el programa."));
+            "PronunciationRules", "The program's own pronunciation rules were not found."));
         return rules;
     }
     for (QStringView language : Languages)

@@ -16,16 +16,18 @@ namespace veltrano {
 
 Error cannotOpenFile(const QString &path)
 {
-    return Error{QCoreApplication::translate("TextFile", "Cannot open file %1").arg(path)};
+    // The framework's own words, which the window has always shown whatever
+    // its language; veltrano-convert puts them in its run's language.
+    return Error{QStringLiteral("Cannot open file %1").arg(path)};
 }
 
 namespace {
 
 Error tooLarge(const QString &path)
 {
-    return Error{QCoreApplication::translate(
-                     "TextFile", "El text %1 és massa gran: passa de %2 MB, més del que es pot "
-                                 "convertir d'una vegada amb la memòria d'aquest ordinador.")
+    return Error{QCoreApplication::translate("TextFile",
+                                             "The text %1 is too large: over %2 MB, more than can "
+                                             "be converted at once with this computer's memory.")
                      .arg(path)
                      .arg(MaxTextBytes / (1024 * 1024))};
 }

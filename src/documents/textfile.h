@@ -20,7 +20,7 @@ inline constexpr qint64 MaxTextBytes = qint64(256) << 20;
 // the bytes are valid UTF-8 (a leading byte-order mark is dropped), otherwise
 // as Windows-1252; every line break (CR LF, lone CR, lone LF) becomes CR LF.
 // When the file cannot be opened or read, the error is "Cannot open file
-// <path>", the words the window has always shown; a file larger than
+// <path>", untranslated, the words the window has always shown; a file larger than
 // MaxTextBytes is refused with its own message. A file is read a piece at a
 // time, so loading needs little more memory than the text itself. With a
 // budget, a text longer than ReadBudget::MaxTextChars characters is refused

@@ -89,12 +89,12 @@ bool HandOver::send(const QString &path, int timeoutMs, QString *reason)
         return false;
     };
     const QString noAnswer =
-        QCoreApplication::translate("HandOver", "La còpia de Veltrano en marxa no ha respost.");
+        QCoreApplication::translate("HandOver", "The running copy of Veltrano did not answer.");
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(timeoutMs))
         return refused(
-            QCoreApplication::translate("HandOver", "No hi ha cap còpia de Veltrano que escolti."));
+            QCoreApplication::translate("HandOver", "No running copy of Veltrano is listening."));
     socket.write(framed(path.toUtf8()));
     if (!socket.waitForBytesWritten(timeoutMs))
         return refused(noAnswer);
@@ -121,11 +121,12 @@ QString HandOver::refusal(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
         return {};
     if (S_ISDIR(st.st_mode))
-        return QCoreApplication::translate("HandOver", "%1 és una carpeta, no un fitxer; no "
-                                                       "s'ha obert.")
+        return QCoreApplication::translate("HandOver",
+                                           "%1 is a folder, not a file; it was not opened.")
             .arg(path);
-    return QCoreApplication::translate("HandOver", "%1 no és un fitxer normal (és un FIFO, un "
-                                                   "sòcol o un dispositiu); no s'ha obert.")
+    return QCoreApplication::translate(
+               "HandOver",
+               "%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.")
         .arg(path);
 }
 
@@ -167,8 +168,8 @@ void HandOver::readConnection()
             const QString path = QString::fromUtf8(bytes);
             QString refused;
             if (path.isEmpty() || QDir::isRelativePath(path) || path.contains(QChar(0)))
-                refused =
-                    QCoreApplication::translate("HandOver", "El camí «%1» no és vàlid.").arg(path);
+                refused = QCoreApplication::translate("HandOver", "The path “%1” is not valid.")
+                              .arg(path);
             else
                 refused = refusal(path);
             if (refused.isEmpty())

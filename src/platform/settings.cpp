@@ -130,9 +130,8 @@ Result<void> Settings::writeText(const char *file, const char *section, const ch
     if (ProfileStrings::write(fileName, QString::fromLatin1(section), QString::fromLatin1(key),
                               text))
         return {};
-    return Error{
-        QCoreApplication::translate("Settings", "No s'ha pogut desar el fitxer de configuració %1")
-            .arg(ProfileStrings::filePath(fileName))};
+    return Error{QCoreApplication::translate("Settings", "Cannot save the settings file %1")
+                     .arg(ProfileStrings::filePath(fileName))};
 }
 
 } // namespace veltrano

@@ -2,6 +2,7 @@
 #include "platform/systemerror.h"
 
 #include <QCoreApplication>
+#include <QFileDevice>
 
 #include <cerrno>
 #include <cstring>
@@ -15,30 +16,35 @@ QString systemErrorText(int errnum)
     switch (errnum) {
     case EACCES:
     case EPERM:
-        return QCoreApplication::translate("SystemError", "no hi tens permís d'escriptura");
+        return QCoreApplication::translate("SystemError", "you have no permission to write there");
     case ENOSPC:
     case EDQUOT:
-        return QCoreApplication::translate("SystemError", "el disc és ple");
+        return QCoreApplication::translate("SystemError", "the disk is full");
     case EROFS:
-        return QCoreApplication::translate("SystemError", "el disc només es pot llegir");
+        return QCoreApplication::translate("SystemError", "the disk is read-only");
     case ENOTDIR:
         return QCoreApplication::translate("SystemError",
-                                           "una part del camí és un fitxer, no una carpeta");
+                                           "part of the path is a file, not a folder");
     case EEXIST:
         return QCoreApplication::translate("SystemError",
-                                           "ja hi ha un fitxer amb aquest nom, no una carpeta");
+                                           "a file of that name is already there, not a folder");
     case EISDIR:
-        return QCoreApplication::translate("SystemError", "hi ha una carpeta amb aquest nom");
+        return QCoreApplication::translate("SystemError", "a folder of that name is there");
     case ENOENT:
         return QCoreApplication::translate("SystemError",
-                                           "la carpeta on s'havia de fer no existeix");
+                                           "the folder it was to be made in does not exist");
     case ENAMETOOLONG:
-        return QCoreApplication::translate("SystemError", "el nom és massa llarg");
+        return QCoreApplication::translate("SystemError", "the name is too long");
     case EIO:
-        return QCoreApplication::translate("SystemError", "error de lectura o escriptura al disc");
+        return QCoreApplication::translate("SystemError", "disk read or write error");
     default:
         return QString::fromLocal8Bit(std::strerror(errnum));
     }
+}
+
+QString systemErrorText(int errnum, const QFileDevice &file)
+{
+    return errnum != 0 ? systemErrorText(errnum) : file.errorString();
 }
 
 } // namespace veltrano

@@ -115,7 +115,7 @@ EspeakEngine::EspeakEngine()
         espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
         espeak_ng_ClearErrorContext(&context);
         throw SpeechError(
-            QCoreApplication::translate("veltrano::SpVoice",
+            QCoreApplication::translate("veltrano::EspeakEngine",
                                         "The speech engine (eSpeak NG) cannot be started: %1")
                 .arg(QString::fromLocal8Bit(text))
                 .toStdString());
@@ -166,7 +166,7 @@ EspeakEngine::EspeakEngine()
     m_voices = voiceList(found);
     if (m_voices.isEmpty())
         throw SpeechError(
-            QCoreApplication::translate("veltrano::SpVoice",
+            QCoreApplication::translate("veltrano::EspeakEngine",
                                         "The speech engine (eSpeak NG) has no voices installed.")
                 .toStdString());
     s_espeakReady = true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/festivalengine.h"
 
+#include "platform/systemerror.h"
 #include "speech/audiosink.h"
 #include "speech/festival/sentencesplitter.h"
 #include "speech/festivaltext.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <poll.h>
@@ -151,7 +151,7 @@ QString FestivalEngine::addWorkers(int count)
         QString reason;
         auto worker = FestivalWorker::start(m_workerPath, voiceName(), &reason);
         if (!worker)
-            return QCoreApplication::translate("veltrano::SpVoice",
+            return QCoreApplication::translate("veltrano::FestivalEngine",
                                                "The Catalan voice (Festival) cannot be started: %1")
                 .arg(reason);
         m_workers.push_back(std::move(worker));
@@ -330,7 +330,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
     };
     auto stoppedUnexpectedly = [&](const QString &how) {
         return fail(
-            QCoreApplication::translate("veltrano::SpVoice",
+            QCoreApplication::translate("veltrano::FestivalEngine",
                                         "The Catalan voice (Festival) stopped unexpectedly (%1).")
                 .arg(how));
     };
@@ -427,7 +427,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
         QElapsedTimer waited;
         waited.start();
         if (::poll(fds.data(), nfds_t(fds.size()), waiting ? 0 : 250) < 0 && errno != EINTR)
-            return stoppedUnexpectedly(QString::fromLocal8Bit(std::strerror(errno)));
+            return stoppedUnexpectedly(systemErrorText(errno));
         const qint64 waitedMs = waited.elapsed();
         eventfd_t drained;
         ::eventfd_read(m_wakeFd, &drained);
@@ -445,11 +445,11 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                 silentMs[worker] = 0;
             else if ((silentMs[worker] += waitedMs) >= stallLimit * qint64(1000)) {
                 dropWorker(worker);
-                return fail(QCoreApplication::translate(
-                                "veltrano::SpVoice",
-                                "The Catalan voice (Festival) did not respond for %1 seconds "
-                                "and has been stopped.")
-                                .arg(stallLimit));
+                return fail(
+                    QCoreApplication::translate("veltrano::FestivalEngine",
+                                                "The Catalan voice (Festival) did not respond for "
+                                                "%1 seconds and has been stopped.")
+                        .arg(stallLimit));
             }
             Frame frame;
             while (worker->nextFrame(frame)) {
@@ -461,7 +461,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                     const QString message = QString::fromUtf8(frame.payload);
                     dropWorker(worker);
                     return fail(QCoreApplication::translate(
-                                    "veltrano::SpVoice",
+                                    "veltrano::FestivalEngine",
                                     "The Catalan voice (Festival) cannot be started: %1")
                                     .arg(message));
                 }
@@ -479,11 +479,11 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                                                 ? festival::EndStatus::Failed
                                                 : festival::EndStatus(uint8_t(frame.payload[0]));
                         if (status != festival::EndStatus::Done)
-                            return fail(QCoreApplication::translate(
-                                            "veltrano::SpVoice",
-                                            "The Catalan voice (Festival) could not speak the "
-                                            "text: %1")
-                                            .arg(QString::fromUtf8(frame.payload.substr(1))));
+                            return fail(
+                                QCoreApplication::translate(
+                                    "veltrano::FestivalEngine",
+                                    "The Catalan voice (Festival) could not speak the text: %1")
+                                    .arg(QString::fromUtf8(frame.payload.substr(1))));
                         group.ended = true;
                     } else if (found->second == nextToDeliver && group.held.empty()) {
                         if (!deliver(group, frame)) {
@@ -541,7 +541,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
             anyReady = anyReady || worker->isReady();
         if (!anyReady && startDeadline.hasExpired())
             return fail(QCoreApplication::translate(
-                "veltrano::SpVoice", "The Catalan voice (Festival) did not start in time."));
+                "veltrano::FestivalEngine", "The Catalan voice (Festival) did not start in time."));
     }
 }
 

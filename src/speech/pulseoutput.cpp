@@ -43,9 +43,9 @@ void onOperationDone(pa_stream *, int, void *loop)
 SpeechError serverError(const QString &reason)
 {
     return SpeechError(
-        QCoreApplication::translate("veltrano::SpVoice",
-                                    "Cannot read aloud: the sound server (PulseAudio) cannot "
-                                    "be reached (%1).")
+        QCoreApplication::translate(
+            "veltrano::PulseOutput",
+            "Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).")
             .arg(reason)
             .toStdString());
 }

@@ -2,6 +2,7 @@
 #include "speech/wavfilesink.h"
 
 #include "platform/partfilename.h"
+#include "platform/systemerror.h"
 #include "speech/spvoice.h"
 
 #include <QCoreApplication>
@@ -23,12 +24,12 @@ namespace {
 
 QString systemReason(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return systemErrorText(err);
 }
 
 SpeechError fileError(const QString &path, int err)
 {
-    return SpeechError(QCoreApplication::translate("veltrano::SpFileStream",
+    return SpeechError(QCoreApplication::translate("veltrano::WavFileSink",
                                                    "Cannot create the sound file \"%1\": %2")
                            .arg(path, systemReason(err))
                            .toStdString());
@@ -123,7 +124,7 @@ bool WavFileSink::startWriting()
     info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
     m_file = sf_open_fd(m_fd, SFM_WRITE, &info, SF_TRUE);
     if (!m_file) {
-        m_failure = QCoreApplication::translate("veltrano::SpFileStream",
+        m_failure = QCoreApplication::translate("veltrano::WavFileSink",
                                                 "Cannot create the sound file \"%1\": %2")
                         .arg(m_path, QString::fromUtf8(sf_strerror(nullptr)));
         return false;
@@ -142,10 +143,9 @@ void WavFileSink::begin(int sampleRate)
         m_sampleRate = sampleRate;
         return;
     }
-    m_failure = QCoreApplication::translate(
-                    "veltrano::SpFileStream",
-                    "Cannot write the sound file \"%1\": voices with different sample rates "
-                    "cannot speak into one file.")
+    m_failure = QCoreApplication::translate("veltrano::WavFileSink",
+                                            "Cannot write the sound file \"%1\": voices with "
+                                            "different sample rates cannot speak into one file.")
                     .arg(m_path);
 }
 

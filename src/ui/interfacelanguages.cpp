@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/interfacelanguages.h"
 
+#include "i18n/coretranslator.h"
 #include "ui/projectinfo.h"
 #include "ui/textbox.h"
 #include "ui/veltranoapplication.h"
@@ -126,6 +127,8 @@ void InterfaceLanguages::switchTo(InterfaceLanguage language)
     QCoreApplication::removeTranslator(&m_translator);
     if (m_translator.load(QStringLiteral("veltrano_") + languageCode, QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&m_translator);
+    // The conversion's, speech's and documents' messages, in English in the code.
+    installCoreTranslator(languageCode);
     QCoreApplication::removeTranslator(&m_qtTranslator);
     if (m_qtTranslator.load(QStringLiteral("qtbase_") + languageCode,
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -2,6 +2,7 @@
 // The program as a user starts it: a real process, real XDG folders in a
 // temporary directory, the real speech engine and encoder, and for the
 // end-to-end case a real X server (Xvfb) and the desktop's own opener.
+#include "i18n/coretranslator.h"
 #include "platform/handover.h"
 #include "platform/singleinstance.h"
 
@@ -78,6 +79,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void startupErrorEndsWithExitCode1();
     void secondCopyExitsAtOnce_data();
@@ -93,6 +95,13 @@ private:
     QProcessEnvironment environment() const;
     std::unique_ptr<QTemporaryDir> m_root;
 };
+
+void TestStartup::initTestCase()
+{
+    // The test is the running copy too: its refusals, sent to the second
+    // copy, are in its language, as a Catalan window's are.
+    QVERIFY(installCoreTranslator(QStringLiteral("ca")));
+}
 
 void TestStartup::init()
 {

@@ -155,6 +155,8 @@ private slots:
     void rulesMoveThePieceCut_data();
     void rulesMoveThePieceCut();
     void changedRuleRespeaksOnlyItsPiece();
+    void coreMessagesInTheLocaleLanguage_data();
+    void coreMessagesInTheLocaleLanguage();
 
 private:
     // Runs in English unless `locale` gives other locale variables
@@ -1684,6 +1686,94 @@ void TestCli::changedRuleRespeaksOnlyItsPiece()
     QCOMPARE(missing.exitCode, 1);
     QVERIFY2(missing.err.contains(u"cap.tsv"_s), qPrintable(missing.err));
     QCOMPARE(inode(QStringLiteral("llibre0001.wav")), remade);
+}
+
+void TestCli::coreMessagesInTheLocaleLanguage_data()
+{
+    QTest::addColumn<QStringList>("locale");
+    // From the documents, the conversion, the conversion with the platform's
+    // reason, and the speech (its beginning: eSpeak NG's own words follow).
+    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<QString>("unnamed");
+    QTest::addColumn<QString>("badName");
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<QString>("noVoices");
+    QTest::newRow("ca_ES") << QStringList{u"LANG=ca_ES.UTF-8"_s}
+                           << "El document «roto.odt» està malmès o no és un fitxer ODT vàlid."
+                           << "Escriu un nom per als fitxers de veu abans de convertir. No s'ha "
+                              "escrit cap fitxer."
+                           << "El nom «a/b» no serveix per als fitxers de veu: no pot contenir «/» "
+                              "ni ser «.» o «..». No s'ha escrit cap fitxer."
+                           << "No s'ha pogut crear la carpeta %1: ja hi ha un fitxer amb aquest "
+                              "nom, no una carpeta"
+                           << "No es pot engegar el motor de veu (eSpeak NG): ";
+    QTest::newRow("es_ES") << QStringList{u"LANG=es_ES.UTF-8"_s}
+                           << "El documento «roto.odt» está dañado o no es un fichero ODT válido."
+                           << "Escriba un nombre para los ficheros de voz antes de convertir. No "
+                              "se ha escrito ningún fichero."
+                           << "El nombre «a/b» no sirve para los ficheros de voz: no puede "
+                              "contener «/» ni ser «.» o «..». No se ha escrito ningún fichero."
+                           << "No se ha podido crear la carpeta %1: ya hay un fichero con este "
+                              "nombre, no una carpeta"
+                           << "No se puede poner en marcha el motor de voz (eSpeak NG): ";
+    // The same English as the window's: one catalogue for both.
+    QTest::newRow("C") << QStringList{u"LANG=C"_s}
+                       << "The document “roto.odt” is damaged or is not a valid ODT file."
+                       << "Give the voice files a name before converting. No file has been "
+                          "written."
+                       << "The name “a/b” cannot be used for the voice files: it may not contain "
+                          "“/” nor be “.” or “..”. No file has been written."
+                       << "Cannot create the folder %1: a file of that name is already there, "
+                          "not a folder"
+                       << "The speech engine (eSpeak NG) cannot be started: ";
+    QTest::newRow("en_GB") << QStringList{u"LANG=en_GB.UTF-8"_s}
+                           << "The document “roto.odt” is damaged or is not a valid ODT file."
+                           << "Give the voice files a name before converting. No file has been "
+                              "written."
+                           << "The name “a/b” cannot be used for the voice files: it may not "
+                              "contain “/” nor be “.” or “..”. No file has been written."
+                           << "Cannot create the folder %1: a file of that name is already "
+                              "there, not a folder"
+                           << "The speech engine (eSpeak NG) cannot be started: ";
+}
+
+void TestCli::coreMessagesInTheLocaleLanguage()
+{
+    QFETCH(QStringList, locale);
+    QFETCH(QString, damaged);
+    QFETCH(QString, unnamed);
+    QFETCH(QString, badName);
+    QFETCH(QString, blocked);
+    QFETCH(QString, noVoices);
+    const QString prefix = QStringLiteral("veltrano-convert: ");
+
+    QFile odt(m_work->filePath(u"roto.odt"_s));
+    QVERIFY(odt.open(QIODevice::WriteOnly));
+    odt.write("PK\x03\x04 roto");
+    odt.close();
+    const Run notRead = run({odt.fileName()}, QByteArray(), QString(), locale);
+    QCOMPARE(notRead.err, prefix + damaged + u'\n');
+
+    const QString input = writeText(QStringLiteral("a.txt"), QStringLiteral("Bon dia."));
+    const Run refused =
+        run({u"--wav"_s, u"--name"_s, QString(), input}, QByteArray(), QString(), locale);
+    QCOMPARE(refused.err, prefix + unnamed + u'\n');
+    const Run badlyNamed =
+        run({u"--wav"_s, u"--name"_s, u"a/b"_s, input}, QByteArray(), QString(), locale);
+    QCOMPARE(badlyNamed.err, prefix + badName + u'\n');
+
+    QFile blocker(m_work->filePath(u"a"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Run failed = run({u"--wav"_s, input}, QByteArray(), QString(), locale);
+    QCOMPARE(failed.err, prefix + blocked.arg(blocker.fileName()) + u'\n');
+    QVERIFY(blocker.remove());
+
+    QTemporaryDir noData;
+    const Run mute = run({u"--wav"_s, input}, QByteArray(), QString(),
+                         QStringList(locale) << u"ESPEAK_DATA_PATH="_s + noData.path());
+    QVERIFY2(mute.err.startsWith(prefix + noVoices), qPrintable(mute.err));
+    QCOMPARE(mute.err.count(u'\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/audiotags.h"
+#include "i18n/coretranslator.h"
 
 #include <attachedpictureframe.h>
 #include <commentsframe.h>
@@ -163,6 +164,8 @@ private:
 
 void TestAudioTags::initTestCase()
 {
+    // The core's messages as the Catalan window shows them.
+    QVERIFY(installCoreTranslator(QStringLiteral("ca")));
     // Real speech, encoded by the real lame.
     m_wav = m_dir.filePath(QStringLiteral("veu.wav"));
     m_mp3 = m_dir.filePath(QStringLiteral("veu.mp3"));

@@ -2,6 +2,7 @@
 #include "conversion/conversiondriver.h"
 #include "conversion/folderlock.h"
 #include "conversion/partfile.h"
+#include "i18n/coretranslator.h"
 #include "platform/profilestrings.h"
 #include "platform/settings.h"
 #include "speech/spvoice.h"
@@ -271,6 +272,8 @@ private:
 
 void TestConversionDriver::initTestCase()
 {
+    // The core's messages as the Catalan window shows them.
+    QVERIFY(installCoreTranslator(QStringLiteral("ca")));
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     // The desktop's trash lives there.

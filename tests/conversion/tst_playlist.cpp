@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/playlist.h"
+#include "i18n/coretranslator.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,18 @@ class TestPlaylist : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void text_data();
     void text();
     void writesAndReplaces();
     void refusesWithoutFolder();
 };
+
+void TestPlaylist::initTestCase()
+{
+    // The core's messages as the Catalan window shows them.
+    QVERIFY(installCoreTranslator(QStringLiteral("ca")));
+}
 
 void TestPlaylist::text_data()
 {
@@ -103,9 +111,10 @@ void TestPlaylist::refusesWithoutFolder()
     const QString error = writePlaylist(folder, QStringLiteral("x"),
                                         {{QStringLiteral("x0001.mp3"), 1000, QStringLiteral("u")}})
                               .error();
-    QVERIFY2(error.startsWith(QStringLiteral("No s'ha pogut desar la llista de reproducció %1: ")
-                                  .arg(folder + QStringLiteral("/x.m3u8"))),
-             qPrintable(error));
+    // The reason in the interface's language, not the C library's.
+    QCOMPARE(error, QStringLiteral("No s'ha pogut desar la llista de reproducció %1: la carpeta on "
+                                   "s'havia de fer no existeix")
+                        .arg(folder + QStringLiteral("/x.m3u8")));
     QVERIFY(!QFileInfo::exists(folder));
 }
 

@@ -2,6 +2,7 @@
 #include "conversion/conversiondriver.h"
 #include "conversion/piececutting.h"
 #include "documents/pronunciation.h"
+#include "i18n/coretranslator.h"
 #include "speech/espeakengine.h"
 
 #include <QDir>
@@ -69,6 +70,8 @@ class TestPronunciation : public QObject
 {
     Q_OBJECT
 private slots:
+    // The problems read as the Catalan window shows them.
+    void initTestCase() { QVERIFY(installCoreTranslator(QStringLiteral("ca"))); }
     void rules_data();
     void rules();
     void positionMap();

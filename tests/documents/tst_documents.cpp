@@ -2,6 +2,7 @@
 #include "documents/bookloader.h"
 #include "documents/documentreader.h"
 #include "documents/textfile.h"
+#include "i18n/coretranslator.h"
 
 #include "documentfixtures.h"
 
@@ -11,7 +12,6 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -146,6 +146,7 @@ class TestDocuments : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void reads_data();
     void reads();
     void plainTextAsBefore_data();
@@ -182,6 +183,12 @@ QString TestDocuments::write(const QString &name, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write fixture");
     return path;
+}
+
+void TestDocuments::initTestCase()
+{
+    // The core's messages as the Catalan window shows them.
+    QVERIFY(installCoreTranslator(QStringLiteral("ca")));
 }
 
 void TestDocuments::reads_data()
@@ -695,11 +702,9 @@ void TestDocuments::refusesInSpanish()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
-    QTranslator spanish;
-    QVERIFY(spanish.load(QStringLiteral(VELTRANO_TRANSLATIONS_DIR "/veltrano_es.qm")));
-    QCoreApplication::installTranslator(&spanish);
+    QVERIFY(installCoreTranslator(QStringLiteral("es")));
     const Result<Document> result = readDocument(write(fileName, bytes));
-    QCoreApplication::removeTranslator(&spanish);
+    QVERIFY(installCoreTranslator(QStringLiteral("ca")));
     QVERIFY(!result.ok());
     QTEST(result.error(), "message");
 }

@@ -123,9 +123,9 @@ void TestTextFile::tooLargeFileRefused()
     QVERIFY(QFile::resize(path, MaxTextBytes + 1));
     const Result<QString> text = loadTextFile(path);
     QVERIFY(!text);
-    QCOMPARE(text.error(), QStringLiteral("El text %1 és massa gran: passa de 256 MB, més del que "
-                                          "es pot convertir d'una vegada amb la memòria d'aquest "
-                                          "ordinador.")
+    // The core's source text: what an English interface shows.
+    QCOMPARE(text.error(), QStringLiteral("The text %1 is too large: over 256 MB, more than can be "
+                                          "converted at once with this computer's memory.")
                                .arg(path));
 }
 

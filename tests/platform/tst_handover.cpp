@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "i18n/coretranslator.h"
 #include "platform/handover.h"
 
 #include <QDir>
@@ -12,12 +13,14 @@
 #include <thread>
 
 using veltrano::HandOver;
+using veltrano::installCoreTranslator;
 
 class TestHandOver : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void handOver_data();
     void handOver();
@@ -25,6 +28,12 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
 };
+
+void TestHandOver::initTestCase()
+{
+    // The core's messages as the Catalan window shows them.
+    QVERIFY(installCoreTranslator(QStringLiteral("ca")));
+}
 
 void TestHandOver::init()
 {

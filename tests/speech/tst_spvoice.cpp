@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/profilestrings.h"
 #include "platform/settings.h"
+#include "platform/systemerror.h"
 #include "speech/espeakengine.h"
 #include "speech/pulseoutput.h"
 #include "speech/spvoice.h"
@@ -484,8 +485,8 @@ private slots:
             QFAIL("Open did not fail");
         } catch (const SpeechError &e) {
             const QString message = QString::fromStdString(e.what());
-            QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(error))),
-                     qPrintable(message));
+            // The reason in the program's words, not the C library's.
+            QVERIFY2(message.contains(systemErrorText(error)), qPrintable(message));
             QVERIFY2(message.contains(m_dir.filePath(path)), qPrintable(message));
         }
         QVERIFY(!stream.isOpen());

@@ -289,6 +289,8 @@ private slots:
     void captionsFit_data();
     void captionsFit();
     void conversionRefusedInTheUserLanguage();
+    void coreMessagesInTheInterfaceLanguage_data();
+    void coreMessagesInTheInterfaceLanguage();
     void conversionSequence_data();
     void conversionSequence();
     void errorEscapingAnEventHandlerIsShown();
@@ -1980,6 +1982,104 @@ void TestMainWindow::conversionRefusedInTheUserLanguage()
     QVERIFY(QDir(m_work->path()).isEmpty());
     QVERIFY(find<QPushButton>(*window, "wavButton")->isEnabled());
     QVERIFY(find<QPlainTextEdit>(*window, "textEdit")->isEnabled());
+}
+
+void TestMainWindow::coreMessagesInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    // From the documents, the conversion, the conversion with the platform's
+    // reason, and the speech (its beginning: the sound server's own words
+    // follow).
+    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<QString>("unnamed");
+    QTest::addColumn<QString>("badName");
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<QString>("noSound");
+    QTest::newRow("Catalan") << "catalanAction"
+                             << "El document «roto.odt» està malmès o no és un fitxer ODT vàlid."
+                             << "Escriu un nom per als fitxers de veu abans de convertir. No s'ha "
+                                "escrit cap fitxer."
+                             << "El nom «a/b» no serveix per als fitxers de veu: no pot contenir "
+                                "«/» ni ser «.» o «..». No s'ha escrit cap fitxer."
+                             << "No s'ha pogut crear la carpeta %1: ja hi ha un fitxer amb aquest "
+                                "nom, no una carpeta"
+                             << "No es pot llegir en veu alta: no s'arriba al servidor de so "
+                                "(PulseAudio) (";
+    QTest::newRow("Spanish") << "spanishAction"
+                             << "El documento «roto.odt» está dañado o no es un fichero ODT válido."
+                             << "Escriba un nombre para los ficheros de voz antes de convertir. No "
+                                "se ha escrito ningún fichero."
+                             << "El nombre «a/b» no sirve para los ficheros de voz: no puede "
+                                "contener «/» ni ser «.» o «..». No se ha escrito ningún fichero."
+                             << "No se ha podido crear la carpeta %1: ya hay un fichero con este "
+                                "nombre, no una carpeta"
+                             << "No se puede leer en voz alta: no se llega al servidor de sonido "
+                                "(PulseAudio) (";
+    // The same English as veltrano-convert's: one catalogue for both.
+    QTest::newRow("English") << "englishAction"
+                             << "The document “roto.odt” is damaged or is not a valid ODT file."
+                             << "Give the voice files a name before converting. No file has been "
+                                "written."
+                             << "The name “a/b” cannot be used for the voice files: it may not "
+                                "contain “/” nor be “.” or “..”. No file has been written."
+                             << "Cannot create the folder %1: a file of that name is already "
+                                "there, not a folder"
+                             << "Cannot read aloud: the sound server (PulseAudio) cannot be "
+                                "reached (";
+}
+
+void TestMainWindow::coreMessagesInTheInterfaceLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, damaged);
+    QFETCH(QString, unnamed);
+    QFETCH(QString, badName);
+    QFETCH(QString, blocked);
+    QFETCH(QString, noSound);
+    auto window = makeWindow();
+    // Another language first: the switch must take its messages away.
+    find<QAction>(*window, language == u"spanishAction"_s ? "englishAction" : "spanishAction")
+        ->trigger();
+    find<QAction>(*window, qPrintable(language))->trigger();
+
+    QFile odt(m_work->filePath(u"roto.odt"_s));
+    QVERIFY(odt.open(QIODevice::WriteOnly));
+    odt.write("PK\x03\x04 roto");
+    odt.close();
+    m_fileToOpen = odt.fileName();
+    QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.last().text, damaged);
+
+    auto *name = find<QLineEdit>(*window, "fileNameEdit");
+    name->clear();
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(m_boxes.last().text, unnamed);
+    name->setText(u"a/b"_s);
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 3);
+    QCOMPARE(m_boxes.last().text, badName);
+
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(u"Bon dia."_s);
+    name->setText(u"prova"_s);
+    QFile blocker(m_work->filePath(u"prova"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 4);
+    QCOMPARE(m_boxes.last().text, blocked.arg(blocker.fileName()));
+
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + m_work->filePath(u"no-server"_s)));
+    QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
+    if (hadServer)
+        qputenv("PULSE_SERVER", saved);
+    else
+        qunsetenv("PULSE_SERVER");
+    QCOMPARE(m_boxes.size(), 5);
+    QVERIFY2(m_boxes.last().text.startsWith(noSound), qPrintable(m_boxes.last().text));
 }
 
 void TestMainWindow::conversionSequence_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pronunciation dialog: the user's rules file read into the table,
 // edited, saved through a part file and read back.
+#include "i18n/coretranslator.h"
 #include "ui/messagebox.h"
 #include "ui/pronunciationdialog.h"
 
@@ -67,6 +68,8 @@ private:
 
 void TestPronunciationDialog::initTestCase()
 {
+    // The rules' problems as the Catalan window shows them.
+    QVERIFY(installCoreTranslator(QStringLiteral("ca")));
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     MessageBox::setHook([this](QWidget *, MessageBox::Icon, const QString &, const QString &text) {

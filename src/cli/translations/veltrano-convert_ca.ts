@@ -2,216 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca">
 <context>
-    <name>AudioTags</name>
-    <message>
-        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
-        <translation>No s&apos;han pogut escriure les etiquetes del fitxer %1.</translation>
-    </message>
-    <message>
-        <source>Veu: %1. Velocitat: %2.</source>
-        <translation>Veu: %1. Velocitat: %2.</translation>
-    </message>
-</context>
-<context>
-    <name>ConversionDriver</name>
-    <message>
-        <source>Una altra conversió està escrivint a la carpeta %1.</source>
-        <translation>Una altra conversió està escrivint a la carpeta %1.</translation>
-    </message>
-    <message>
-        <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
-        <translation>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</source>
-        <translation>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>Aquests fitxers no tenen MP3 i es conserven en WAV:</source>
-        <translation>Aquests fitxers no tenen MP3 i es conserven en WAV:</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear el fitxer %1: %2</source>
-        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut desar el fitxer %1: %2</source>
-        <translation>No s&apos;ha pogut desar el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>Ja hi ha una conversió en marxa.</source>
-        <translation>Ja hi ha una conversió en marxa.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha trobat el programa lame</source>
-        <translation>no s&apos;ha trobat el programa lame</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
-        <translation>no s&apos;ha pogut crear el fitxer MP3: %1</translation>
-    </message>
-    <message>
-        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
-        <translation>lame s&apos;ha aturat abans d&apos;acabar</translation>
-    </message>
-    <message>
-        <source>lame ha acabat amb el codi %1</source>
-        <translation>lame ha acabat amb el codi %1</translation>
-    </message>
-    <message>
-        <source>lame no ha escrit cap fitxer MP3</source>
-        <translation>lame no ha escrit cap fitxer MP3</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
-        <translation>no s&apos;ha pogut iniciar el programa lame: %1</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
-        <translation>no s&apos;ha pogut desar el fitxer MP3: %1</translation>
-    </message>
-    <message>
-        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
-        <translation>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
-        <translation>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
-        <translation>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
-        <translation>No s&apos;ha pogut crear la carpeta %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut esborrar la llista de reproducció %1.</source>
-        <translation>No s&apos;ha pogut esborrar la llista de reproducció %1.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
-        <translation>no s&apos;ha pogut llegir el fitxer WAV: %1</translation>
-    </message>
-    <message>
-        <source>el que ha escrit lame no és un fitxer MP3</source>
-        <translation>el que ha escrit lame no és un fitxer MP3</translation>
-    </message>
-    <message>
-        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
-        <translation>lame no ha avançat en %1 segons i s&apos;ha aturat</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentReader</name>
-    <message>
-        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
-        <translation>El document «%1» està malmès o no és un fitxer %2 vàlid.</translation>
-    </message>
-    <message>
-        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
-        <translation>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</translation>
-    </message>
-    <message>
-        <source>El document «%1» no conté text per llegir.</source>
-        <translation>El document «%1» no conté text per llegir.</translation>
-    </message>
-    <message>
-        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
-        <translation>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</translation>
-    </message>
-    <message>
-        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
-        <translation>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</translation>
-    </message>
-    <message>
-        <source>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</source>
-        <translation>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</translation>
-    </message>
-    <message>
-        <source>La lectura del document «%1» s&apos;ha interromput.</source>
-        <translation>La lectura del document «%1» s&apos;ha interromput.</translation>
-    </message>
-</context>
-<context>
-    <name>Playlist</name>
-    <message>
-        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
-        <translation>No s&apos;ha pogut desar la llista de reproducció %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Settings</name>
-    <message>
-        <source>No s&apos;ha pogut desar el fitxer de configuració %1</source>
-        <translation>No s&apos;ha pogut desar el fitxer de configuració %1</translation>
-    </message>
-</context>
-<context>
-    <name>SystemError</name>
-    <message>
-        <source>no hi tens permís d&apos;escriptura</source>
-        <translation>no hi tens permís d&apos;escriptura</translation>
-    </message>
-    <message>
-        <source>el disc és ple</source>
-        <translation>el disc és ple</translation>
-    </message>
-    <message>
-        <source>el disc només es pot llegir</source>
-        <translation>el disc només es pot llegir</translation>
-    </message>
-    <message>
-        <source>una part del camí és un fitxer, no una carpeta</source>
-        <translation>una part del camí és un fitxer, no una carpeta</translation>
-    </message>
-    <message>
-        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
-        <translation>ja hi ha un fitxer amb aquest nom, no una carpeta</translation>
-    </message>
-    <message>
-        <source>hi ha una carpeta amb aquest nom</source>
-        <translation>hi ha una carpeta amb aquest nom</translation>
-    </message>
-    <message>
-        <source>la carpeta on s&apos;havia de fer no existeix</source>
-        <translation>la carpeta on s&apos;havia de fer no existeix</translation>
-    </message>
-    <message>
-        <source>el nom és massa llarg</source>
-        <translation>el nom és massa llarg</translation>
-    </message>
-    <message>
-        <source>error de lectura o escriptura al disc</source>
-        <translation>error de lectura o escriptura al disc</translation>
-    </message>
-</context>
-<context>
-    <name>TextFile</name>
-    <message>
-        <source>Cannot open file %1</source>
-        <translation>No es pot obrir el fitxer %1</translation>
-    </message>
-    <message>
-        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
-        <translation>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</translation>
-    </message>
-</context>
-<context>
     <name>VeltranoConvert</name>
-    <message>
-        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
-        <translation>el llibre és en &quot;%1&quot;, però cap veu instal·lada no parla aquesta llengua; es llegeix amb %2.</translation>
-    </message>
-    <message>
-        <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
-        <translation>--notes només admet &quot;end&quot; o &quot;skip&quot;, no &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</source>
-        <translation>Les notes al peu i les notes finals d&apos;un document: &quot;end&quot; llegeix cadascuna al final del seu capítol, precedida del seu número (per omissió); &quot;skip&quot; les omet. Les crides a les notes no es llegeixen mai dins del text.</translation>
-    </message>
     <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Torna a fer tots els fitxers, fins i tot els que una conversió anterior ha deixat sencers i sense canvis.</translation>
@@ -239,10 +30,6 @@
     <message>
         <source>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</source>
         <translation>Carpeta on es crea la carpeta de sortida (per defecte: la carpeta del fitxer; la carpeta actual per a l&apos;entrada estàndard).</translation>
-    </message>
-    <message>
-        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</source>
-        <translation>Veu, per la descripció o l&apos;identificador que mostra --list-voices, o un codi de llengua (ca, es, en-gb) per a la primera veu d&apos;aquesta llengua. Sense aquesta opció, un document que declara la seva llengua el llegeix una veu d&apos;aquesta llengua (l&apos;última triada a la finestra si la parla).</translation>
     </message>
     <message>
         <source>Speed from -10 to 10 (0 is normal).</source>
@@ -275,6 +62,10 @@
     <message>
         <source>, about %1:%2 left</source>
         <translation>, en queden uns %1:%2</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>No es pot obrir el fitxer %1</translation>
     </message>
     <message>
         <source>Cannot open file -</source>
@@ -353,6 +144,22 @@
         <translation>Tria un altre --name o --output-dir, o fes servir --replace per moure&apos;n els fitxers a la paperera i convertir.</translation>
     </message>
     <message>
+        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
+        <translation>el llibre és en &quot;%1&quot;, però cap veu instal·lada no parla aquesta llengua; es llegeix amb %2.</translation>
+    </message>
+    <message>
+        <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
+        <translation>--notes només admet &quot;end&quot; o &quot;skip&quot;, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</source>
+        <translation>Les notes al peu i les notes finals d&apos;un document: &quot;end&quot; llegeix cadascuna al final del seu capítol, precedida del seu número (per omissió); &quot;skip&quot; les omet. Les crides a les notes no es llegeixen mai dins del text.</translation>
+    </message>
+    <message>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</source>
+        <translation>Veu, per la descripció o l&apos;identificador que mostra --list-voices, o un codi de llengua (ca, es, en-gb) per a la primera veu d&apos;aquesta llengua. Sense aquesta opció, un document que declara la seva llengua el llegeix una veu d&apos;aquesta llengua (l&apos;última triada a la finestra si la parla).</translation>
+    </message>
+    <message>
         <source>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</source>
         <translation>Fitxer de regles de pronunciació que també s&apos;aplica (es pot donar més d&apos;un cop): una regla per línia, text&lt;TAB&gt;substitució[&lt;TAB&gt;opcions[&lt;TAB&gt;llengua]]. Primer van les regles de $XDG_CONFIG_HOME/veltrano/pronunciation.tsv, després aquestes i després les del programa per a la llengua de la veu.</translation>
     </message>
@@ -363,107 +170,6 @@
     <message>
         <source>cannot read the rules file %1: %2</source>
         <translation>no es pot llegir el fitxer de regles %1: %2</translation>
-    </message>
-    <message>
-        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
-        <translation>Veu, per descripció o identificador tal com els mostra --list-voices, o un codi de llengua (ca, es, en-gb) per a la primera veu d&apos;aquella llengua.</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::SpFileStream</name>
-    <message>
-        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
-        <translation>No es pot crear el fitxer de so &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
-        <translation>No es pot escriure el fitxer de so &quot;%1&quot;: veus amb freqüències de mostreig diferents no poden parlar en un mateix fitxer.</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::SpVoice</name>
-    <message>
-        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
-        <translation>No es pot llegir en veu alta: no s&apos;arriba al servidor de so (PulseAudio) (%1).</translation>
-    </message>
-    <message>
-        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
-        <translation>No es pot engegar el motor de veu (eSpeak NG): %1</translation>
-    </message>
-    <message>
-        <source>The speech engine (eSpeak NG) has no voices installed.</source>
-        <translation>El motor de veu (eSpeak NG) no té cap veu instal·lada.</translation>
-    </message>
-    <message>
-        <source>Unknown voice &quot;%1&quot;.</source>
-        <translation>Veu desconeguda: &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Cannot speak into the sound file: it is not open.</source>
-        <translation>No es pot parlar dins del fitxer de so: no està obert.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) cannot be started: %1</source>
-        <translation>No es pot engegar la veu catalana (Festival): %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
-        <translation>La veu catalana (Festival) s&apos;ha aturat inesperadament (%1).</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) could not speak the text: %1</source>
-        <translation>La veu catalana (Festival) no ha pogut dir el text: %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not start in time.</source>
-        <translation>La veu catalana (Festival) no s&apos;ha engegat a temps.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
-        <translation>La veu catalana (Festival) no ha respost durant %1 segons i s&apos;ha aturat.</translation>
-    </message>
-</context>
-<context>
-    <name>PronunciationRules</name>
-    <message>
-        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
-        <translation>falta un tabulador entre el text que es busca i com s&apos;ha de dir</translation>
-    </message>
-    <message>
-        <source>hi ha més de quatre camps separats per tabuladors</source>
-        <translation>hi ha més de quatre camps separats per tabuladors</translation>
-    </message>
-    <message>
-        <source>no hi ha text per buscar abans del tabulador</source>
-        <translation>no hi ha text per buscar abans del tabulador</translation>
-    </message>
-    <message>
-        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
-        <translation>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</translation>
-    </message>
-    <message>
-        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
-        <translation>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</translation>
-    </message>
-    <message>
-        <source>l&apos;expressió regular no és vàlida: %1</source>
-        <translation>l&apos;expressió regular no és vàlida: %1</translation>
-    </message>
-    <message>
-        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
-        <translation>la substitució diu \%1, però l&apos;expressió regular no té tants grups</translation>
-    </message>
-    <message>
-        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
-        <translation>%1, línia %2: %3; la línia no s&apos;aplica.</translation>
-    </message>
-    <message>
-        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
-        <translation>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
-        <translation>No s&apos;han trobat les regles de pronunciació que porta el programa.</translation>
     </message>
 </context>
 </TS>

@@ -2,216 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>AudioTags</name>
-    <message>
-        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
-        <translation>Could not write the tags of the file %1.</translation>
-    </message>
-    <message>
-        <source>Veu: %1. Velocitat: %2.</source>
-        <translation>Voice: %1. Speed: %2.</translation>
-    </message>
-</context>
-<context>
-    <name>ConversionDriver</name>
-    <message>
-        <source>Una altra conversió està escrivint a la carpeta %1.</source>
-        <translation>Another conversion is writing into the folder %1.</translation>
-    </message>
-    <message>
-        <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
-        <translation>Give the voice files a name before converting. No file has been written.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</source>
-        <translation>The name &quot;%1&quot; cannot name the voice files: it cannot contain &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;. No file has been written.</translation>
-    </message>
-    <message>
-        <source>Aquests fitxers no tenen MP3 i es conserven en WAV:</source>
-        <translation>These files have no MP3 and are kept as WAV:</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear el fitxer %1: %2</source>
-        <translation>Cannot create the file %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut desar el fitxer %1: %2</source>
-        <translation>Cannot save the file %1: %2</translation>
-    </message>
-    <message>
-        <source>Ja hi ha una conversió en marxa.</source>
-        <translation>A conversion is already running.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha trobat el programa lame</source>
-        <translation>the lame program was not found</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
-        <translation>cannot create the MP3 file: %1</translation>
-    </message>
-    <message>
-        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
-        <translation>lame stopped before it finished</translation>
-    </message>
-    <message>
-        <source>lame ha acabat amb el codi %1</source>
-        <translation>lame ended with exit code %1</translation>
-    </message>
-    <message>
-        <source>lame no ha escrit cap fitxer MP3</source>
-        <translation>lame wrote no MP3 file</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
-        <translation>cannot start the lame program: %1</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
-        <translation>cannot save the MP3 file: %1</translation>
-    </message>
-    <message>
-        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
-        <translation>The name of the voice files cannot contain control characters (line feeds, tabs...). No file has been written.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
-        <translation>The name &quot;%1&quot; is too long: the file or folder &quot;%2&quot; would pass the %3 bytes this disk allows. Choose a shorter name. No file has been written.</translation>
-    </message>
-    <message>
-        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
-        <translation>The path &quot;%1&quot; is too long: it would pass the %2 bytes the system allows. Choose a shorter name or another folder. No file has been written.</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
-        <translation>Cannot create the folder %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut esborrar la llista de reproducció %1.</source>
-        <translation>Cannot delete the playlist %1.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
-        <translation>cannot read the WAV file: %1</translation>
-    </message>
-    <message>
-        <source>el que ha escrit lame no és un fitxer MP3</source>
-        <translation>what lame wrote is not an MP3 file</translation>
-    </message>
-    <message>
-        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
-        <translation>lame made no progress for %1 seconds and was stopped</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentReader</name>
-    <message>
-        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
-        <translation>The document “%1” is damaged or is not a valid %2 file.</translation>
-    </message>
-    <message>
-        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
-        <translation>The document “%1” is protected by a password or encrypted and cannot be read.</translation>
-    </message>
-    <message>
-        <source>El document «%1» no conté text per llegir.</source>
-        <translation>The document “%1” has no text to read.</translation>
-    </message>
-    <message>
-        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
-        <translation>The PDF “%1” has no text, only pictures (it may be a scanned document). It must first go through a text recognition (OCR) program.</translation>
-    </message>
-    <message>
-        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
-        <translation>The file “%1” is not a document Veltrano can read (EPUB, ODT, DOCX, HTML, PDF or text).</translation>
-    </message>
-    <message>
-        <source>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</source>
-        <translation>The document “%1” is too large: what has to be unpacked, or the text it gives, passes Veltrano&apos;s limits, far above any book. It was not read.</translation>
-    </message>
-    <message>
-        <source>La lectura del document «%1» s&apos;ha interromput.</source>
-        <translation>Reading the document “%1” was interrupted.</translation>
-    </message>
-</context>
-<context>
-    <name>Playlist</name>
-    <message>
-        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
-        <translation>Could not save the playlist %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Settings</name>
-    <message>
-        <source>No s&apos;ha pogut desar el fitxer de configuració %1</source>
-        <translation>Cannot save the settings file %1</translation>
-    </message>
-</context>
-<context>
-    <name>SystemError</name>
-    <message>
-        <source>no hi tens permís d&apos;escriptura</source>
-        <translation>you have no permission to write there</translation>
-    </message>
-    <message>
-        <source>el disc és ple</source>
-        <translation>the disk is full</translation>
-    </message>
-    <message>
-        <source>el disc només es pot llegir</source>
-        <translation>the disk is read-only</translation>
-    </message>
-    <message>
-        <source>una part del camí és un fitxer, no una carpeta</source>
-        <translation>part of the path is a file, not a folder</translation>
-    </message>
-    <message>
-        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
-        <translation>a file of that name is already there, not a folder</translation>
-    </message>
-    <message>
-        <source>hi ha una carpeta amb aquest nom</source>
-        <translation>a folder of that name is there</translation>
-    </message>
-    <message>
-        <source>la carpeta on s&apos;havia de fer no existeix</source>
-        <translation>the folder it was to be made in does not exist</translation>
-    </message>
-    <message>
-        <source>el nom és massa llarg</source>
-        <translation>the name is too long</translation>
-    </message>
-    <message>
-        <source>error de lectura o escriptura al disc</source>
-        <translation>disk read or write error</translation>
-    </message>
-</context>
-<context>
-    <name>TextFile</name>
-    <message>
-        <source>Cannot open file %1</source>
-        <translation>Cannot open file %1</translation>
-    </message>
-    <message>
-        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
-        <translation>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</translation>
-    </message>
-</context>
-<context>
     <name>VeltranoConvert</name>
-    <message>
-        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
-        <translation>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</translation>
-    </message>
-    <message>
-        <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
-        <translation>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</source>
-        <translation>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</translation>
-    </message>
     <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Make every file again, even those an earlier run left whole and unchanged.</translation>
@@ -239,10 +30,6 @@
     <message>
         <source>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</source>
         <translation>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</translation>
-    </message>
-    <message>
-        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</source>
-        <translation>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</translation>
     </message>
     <message>
         <source>Speed from -10 to 10 (0 is normal).</source>
@@ -275,6 +62,10 @@
     <message>
         <source>, about %1:%2 left</source>
         <translation>, about %1:%2 left</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Cannot open file %1</translation>
     </message>
     <message>
         <source>Cannot open file -</source>
@@ -353,6 +144,22 @@
         <translation>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</translation>
     </message>
     <message>
+        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
+        <translation>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</translation>
+    </message>
+    <message>
+        <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
+        <translation>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</source>
+        <translation>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</translation>
+    </message>
+    <message>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</source>
+        <translation>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</translation>
+    </message>
+    <message>
         <source>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</source>
         <translation>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</translation>
     </message>
@@ -363,107 +170,6 @@
     <message>
         <source>cannot read the rules file %1: %2</source>
         <translation>cannot read the rules file %1: %2</translation>
-    </message>
-    <message>
-        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
-        <translation>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::SpFileStream</name>
-    <message>
-        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
-        <translation>Cannot create the sound file &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
-        <translation>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::SpVoice</name>
-    <message>
-        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
-        <translation>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</translation>
-    </message>
-    <message>
-        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
-        <translation>The speech engine (eSpeak NG) cannot be started: %1</translation>
-    </message>
-    <message>
-        <source>The speech engine (eSpeak NG) has no voices installed.</source>
-        <translation>The speech engine (eSpeak NG) has no voices installed.</translation>
-    </message>
-    <message>
-        <source>Unknown voice &quot;%1&quot;.</source>
-        <translation>Unknown voice &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Cannot speak into the sound file: it is not open.</source>
-        <translation>Cannot speak into the sound file: it is not open.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) cannot be started: %1</source>
-        <translation>The Catalan voice (Festival) cannot be started: %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
-        <translation>The Catalan voice (Festival) stopped unexpectedly (%1).</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) could not speak the text: %1</source>
-        <translation>The Catalan voice (Festival) could not speak the text: %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not start in time.</source>
-        <translation>The Catalan voice (Festival) did not start in time.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
-        <translation>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</translation>
-    </message>
-</context>
-<context>
-    <name>PronunciationRules</name>
-    <message>
-        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
-        <translation>a tab is missing between the text to find and how to say it</translation>
-    </message>
-    <message>
-        <source>hi ha més de quatre camps separats per tabuladors</source>
-        <translation>there are more than four tab-separated fields</translation>
-    </message>
-    <message>
-        <source>no hi ha text per buscar abans del tabulador</source>
-        <translation>there is no text to find before the tab</translation>
-    </message>
-    <message>
-        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
-        <translation>there is no option &quot;%1&quot; (there can be word, regex and case)</translation>
-    </message>
-    <message>
-        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
-        <translation>unknown language &quot;%1&quot; (there can be ca, es, en or nothing)</translation>
-    </message>
-    <message>
-        <source>l&apos;expressió regular no és vàlida: %1</source>
-        <translation>the regular expression is not valid: %1</translation>
-    </message>
-    <message>
-        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
-        <translation>the replacement says \%1, but the regular expression has fewer groups</translation>
-    </message>
-    <message>
-        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
-        <translation>%1, line %2: %3; the line is not applied.</translation>
-    </message>
-    <message>
-        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
-        <translation>Could not read the pronunciation rules of %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
-        <translation>The program&apos;s own pronunciation rules were not found.</translation>
     </message>
 </context>
 </TS>

@@ -2,216 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
-    <name>AudioTags</name>
-    <message>
-        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
-        <translation>No se han podido escribir las etiquetas del fichero %1.</translation>
-    </message>
-    <message>
-        <source>Veu: %1. Velocitat: %2.</source>
-        <translation>Voz: %1. Velocidad: %2.</translation>
-    </message>
-</context>
-<context>
-    <name>ConversionDriver</name>
-    <message>
-        <source>Una altra conversió està escrivint a la carpeta %1.</source>
-        <translation>Otra conversión está escribiendo en la carpeta %1.</translation>
-    </message>
-    <message>
-        <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
-        <translation>Escriba un nombre para los ficheros de voz antes de convertir. No se ha escrito ningún fichero.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</source>
-        <translation>El nombre «%1» no sirve para los ficheros de voz: no puede contener «/» ni ser «.» o «..». No se ha escrito ningún fichero.</translation>
-    </message>
-    <message>
-        <source>Aquests fitxers no tenen MP3 i es conserven en WAV:</source>
-        <translation>Estos ficheros no tienen MP3 y se conservan en WAV:</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear el fitxer %1: %2</source>
-        <translation>No se ha podido crear el fichero %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut desar el fitxer %1: %2</source>
-        <translation>No se ha podido guardar el fichero %1: %2</translation>
-    </message>
-    <message>
-        <source>Ja hi ha una conversió en marxa.</source>
-        <translation>Ya hay una conversión en marcha.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha trobat el programa lame</source>
-        <translation>no se ha encontrado el programa lame</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
-        <translation>no se ha podido crear el fichero MP3: %1</translation>
-    </message>
-    <message>
-        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
-        <translation>lame se ha detenido antes de acabar</translation>
-    </message>
-    <message>
-        <source>lame ha acabat amb el codi %1</source>
-        <translation>lame ha terminado con el código %1</translation>
-    </message>
-    <message>
-        <source>lame no ha escrit cap fitxer MP3</source>
-        <translation>lame no ha escrito ningún fichero MP3</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
-        <translation>no se ha podido iniciar el programa lame: %1</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
-        <translation>no se ha podido guardar el fichero MP3: %1</translation>
-    </message>
-    <message>
-        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
-        <translation>El nombre de los ficheros de voz no puede contener caracteres de control (saltos de línea, tabuladores...). No se ha escrito ningún fichero.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
-        <translation>El nombre «%1» es demasiado largo: el fichero o la carpeta «%2» pasaría de los %3 bytes que admite este disco. Elige un nombre más corto. No se ha escrito ningún fichero.</translation>
-    </message>
-    <message>
-        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
-        <translation>La ruta «%1» es demasiado larga: pasaría de los %2 bytes que admite el sistema. Elige un nombre más corto u otra carpeta. No se ha escrito ningún fichero.</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
-        <translation>No se ha podido crear la carpeta %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut esborrar la llista de reproducció %1.</source>
-        <translation>No se ha podido borrar la lista de reproducción %1.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
-        <translation>no se ha podido leer el fichero WAV: %1</translation>
-    </message>
-    <message>
-        <source>el que ha escrit lame no és un fitxer MP3</source>
-        <translation>lo que ha escrito lame no es un fichero MP3</translation>
-    </message>
-    <message>
-        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
-        <translation>lame no ha avanzado en %1 segundos y se ha detenido</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentReader</name>
-    <message>
-        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
-        <translation>El documento «%1» está dañado o no es un fichero %2 válido.</translation>
-    </message>
-    <message>
-        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
-        <translation>El documento «%1» está protegido con contraseña o cifrado y no se puede leer.</translation>
-    </message>
-    <message>
-        <source>El document «%1» no conté text per llegir.</source>
-        <translation>El documento «%1» no contiene texto para leer.</translation>
-    </message>
-    <message>
-        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
-        <translation>El PDF «%1» no tiene texto, solo imágenes (quizá es un documento escaneado). Hay que pasarlo antes por un programa de reconocimiento de texto (OCR).</translation>
-    </message>
-    <message>
-        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
-        <translation>El fichero «%1» no es un documento que Veltrano sepa leer (EPUB, ODT, DOCX, HTML, PDF o texto).</translation>
-    </message>
-    <message>
-        <source>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</source>
-        <translation>El documento «%1» es demasiado grande: lo que hay que desempaquetar o el texto que sale de él pasa de los límites de Veltrano, muy por encima de cualquier libro. No se ha leído.</translation>
-    </message>
-    <message>
-        <source>La lectura del document «%1» s&apos;ha interromput.</source>
-        <translation>La lectura del documento «%1» se ha interrumpido.</translation>
-    </message>
-</context>
-<context>
-    <name>Playlist</name>
-    <message>
-        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
-        <translation>No se ha podido guardar la lista de reproducción %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Settings</name>
-    <message>
-        <source>No s&apos;ha pogut desar el fitxer de configuració %1</source>
-        <translation>No se ha podido guardar el fichero de configuración %1</translation>
-    </message>
-</context>
-<context>
-    <name>SystemError</name>
-    <message>
-        <source>no hi tens permís d&apos;escriptura</source>
-        <translation>no tienes permiso de escritura</translation>
-    </message>
-    <message>
-        <source>el disc és ple</source>
-        <translation>el disco está lleno</translation>
-    </message>
-    <message>
-        <source>el disc només es pot llegir</source>
-        <translation>el disco es de solo lectura</translation>
-    </message>
-    <message>
-        <source>una part del camí és un fitxer, no una carpeta</source>
-        <translation>una parte de la ruta es un fichero, no una carpeta</translation>
-    </message>
-    <message>
-        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
-        <translation>ya hay un fichero con este nombre, no una carpeta</translation>
-    </message>
-    <message>
-        <source>hi ha una carpeta amb aquest nom</source>
-        <translation>hay una carpeta con este nombre</translation>
-    </message>
-    <message>
-        <source>la carpeta on s&apos;havia de fer no existeix</source>
-        <translation>la carpeta donde se tenía que crear no existe</translation>
-    </message>
-    <message>
-        <source>el nom és massa llarg</source>
-        <translation>el nombre es demasiado largo</translation>
-    </message>
-    <message>
-        <source>error de lectura o escriptura al disc</source>
-        <translation>error de lectura o escritura en el disco</translation>
-    </message>
-</context>
-<context>
-    <name>TextFile</name>
-    <message>
-        <source>Cannot open file %1</source>
-        <translation>No se puede abrir el fichero %1</translation>
-    </message>
-    <message>
-        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
-        <translation>El texto %1 es demasiado grande: pasa de %2 MB, más de lo que se puede convertir de una vez con la memoria de este ordenador.</translation>
-    </message>
-</context>
-<context>
     <name>VeltranoConvert</name>
-    <message>
-        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
-        <translation>el libro está en &quot;%1&quot;, pero ninguna voz instalada habla esa lengua; se lee con %2.</translation>
-    </message>
-    <message>
-        <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
-        <translation>--notes sólo admite &quot;end&quot; o &quot;skip&quot;, no &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</source>
-        <translation>Las notas al pie y las notas finales de un documento: &quot;end&quot; lee cada una al final de su capítulo, precedida de su número (por omisión); &quot;skip&quot; las omite. Las llamadas a las notas nunca se leen dentro del texto.</translation>
-    </message>
     <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Vuelve a hacer todos los ficheros, incluso los que una conversión anterior dejó enteros y sin cambios.</translation>
@@ -239,10 +30,6 @@
     <message>
         <source>Folder in which the output folder is made (default: the file&apos;s folder; the current folder for standard input).</source>
         <translation>Carpeta donde se crea la carpeta de salida (por omisión: la carpeta del fichero; la carpeta actual para la entrada estándar).</translation>
-    </message>
-    <message>
-        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</source>
-        <translation>Voz, por la descripción o el identificador que muestra --list-voices, o un código de lengua (ca, es, en-gb) para la primera voz de esa lengua. Sin esta opción, un documento que declara su lengua lo lee una voz de esa lengua (la última elegida en la ventana si la habla).</translation>
     </message>
     <message>
         <source>Speed from -10 to 10 (0 is normal).</source>
@@ -275,6 +62,10 @@
     <message>
         <source>, about %1:%2 left</source>
         <translation>, quedan unos %1:%2</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>No se puede abrir el fichero %1</translation>
     </message>
     <message>
         <source>Cannot open file -</source>
@@ -353,6 +144,22 @@
         <translation>Elige otro --name u --output-dir, o usa --replace para mover sus archivos a la papelera y convertir.</translation>
     </message>
     <message>
+        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
+        <translation>el libro está en &quot;%1&quot;, pero ninguna voz instalada habla esa lengua; se lee con %2.</translation>
+    </message>
+    <message>
+        <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
+        <translation>--notes sólo admite &quot;end&quot; o &quot;skip&quot;, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>A document&apos;s footnotes and endnotes: &quot;end&quot; reads each at the end of its chapter, introduced by its number (the default); &quot;skip&quot; leaves them out. Their calls are never read inside the text.</source>
+        <translation>Las notas al pie y las notas finales de un documento: &quot;end&quot; lee cada una al final de su capítulo, precedida de su número (por omisión); &quot;skip&quot; las omite. Las llamadas a las notas nunca se leen dentro del texto.</translation>
+    </message>
+    <message>
+        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language. Without it, a document that declares its language is read by a voice of that language (the one chosen last in the window when it speaks it).</source>
+        <translation>Voz, por la descripción o el identificador que muestra --list-voices, o un código de lengua (ca, es, en-gb) para la primera voz de esa lengua. Sin esta opción, un documento que declara su lengua lo lee una voz de esa lengua (la última elegida en la ventana si la habla).</translation>
+    </message>
+    <message>
         <source>Pronunciation rules file to apply as well (may be given more than once): one rule a line, match&lt;TAB&gt;replacement[&lt;TAB&gt;options[&lt;TAB&gt;language]]. The rules of $XDG_CONFIG_HOME/veltrano/pronunciation.tsv come first, then these, then the program&apos;s own for the voice&apos;s language.</source>
         <translation>Fichero de reglas de pronunciación que también se aplica (se puede dar más de una vez): una regla por línea, texto&lt;TAB&gt;sustitución[&lt;TAB&gt;opciones[&lt;TAB&gt;lengua]]. Primero van las reglas de $XDG_CONFIG_HOME/veltrano/pronunciation.tsv, después estas y después las del programa para la lengua de la voz.</translation>
     </message>
@@ -363,107 +170,6 @@
     <message>
         <source>cannot read the rules file %1: %2</source>
         <translation>no se puede leer el fichero de reglas %1: %2</translation>
-    </message>
-    <message>
-        <source>Voice, by description or id as --list-voices shows them, or a language code (ca, es, en-gb) for the first voice of that language.</source>
-        <translation>Voz, por descripción o identificador tal como los muestra --list-voices, o un código de idioma (ca, es, en-gb) para la primera voz de ese idioma.</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::SpFileStream</name>
-    <message>
-        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
-        <translation>No se puede crear el fichero de sonido &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
-        <translation>No se puede escribir el fichero de sonido &quot;%1&quot;: voces con frecuencias de muestreo distintas no pueden hablar en un mismo fichero.</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::SpVoice</name>
-    <message>
-        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
-        <translation>No se puede leer en voz alta: no se llega al servidor de sonido (PulseAudio) (%1).</translation>
-    </message>
-    <message>
-        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
-        <translation>No se puede poner en marcha el motor de voz (eSpeak NG): %1</translation>
-    </message>
-    <message>
-        <source>The speech engine (eSpeak NG) has no voices installed.</source>
-        <translation>El motor de voz (eSpeak NG) no tiene ninguna voz instalada.</translation>
-    </message>
-    <message>
-        <source>Unknown voice &quot;%1&quot;.</source>
-        <translation>Voz desconocida: &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Cannot speak into the sound file: it is not open.</source>
-        <translation>No se puede hablar dentro del fichero de sonido: no está abierto.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) cannot be started: %1</source>
-        <translation>No se puede iniciar la voz catalana (Festival): %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
-        <translation>La voz catalana (Festival) se ha detenido inesperadamente (%1).</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) could not speak the text: %1</source>
-        <translation>La voz catalana (Festival) no ha podido decir el texto: %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not start in time.</source>
-        <translation>La voz catalana (Festival) no se ha iniciado a tiempo.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
-        <translation>La voz catalana (Festival) no ha respondido durante %1 segundos y se ha detenido.</translation>
-    </message>
-</context>
-<context>
-    <name>PronunciationRules</name>
-    <message>
-        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
-        <translation>falta un tabulador entre el texto que se busca y cómo se tiene que decir</translation>
-    </message>
-    <message>
-        <source>hi ha més de quatre camps separats per tabuladors</source>
-        <translation>hay más de cuatro campos separados por tabuladores</translation>
-    </message>
-    <message>
-        <source>no hi ha text per buscar abans del tabulador</source>
-        <translation>no hay texto que buscar antes del tabulador</translation>
-    </message>
-    <message>
-        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
-        <translation>la opción «%1» no existe (puede haber word, regex y case)</translation>
-    </message>
-    <message>
-        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
-        <translation>no se conoce la lengua «%1» (puede haber ca, es, en o nada)</translation>
-    </message>
-    <message>
-        <source>l&apos;expressió regular no és vàlida: %1</source>
-        <translation>la expresión regular no es válida: %1</translation>
-    </message>
-    <message>
-        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
-        <translation>la sustitución dice \%1, pero la expresión regular no tiene tantos grupos</translation>
-    </message>
-    <message>
-        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
-        <translation>%1, línea %2: %3; la línea no se aplica.</translation>
-    </message>
-    <message>
-        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
-        <translation>No se han podido leer las reglas de pronunciación de %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
-        <translation>No se han encontrado las reglas de pronunciación que trae el programa.</translation>
     </message>
 </context>
 </TS>

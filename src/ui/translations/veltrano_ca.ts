@@ -29,225 +29,7 @@
     </message>
 </context>
 <context>
-    <name>AudioTags</name>
-    <message>
-        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
-        <translation>No s&apos;han pogut escriure les etiquetes del fitxer %1.</translation>
-    </message>
-    <message>
-        <source>Veu: %1. Velocitat: %2.</source>
-        <translation>Veu: %1. Velocitat: %2.</translation>
-    </message>
-</context>
-<context>
-    <name>CommandLine</name>
-    <message>
-        <source>Ús: veltrano [OPCIÓ] [FITXER]
-Llegeix textos en veu alta i els converteix en fitxers d&apos;àudio WAV o MP3.
-
-Opcions:
-  -h, --help     mostra aquesta ajuda i surt
-  -v, --version  mostra la versió del programa i surt
-  --             el que segueix és el fitxer, encara que comenci per «-»
-
-Sense FITXER s&apos;obre la finestra principal. Un fitxer .veltrano es converteix
-en fitxers MP3 dins d&apos;una carpeta amb el seu nom, al costat del fitxer, sense
-cap pregunta, i el programa acaba quan la conversió ha acabat. Qualsevol altre
-document (EPUB, ODT, DOCX, HTML, PDF o text) s&apos;obre a la finestra, com amb el
-botó Obrir. Si el programa ja és obert, el fitxer passa a la còpia oberta.
-
-Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
-</source>
-        <translation>Ús: veltrano [OPCIÓ] [FITXER]
-Llegeix textos en veu alta i els converteix en fitxers d&apos;àudio WAV o MP3.
-
-Opcions:
-  -h, --help     mostra aquesta ajuda i surt
-  -v, --version  mostra la versió del programa i surt
-  --             el que segueix és el fitxer, encara que comenci per «-»
-
-Sense FITXER s&apos;obre la finestra principal. Un fitxer .veltrano es converteix
-en fitxers MP3 dins d&apos;una carpeta amb el seu nom, al costat del fitxer, sense
-cap pregunta, i el programa acaba quan la conversió ha acabat. Qualsevol altre
-document (EPUB, ODT, DOCX, HTML, PDF o text) s&apos;obre a la finestra, com amb el
-botó Obrir. Si el programa ja és obert, el fitxer passa a la còpia oberta.
-
-Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
-</translation>
-    </message>
-</context>
-<context>
-    <name>ConversionDriver</name>
-    <message>
-        <source>Una altra conversió està escrivint a la carpeta %1.</source>
-        <translation>Una altra conversió està escrivint a la carpeta %1.</translation>
-    </message>
-    <message>
-        <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
-        <translation>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</source>
-        <translation>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>Aquests fitxers no tenen MP3 i es conserven en WAV:</source>
-        <translation>Aquests fitxers no tenen MP3 i es conserven en WAV:</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear el fitxer %1: %2</source>
-        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut desar el fitxer %1: %2</source>
-        <translation>No s&apos;ha pogut desar el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>Ja hi ha una conversió en marxa.</source>
-        <translation>Ja hi ha una conversió en marxa.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha trobat el programa lame</source>
-        <translation>no s&apos;ha trobat el programa lame</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
-        <translation>no s&apos;ha pogut crear el fitxer MP3: %1</translation>
-    </message>
-    <message>
-        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
-        <translation>lame s&apos;ha aturat abans d&apos;acabar</translation>
-    </message>
-    <message>
-        <source>lame ha acabat amb el codi %1</source>
-        <translation>lame ha acabat amb el codi %1</translation>
-    </message>
-    <message>
-        <source>lame no ha escrit cap fitxer MP3</source>
-        <translation>lame no ha escrit cap fitxer MP3</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
-        <translation>no s&apos;ha pogut iniciar el programa lame: %1</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
-        <translation>no s&apos;ha pogut desar el fitxer MP3: %1</translation>
-    </message>
-    <message>
-        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
-        <translation>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
-        <translation>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
-        <translation>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
-        <translation>No s&apos;ha pogut crear la carpeta %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut esborrar la llista de reproducció %1.</source>
-        <translation>No s&apos;ha pogut esborrar la llista de reproducció %1.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
-        <translation>no s&apos;ha pogut llegir el fitxer WAV: %1</translation>
-    </message>
-    <message>
-        <source>el que ha escrit lame no és un fitxer MP3</source>
-        <translation>el que ha escrit lame no és un fitxer MP3</translation>
-    </message>
-    <message>
-        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
-        <translation>lame no ha avançat en %1 segons i s&apos;ha aturat</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
-
-Els seus fitxers aniran a la paperera.</source>
-        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
-
-Els seus fitxers aniran a la paperera.</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
-
-Aniran a la paperera.</source>
-        <translation>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
-
-Aniran a la paperera.</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
-        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
-        <translation>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
-        <translation>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</source>
-        <translation>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</translation>
-    </message>
-    <message>
-        <source>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</source>
-        <translation>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</translation>
-    </message>
-    <message>
-        <source>No es pot blocar la carpeta %1: %2</source>
-        <translation>No es pot blocar la carpeta %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentReader</name>
-    <message>
-        <source>Nota %1.</source>
-        <translation>Nota %1.</translation>
-    </message>
-    <message>
-        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
-        <translation>El document «%1» està malmès o no és un fitxer %2 vàlid.</translation>
-    </message>
-    <message>
-        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
-        <translation>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</translation>
-    </message>
-    <message>
-        <source>El document «%1» no conté text per llegir.</source>
-        <translation>El document «%1» no conté text per llegir.</translation>
-    </message>
-    <message>
-        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
-        <translation>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</translation>
-    </message>
-    <message>
-        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
-        <translation>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</translation>
-    </message>
-    <message>
-        <source>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</source>
-        <translation>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</translation>
-    </message>
-    <message>
-        <source>La lectura del document «%1» s&apos;ha interromput.</source>
-        <translation>La lectura del document «%1» s&apos;ha interromput.</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
-    <message>
-        <source>&amp;Pronunciació...</source>
-        <translation>&amp;Pronunciació...</translation>
-    </message>
     <message>
         <source>Motor de veu</source>
         <translation>Motor de veu</translation>
@@ -408,99 +190,108 @@ Aniran a la paperera.</translation>
         <source>Lle&amp;ngua</source>
         <translation>Lle&amp;ngua</translation>
     </message>
-</context>
-<context>
-    <name>veltrano::VoicePicker</name>
     <message>
-        <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
-        <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>
+        <source>&amp;Pronunciació...</source>
+        <translation>&amp;Pronunciació...</translation>
     </message>
 </context>
 <context>
-    <name>Playlist</name>
+    <name>ProgressWindow</name>
     <message>
-        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
-        <translation>No s&apos;ha pogut desar la llista de reproducció %1: %2</translation>
+        <source>Veltrano -  Treballant</source>
+        <translation>Veltrano -  Treballant</translation>
+    </message>
+    <message>
+        <source>Progrés de la conversió</source>
+        <translation>Progrés de la conversió</translation>
+    </message>
+    <message>
+        <source>Cancel·la</source>
+        <translation>Cancel·la</translation>
     </message>
 </context>
 <context>
-    <name>HandOver</name>
+    <name>PronunciationDialog</name>
     <message>
-        <source>No hi ha cap còpia de Veltrano que escolti.</source>
-        <translation>No hi ha cap còpia de Veltrano que escolti.</translation>
+        <source>Pronunciació</source>
+        <translation>Pronunciació</translation>
     </message>
     <message>
-        <source>La còpia de Veltrano en marxa no ha respost.</source>
-        <translation>La còpia de Veltrano en marxa no ha respost.</translation>
+        <source>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</source>
+        <translation>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</translation>
     </message>
     <message>
-        <source>%1 és una carpeta, no un fitxer; no s&apos;ha obert.</source>
-        <translation>%1 és una carpeta, no un fitxer; no s&apos;ha obert.</translation>
+        <source>Es diu</source>
+        <translation>Es diu</translation>
     </message>
     <message>
-        <source>%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s&apos;ha obert.</source>
-        <translation>%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s&apos;ha obert.</translation>
+        <source>Paraula sencera</source>
+        <translation>Paraula sencera</translation>
     </message>
     <message>
-        <source>El camí «%1» no és vàlid.</source>
-        <translation>El camí «%1» no és vàlid.</translation>
+        <source>Expressió regular</source>
+        <translation>Expressió regular</translation>
+    </message>
+    <message>
+        <source>Llengua</source>
+        <translation>Llengua</translation>
+    </message>
+    <message>
+        <source>&amp;Afegeix</source>
+        <translation>&amp;Afegeix</translation>
+    </message>
+    <message>
+        <source>&amp;Esborra</source>
+        <translation>&amp;Esborra</translation>
+    </message>
+    <message>
+        <source>E&amp;scolta</source>
+        <translation>E&amp;scolta</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
     </message>
 </context>
 <context>
     <name>Startup</name>
     <message>
+        <source>Ús: veltrano [OPCIÓ] [FITXER]
+Llegeix textos en veu alta i els converteix en fitxers d&apos;àudio WAV o MP3.
+
+Opcions:
+  -h, --help     mostra aquesta ajuda i surt
+  -v, --version  mostra la versió del programa i surt
+  --             el que segueix és el fitxer, encara que comenci per «-»
+
+Sense FITXER s&apos;obre la finestra principal. Un fitxer .veltrano es converteix
+en fitxers MP3 dins d&apos;una carpeta amb el seu nom, al costat del fitxer, sense
+cap pregunta, i el programa acaba quan la conversió ha acabat. Qualsevol altre
+document (EPUB, ODT, DOCX, HTML, PDF o text) s&apos;obre a la finestra, com amb el
+botó Obrir. Si el programa ja és obert, el fitxer passa a la còpia oberta.
+
+Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
+</source>
+        <translation>Ús: veltrano [OPCIÓ] [FITXER]
+Llegeix textos en veu alta i els converteix en fitxers d&apos;àudio WAV o MP3.
+
+Opcions:
+  -h, --help     mostra aquesta ajuda i surt
+  -v, --version  mostra la versió del programa i surt
+  --             el que segueix és el fitxer, encara que comenci per «-»
+
+Sense FITXER s&apos;obre la finestra principal. Un fitxer .veltrano es converteix
+en fitxers MP3 dins d&apos;una carpeta amb el seu nom, al costat del fitxer, sense
+cap pregunta, i el programa acaba quan la conversió ha acabat. Qualsevol altre
+document (EPUB, ODT, DOCX, HTML, PDF o text) s&apos;obre a la finestra, com amb el
+botó Obrir. Si el programa ja és obert, el fitxer passa a la còpia oberta.
+
+Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
+</translation>
+    </message>
+    <message>
         <source>Veltrano ja és en marxa i no ha pres el fitxer %1: %2</source>
         <translation>Veltrano ja és en marxa i no ha pres el fitxer %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>SystemError</name>
-    <message>
-        <source>no hi tens permís d&apos;escriptura</source>
-        <translation>no hi tens permís d&apos;escriptura</translation>
-    </message>
-    <message>
-        <source>el disc és ple</source>
-        <translation>el disc és ple</translation>
-    </message>
-    <message>
-        <source>el disc només es pot llegir</source>
-        <translation>el disc només es pot llegir</translation>
-    </message>
-    <message>
-        <source>una part del camí és un fitxer, no una carpeta</source>
-        <translation>una part del camí és un fitxer, no una carpeta</translation>
-    </message>
-    <message>
-        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
-        <translation>ja hi ha un fitxer amb aquest nom, no una carpeta</translation>
-    </message>
-    <message>
-        <source>hi ha una carpeta amb aquest nom</source>
-        <translation>hi ha una carpeta amb aquest nom</translation>
-    </message>
-    <message>
-        <source>la carpeta on s&apos;havia de fer no existeix</source>
-        <translation>la carpeta on s&apos;havia de fer no existeix</translation>
-    </message>
-    <message>
-        <source>el nom és massa llarg</source>
-        <translation>el nom és massa llarg</translation>
-    </message>
-    <message>
-        <source>error de lectura o escriptura al disc</source>
-        <translation>error de lectura o escriptura al disc</translation>
-    </message>
-</context>
-<context>
-    <name>TextFile</name>
-    <message>
-        <source>Cannot open file %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
-        <translation>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</translation>
     </message>
 </context>
 <context>
@@ -559,57 +350,32 @@ El vols carregar igualment?</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::SpFileStream</name>
+    <name>veltrano::MainWindow</name>
     <message>
-        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
-        <translation>No es pot crear el fitxer de so &quot;%1&quot;: %2</translation>
+        <source>El document és en «%1»: el llegeix la veu %2.</source>
+        <translation>El document és en «%1»: el llegeix la veu %2.</translation>
     </message>
     <message>
-        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
-        <translation>No es pot escriure el fitxer de so &quot;%1&quot;: veus amb freqüències de mostreig diferents no poden parlar en un mateix fitxer.</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::SpVoice</name>
-    <message>
-        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
-        <translation>No es pot llegir en veu alta: no s&apos;arriba al servidor de so (PulseAudio) (%1).</translation>
+        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
+        <translation>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</translation>
     </message>
     <message>
-        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
-        <translation>No es pot engegar el motor de veu (eSpeak NG): %1</translation>
+        <source>Obre la carpeta</source>
+        <translation>Obre la carpeta</translation>
     </message>
     <message>
-        <source>The speech engine (eSpeak NG) has no voices installed.</source>
-        <translation>El motor de veu (eSpeak NG) no té cap veu instal·lada.</translation>
+        <source>Carpeta: %1
+Fitxers: %2
+Durada total: %3</source>
+        <translation>Carpeta: %1
+Fitxers: %2
+Durada total: %3</translation>
     </message>
     <message>
-        <source>Unknown voice &quot;%1&quot;.</source>
-        <translation>Veu desconeguda: &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Cannot speak into the sound file: it is not open.</source>
-        <translation>No es pot parlar dins del fitxer de so: no està obert.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) cannot be started: %1</source>
-        <translation>No es pot engegar la veu catalana (Festival): %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
-        <translation>La veu catalana (Festival) s&apos;ha aturat inesperadament (%1).</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) could not speak the text: %1</source>
-        <translation>La veu catalana (Festival) no ha pogut dir el text: %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not start in time.</source>
-        <translation>La veu catalana (Festival) no s&apos;ha engegat a temps.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
-        <translation>La veu catalana (Festival) no ha respost durant %1 segons i s&apos;ha aturat.</translation>
+        <source>Conversió cancel·lada. Fitxers escrits: %1.
+Carpeta: %2</source>
+        <translation>Conversió cancel·lada. Fitxers escrits: %1.
+Carpeta: %2</translation>
     </message>
 </context>
 <context>
@@ -652,132 +418,6 @@ El vols carregar igualment?</translation>
     </message>
 </context>
 <context>
-    <name>ProgressWindow</name>
-    <message>
-        <source>Veltrano -  Treballant</source>
-        <translation>Veltrano -  Treballant</translation>
-    </message>
-    <message>
-        <source>Progrés de la conversió</source>
-        <translation>Progrés de la conversió</translation>
-    </message>
-    <message>
-        <source>Cancel·la</source>
-        <translation>Cancel·la</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::MainWindow</name>
-    <message>
-        <source>El document és en «%1»: el llegeix la veu %2.</source>
-        <translation>El document és en «%1»: el llegeix la veu %2.</translation>
-    </message>
-    <message>
-        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
-        <translation>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</translation>
-    </message>
-    <message>
-        <source>Obre la carpeta</source>
-        <translation>Obre la carpeta</translation>
-    </message>
-    <message>
-        <source>Carpeta: %1
-Fitxers: %2
-Durada total: %3</source>
-        <translation>Carpeta: %1
-Fitxers: %2
-Durada total: %3</translation>
-    </message>
-    <message>
-        <source>Conversió cancel·lada. Fitxers escrits: %1.
-Carpeta: %2</source>
-        <translation>Conversió cancel·lada. Fitxers escrits: %1.
-Carpeta: %2</translation>
-    </message>
-</context>
-<context>
-    <name>PronunciationRules</name>
-    <message>
-        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
-        <translation>falta un tabulador entre el text que es busca i com s&apos;ha de dir</translation>
-    </message>
-    <message>
-        <source>hi ha més de quatre camps separats per tabuladors</source>
-        <translation>hi ha més de quatre camps separats per tabuladors</translation>
-    </message>
-    <message>
-        <source>no hi ha text per buscar abans del tabulador</source>
-        <translation>no hi ha text per buscar abans del tabulador</translation>
-    </message>
-    <message>
-        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
-        <translation>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</translation>
-    </message>
-    <message>
-        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
-        <translation>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</translation>
-    </message>
-    <message>
-        <source>l&apos;expressió regular no és vàlida: %1</source>
-        <translation>l&apos;expressió regular no és vàlida: %1</translation>
-    </message>
-    <message>
-        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
-        <translation>la substitució diu \%1, però l&apos;expressió regular no té tants grups</translation>
-    </message>
-    <message>
-        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
-        <translation>%1, línia %2: %3; la línia no s&apos;aplica.</translation>
-    </message>
-    <message>
-        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
-        <translation>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
-        <translation>No s&apos;han trobat les regles de pronunciació que porta el programa.</translation>
-    </message>
-</context>
-<context>
-    <name>PronunciationDialog</name>
-    <message>
-        <source>Pronunciació</source>
-        <translation>Pronunciació</translation>
-    </message>
-    <message>
-        <source>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</source>
-        <translation>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</translation>
-    </message>
-    <message>
-        <source>Es diu</source>
-        <translation>Es diu</translation>
-    </message>
-    <message>
-        <source>Paraula sencera</source>
-        <translation>Paraula sencera</translation>
-    </message>
-    <message>
-        <source>Expressió regular</source>
-        <translation>Expressió regular</translation>
-    </message>
-    <message>
-        <source>Llengua</source>
-        <translation>Llengua</translation>
-    </message>
-    <message>
-        <source>&amp;Afegeix</source>
-        <translation>&amp;Afegeix</translation>
-    </message>
-    <message>
-        <source>&amp;Esborra</source>
-        <translation>&amp;Esborra</translation>
-    </message>
-    <message>
-        <source>E&amp;scolta</source>
-        <translation>E&amp;scolta</translation>
-    </message>
-</context>
-<context>
     <name>veltrano::PronunciationDialog</name>
     <message>
         <source>Totes</source>
@@ -798,6 +438,13 @@ Carpeta: %2</translation>
     <message>
         <source>no s&apos;ha pogut crear la carpeta %1</source>
         <translation>no s&apos;ha pogut crear la carpeta %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::VoicePicker</name>
+    <message>
+        <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
+        <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>
     </message>
 </context>
 </TS>

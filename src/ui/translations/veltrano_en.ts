@@ -29,225 +29,7 @@
     </message>
 </context>
 <context>
-    <name>AudioTags</name>
-    <message>
-        <source>No s&apos;han pogut escriure les etiquetes del fitxer %1.</source>
-        <translation>Could not write the tags of the file %1.</translation>
-    </message>
-    <message>
-        <source>Veu: %1. Velocitat: %2.</source>
-        <translation>Voice: %1. Speed: %2.</translation>
-    </message>
-</context>
-<context>
-    <name>CommandLine</name>
-    <message>
-        <source>Ús: veltrano [OPCIÓ] [FITXER]
-Llegeix textos en veu alta i els converteix en fitxers d&apos;àudio WAV o MP3.
-
-Opcions:
-  -h, --help     mostra aquesta ajuda i surt
-  -v, --version  mostra la versió del programa i surt
-  --             el que segueix és el fitxer, encara que comenci per «-»
-
-Sense FITXER s&apos;obre la finestra principal. Un fitxer .veltrano es converteix
-en fitxers MP3 dins d&apos;una carpeta amb el seu nom, al costat del fitxer, sense
-cap pregunta, i el programa acaba quan la conversió ha acabat. Qualsevol altre
-document (EPUB, ODT, DOCX, HTML, PDF o text) s&apos;obre a la finestra, com amb el
-botó Obrir. Si el programa ja és obert, el fitxer passa a la còpia oberta.
-
-Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
-</source>
-        <translation>Usage: veltrano [OPTION] [FILE]
-Reads texts aloud and turns them into WAV or MP3 audio files.
-
-Options:
-  -h, --help     show this help and exit
-  -v, --version  show the program&apos;s version and exit
-  --             what follows is the file, even if it starts with &quot;-&quot;
-
-Without FILE the main window opens. A .veltrano file is converted to MP3 files
-in a folder named after it, beside the file, without any question, and the
-program ends when the conversion is over. Any other document (EPUB, ODT, DOCX,
-HTML, PDF or text) opens in the window, as with the Open button. If the
-program is already running, the file goes to the running copy.
-
-To convert without a window: veltrano-convert (see &quot;man veltrano-convert&quot;).
-</translation>
-    </message>
-</context>
-<context>
-    <name>ConversionDriver</name>
-    <message>
-        <source>Una altra conversió està escrivint a la carpeta %1.</source>
-        <translation>Another conversion is writing into the folder %1.</translation>
-    </message>
-    <message>
-        <source>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</source>
-        <translation>Type a name for the voice files before converting. No file has been written.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</source>
-        <translation>The name “%1” cannot be used for the voice files: it may not contain “/” nor be “.” or “..”. No file has been written.</translation>
-    </message>
-    <message>
-        <source>Aquests fitxers no tenen MP3 i es conserven en WAV:</source>
-        <translation>These files have no MP3 and are kept as WAV:</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear el fitxer %1: %2</source>
-        <translation>The file %1 could not be created: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut desar el fitxer %1: %2</source>
-        <translation>The file %1 could not be saved: %2</translation>
-    </message>
-    <message>
-        <source>Ja hi ha una conversió en marxa.</source>
-        <translation>A conversion is already running.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha trobat el programa lame</source>
-        <translation>the lame program was not found</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut crear el fitxer MP3: %1</source>
-        <translation>the MP3 file could not be created: %1</translation>
-    </message>
-    <message>
-        <source>lame s&apos;ha aturat abans d&apos;acabar</source>
-        <translation>lame stopped before finishing</translation>
-    </message>
-    <message>
-        <source>lame ha acabat amb el codi %1</source>
-        <translation>lame ended with code %1</translation>
-    </message>
-    <message>
-        <source>lame no ha escrit cap fitxer MP3</source>
-        <translation>lame wrote no MP3 file</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut iniciar el programa lame: %1</source>
-        <translation>the lame program could not be started: %1</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut desar el fitxer MP3: %1</source>
-        <translation>the MP3 file could not be saved: %1</translation>
-    </message>
-    <message>
-        <source>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</source>
-        <translation>The name of the voice files cannot contain control characters (line feeds, tabs...). No file has been written.</translation>
-    </message>
-    <message>
-        <source>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</source>
-        <translation>The name &quot;%1&quot; is too long: the file or folder &quot;%2&quot; would pass the %3 bytes this disk allows. Choose a shorter name. No file has been written.</translation>
-    </message>
-    <message>
-        <source>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</source>
-        <translation>The path &quot;%1&quot; is too long: it would pass the %2 bytes the system allows. Choose a shorter name or another folder. No file has been written.</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut crear la carpeta %1: %2</source>
-        <translation>Cannot create the folder %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut esborrar la llista de reproducció %1.</source>
-        <translation>Cannot delete the playlist %1.</translation>
-    </message>
-    <message>
-        <source>no s&apos;ha pogut llegir el fitxer WAV: %1</source>
-        <translation>cannot read the WAV file: %1</translation>
-    </message>
-    <message>
-        <source>el que ha escrit lame no és un fitxer MP3</source>
-        <translation>what lame wrote is not an MP3 file</translation>
-    </message>
-    <message>
-        <source>lame no ha avançat en %1 segons i s&apos;ha aturat</source>
-        <translation>lame made no progress for %1 seconds and was stopped</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
-
-Els seus fitxers aniran a la paperera.</source>
-        <translation>The folder %1 holds the audiobook of “%2”. Replace it?
-
-Its files will go to the trash.</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
-
-Aniran a la paperera.</source>
-        <translation>The folder %1 holds files that are not of this text (%2). Replace them?
-
-They will go to the trash.</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
-        <translation>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
-        <translation>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</translation>
-    </message>
-    <message>
-        <source>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</source>
-        <translation>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</translation>
-    </message>
-    <message>
-        <source>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</source>
-        <translation>Could not move %1 to the trash (%2). Nothing else was replaced.</translation>
-    </message>
-    <message>
-        <source>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</source>
-        <translation>%1; the WAV was not kept because a %2 is already there</translation>
-    </message>
-    <message>
-        <source>No es pot blocar la carpeta %1: %2</source>
-        <translation>The folder %1 cannot be locked: %2</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentReader</name>
-    <message>
-        <source>Nota %1.</source>
-        <translation>Note %1.</translation>
-    </message>
-    <message>
-        <source>El document «%1» està malmès o no és un fitxer %2 vàlid.</source>
-        <translation>The document “%1” is damaged or is not a valid %2 file.</translation>
-    </message>
-    <message>
-        <source>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</source>
-        <translation>The document “%1” is protected by a password or encrypted and cannot be read.</translation>
-    </message>
-    <message>
-        <source>El document «%1» no conté text per llegir.</source>
-        <translation>The document “%1” has no text to read.</translation>
-    </message>
-    <message>
-        <source>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</source>
-        <translation>The PDF “%1” has no text, only pictures (it may be a scanned document). It must first go through a text recognition (OCR) program.</translation>
-    </message>
-    <message>
-        <source>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</source>
-        <translation>The file “%1” is not a document Veltrano can read (EPUB, ODT, DOCX, HTML, PDF or text).</translation>
-    </message>
-    <message>
-        <source>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</source>
-        <translation>The document “%1” is too large: what has to be unpacked, or the text it gives, passes Veltrano&apos;s limits, far above any book. It was not read.</translation>
-    </message>
-    <message>
-        <source>La lectura del document «%1» s&apos;ha interromput.</source>
-        <translation>Reading the document “%1” was interrupted.</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
-    <message>
-        <source>&amp;Pronunciació...</source>
-        <translation>&amp;Pronunciation...</translation>
-    </message>
     <message>
         <source>Tria el mo&amp;tor de veu:</source>
         <translation>Choose the &amp;voice:</translation>
@@ -408,99 +190,108 @@ They will go to the trash.</translation>
         <source>Un fitxer per capítol</source>
         <translation>One file per chapter</translation>
     </message>
-</context>
-<context>
-    <name>veltrano::VoicePicker</name>
     <message>
-        <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
-        <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
+        <source>&amp;Pronunciació...</source>
+        <translation>&amp;Pronunciation...</translation>
     </message>
 </context>
 <context>
-    <name>Playlist</name>
+    <name>ProgressWindow</name>
     <message>
-        <source>No s&apos;ha pogut desar la llista de reproducció %1: %2</source>
-        <translation>Could not save the playlist %1: %2</translation>
+        <source>Veltrano -  Treballant</source>
+        <translation>Veltrano -  Working</translation>
+    </message>
+    <message>
+        <source>Progrés de la conversió</source>
+        <translation>Conversion progress</translation>
+    </message>
+    <message>
+        <source>Cancel·la</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
-    <name>HandOver</name>
+    <name>PronunciationDialog</name>
     <message>
-        <source>No hi ha cap còpia de Veltrano que escolti.</source>
-        <translation>No running copy of Veltrano is listening.</translation>
+        <source>Pronunciació</source>
+        <translation>Pronunciation</translation>
     </message>
     <message>
-        <source>La còpia de Veltrano en marxa no ha respost.</source>
-        <translation>The running copy of Veltrano did not answer.</translation>
+        <source>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</source>
+        <translation>How the text&apos;s words and abbreviations are to be said. Your rules apply before the program&apos;s own.</translation>
     </message>
     <message>
-        <source>%1 és una carpeta, no un fitxer; no s&apos;ha obert.</source>
-        <translation>%1 is a folder, not a file; it was not opened.</translation>
+        <source>Es diu</source>
+        <translation>Say as</translation>
     </message>
     <message>
-        <source>%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s&apos;ha obert.</source>
-        <translation>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</translation>
+        <source>Paraula sencera</source>
+        <translation>Whole word</translation>
     </message>
     <message>
-        <source>El camí «%1» no és vàlid.</source>
-        <translation>The path “%1” is not valid.</translation>
+        <source>Expressió regular</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>Llengua</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>&amp;Afegeix</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Esborra</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>E&amp;scolta</source>
+        <translation>&amp;Listen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
     </message>
 </context>
 <context>
     <name>Startup</name>
     <message>
+        <source>Ús: veltrano [OPCIÓ] [FITXER]
+Llegeix textos en veu alta i els converteix en fitxers d&apos;àudio WAV o MP3.
+
+Opcions:
+  -h, --help     mostra aquesta ajuda i surt
+  -v, --version  mostra la versió del programa i surt
+  --             el que segueix és el fitxer, encara que comenci per «-»
+
+Sense FITXER s&apos;obre la finestra principal. Un fitxer .veltrano es converteix
+en fitxers MP3 dins d&apos;una carpeta amb el seu nom, al costat del fitxer, sense
+cap pregunta, i el programa acaba quan la conversió ha acabat. Qualsevol altre
+document (EPUB, ODT, DOCX, HTML, PDF o text) s&apos;obre a la finestra, com amb el
+botó Obrir. Si el programa ja és obert, el fitxer passa a la còpia oberta.
+
+Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
+</source>
+        <translation>Usage: veltrano [OPTION] [FILE]
+Reads texts aloud and turns them into WAV or MP3 audio files.
+
+Options:
+  -h, --help     show this help and exit
+  -v, --version  show the program&apos;s version and exit
+  --             what follows is the file, even if it starts with &quot;-&quot;
+
+Without FILE the main window opens. A .veltrano file is converted to MP3 files
+in a folder named after it, beside the file, without any question, and the
+program ends when the conversion is over. Any other document (EPUB, ODT, DOCX,
+HTML, PDF or text) opens in the window, as with the Open button. If the
+program is already running, the file goes to the running copy.
+
+To convert without a window: veltrano-convert (see &quot;man veltrano-convert&quot;).
+</translation>
+    </message>
+    <message>
         <source>Veltrano ja és en marxa i no ha pres el fitxer %1: %2</source>
         <translation>Veltrano is already running and did not take the file %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>SystemError</name>
-    <message>
-        <source>no hi tens permís d&apos;escriptura</source>
-        <translation>you have no permission to write there</translation>
-    </message>
-    <message>
-        <source>el disc és ple</source>
-        <translation>the disk is full</translation>
-    </message>
-    <message>
-        <source>el disc només es pot llegir</source>
-        <translation>the disk is read-only</translation>
-    </message>
-    <message>
-        <source>una part del camí és un fitxer, no una carpeta</source>
-        <translation>part of the path is a file, not a folder</translation>
-    </message>
-    <message>
-        <source>ja hi ha un fitxer amb aquest nom, no una carpeta</source>
-        <translation>a file of that name is already there, not a folder</translation>
-    </message>
-    <message>
-        <source>hi ha una carpeta amb aquest nom</source>
-        <translation>a folder of that name is there</translation>
-    </message>
-    <message>
-        <source>la carpeta on s&apos;havia de fer no existeix</source>
-        <translation>the folder it was to be made in does not exist</translation>
-    </message>
-    <message>
-        <source>el nom és massa llarg</source>
-        <translation>the name is too long</translation>
-    </message>
-    <message>
-        <source>error de lectura o escriptura al disc</source>
-        <translation>disk read or write error</translation>
-    </message>
-</context>
-<context>
-    <name>TextFile</name>
-    <message>
-        <source>Cannot open file %1</source>
-        <translation>Cannot open file %1</translation>
-    </message>
-    <message>
-        <source>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</source>
-        <translation>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</translation>
     </message>
 </context>
 <context>
@@ -559,57 +350,32 @@ Load it anyway?</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::SpFileStream</name>
+    <name>veltrano::MainWindow</name>
     <message>
-        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
-        <translation>Cannot create the sound file &quot;%1&quot;: %2</translation>
+        <source>El document és en «%1»: el llegeix la veu %2.</source>
+        <translation>The document is in “%1”: the voice %2 reads it.</translation>
     </message>
     <message>
-        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
-        <translation>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::SpVoice</name>
-    <message>
-        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
-        <translation>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</translation>
+        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
+        <translation>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</translation>
     </message>
     <message>
-        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
-        <translation>The speech engine (eSpeak NG) cannot be started: %1</translation>
+        <source>Obre la carpeta</source>
+        <translation>Open folder</translation>
     </message>
     <message>
-        <source>The speech engine (eSpeak NG) has no voices installed.</source>
-        <translation>The speech engine (eSpeak NG) has no voices installed.</translation>
+        <source>Carpeta: %1
+Fitxers: %2
+Durada total: %3</source>
+        <translation>Folder: %1
+Files: %2
+Total playing time: %3</translation>
     </message>
     <message>
-        <source>Unknown voice &quot;%1&quot;.</source>
-        <translation>Unknown voice &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Cannot speak into the sound file: it is not open.</source>
-        <translation>Cannot speak into the sound file: it is not open.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) cannot be started: %1</source>
-        <translation>The Catalan voice (Festival) cannot be started: %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
-        <translation>The Catalan voice (Festival) stopped unexpectedly (%1).</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) could not speak the text: %1</source>
-        <translation>The Catalan voice (Festival) could not speak the text: %1</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not start in time.</source>
-        <translation>The Catalan voice (Festival) did not start in time.</translation>
-    </message>
-    <message>
-        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
-        <translation>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</translation>
+        <source>Conversió cancel·lada. Fitxers escrits: %1.
+Carpeta: %2</source>
+        <translation>Conversion cancelled. Files written: %1.
+Folder: %2</translation>
     </message>
 </context>
 <context>
@@ -652,132 +418,6 @@ Load it anyway?</translation>
     </message>
 </context>
 <context>
-    <name>ProgressWindow</name>
-    <message>
-        <source>Veltrano -  Treballant</source>
-        <translation>Veltrano -  Working</translation>
-    </message>
-    <message>
-        <source>Progrés de la conversió</source>
-        <translation>Conversion progress</translation>
-    </message>
-    <message>
-        <source>Cancel·la</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::MainWindow</name>
-    <message>
-        <source>El document és en «%1»: el llegeix la veu %2.</source>
-        <translation>The document is in “%1”: the voice %2 reads it.</translation>
-    </message>
-    <message>
-        <source>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</source>
-        <translation>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</translation>
-    </message>
-    <message>
-        <source>Obre la carpeta</source>
-        <translation>Open folder</translation>
-    </message>
-    <message>
-        <source>Carpeta: %1
-Fitxers: %2
-Durada total: %3</source>
-        <translation>Folder: %1
-Files: %2
-Total playing time: %3</translation>
-    </message>
-    <message>
-        <source>Conversió cancel·lada. Fitxers escrits: %1.
-Carpeta: %2</source>
-        <translation>Conversion cancelled. Files written: %1.
-Folder: %2</translation>
-    </message>
-</context>
-<context>
-    <name>PronunciationRules</name>
-    <message>
-        <source>falta un tabulador entre el text que es busca i com s&apos;ha de dir</source>
-        <translation>a tab is missing between the text to find and how to say it</translation>
-    </message>
-    <message>
-        <source>hi ha més de quatre camps separats per tabuladors</source>
-        <translation>there are more than four tab-separated fields</translation>
-    </message>
-    <message>
-        <source>no hi ha text per buscar abans del tabulador</source>
-        <translation>there is no text to find before the tab</translation>
-    </message>
-    <message>
-        <source>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</source>
-        <translation>there is no option &quot;%1&quot; (there can be word, regex and case)</translation>
-    </message>
-    <message>
-        <source>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</source>
-        <translation>unknown language &quot;%1&quot; (there can be ca, es, en or nothing)</translation>
-    </message>
-    <message>
-        <source>l&apos;expressió regular no és vàlida: %1</source>
-        <translation>the regular expression is not valid: %1</translation>
-    </message>
-    <message>
-        <source>la substitució diu \%1, però l&apos;expressió regular no té tants grups</source>
-        <translation>the replacement says \%1, but the regular expression has fewer groups</translation>
-    </message>
-    <message>
-        <source>%1, línia %2: %3; la línia no s&apos;aplica.</source>
-        <translation>%1, line %2: %3; the line is not applied.</translation>
-    </message>
-    <message>
-        <source>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</source>
-        <translation>Could not read the pronunciation rules of %1: %2</translation>
-    </message>
-    <message>
-        <source>No s&apos;han trobat les regles de pronunciació que porta el programa.</source>
-        <translation>The program&apos;s own pronunciation rules were not found.</translation>
-    </message>
-</context>
-<context>
-    <name>PronunciationDialog</name>
-    <message>
-        <source>Pronunciació</source>
-        <translation>Pronunciation</translation>
-    </message>
-    <message>
-        <source>Com s&apos;han de dir les paraules i abreviatures del text. Les teves regles s&apos;apliquen abans que les del programa.</source>
-        <translation>How the text&apos;s words and abbreviations are to be said. Your rules apply before the program&apos;s own.</translation>
-    </message>
-    <message>
-        <source>Es diu</source>
-        <translation>Say as</translation>
-    </message>
-    <message>
-        <source>Paraula sencera</source>
-        <translation>Whole word</translation>
-    </message>
-    <message>
-        <source>Expressió regular</source>
-        <translation>Regular expression</translation>
-    </message>
-    <message>
-        <source>Llengua</source>
-        <translation>Language</translation>
-    </message>
-    <message>
-        <source>&amp;Afegeix</source>
-        <translation>&amp;Add</translation>
-    </message>
-    <message>
-        <source>&amp;Esborra</source>
-        <translation>&amp;Remove</translation>
-    </message>
-    <message>
-        <source>E&amp;scolta</source>
-        <translation>&amp;Listen</translation>
-    </message>
-</context>
-<context>
     <name>veltrano::PronunciationDialog</name>
     <message>
         <source>Totes</source>
@@ -798,6 +438,13 @@ Folder: %2</translation>
     <message>
         <source>no s&apos;ha pogut crear la carpeta %1</source>
         <translation>the folder %1 could not be created</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::VoicePicker</name>
+    <message>
+        <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
+        <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,379 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ca" sourcelanguage="en">
+<context>
+    <name>AudioTags</name>
+    <message>
+        <source>Could not write the tags of the file %1.</source>
+        <translation>No s&apos;han pogut escriure les etiquetes del fitxer %1.</translation>
+    </message>
+    <message>
+        <source>Voice: %1. Speed: %2.</source>
+        <translation>Veu: %1. Velocitat: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionDriver</name>
+    <message>
+        <source>Give the voice files a name before converting. No file has been written.</source>
+        <translation>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>The name of the voice files cannot contain control characters (line feeds, tabs...). No file has been written.</source>
+        <translation>El nom dels fitxers de veu no pot contenir caràcters de control (salts de línia, tabuladors...). No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>The name “%1” cannot be used for the voice files: it may not contain “/” nor be “.” or “..”. No file has been written.</source>
+        <translation>El nom «%1» no serveix per als fitxers de veu: no pot contenir «/» ni ser «.» o «..». No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; is too long: the file or folder &quot;%2&quot; would pass the %3 bytes this disk allows. Choose a shorter name. No file has been written.</source>
+        <translation>El nom «%1» és massa llarg: el fitxer o la carpeta «%2» passaria dels %3 bytes que admet aquest disc. Tria un nom més curt. No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>The path &quot;%1&quot; is too long: it would pass the %2 bytes the system allows. Choose a shorter name or another folder. No file has been written.</source>
+        <translation>El camí «%1» és massa llarg: passaria dels %2 bytes que admet el sistema. Tria un nom més curt o una altra carpeta. No s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>Cannot delete the playlist %1.</source>
+        <translation>No s&apos;ha pogut esborrar la llista de reproducció %1.</translation>
+    </message>
+    <message>
+        <source>These files have no MP3 and are kept as WAV:</source>
+        <translation>Aquests fitxers no tenen MP3 i es conserven en WAV:</translation>
+    </message>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Replace it?
+
+Its files will go to the trash.</source>
+        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
+
+Els seus fitxers aniran a la paperera.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files that are not of this text (%2). Replace them?
+
+They will go to the trash.</source>
+        <translation>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
+
+Aniran a la paperera.</translation>
+    </message>
+    <message>
+        <source>A conversion is already running.</source>
+        <translation>Ja hi ha una conversió en marxa.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1: %2</source>
+        <translation>No s&apos;ha pogut crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>Another conversion is writing into the folder %1.</source>
+        <translation>Una altra conversió està escrivint a la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be locked: %2</source>
+        <translation>No es pot blocar la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not move %1 to the trash (%2). Nothing else was replaced.</source>
+        <translation>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</translation>
+    </message>
+    <message>
+        <source>%1; the WAV was not kept because a %2 is already there</source>
+        <translation>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentErrors</name>
+    <message>
+        <source>The document “%1” is damaged or is not a valid %2 file.</source>
+        <translation>El document «%1» està malmès o no és un fitxer %2 vàlid.</translation>
+    </message>
+    <message>
+        <source>The document “%1” is protected by a password or encrypted and cannot be read.</source>
+        <translation>El document «%1» està protegit amb contrasenya o xifrat i no es pot llegir.</translation>
+    </message>
+    <message>
+        <source>The document “%1” has no text to read.</source>
+        <translation>El document «%1» no conté text per llegir.</translation>
+    </message>
+    <message>
+        <source>The PDF “%1” has no text, only pictures (it may be a scanned document). It must first go through a text recognition (OCR) program.</source>
+        <translation>El PDF «%1» no té text, només imatges (potser és un document escanejat). Cal passar-lo abans per un programa de reconeixement de text (OCR).</translation>
+    </message>
+    <message>
+        <source>The file “%1” is not a document Veltrano can read (EPUB, ODT, DOCX, HTML, PDF or text).</source>
+        <translation>El fitxer «%1» no és un document que Veltrano sàpiga llegir (EPUB, ODT, DOCX, HTML, PDF o text).</translation>
+    </message>
+    <message>
+        <source>The document “%1” is too large: what has to be unpacked, or the text it gives, passes Veltrano&apos;s limits, far above any book. It was not read.</source>
+        <translation>El document «%1» és massa gran: el que cal desempaquetar o el text que en surt passa dels límits de Veltrano, molt per sobre de qualsevol llibre. No s&apos;ha llegit.</translation>
+    </message>
+    <message>
+        <source>Reading the document “%1” was interrupted.</source>
+        <translation>La lectura del document «%1» s&apos;ha interromput.</translation>
+    </message>
+</context>
+<context>
+    <name>HandOver</name>
+    <message>
+        <source>The running copy of Veltrano did not answer.</source>
+        <translation>La còpia de Veltrano en marxa no ha respost.</translation>
+    </message>
+    <message>
+        <source>No running copy of Veltrano is listening.</source>
+        <translation>No hi ha cap còpia de Veltrano que escolti.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file; it was not opened.</source>
+        <translation>%1 és una carpeta, no un fitxer; no s&apos;ha obert.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</source>
+        <translation>%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s&apos;ha obert.</translation>
+    </message>
+    <message>
+        <source>The path “%1” is not valid.</source>
+        <translation>El camí «%1» no és vàlid.</translation>
+    </message>
+</context>
+<context>
+    <name>Mp3Job</name>
+    <message>
+        <source>cannot read the WAV file: %1</source>
+        <translation>no s&apos;ha pogut llegir el fitxer WAV: %1</translation>
+    </message>
+    <message>
+        <source>what lame wrote is not an MP3 file</source>
+        <translation>el que ha escrit lame no és un fitxer MP3</translation>
+    </message>
+    <message>
+        <source>the lame program was not found</source>
+        <translation>no s&apos;ha trobat el programa lame</translation>
+    </message>
+    <message>
+        <source>cannot create the MP3 file: %1</source>
+        <translation>no s&apos;ha pogut crear el fitxer MP3: %1</translation>
+    </message>
+    <message>
+        <source>cannot start the lame program: %1</source>
+        <translation>no s&apos;ha pogut iniciar el programa lame: %1</translation>
+    </message>
+    <message>
+        <source>lame stopped before it finished</source>
+        <translation>lame s&apos;ha aturat abans d&apos;acabar</translation>
+    </message>
+    <message>
+        <source>lame ended with exit code %1</source>
+        <translation>lame ha acabat amb el codi %1</translation>
+    </message>
+    <message>
+        <source>lame wrote no MP3 file</source>
+        <translation>lame no ha escrit cap fitxer MP3</translation>
+    </message>
+    <message>
+        <source>lame made no progress for %1 seconds and was stopped</source>
+        <translation>lame no ha avançat en %1 segons i s&apos;ha aturat</translation>
+    </message>
+    <message>
+        <source>cannot save the MP3 file: %1</source>
+        <translation>no s&apos;ha pogut desar el fitxer MP3: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Notes</name>
+    <message>
+        <source>Note %1.</source>
+        <translation>Nota %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Playlist</name>
+    <message>
+        <source>Could not save the playlist %1: %2</source>
+        <translation>No s&apos;ha pogut desar la llista de reproducció %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>a tab is missing between the text to find and how to say it</source>
+        <translation>falta un tabulador entre el text que es busca i com s&apos;ha de dir</translation>
+    </message>
+    <message>
+        <source>there are more than four tab-separated fields</source>
+        <translation>hi ha més de quatre camps separats per tabuladors</translation>
+    </message>
+    <message>
+        <source>there is no text to find before the tab</source>
+        <translation>no hi ha text per buscar abans del tabulador</translation>
+    </message>
+    <message>
+        <source>there is no option “%1” (the options are word, regex and case)</source>
+        <translation>l&apos;opció «%1» no existeix (hi pot haver word, regex i case)</translation>
+    </message>
+    <message>
+        <source>the language “%1” is unknown (it may be ca, es, en or nothing)</source>
+        <translation>la llengua «%1» no es coneix (hi pot haver ca, es, en o res)</translation>
+    </message>
+    <message>
+        <source>the regular expression is not valid: %1</source>
+        <translation>l&apos;expressió regular no és vàlida: %1</translation>
+    </message>
+    <message>
+        <source>the replacement says \%1, but the regular expression has fewer groups</source>
+        <translation>la substitució diu \%1, però l&apos;expressió regular no té tants grups</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3; the line is not applied.</source>
+        <translation>%1, línia %2: %3; la línia no s&apos;aplica.</translation>
+    </message>
+    <message>
+        <source>Cannot read the pronunciation rules in %1: %2</source>
+        <translation>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</translation>
+    </message>
+    <message>
+        <source>The program&apos;s own pronunciation rules were not found.</source>
+        <translation>No s&apos;han trobat les regles de pronunciació que porta el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Cannot save the settings file %1</source>
+        <translation>No s&apos;ha pogut desar el fitxer de configuració %1</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>you have no permission to write there</source>
+        <translation>no hi tens permís d&apos;escriptura</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>el disc és ple</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>el disc només es pot llegir</translation>
+    </message>
+    <message>
+        <source>part of the path is a file, not a folder</source>
+        <translation>una part del camí és un fitxer, no una carpeta</translation>
+    </message>
+    <message>
+        <source>a file of that name is already there, not a folder</source>
+        <translation>ja hi ha un fitxer amb aquest nom, no una carpeta</translation>
+    </message>
+    <message>
+        <source>a folder of that name is there</source>
+        <translation>hi ha una carpeta amb aquest nom</translation>
+    </message>
+    <message>
+        <source>the folder it was to be made in does not exist</source>
+        <translation>la carpeta on s&apos;havia de fer no existeix</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>el nom és massa llarg</translation>
+    </message>
+    <message>
+        <source>disk read or write error</source>
+        <translation>error de lectura o escriptura al disc</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</source>
+        <translation>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</translation>
+    </message>
+</context>
+<context>
+    <name>WavFormat</name>
+    <message>
+        <source>Cannot save the file %1: %2</source>
+        <translation>No s&apos;ha pogut desar el fitxer %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::EspeakEngine</name>
+    <message>
+        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
+        <translation>No es pot engegar el motor de veu (eSpeak NG): %1</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) has no voices installed.</source>
+        <translation>El motor de veu (eSpeak NG) no té cap veu instal·lada.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::FestivalEngine</name>
+    <message>
+        <source>The Catalan voice (Festival) cannot be started: %1</source>
+        <translation>No es pot engegar la veu catalana (Festival): %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
+        <translation>La veu catalana (Festival) s&apos;ha aturat inesperadament (%1).</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
+        <translation>La veu catalana (Festival) no ha respost durant %1 segons i s&apos;ha aturat.</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) could not speak the text: %1</source>
+        <translation>La veu catalana (Festival) no ha pogut dir el text: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not start in time.</source>
+        <translation>La veu catalana (Festival) no s&apos;ha engegat a temps.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PulseOutput</name>
+    <message>
+        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
+        <translation>No es pot llegir en veu alta: no s&apos;arriba al servidor de so (PulseAudio) (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::SpVoice</name>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Veu desconeguda: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Cannot speak into the sound file: it is not open.</source>
+        <translation>No es pot parlar dins del fitxer de so: no està obert.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::WavFileSink</name>
+    <message>
+        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
+        <translation>No es pot crear el fitxer de so &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
+        <translation>No es pot escriure el fitxer de so &quot;%1&quot;: veus amb freqüències de mostreig diferents no poden parlar en un mateix fitxer.</translation>
+    </message>
+</context>
+</TS>

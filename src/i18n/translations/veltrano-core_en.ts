@@ -1,0 +1,379 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>AudioTags</name>
+    <message>
+        <source>Could not write the tags of the file %1.</source>
+        <translation>Could not write the tags of the file %1.</translation>
+    </message>
+    <message>
+        <source>Voice: %1. Speed: %2.</source>
+        <translation>Voice: %1. Speed: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionDriver</name>
+    <message>
+        <source>Give the voice files a name before converting. No file has been written.</source>
+        <translation>Give the voice files a name before converting. No file has been written.</translation>
+    </message>
+    <message>
+        <source>The name of the voice files cannot contain control characters (line feeds, tabs...). No file has been written.</source>
+        <translation>The name of the voice files cannot contain control characters (line feeds, tabs...). No file has been written.</translation>
+    </message>
+    <message>
+        <source>The name “%1” cannot be used for the voice files: it may not contain “/” nor be “.” or “..”. No file has been written.</source>
+        <translation>The name “%1” cannot be used for the voice files: it may not contain “/” nor be “.” or “..”. No file has been written.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; is too long: the file or folder &quot;%2&quot; would pass the %3 bytes this disk allows. Choose a shorter name. No file has been written.</source>
+        <translation>The name &quot;%1&quot; is too long: the file or folder &quot;%2&quot; would pass the %3 bytes this disk allows. Choose a shorter name. No file has been written.</translation>
+    </message>
+    <message>
+        <source>The path &quot;%1&quot; is too long: it would pass the %2 bytes the system allows. Choose a shorter name or another folder. No file has been written.</source>
+        <translation>The path &quot;%1&quot; is too long: it would pass the %2 bytes the system allows. Choose a shorter name or another folder. No file has been written.</translation>
+    </message>
+    <message>
+        <source>Cannot delete the playlist %1.</source>
+        <translation>Cannot delete the playlist %1.</translation>
+    </message>
+    <message>
+        <source>These files have no MP3 and are kept as WAV:</source>
+        <translation>These files have no MP3 and are kept as WAV:</translation>
+    </message>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Replace it?
+
+Its files will go to the trash.</source>
+        <translation>The folder %1 holds the audiobook of “%2”. Replace it?
+
+Its files will go to the trash.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files that are not of this text (%2). Replace them?
+
+They will go to the trash.</source>
+        <translation>The folder %1 holds files that are not of this text (%2). Replace them?
+
+They will go to the trash.</translation>
+    </message>
+    <message>
+        <source>A conversion is already running.</source>
+        <translation>A conversion is already running.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</source>
+        <translation>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</source>
+        <translation>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</source>
+        <translation>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1: %2</source>
+        <translation>Cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>Another conversion is writing into the folder %1.</source>
+        <translation>Another conversion is writing into the folder %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be locked: %2</source>
+        <translation>The folder %1 cannot be locked: %2</translation>
+    </message>
+    <message>
+        <source>Could not move %1 to the trash (%2). Nothing else was replaced.</source>
+        <translation>Could not move %1 to the trash (%2). Nothing else was replaced.</translation>
+    </message>
+    <message>
+        <source>%1; the WAV was not kept because a %2 is already there</source>
+        <translation>%1; the WAV was not kept because a %2 is already there</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentErrors</name>
+    <message>
+        <source>The document “%1” is damaged or is not a valid %2 file.</source>
+        <translation>The document “%1” is damaged or is not a valid %2 file.</translation>
+    </message>
+    <message>
+        <source>The document “%1” is protected by a password or encrypted and cannot be read.</source>
+        <translation>The document “%1” is protected by a password or encrypted and cannot be read.</translation>
+    </message>
+    <message>
+        <source>The document “%1” has no text to read.</source>
+        <translation>The document “%1” has no text to read.</translation>
+    </message>
+    <message>
+        <source>The PDF “%1” has no text, only pictures (it may be a scanned document). It must first go through a text recognition (OCR) program.</source>
+        <translation>The PDF “%1” has no text, only pictures (it may be a scanned document). It must first go through a text recognition (OCR) program.</translation>
+    </message>
+    <message>
+        <source>The file “%1” is not a document Veltrano can read (EPUB, ODT, DOCX, HTML, PDF or text).</source>
+        <translation>The file “%1” is not a document Veltrano can read (EPUB, ODT, DOCX, HTML, PDF or text).</translation>
+    </message>
+    <message>
+        <source>The document “%1” is too large: what has to be unpacked, or the text it gives, passes Veltrano&apos;s limits, far above any book. It was not read.</source>
+        <translation>The document “%1” is too large: what has to be unpacked, or the text it gives, passes Veltrano&apos;s limits, far above any book. It was not read.</translation>
+    </message>
+    <message>
+        <source>Reading the document “%1” was interrupted.</source>
+        <translation>Reading the document “%1” was interrupted.</translation>
+    </message>
+</context>
+<context>
+    <name>HandOver</name>
+    <message>
+        <source>The running copy of Veltrano did not answer.</source>
+        <translation>The running copy of Veltrano did not answer.</translation>
+    </message>
+    <message>
+        <source>No running copy of Veltrano is listening.</source>
+        <translation>No running copy of Veltrano is listening.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file; it was not opened.</source>
+        <translation>%1 is a folder, not a file; it was not opened.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</source>
+        <translation>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</translation>
+    </message>
+    <message>
+        <source>The path “%1” is not valid.</source>
+        <translation>The path “%1” is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>Mp3Job</name>
+    <message>
+        <source>cannot read the WAV file: %1</source>
+        <translation>cannot read the WAV file: %1</translation>
+    </message>
+    <message>
+        <source>what lame wrote is not an MP3 file</source>
+        <translation>what lame wrote is not an MP3 file</translation>
+    </message>
+    <message>
+        <source>the lame program was not found</source>
+        <translation>the lame program was not found</translation>
+    </message>
+    <message>
+        <source>cannot create the MP3 file: %1</source>
+        <translation>cannot create the MP3 file: %1</translation>
+    </message>
+    <message>
+        <source>cannot start the lame program: %1</source>
+        <translation>cannot start the lame program: %1</translation>
+    </message>
+    <message>
+        <source>lame stopped before it finished</source>
+        <translation>lame stopped before it finished</translation>
+    </message>
+    <message>
+        <source>lame ended with exit code %1</source>
+        <translation>lame ended with exit code %1</translation>
+    </message>
+    <message>
+        <source>lame wrote no MP3 file</source>
+        <translation>lame wrote no MP3 file</translation>
+    </message>
+    <message>
+        <source>lame made no progress for %1 seconds and was stopped</source>
+        <translation>lame made no progress for %1 seconds and was stopped</translation>
+    </message>
+    <message>
+        <source>cannot save the MP3 file: %1</source>
+        <translation>cannot save the MP3 file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Notes</name>
+    <message>
+        <source>Note %1.</source>
+        <translation>Note %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Playlist</name>
+    <message>
+        <source>Could not save the playlist %1: %2</source>
+        <translation>Could not save the playlist %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>a tab is missing between the text to find and how to say it</source>
+        <translation>a tab is missing between the text to find and how to say it</translation>
+    </message>
+    <message>
+        <source>there are more than four tab-separated fields</source>
+        <translation>there are more than four tab-separated fields</translation>
+    </message>
+    <message>
+        <source>there is no text to find before the tab</source>
+        <translation>there is no text to find before the tab</translation>
+    </message>
+    <message>
+        <source>there is no option “%1” (the options are word, regex and case)</source>
+        <translation>there is no option “%1” (the options are word, regex and case)</translation>
+    </message>
+    <message>
+        <source>the language “%1” is unknown (it may be ca, es, en or nothing)</source>
+        <translation>the language “%1” is unknown (it may be ca, es, en or nothing)</translation>
+    </message>
+    <message>
+        <source>the regular expression is not valid: %1</source>
+        <translation>the regular expression is not valid: %1</translation>
+    </message>
+    <message>
+        <source>the replacement says \%1, but the regular expression has fewer groups</source>
+        <translation>the replacement says \%1, but the regular expression has fewer groups</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3; the line is not applied.</source>
+        <translation>%1, line %2: %3; the line is not applied.</translation>
+    </message>
+    <message>
+        <source>Cannot read the pronunciation rules in %1: %2</source>
+        <translation>Cannot read the pronunciation rules in %1: %2</translation>
+    </message>
+    <message>
+        <source>The program&apos;s own pronunciation rules were not found.</source>
+        <translation>The program&apos;s own pronunciation rules were not found.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Cannot save the settings file %1</source>
+        <translation>Cannot save the settings file %1</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>you have no permission to write there</source>
+        <translation>you have no permission to write there</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>part of the path is a file, not a folder</source>
+        <translation>part of the path is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>a file of that name is already there, not a folder</source>
+        <translation>a file of that name is already there, not a folder</translation>
+    </message>
+    <message>
+        <source>a folder of that name is there</source>
+        <translation>a folder of that name is there</translation>
+    </message>
+    <message>
+        <source>the folder it was to be made in does not exist</source>
+        <translation>the folder it was to be made in does not exist</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>disk read or write error</source>
+        <translation>disk read or write error</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</source>
+        <translation>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</translation>
+    </message>
+</context>
+<context>
+    <name>WavFormat</name>
+    <message>
+        <source>Cannot save the file %1: %2</source>
+        <translation>Cannot save the file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::EspeakEngine</name>
+    <message>
+        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
+        <translation>The speech engine (eSpeak NG) cannot be started: %1</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) has no voices installed.</source>
+        <translation>The speech engine (eSpeak NG) has no voices installed.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::FestivalEngine</name>
+    <message>
+        <source>The Catalan voice (Festival) cannot be started: %1</source>
+        <translation>The Catalan voice (Festival) cannot be started: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
+        <translation>The Catalan voice (Festival) stopped unexpectedly (%1).</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
+        <translation>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) could not speak the text: %1</source>
+        <translation>The Catalan voice (Festival) could not speak the text: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not start in time.</source>
+        <translation>The Catalan voice (Festival) did not start in time.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PulseOutput</name>
+    <message>
+        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
+        <translation>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::SpVoice</name>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Unknown voice &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Cannot speak into the sound file: it is not open.</source>
+        <translation>Cannot speak into the sound file: it is not open.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::WavFileSink</name>
+    <message>
+        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
+        <translation>Cannot create the sound file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
+        <translation>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</translation>
+    </message>
+</context>
+</TS>

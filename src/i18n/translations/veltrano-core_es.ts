@@ -1,0 +1,379 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="en">
+<context>
+    <name>AudioTags</name>
+    <message>
+        <source>Could not write the tags of the file %1.</source>
+        <translation>No se han podido escribir las etiquetas del fichero %1.</translation>
+    </message>
+    <message>
+        <source>Voice: %1. Speed: %2.</source>
+        <translation>Voz: %1. Velocidad: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionDriver</name>
+    <message>
+        <source>Give the voice files a name before converting. No file has been written.</source>
+        <translation>Escriba un nombre para los ficheros de voz antes de convertir. No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>The name of the voice files cannot contain control characters (line feeds, tabs...). No file has been written.</source>
+        <translation>El nombre de los ficheros de voz no puede contener caracteres de control (saltos de línea, tabuladores...). No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>The name “%1” cannot be used for the voice files: it may not contain “/” nor be “.” or “..”. No file has been written.</source>
+        <translation>El nombre «%1» no sirve para los ficheros de voz: no puede contener «/» ni ser «.» o «..». No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; is too long: the file or folder &quot;%2&quot; would pass the %3 bytes this disk allows. Choose a shorter name. No file has been written.</source>
+        <translation>El nombre «%1» es demasiado largo: el fichero o la carpeta «%2» pasaría de los %3 bytes que admite este disco. Elige un nombre más corto. No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>The path &quot;%1&quot; is too long: it would pass the %2 bytes the system allows. Choose a shorter name or another folder. No file has been written.</source>
+        <translation>La ruta «%1» es demasiado larga: pasaría de los %2 bytes que admite el sistema. Elige un nombre más corto u otra carpeta. No se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>Cannot delete the playlist %1.</source>
+        <translation>No se ha podido borrar la lista de reproducción %1.</translation>
+    </message>
+    <message>
+        <source>These files have no MP3 and are kept as WAV:</source>
+        <translation>Estos ficheros no tienen MP3 y se conservan en WAV:</translation>
+    </message>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Replace it?
+
+Its files will go to the trash.</source>
+        <translation>La carpeta %1 contiene el audiolibro de «%2». ¿Quieres sustituirlo?
+
+Sus archivos irán a la papelera.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files that are not of this text (%2). Replace them?
+
+They will go to the trash.</source>
+        <translation>La carpeta %1 tiene archivos que no son de este texto (%2). ¿Quieres sustituirlos?
+
+Irán a la papelera.</translation>
+    </message>
+    <message>
+        <source>A conversion is already running.</source>
+        <translation>Ya hay una conversión en marcha.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 contiene el audiolibro de «%2». No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 contiene el audiolibro de otro texto. No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 tiene archivos que no se han hecho para este texto (%2). No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1: %2</source>
+        <translation>No se ha podido crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>Another conversion is writing into the folder %1.</source>
+        <translation>Otra conversión está escribiendo en la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be locked: %2</source>
+        <translation>No se puede bloquear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not move %1 to the trash (%2). Nothing else was replaced.</source>
+        <translation>No se ha podido mover %1 a la papelera (%2). No se ha sustituido nada más.</translation>
+    </message>
+    <message>
+        <source>%1; the WAV was not kept because a %2 is already there</source>
+        <translation>%1; el WAV no se ha guardado porque ya hay un %2</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentErrors</name>
+    <message>
+        <source>The document “%1” is damaged or is not a valid %2 file.</source>
+        <translation>El documento «%1» está dañado o no es un fichero %2 válido.</translation>
+    </message>
+    <message>
+        <source>The document “%1” is protected by a password or encrypted and cannot be read.</source>
+        <translation>El documento «%1» está protegido con contraseña o cifrado y no se puede leer.</translation>
+    </message>
+    <message>
+        <source>The document “%1” has no text to read.</source>
+        <translation>El documento «%1» no contiene texto para leer.</translation>
+    </message>
+    <message>
+        <source>The PDF “%1” has no text, only pictures (it may be a scanned document). It must first go through a text recognition (OCR) program.</source>
+        <translation>El PDF «%1» no tiene texto, solo imágenes (quizá es un documento escaneado). Hay que pasarlo antes por un programa de reconocimiento de texto (OCR).</translation>
+    </message>
+    <message>
+        <source>The file “%1” is not a document Veltrano can read (EPUB, ODT, DOCX, HTML, PDF or text).</source>
+        <translation>El fichero «%1» no es un documento que Veltrano sepa leer (EPUB, ODT, DOCX, HTML, PDF o texto).</translation>
+    </message>
+    <message>
+        <source>The document “%1” is too large: what has to be unpacked, or the text it gives, passes Veltrano&apos;s limits, far above any book. It was not read.</source>
+        <translation>El documento «%1» es demasiado grande: lo que hay que desempaquetar o el texto que sale de él pasa de los límites de Veltrano, muy por encima de cualquier libro. No se ha leído.</translation>
+    </message>
+    <message>
+        <source>Reading the document “%1” was interrupted.</source>
+        <translation>La lectura del documento «%1» se ha interrumpido.</translation>
+    </message>
+</context>
+<context>
+    <name>HandOver</name>
+    <message>
+        <source>The running copy of Veltrano did not answer.</source>
+        <translation>La copia de Veltrano en marcha no ha respondido.</translation>
+    </message>
+    <message>
+        <source>No running copy of Veltrano is listening.</source>
+        <translation>No hay ninguna copia de Veltrano escuchando.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file; it was not opened.</source>
+        <translation>%1 es una carpeta, no un fichero; no se ha abierto.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</source>
+        <translation>%1 no es un fichero normal (es un FIFO, un socket o un dispositivo); no se ha abierto.</translation>
+    </message>
+    <message>
+        <source>The path “%1” is not valid.</source>
+        <translation>La ruta «%1» no es válida.</translation>
+    </message>
+</context>
+<context>
+    <name>Mp3Job</name>
+    <message>
+        <source>cannot read the WAV file: %1</source>
+        <translation>no se ha podido leer el fichero WAV: %1</translation>
+    </message>
+    <message>
+        <source>what lame wrote is not an MP3 file</source>
+        <translation>lo que ha escrito lame no es un fichero MP3</translation>
+    </message>
+    <message>
+        <source>the lame program was not found</source>
+        <translation>no se ha encontrado el programa lame</translation>
+    </message>
+    <message>
+        <source>cannot create the MP3 file: %1</source>
+        <translation>no se ha podido crear el fichero MP3: %1</translation>
+    </message>
+    <message>
+        <source>cannot start the lame program: %1</source>
+        <translation>no se ha podido iniciar el programa lame: %1</translation>
+    </message>
+    <message>
+        <source>lame stopped before it finished</source>
+        <translation>lame se ha detenido antes de acabar</translation>
+    </message>
+    <message>
+        <source>lame ended with exit code %1</source>
+        <translation>lame ha terminado con el código %1</translation>
+    </message>
+    <message>
+        <source>lame wrote no MP3 file</source>
+        <translation>lame no ha escrito ningún fichero MP3</translation>
+    </message>
+    <message>
+        <source>lame made no progress for %1 seconds and was stopped</source>
+        <translation>lame no ha avanzado en %1 segundos y se ha detenido</translation>
+    </message>
+    <message>
+        <source>cannot save the MP3 file: %1</source>
+        <translation>no se ha podido guardar el fichero MP3: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Notes</name>
+    <message>
+        <source>Note %1.</source>
+        <translation>Nota %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Playlist</name>
+    <message>
+        <source>Could not save the playlist %1: %2</source>
+        <translation>No se ha podido guardar la lista de reproducción %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PronunciationRules</name>
+    <message>
+        <source>a tab is missing between the text to find and how to say it</source>
+        <translation>falta un tabulador entre el texto que se busca y cómo se tiene que decir</translation>
+    </message>
+    <message>
+        <source>there are more than four tab-separated fields</source>
+        <translation>hay más de cuatro campos separados por tabuladores</translation>
+    </message>
+    <message>
+        <source>there is no text to find before the tab</source>
+        <translation>no hay texto que buscar antes del tabulador</translation>
+    </message>
+    <message>
+        <source>there is no option “%1” (the options are word, regex and case)</source>
+        <translation>la opción «%1» no existe (puede haber word, regex y case)</translation>
+    </message>
+    <message>
+        <source>the language “%1” is unknown (it may be ca, es, en or nothing)</source>
+        <translation>no se conoce la lengua «%1» (puede haber ca, es, en o nada)</translation>
+    </message>
+    <message>
+        <source>the regular expression is not valid: %1</source>
+        <translation>la expresión regular no es válida: %1</translation>
+    </message>
+    <message>
+        <source>the replacement says \%1, but the regular expression has fewer groups</source>
+        <translation>la sustitución dice \%1, pero la expresión regular no tiene tantos grupos</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3; the line is not applied.</source>
+        <translation>%1, línea %2: %3; la línea no se aplica.</translation>
+    </message>
+    <message>
+        <source>Cannot read the pronunciation rules in %1: %2</source>
+        <translation>No se han podido leer las reglas de pronunciación de %1: %2</translation>
+    </message>
+    <message>
+        <source>The program&apos;s own pronunciation rules were not found.</source>
+        <translation>No se han encontrado las reglas de pronunciación que trae el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Cannot save the settings file %1</source>
+        <translation>No se ha podido guardar el fichero de configuración %1</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>you have no permission to write there</source>
+        <translation>no tienes permiso de escritura</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>el disco está lleno</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>el disco es de solo lectura</translation>
+    </message>
+    <message>
+        <source>part of the path is a file, not a folder</source>
+        <translation>una parte de la ruta es un fichero, no una carpeta</translation>
+    </message>
+    <message>
+        <source>a file of that name is already there, not a folder</source>
+        <translation>ya hay un fichero con este nombre, no una carpeta</translation>
+    </message>
+    <message>
+        <source>a folder of that name is there</source>
+        <translation>hay una carpeta con este nombre</translation>
+    </message>
+    <message>
+        <source>the folder it was to be made in does not exist</source>
+        <translation>la carpeta donde se tenía que crear no existe</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>el nombre es demasiado largo</translation>
+    </message>
+    <message>
+        <source>disk read or write error</source>
+        <translation>error de lectura o escritura en el disco</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</source>
+        <translation>El texto %1 es demasiado grande: pasa de %2 MB, más de lo que se puede convertir de una vez con la memoria de este ordenador.</translation>
+    </message>
+</context>
+<context>
+    <name>WavFormat</name>
+    <message>
+        <source>Cannot save the file %1: %2</source>
+        <translation>No se ha podido guardar el fichero %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::EspeakEngine</name>
+    <message>
+        <source>The speech engine (eSpeak NG) cannot be started: %1</source>
+        <translation>No se puede poner en marcha el motor de voz (eSpeak NG): %1</translation>
+    </message>
+    <message>
+        <source>The speech engine (eSpeak NG) has no voices installed.</source>
+        <translation>El motor de voz (eSpeak NG) no tiene ninguna voz instalada.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::FestivalEngine</name>
+    <message>
+        <source>The Catalan voice (Festival) cannot be started: %1</source>
+        <translation>No se puede iniciar la voz catalana (Festival): %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) stopped unexpectedly (%1).</source>
+        <translation>La voz catalana (Festival) se ha detenido inesperadamente (%1).</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not respond for %1 seconds and has been stopped.</source>
+        <translation>La voz catalana (Festival) no ha respondido durante %1 segundos y se ha detenido.</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) could not speak the text: %1</source>
+        <translation>La voz catalana (Festival) no ha podido decir el texto: %1</translation>
+    </message>
+    <message>
+        <source>The Catalan voice (Festival) did not start in time.</source>
+        <translation>La voz catalana (Festival) no se ha iniciado a tiempo.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PulseOutput</name>
+    <message>
+        <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
+        <translation>No se puede leer en voz alta: no se llega al servidor de sonido (PulseAudio) (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::SpVoice</name>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Voz desconocida: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Cannot speak into the sound file: it is not open.</source>
+        <translation>No se puede hablar dentro del fichero de sonido: no está abierto.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::WavFileSink</name>
+    <message>
+        <source>Cannot create the sound file &quot;%1&quot;: %2</source>
+        <translation>No se puede crear el fichero de sonido &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
+        <translation>No se puede escribir el fichero de sonido &quot;%1&quot;: voces con frecuencias de muestreo distintas no pueden hablar en un mismo fichero.</translation>
+    </message>
+</context>
+</TS>
