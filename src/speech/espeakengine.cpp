@@ -32,7 +32,7 @@ struct Current
 {
     AudioSink *sink = nullptr;
     const std::atomic<bool> *abort = nullptr;
-    VoiceEngine::Stream *stream = nullptr;
+    SpeechEngine::Stream *stream = nullptr;
     bool outputGone = false;
     qint64 samples = 0;
     // The sentence: its place in the text, and the samples eSpeak has made
@@ -174,8 +174,8 @@ EspeakEngine::EspeakEngine()
     s_voices = m_voices;
 }
 
-VoiceEngine::Outcome EspeakEngine::speak(const QString &text, AudioSink &sink,
-                                         const std::atomic<bool> &abort, Stream &stream)
+SpeechEngine::Outcome EspeakEngine::speak(const QString &text, AudioSink &sink,
+                                          const std::atomic<bool> &abort, Stream &stream)
 {
     Outcome outcome;
     Current current;

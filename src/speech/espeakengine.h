@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "speech/voiceengine.h"
+#include "speech/speechengine.h"
 
 #include <QStringView>
 
@@ -18,7 +18,7 @@ struct TextSpan
 // eSpeak NG: quick and clear, and many languages. eSpeak NG is not
 // thread-safe: it speaks on the binding's speech thread only, one sentence
 // per call, with sentence and word positions tied to its samples.
-class EspeakEngine : public VoiceEngine
+class EspeakEngine : public SpeechEngine
 {
 public:
     // Initialises eSpeak NG (once per process); throws SpeechError when it

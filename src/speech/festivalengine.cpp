@@ -190,8 +190,8 @@ void FestivalEngine::prepare(const QString &)
     startWorkers(1);
 }
 
-VoiceEngine::Outcome FestivalEngine::speak(const QString &text, AudioSink &sink,
-                                           const std::atomic<bool> &abort, Stream &stream)
+SpeechEngine::Outcome FestivalEngine::speak(const QString &text, AudioSink &sink,
+                                            const std::atomic<bool> &abort, Stream &stream)
 {
     // Speakers play in real time, which one worker outpaces many times over;
     // a file takes audio as fast as every processor makes it.
@@ -230,13 +230,13 @@ void FestivalEngine::cancelOutstanding()
 namespace {
 
 // The settings of the direct speak(): one voice and speed throughout.
-class FixedStream : public VoiceEngine::Stream
+class FixedStream : public SpeechEngine::Stream
 {
 public:
-    FixedStream(VoiceEngine::Settings settings, const FestivalEngine::SentenceHandler &onSentence)
+    FixedStream(SpeechEngine::Settings settings, const FestivalEngine::SentenceHandler &onSentence)
         : m_settings(std::move(settings)), m_onSentence(onSentence)
     {}
-    VoiceEngine::Settings settings() override { return m_settings; }
+    SpeechEngine::Settings settings() override { return m_settings; }
     void sentence(qsizetype position, qsizetype length) override
     {
         if (m_onSentence)
@@ -245,7 +245,7 @@ public:
     void word(qsizetype, qsizetype) override {}
 
 private:
-    VoiceEngine::Settings m_settings;
+    SpeechEngine::Settings m_settings;
     const FestivalEngine::SentenceHandler &m_onSentence;
 };
 
@@ -267,7 +267,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
     Result result;
     const FestivalText latin9 = FestivalText::fromText(text);
     const int parallel = std::max(options.parallel, 1);
-    VoiceEngine::Settings settings = stream.settings();
+    SpeechEngine::Settings settings = stream.settings();
     if (!hasVoice(settings.voiceId)) {
         result.handOver = 0;
         return result;
@@ -369,7 +369,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
 
         // A new speed or voice: the sentences not yet heard go again with it,
         // or, for another engine's voice, are that engine's.
-        if (const VoiceEngine::Settings asked = stream.settings(); !(asked == settings)) {
+        if (const SpeechEngine::Settings asked = stream.settings(); !(asked == settings)) {
             settings = asked;
             std::size_t firstUnheard = nextToDeliver;
             if (firstUnheard < groups.size() && groups[firstUnheard].heard)

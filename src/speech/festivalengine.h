@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "speech/speechengine.h"
 #include "speech/spvoice.h"
-#include "speech/voiceengine.h"
 
 #include <QList>
 #include <QString>
@@ -23,7 +23,7 @@ class FestivalWorker;
 // passes their audio on in order. Reading aloud uses one worker (of two kept
 // warm); speech into a file uses one per processor. One thread uses an
 // engine, except for interrupt().
-class FestivalEngine : public VoiceEngine
+class FestivalEngine : public SpeechEngine
 {
 public:
     static constexpr int SampleRate = 16000;
@@ -58,7 +58,7 @@ public:
         bool completed = false;  // every sentence reached the sink
         QString error;           // set when the engine failed
         qint64 samples = 0;      // samples written to the sink
-        qsizetype handOver = -1; // see VoiceEngine::Outcome
+        qsizetype handOver = -1; // see SpeechEngine::Outcome
     };
     // Called with each sentence's place in the text (UTF-16 positions), just
     // before its audio goes to the sink.

@@ -18,7 +18,7 @@ void SpFileStream::open(const QString &path)
 {
     close();
     if (!d->engine)
-        d->engine = SpeechEngine::shared();
+        d->engine = SpeechThread::shared();
     d->sink = std::make_shared<WavFileSink>(path, d->engine->sampleRate());
     d->path = path;
 }

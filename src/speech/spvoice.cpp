@@ -2,7 +2,7 @@
 #include "speech/spvoice.h"
 
 #include "speech/pulseoutput.h"
-#include "speech/speechengine.h"
+#include "speech/speechthread.h"
 #include "speech/spfilestream_p.h"
 #include "speech/statusflag.h"
 #include "speech/wavfilesink.h"
@@ -19,7 +19,7 @@ constexpr int ServerTimeoutMs = 2000;
 } // namespace
 
 SpVoice::SpVoice(QObject *parent)
-    : QObject(parent), m_engine(SpeechEngine::shared()), m_client(std::make_shared<SpeechClient>())
+    : QObject(parent), m_engine(SpeechThread::shared()), m_client(std::make_shared<SpeechClient>())
 {
     m_client->voice = this;
     m_voice = m_engine->voices().value(0);
@@ -71,7 +71,7 @@ int SpVoice::rate() const
 
 int SpVoice::speak(const QString &text, SpeakMode mode)
 {
-    SpeechEngine::Request request;
+    SpeechThread::Request request;
     if (m_output) {
         if (!m_output->d->sink || !m_output->d->sink->isOpen())
             throw SpeechError(

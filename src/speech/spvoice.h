@@ -13,7 +13,7 @@
 namespace veltrano {
 
 class SpFileStream;
-class SpeechEngine;
+class SpeechThread;
 struct SpeechClient;
 class PulseOutput;
 
@@ -98,14 +98,14 @@ private:
     void deliverEndStream(int streamNumber, qint64 bytes, const QString &error);
     void deliverPosition(int streamNumber, bool sentence, qsizetype position, qsizetype length);
 
-    std::shared_ptr<SpeechEngine> m_engine;
+    std::shared_ptr<SpeechThread> m_engine;
     std::shared_ptr<SpeechClient> m_client;
     std::shared_ptr<PulseOutput> m_speakers;
     SpFileStream *m_output = nullptr;
     VoiceToken m_voice;
     int m_rate = 0;
     int m_lastStream = 0;
-    friend class SpeechEngine;
+    friend class SpeechThread;
 };
 
 // A WAV file the voice speaks into (written through libsndfile).
@@ -128,7 +128,7 @@ public:
 private:
     struct Private;
     std::unique_ptr<Private> d;
-    friend class SpeechEngine;
+    friend class SpeechThread;
     friend class SpVoice;
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "speech/speechengine.h"
+#include "speech/speechthread.h"
 
 #include "speech/audiosink.h"
 #include "speech/espeakengine.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr auto IdleAfter = std::chrono::seconds(30);
 
 std::mutex s_sharedMutex;
-std::weak_ptr<SpeechEngine> s_shared;
+std::weak_ptr<SpeechThread> s_shared;
 
 bool isCatalan(const VoiceToken &token)
 {
@@ -27,7 +27,7 @@ bool isCatalan(const VoiceToken &token)
 
 // A job's stream as its engine sees it: the client's newer settings, and
 // sentence and word marks delivered to the voice as they are heard.
-class SpeechEngine::JobStream : public VoiceEngine::Stream
+class SpeechThread::JobStream : public SpeechEngine::Stream
 {
 public:
     explicit JobStream(Job &job)
@@ -39,7 +39,7 @@ public:
     // current engine starts.
     qsizetype offset = 0;
 
-    VoiceEngine::Settings settings() override
+    SpeechEngine::Settings settings() override
     {
         const auto &client = m_job.request.client;
         std::lock_guard lock(client->mutex);
@@ -73,21 +73,21 @@ private:
     }
 
     Job &m_job;
-    VoiceEngine::Settings m_settings;
+    SpeechEngine::Settings m_settings;
     int m_generation = 0;
 };
 
-std::shared_ptr<SpeechEngine> SpeechEngine::shared()
+std::shared_ptr<SpeechThread> SpeechThread::shared()
 {
     std::lock_guard lock(s_sharedMutex);
     if (auto engine = s_shared.lock())
         return engine;
-    std::shared_ptr<SpeechEngine> engine(new SpeechEngine);
+    std::shared_ptr<SpeechThread> engine(new SpeechThread);
     s_shared = engine;
     return engine;
 }
 
-SpeechEngine::SpeechEngine()
+SpeechThread::SpeechThread()
 {
     std::promise<QString> started;
     auto result = started.get_future();
@@ -99,7 +99,7 @@ SpeechEngine::SpeechEngine()
     }
 }
 
-SpeechEngine::~SpeechEngine()
+SpeechThread::~SpeechThread()
 {
     {
         std::lock_guard lock(m_mutex);
@@ -117,7 +117,7 @@ SpeechEngine::~SpeechEngine()
     m_thread.join();
 }
 
-QString SpeechEngine::startEngines()
+QString SpeechThread::startEngines()
 {
     try {
         m_engines.push_back(std::make_unique<EspeakEngine>());
@@ -140,7 +140,7 @@ QString SpeechEngine::startEngines()
     return QString();
 }
 
-QList<VoiceToken> SpeechEngine::mergeVoices(const QList<VoiceToken> &first,
+QList<VoiceToken> SpeechThread::mergeVoices(const QList<VoiceToken> &first,
                                             const QList<VoiceToken> &others)
 {
     qsizetype at = 0;
@@ -154,17 +154,17 @@ QList<VoiceToken> SpeechEngine::mergeVoices(const QList<VoiceToken> &first,
     return merged;
 }
 
-VoiceEngine *SpeechEngine::engineFor(const QString &voiceId) const
+SpeechEngine *SpeechThread::engineFor(const QString &voiceId) const
 {
     return m_engineOfVoice.value(voiceId, m_engines.front().get());
 }
 
-int SpeechEngine::sampleRate(const QString &voiceId) const
+int SpeechThread::sampleRate(const QString &voiceId) const
 {
     return engineFor(voiceId.isEmpty() ? m_voices.value(0).id : voiceId)->sampleRate();
 }
 
-void SpeechEngine::run(std::promise<QString> &started)
+void SpeechThread::run(std::promise<QString> &started)
 {
     const QString error = startEngines();
     started.set_value(error);
@@ -212,16 +212,16 @@ void SpeechEngine::run(std::promise<QString> &started)
     }
 }
 
-void SpeechEngine::speakJob(Job &job)
+void SpeechThread::speakJob(Job &job)
 {
     const Request &r = job.request;
     JobStream stream(job);
     // Each engine speaks until the text ends or a voice of another engine is
     // asked for, which goes on from that sentence.
-    VoiceEngine *engine = engineFor(stream.settings().voiceId);
+    SpeechEngine *engine = engineFor(stream.settings().voiceId);
     r.sink->begin(engine->sampleRate());
     while (!job.abort) {
-        const VoiceEngine::Outcome outcome =
+        const SpeechEngine::Outcome outcome =
             engine->speak(r.text.mid(stream.offset), *r.sink, job.abort, stream);
         job.bytesOut += outcome.samples * qint64(sizeof(int16_t));
         if (!outcome.error.isEmpty()) {
@@ -232,7 +232,7 @@ void SpeechEngine::speakJob(Job &job)
         }
         if (outcome.handOver < 0)
             break;
-        VoiceEngine *next = engineFor(stream.settings().voiceId);
+        SpeechEngine *next = engineFor(stream.settings().voiceId);
         if (next == engine)
             break; // a voice no engine has: nothing more to speak with
         engine = next;
@@ -242,7 +242,7 @@ void SpeechEngine::speakJob(Job &job)
     r.sink->finish(job.abort);
 }
 
-void SpeechEngine::postEndStream(const Job &job)
+void SpeechThread::postEndStream(const Job &job)
 {
     const auto &client = job.request.client;
     std::lock_guard lock(client->mutex);
@@ -259,7 +259,7 @@ void SpeechEngine::postEndStream(const Job &job)
         Qt::QueuedConnection);
 }
 
-void SpeechEngine::speak(Request request)
+void SpeechThread::speak(Request request)
 {
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
@@ -270,7 +270,7 @@ void SpeechEngine::speak(Request request)
     m_workReady.notify_one();
 }
 
-void SpeechEngine::prepare(const QString &voiceId)
+void SpeechThread::prepare(const QString &voiceId)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -279,7 +279,7 @@ void SpeechEngine::prepare(const QString &voiceId)
     m_workReady.notify_one();
 }
 
-void SpeechEngine::skip(const std::shared_ptr<Client> &client)
+void SpeechThread::skip(const std::shared_ptr<Client> &client)
 {
     std::lock_guard lock(m_mutex);
     for (auto &job : m_queue) {
@@ -294,7 +294,7 @@ void SpeechEngine::skip(const std::shared_ptr<Client> &client)
     }
 }
 
-bool SpeechEngine::hasWork(const Client *client) const
+bool SpeechThread::hasWork(const Client *client) const
 {
     if (m_current && m_current->request.client.get() == client)
         return true;
@@ -305,7 +305,7 @@ bool SpeechEngine::hasWork(const Client *client) const
     return false;
 }
 
-bool SpeechEngine::waitUntilDone(const std::shared_ptr<Client> &client, int msTimeout)
+bool SpeechThread::waitUntilDone(const std::shared_ptr<Client> &client, int msTimeout)
 {
     std::unique_lock lock(m_mutex);
     auto done = [&] { return !hasWork(client.get()); };
