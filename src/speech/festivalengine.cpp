@@ -151,7 +151,7 @@ QString FestivalEngine::addWorkers(int count)
         QString reason;
         auto worker = FestivalWorker::start(m_workerPath, voiceName(), &reason);
         if (!worker)
-            return QCoreApplication::translate("veltrano::SpVoice",
+            return QCoreApplication::translate("veltrano::Speech",
                                                "The Catalan voice (Festival) cannot be started: %1")
                 .arg(reason);
         m_workers.push_back(std::move(worker));
@@ -330,7 +330,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
     };
     auto stoppedUnexpectedly = [&](const QString &how) {
         return fail(
-            QCoreApplication::translate("veltrano::SpVoice",
+            QCoreApplication::translate("veltrano::Speech",
                                         "The Catalan voice (Festival) stopped unexpectedly (%1).")
                 .arg(how));
     };
@@ -446,7 +446,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
             else if ((silentMs[worker] += waitedMs) >= stallLimit * qint64(1000)) {
                 dropWorker(worker);
                 return fail(QCoreApplication::translate(
-                                "veltrano::SpVoice",
+                                "veltrano::Speech",
                                 "The Catalan voice (Festival) did not respond for %1 seconds "
                                 "and has been stopped.")
                                 .arg(stallLimit));
@@ -461,7 +461,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                     const QString message = QString::fromUtf8(frame.payload);
                     dropWorker(worker);
                     return fail(QCoreApplication::translate(
-                                    "veltrano::SpVoice",
+                                    "veltrano::Speech",
                                     "The Catalan voice (Festival) cannot be started: %1")
                                     .arg(message));
                 }
@@ -480,7 +480,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                                                 : festival::EndStatus(uint8_t(frame.payload[0]));
                         if (status != festival::EndStatus::Done)
                             return fail(QCoreApplication::translate(
-                                            "veltrano::SpVoice",
+                                            "veltrano::Speech",
                                             "The Catalan voice (Festival) could not speak the "
                                             "text: %1")
                                             .arg(QString::fromUtf8(frame.payload.substr(1))));
@@ -541,7 +541,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
             anyReady = anyReady || worker->isReady();
         if (!anyReady && startDeadline.hasExpired())
             return fail(QCoreApplication::translate(
-                "veltrano::SpVoice", "The Catalan voice (Festival) did not start in time."));
+                "veltrano::Speech", "The Catalan voice (Festival) did not start in time."));
     }
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "speech/speechengine.h"
-#include "speech/spvoice.h"
 
 #include <QList>
 #include <QString>
@@ -83,7 +82,7 @@ public:
     // Any thread: wakes a speak() that is waiting, so that it sees `abort`.
     void interrupt() override;
 
-    // The engine behind the speech binding: the voice when it is installed;
+    // The engine on the speech thread: the voice when it is installed;
     // warm workers once the voice is chosen; one worker to the speakers and
     // one per processor into a file; the extra workers ended when idle.
     QList<VoiceToken> voices() const override;

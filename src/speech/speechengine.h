@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "speech/spvoice.h"
+#include "speech/voicetoken.h"
 
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 
 namespace veltrano {
 
 class AudioSink;
 
-// One speech engine behind the binding (eSpeak NG, Festival): its voices and
-// how it speaks. The binding's speech thread calls it, one call at a time;
-// only interrupt() comes from other threads.
+// One speech engine (eSpeak NG, Festival): its voices and how it speaks.
+// The speech thread calls it, one call at a time; only interrupt() comes from
+// other threads.
 class SpeechEngine
 {
 public:

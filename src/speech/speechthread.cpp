@@ -25,15 +25,47 @@ bool isCatalan(const VoiceToken &token)
 
 } // namespace
 
-// A job's stream as its engine sees it: the client's newer settings, and
-// sentence and word marks delivered to the voice as they are heard.
+// Counts the samples that reach the job's sink, so that each mark knows the
+// sample it comes before.
+class SpeechThread::CountingSink : public AudioSink
+{
+public:
+    explicit CountingSink(AudioSink &sink) : m_sink(sink) {}
+    qint64 samples() const { return m_samples; }
+
+    void begin(int sampleRate) override { m_sink.begin(sampleRate); }
+    bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) override
+    {
+        if (!m_sink.write(samples, count, abort))
+            return false;
+        m_samples += count;
+        return true;
+    }
+    void finish(const std::atomic<bool> &abort) override { m_sink.finish(abort); }
+    void mark(std::function<void()> reached) override { m_sink.mark(std::move(reached)); }
+    void interrupt() override { m_sink.interrupt(); }
+    void fail(const QString &message) override { m_sink.fail(message); }
+    bool isRealTime() const override { return m_sink.isRealTime(); }
+
+private:
+    AudioSink &m_sink;
+    qint64 m_samples = 0;
+};
+
+// A job's stream as its engine sees it: the owner's newer settings, and
+// sentence and word marks, with the sample they come before, delivered as
+// they are heard.
 class SpeechThread::JobStream : public SpeechEngine::Stream
 {
 public:
-    explicit JobStream(Job &job)
-        : m_job(job), m_settings{job.request.voiceId, job.request.rate},
-          m_generation(job.request.settingsGeneration)
-    {}
+    JobStream(const Job &job, const CountingSink &counted)
+        : m_job(job), m_counted(counted), m_settings{job.voiceId, job.rate}
+    {
+        if (job.settings) {
+            std::lock_guard lock(job.settings->mutex);
+            m_generation = job.settings->generation;
+        }
+    }
 
     // Positions are the engines' plus this, where the text handed to the
     // current engine starts.
@@ -41,11 +73,12 @@ public:
 
     SpeechEngine::Settings settings() override
     {
-        const auto &client = m_job.request.client;
-        std::lock_guard lock(client->mutex);
-        if (client->settingsGeneration > m_generation) {
-            m_generation = client->settingsGeneration;
-            m_settings = {client->voiceId, client->rate};
+        if (const auto &owner = m_job.settings) {
+            std::lock_guard lock(owner->mutex);
+            if (owner->generation > m_generation) {
+                m_generation = owner->generation;
+                m_settings = {owner->voiceId, owner->rate};
+            }
         }
         return m_settings;
     }
@@ -55,48 +88,34 @@ public:
 private:
     void mark(bool sentence, qsizetype position, qsizetype length)
     {
-        const auto client = m_job.request.client;
-        const int stream = m_job.request.streamNumber;
-        position += offset;
-        m_job.request.sink->mark([client, stream, sentence, position, length] {
-            std::lock_guard lock(client->mutex);
-            SpVoice *voice = client->voice;
-            if (!voice)
-                return;
-            QMetaObject::invokeMethod(
-                voice,
-                [voice, stream, sentence, position, length] {
-                    voice->deliverPosition(stream, sentence, position, length);
-                },
-                Qt::QueuedConnection);
-        });
+        if (!m_job.onMark)
+            return;
+        const SpeechMark mark{sentence, position + offset, length, m_counted.samples()};
+        m_job.sink->mark([onMark = m_job.onMark, mark] { onMark(mark); });
     }
 
-    Job &m_job;
+    const Job &m_job;
+    const CountingSink &m_counted;
     SpeechEngine::Settings m_settings;
     int m_generation = 0;
 };
 
-std::shared_ptr<SpeechThread> SpeechThread::shared()
+Result<std::shared_ptr<SpeechThread>> SpeechThread::shared()
 {
     std::lock_guard lock(s_sharedMutex);
-    if (auto engine = s_shared.lock())
-        return engine;
-    std::shared_ptr<SpeechThread> engine(new SpeechThread);
-    s_shared = engine;
-    return engine;
-}
-
-SpeechThread::SpeechThread()
-{
+    if (auto thread = s_shared.lock())
+        return thread;
+    std::shared_ptr<SpeechThread> thread(new SpeechThread);
     std::promise<QString> started;
     auto result = started.get_future();
-    m_thread = std::thread([this, &started] { run(started); });
+    thread->m_thread = std::thread([raw = thread.get(), &started] { raw->run(started); });
     const QString error = result.get();
     if (!error.isEmpty()) {
-        m_thread.join();
-        throw SpeechError(error.toStdString());
+        thread->m_thread.join();
+        return Error{error};
     }
+    s_shared = thread;
+    return thread;
 }
 
 SpeechThread::~SpeechThread()
@@ -108,22 +127,22 @@ SpeechThread::~SpeechThread()
             job->abort = true;
         if (m_current) {
             m_current->abort = true;
-            m_current->request.sink->interrupt();
+            m_current->job.sink->interrupt();
             for (const auto &engine : m_engines)
                 engine->interrupt();
         }
     }
     m_workReady.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 QString SpeechThread::startEngines()
 {
-    try {
-        m_engines.push_back(std::make_unique<EspeakEngine>());
-    } catch (const SpeechError &error) {
-        return QString::fromUtf8(error.what());
-    }
+    Result<std::unique_ptr<EspeakEngine>> espeak = EspeakEngine::start();
+    if (!espeak)
+        return espeak.error();
+    m_engines.push_back(std::move(espeak).value());
     // Festival is only a voice more: without it the list simply lacks it.
     if (FestivalEngine::isInstalled())
         m_engines.push_back(std::make_unique<FestivalEngine>());
@@ -172,7 +191,7 @@ void SpeechThread::run(std::promise<QString> &started)
         return;
 
     for (;;) {
-        std::shared_ptr<Job> job;
+        std::shared_ptr<Running> running;
         QStringList toPrepare;
         bool idle = false;
         {
@@ -185,9 +204,9 @@ void SpeechThread::run(std::promise<QString> &started)
                 break;
             toPrepare.swap(m_toPrepare);
             if (!m_queue.empty()) {
-                job = m_queue.front();
+                running = m_queue.front();
                 m_queue.pop_front();
-                m_current = job;
+                m_current = running;
             }
         }
         if (idle) {
@@ -196,38 +215,42 @@ void SpeechThread::run(std::promise<QString> &started)
         }
         for (const QString &voiceId : std::as_const(toPrepare))
             engineFor(voiceId)->prepare(voiceId);
-        if (!job)
+        if (!running)
             continue;
-        if (!job->abort)
-            speakJob(*job);
-        postEndStream(*job);
+        SpeechOutcome outcome;
+        if (!running->abort)
+            outcome = speakJob(*running);
+        outcome.stopped = running->abort;
+        if (running->job.onEnd)
+            running->job.onEnd(outcome);
         {
             std::lock_guard lock(m_mutex);
             m_current.reset();
         }
         m_jobDone.notify_all();
-        // The job may hold the last reference to its output; let it go here,
+        // The job may hold the last reference to its sink; let it go here,
         // outside the lock.
-        job.reset();
+        running.reset();
     }
 }
 
-void SpeechThread::speakJob(Job &job)
+SpeechOutcome SpeechThread::speakJob(Running &running)
 {
-    const Request &r = job.request;
-    JobStream stream(job);
+    const Job &job = running.job;
+    SpeechOutcome result;
+    CountingSink sink(*job.sink);
+    JobStream stream(job, sink);
     // Each engine speaks until the text ends or a voice of another engine is
     // asked for, which goes on from that sentence.
     SpeechEngine *engine = engineFor(stream.settings().voiceId);
-    r.sink->begin(engine->sampleRate());
-    while (!job.abort) {
+    sink.begin(engine->sampleRate());
+    while (!running.abort) {
         const SpeechEngine::Outcome outcome =
-            engine->speak(r.text.mid(stream.offset), *r.sink, job.abort, stream);
-        job.bytesOut += outcome.samples * qint64(sizeof(int16_t));
+            engine->speak(job.text.mid(stream.offset), sink, running.abort, stream);
         if (!outcome.error.isEmpty()) {
             // What was written is incomplete: a file is not kept under its name.
-            job.error = outcome.error;
-            r.sink->fail(outcome.error);
+            result.error = outcome.error;
+            sink.fail(outcome.error);
             break;
         }
         if (outcome.handOver < 0)
@@ -237,37 +260,25 @@ void SpeechThread::speakJob(Job &job)
             break; // a voice no engine has: nothing more to speak with
         engine = next;
         stream.offset += outcome.handOver;
-        r.sink->begin(engine->sampleRate());
+        sink.begin(engine->sampleRate());
     }
-    r.sink->finish(job.abort);
+    sink.finish(running.abort);
+    result.samples = sink.samples();
+    return result;
 }
 
-void SpeechThread::postEndStream(const Job &job)
+SpeechThread::JobId SpeechThread::add(Job job)
 {
-    const auto &client = job.request.client;
-    std::lock_guard lock(client->mutex);
-    SpVoice *voice = client->voice;
-    if (!voice)
-        return;
-    const int stream = job.request.streamNumber;
-    const qint64 position = job.bytesOut;
-    // A file reports its failure when it is closed; reading aloud here.
-    const QString error = job.request.sink->isRealTime() ? job.error : QString();
-    QMetaObject::invokeMethod(
-        voice,
-        [voice, stream, position, error] { voice->deliverEndStream(stream, position, error); },
-        Qt::QueuedConnection);
-}
-
-void SpeechThread::speak(Request request)
-{
-    auto job = std::make_shared<Job>();
-    job->request = std::move(request);
+    auto running = std::make_shared<Running>();
+    running->job = std::move(job);
+    JobId id = 0;
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(job));
+        id = running->id = ++m_lastId;
+        m_queue.push_back(std::move(running));
     }
     m_workReady.notify_one();
+    return id;
 }
 
 void SpeechThread::prepare(const QString &voiceId)
@@ -279,36 +290,33 @@ void SpeechThread::prepare(const QString &voiceId)
     m_workReady.notify_one();
 }
 
-void SpeechThread::skip(const std::shared_ptr<Client> &client)
+void SpeechThread::cancel(JobId id)
 {
     std::lock_guard lock(m_mutex);
-    for (auto &job : m_queue) {
-        if (job->request.client == client)
-            job->abort = true;
+    for (auto &running : m_queue) {
+        if (running->id == id)
+            running->abort = true;
     }
-    if (m_current && m_current->request.client == client) {
+    if (m_current && m_current->id == id) {
         m_current->abort = true;
-        m_current->request.sink->interrupt();
+        m_current->job.sink->interrupt();
         for (const auto &engine : m_engines)
             engine->interrupt();
     }
 }
 
-bool SpeechThread::hasWork(const Client *client) const
+bool SpeechThread::isPending(JobId id) const
 {
-    if (m_current && m_current->request.client.get() == client)
+    if (m_current && m_current->id == id)
         return true;
-    for (const auto &job : m_queue) {
-        if (job->request.client.get() == client)
-            return true;
-    }
-    return false;
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [id](const auto &running) { return running->id == id; });
 }
 
-bool SpeechThread::waitUntilDone(const std::shared_ptr<Client> &client, int msTimeout)
+bool SpeechThread::waitFor(JobId id, int msTimeout)
 {
     std::unique_lock lock(m_mutex);
-    auto done = [&] { return !hasWork(client.get()); };
+    auto done = [&] { return !isPending(id); };
     if (msTimeout < 0) {
         m_jobDone.wait(lock, done);
         return true;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/result.h"
 #include "speech/speechengine.h"
-#include "speech/spvoice.h"
 
 #include <QHash>
 #include <QStringList>
@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -20,45 +21,63 @@ namespace veltrano {
 
 class AudioSink;
 
-// Who a stream belongs to. The voice pointer is cleared, under the mutex,
-// when the voice goes away, so no end of stream is posted to it after.
-struct SpeechClient
+// A sentence or word of a job's text, and the sample of the job's audio at
+// which it starts (counted from the job's first sample).
+struct SpeechMark
+{
+    bool sentence = true;
+    qsizetype position = 0; // UTF-16 units of the job's text
+    qsizetype length = 0;
+    qint64 sample = 0;
+};
+
+// How a job ended.
+struct SpeechOutcome
+{
+    qint64 samples = 0; // written to the sink
+    QString error;      // the engine failed (in the user's language)
+    bool stopped = false;
+};
+
+// The voice and speed the jobs of one owner take from their next sentence on,
+// when changed while they speak.
+struct SpeechSettings
 {
     std::mutex mutex;
-    SpVoice *voice = nullptr;
-    // The voice and speed handed to the streams already queued or speaking,
-    // from their next sentence on; a stream takes them when this generation
-    // is newer than its own.
-    int settingsGeneration = 0;
+    // Newer than a job's own generation: the job takes these.
+    int generation = 0;
     QString voiceId;
     int rate = 0;
 };
 
-// The binding's one speech thread: it owns the engines (eSpeak NG and, when
-// installed, Festival; neither is thread-safe) and speaks a queue of
-// streams, one after the other, into their outputs. Shared by every voice of
-// the process; it lives while a voice or stream uses it.
+// The program's one speech thread: it owns the engines (eSpeak NG and, when
+// installed, Festival; neither is thread-safe) and speaks a queue of jobs,
+// one after the other, into their sinks. Shared by every user in the
+// process; it lives while one of them holds it.
 class SpeechThread
 {
 public:
-    using Client = SpeechClient;
-
-    // What one speak() asked for, captured at that moment.
-    struct Request
+    // What one job asks for.
+    struct Job
     {
-        std::shared_ptr<Client> client;
-        int streamNumber = 0;
         QString text;
         QString voiceId;
         int rate = 0;
-        // The client's settings generation when the stream was asked for.
-        int settingsGeneration = 0;
         std::shared_ptr<AudioSink> sink;
+        // May be null: then the voice and speed stay those above.
+        std::shared_ptr<SpeechSettings> settings;
+        // Speech thread, or the sink's own thread as the audio is heard (see
+        // AudioSink::mark): called for each mark. May be empty.
+        std::function<void(const SpeechMark &)> onMark;
+        // Speech thread, once, after the sink's finish(): even for a job
+        // cancelled before it started.
+        std::function<void(const SpeechOutcome &)> onEnd;
     };
+    using JobId = quint64;
 
-    // The running engine, started on first use. Throws SpeechError when
-    // eSpeak NG cannot be initialised.
-    static std::shared_ptr<SpeechThread> shared();
+    // The running thread, started on first use; the error says why eSpeak NG
+    // cannot be started.
+    static Result<std::shared_ptr<SpeechThread>> shared();
     ~SpeechThread();
 
     // Every engine's voices: eSpeak's Catalan voices, then Festival's, then
@@ -66,15 +85,17 @@ public:
     const QList<VoiceToken> &voices() const { return m_voices; }
     // The sample rate of a voice's audio; of the first voice for an unknown one.
     int sampleRate(const QString &voiceId = QString()) const;
+    bool hasVoice(const QString &voiceId) const { return m_engineOfVoice.contains(voiceId); }
 
-    void speak(Request request);
+    // Queues the job.
+    JobId add(Job job);
     // The voice will speak soon: its engine starts what is slow to start.
     void prepare(const QString &voiceId);
-    // Drops the client's queued streams and stops its current one; each
-    // still ends with one end-of-stream notice.
-    void skip(const std::shared_ptr<Client> &client);
-    // true when none of the client's streams is queued or speaking.
-    bool waitUntilDone(const std::shared_ptr<Client> &client, int msTimeout);
+    // Any thread: drops the job when queued, stops it when speaking. Its
+    // onEnd still comes.
+    void cancel(JobId id);
+    // Waits until the job has ended; -1 waits without limit. true when it has.
+    bool waitFor(JobId id, int msTimeout);
 
     // One list from the engines' lists (each in its own order): the voices
     // of `others` go after the first list's Catalan voices.
@@ -82,22 +103,21 @@ public:
                                          const QList<VoiceToken> &others);
 
 private:
-    struct Job
+    struct Running
     {
-        Request request;
+        JobId id = 0;
+        Job job;
         std::atomic<bool> abort{false};
-        qint64 bytesOut = 0;
-        QString error;
     };
     class JobStream;
+    class CountingSink;
 
-    SpeechThread();
+    SpeechThread() = default;
     void run(std::promise<QString> &started);
     QString startEngines();
     SpeechEngine *engineFor(const QString &voiceId) const;
-    void speakJob(Job &job);
-    void postEndStream(const Job &job);
-    bool hasWork(const Client *client) const;
+    SpeechOutcome speakJob(Running &running);
+    bool isPending(JobId id) const;
 
     std::thread m_thread;
     // Made on the speech thread before it reports started; fixed after.
@@ -108,9 +128,10 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_workReady;
     std::condition_variable m_jobDone;
-    std::deque<std::shared_ptr<Job>> m_queue;
+    std::deque<std::shared_ptr<Running>> m_queue;
     QStringList m_toPrepare;
-    std::shared_ptr<Job> m_current;
+    std::shared_ptr<Running> m_current;
+    JobId m_lastId = 0;
     bool m_stopping = false;
 };
 

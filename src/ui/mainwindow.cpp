@@ -7,10 +7,12 @@
 #include "documents/textfile.h"
 #include "platform/handover.h"
 #include "speech/voicefinder.h"
+#include "speech/voices.h"
 #include "ui/aboutdialog.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
+#include "ui/readaloudcontroller.h"
 #include "ui/veltranoapplication.h"
 
 #include <QAbstractItemView>
@@ -168,12 +170,10 @@ MainWindow::MainWindow(QWidget *parent)
     // Without voices (no eSpeak NG data, or none of its voices) the window
     // still opens, says how to install them, and says it again whenever
     // reading or a conversion is asked for.
-    try {
-        m_voice = new SpVoice(this);
-    } catch (const SpeechError &error) {
-        m_noVoiceReason = QString::fromUtf8(error.what());
-    }
-    m_driver = new ConversionDriver(m_voice, this);
+    const Result<QList<VoiceToken>> voices = installedVoices();
+    if (!voices)
+        m_noVoiceReason = voices.error();
+    m_driver = new ConversionDriver(this);
     connect(m_driver, &ConversionDriver::started, this, &MainWindow::conversionStarted);
     m_progressWindow = std::make_unique<ProgressWindow>();
     connect(m_driver, &ConversionDriver::pieceStarted, m_progressWindow.get(),
@@ -358,18 +358,14 @@ void MainWindow::connectHandlers()
             handle(&MainWindow::selectVoice));
     connect(ui->voiceCombo->lineEdit(), &QLineEdit::editingFinished, this,
             handle(&MainWindow::settleTypedVoice));
-    if (m_voice) {
-        connect(m_voice, &SpVoice::endStream, this, [this](int streamNumber) {
-            VeltranoApplication::guarded([this, streamNumber] { onEndStream(streamNumber); });
-        });
-        connect(m_voice, &SpVoice::sentenceReached, this, &MainWindow::onSentenceReached);
-        connect(m_voice, &SpVoice::readingFailed, this,
-                [](int, const QString &message) { VeltranoApplication::showError(message); });
+    if (m_noVoiceReason.isEmpty()) {
+        m_readAloud = new ReadAloudController(
+            {ui->textEdit,
+             ui->stopButton,
+             ui->voiceCombo,
+             {ui->openButton, ui->speakButton, ui->wavButton, ui->mp3Button}},
+            this);
     }
-    connect(ui->textEdit->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (m_readingStream)
-            m_readingTextChanged = true;
-    });
     // A text that replaces much of the box (pasted over everything, loaded,
     // brought back by undo, a help text) may no longer be the loaded
     // document's. Small edits are looked at when a conversion starts.
@@ -456,13 +452,13 @@ bool MainWindow::textBoxHoldsHelpOrNothing() const
 void MainWindow::restoreSettings()
 {
     // The installed voices, in the engine's order.
-    if (!m_voice) {
+    if (!m_readAloud) {
         // Said once the window is up, over it.
         ui->voiceCombo->setEditText(QString());
         QTimer::singleShot(
             0, this, [this] { VeltranoApplication::guarded([this] { showNoVoiceMessage(); }); });
     } else {
-        m_voiceTokens = m_voice->voices();
+        m_voiceTokens = installedVoices().valueOr({});
     }
     for (const VoiceToken &token : std::as_const(m_voiceTokens))
         ui->voiceCombo->addItem(token.description);
@@ -506,8 +502,8 @@ void MainWindow::restoreSettings()
         return;
     }
     ui->speedSlider->setValue(*speed);
-    if (m_voice)
-        m_voice->setRate(ui->speedSlider->value());
+    if (m_readAloud)
+        m_readAloud->setRate(ui->speedSlider->value());
     ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
     rebuildSpeedHint();
 
@@ -545,108 +541,17 @@ void MainWindow::showNoVoiceMessage()
 
 void MainWindow::speak()
 {
-    if (!m_voice) {
+    if (!m_readAloud) {
         showNoVoiceMessage();
         return;
     }
-    // A conversion leaves the voice on its last file: reading goes to the speakers.
-    if (m_voice->audioOutputStream())
-        m_voice->setAudioOutputStream(nullptr);
-
-    // From the cursor to the end, or the selection only; from the very end,
-    // the whole text again.
-    const QTextCursor cursor = ui->textEdit->textCursor();
-    const QString text = ui->textEdit->toPlainText();
-    qsizetype from = cursor.position();
-    qsizetype to = text.size();
-    if (cursor.hasSelection()) {
-        from = cursor.selectionStart();
-        to = cursor.selectionEnd();
-    } else if (from >= to) {
-        from = 0;
-    }
-    ReadingRange range(text, from, to);
-    m_readingStream = m_voice->speak(range.spokenText(), SpVoice::Asynchronous);
-    m_reading = std::move(range);
-    m_sentenceStart = -1;
-    m_stopAsked = false;
-    m_readingTextChanged = false;
-    setReading(true);
-}
-
-void MainWindow::setReading(bool reading)
-{
-    ui->openButton->setEnabled(!reading);
-    ui->speakButton->setEnabled(!reading);
-    ui->wavButton->setEnabled(!reading);
-    ui->mp3Button->setEnabled(!reading);
-    ui->textEdit->setEnabled(true);
-    ui->textEdit->setReadOnly(reading);
-    // Shows the cursor in the read-only box, where it follows the reading.
-    ui->textEdit->setTextInteractionFlags(reading ? Qt::TextSelectableByMouse |
-                                                        Qt::TextSelectableByKeyboard
-                                                  : Qt::TextEditorInteraction);
-    ui->voiceCombo->setEnabled(true);
-    ui->stopButton->setEnabled(reading);
-    if (!reading)
-        ui->textEdit->setExtraSelections({});
-}
-
-void MainWindow::onSentenceReached(int streamNumber, qsizetype position, qsizetype length)
-{
-    // After "Parar", marks already on their way change nothing.
-    if (streamNumber != m_readingStream || m_readingTextChanged || m_stopAsked)
-        return;
-    const qsizetype start = m_reading.toBox(position);
-    const qsizetype end = m_reading.toBox(position + length);
-    m_sentenceStart = start;
-
-    QTextEdit::ExtraSelection highlight;
-    highlight.cursor = QTextCursor(ui->textEdit->document());
-    highlight.cursor.setPosition(int(start));
-    highlight.cursor.setPosition(int(end), QTextCursor::KeepAnchor);
-    highlight.format.setBackground(palette().brush(QPalette::Highlight));
-    highlight.format.setForeground(palette().brush(QPalette::HighlightedText));
-    ui->textEdit->setExtraSelections({highlight});
-
-    // The cursor goes to the sentence's start, so that a screen reader
-    // follows, and the sentence is kept in view.
-    QTextCursor cursor = ui->textEdit->textCursor();
-    cursor.setPosition(int(start));
-    ui->textEdit->setTextCursor(cursor);
-    ui->textEdit->ensureCursorVisible();
-}
-
-void MainWindow::onEndStream(int streamNumber)
-{
-    if (streamNumber == m_readingStream) {
-        m_readingStream = 0;
-        // Read to its end, the cursor goes to the end of what was read, so
-        // that the next "Llegir" goes on from there (the top again after the
-        // end of the text); stopped, it stays at the sentence being read.
-        if (!m_stopAsked && !m_readingTextChanged) {
-            QTextCursor cursor = ui->textEdit->textCursor();
-            cursor.setPosition(
-                int(qMin<qsizetype>(m_reading.toBox(m_reading.spokenText().size()),
-                                    ui->textEdit->document()->characterCount() - 1)));
-            ui->textEdit->setTextCursor(cursor);
-        }
-    }
-    setReading(false);
+    m_readAloud->speak();
 }
 
 void MainWindow::stop()
 {
-    if (m_readingStream) {
-        m_stopAsked = true;
-        if (m_sentenceStart >= 0 && !m_readingTextChanged) {
-            QTextCursor cursor = ui->textEdit->textCursor();
-            cursor.setPosition(int(m_sentenceStart));
-            ui->textEdit->setTextCursor(cursor);
-        }
-    }
-    if (m_voice)
-        m_voice->skipSentences(INT_MAX);
+    if (m_readAloud)
+        m_readAloud->stop();
 }
 
 // --- voice and speed ----------------------------------------------------------
@@ -667,7 +572,7 @@ void MainWindow::selectVoice()
     // Picked from the list, or a whole name typed; anything else may still
     // be half typed, and is settled when the typing ends.
     const int index = selectedVoiceIndex();
-    if (index < 0 || index >= m_voiceTokens.size() || !m_voice)
+    if (index < 0 || index >= m_voiceTokens.size() || !m_readAloud)
         return;
     if (ui->voiceCombo->currentIndex() != index) {
         // Typing a voice's full name selects that entry.
@@ -680,10 +585,8 @@ void MainWindow::selectVoice()
 
 void MainWindow::useVoice(int index)
 {
-    m_voice->setVoice(m_voiceTokens.at(index));
     // While reading, the new voice speaks from the next sentence.
-    if (m_readingStream)
-        m_voice->applyToSpeakingStreams();
+    m_readAloud->setVoice(m_voiceTokens.at(index));
 }
 
 void MainWindow::storeVoice(int index)
@@ -696,7 +599,7 @@ void MainWindow::storeVoice(int index)
 
 void MainWindow::settleTypedVoice()
 {
-    if (m_voiceTokens.isEmpty() || !m_voice)
+    if (m_voiceTokens.isEmpty() || !m_readAloud)
         return;
     // A voice's name, id or language ("ca", "es", "en-gb"), as the command
     // line finds it; else the voice in use stays. The list holds the voices'
@@ -704,7 +607,7 @@ void MainWindow::settleTypedVoice()
     const QString typed = ui->voiceCombo->currentText().trimmed();
     int index = static_cast<int>(indexOfVoice(m_voiceTokens, typed));
     if (index < 0) {
-        const QString inUse = m_voice->voice().id;
+        const QString inUse = m_readAloud->voice().id;
         for (int i = 0; i < m_voiceTokens.size() && index < 0; ++i) {
             if (m_voiceTokens.at(i).id == inUse)
                 index = i;
@@ -724,11 +627,8 @@ void MainWindow::settleTypedVoice()
 void MainWindow::onSpeedChanged()
 {
     // While reading, the new speed applies from the next sentence.
-    if (m_voice) {
-        m_voice->setRate(ui->speedSlider->value());
-        if (m_readingStream)
-            m_voice->applyToSpeakingStreams();
-    }
+    if (m_readAloud)
+        m_readAloud->setRate(ui->speedSlider->value());
     ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
     keep(Settings::write(settings::Speed, ui->speedSlider->value()));
     rebuildSpeedHint();
@@ -1071,7 +971,7 @@ void MainWindow::convertToMp3()
 
 void MainWindow::convertToAudio()
 {
-    if (!m_voice) {
+    if (!m_readAloud) {
         showNoVoiceMessage();
         // Automatic mode has nothing to wait for: it ends as a failed conversion.
         if (m_automaticMode)
@@ -1090,6 +990,8 @@ void MainWindow::convertToAudio()
     request.voiceFileName = m_voiceFileName;
     request.book = m_book.infoFor(request.text);
     request.source = m_bookPath;
+    request.voice = m_readAloud->voice();
+    request.rate = m_readAloud->rate();
     showConversionResult(convertAsking(request));
 }
 

@@ -5,8 +5,7 @@
 #include "documents/bookloader.h"
 #include "documents/loadedbook.h"
 #include "platform/settings.h"
-#include "speech/spvoice.h"
-#include "ui/readingrange.h"
+#include "speech/voicetoken.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -33,6 +32,7 @@ struct ConversionRequest;
 struct ConversionResult;
 class AboutDialog;
 class ProgressWindow;
+class ReadAloudController;
 
 // The main window: pick a voice and a speed, type or load a text, read it
 // aloud, convert it to WAV or MP3 files, switch the interface language.
@@ -66,8 +66,9 @@ public:
     QString outputFolder() const;
     // The exit code asked for by the end of an automatic conversion, -1 before.
     int requestedExitCode() const { return m_requestedExitCode; }
-    // Null when no voice is installed.
-    SpVoice *voice() const { return m_voice; }
+    // Reading aloud, with the voice and speed chosen; null when no voice is
+    // installed.
+    ReadAloudController *readAloud() const { return m_readAloud; }
     // The text box's whole text, line breaks as CR LF.
     QString plainText() const;
     ProgressWindow *progressWindow() const { return m_progressWindow.get(); }
@@ -119,8 +120,6 @@ protected:
 private slots:
     void restoreSettings();
     void speak();
-    void onEndStream(int streamNumber);
-    void onSentenceReached(int streamNumber, qsizetype position, qsizetype length);
     void stop();
     void selectVoice();
     void settleTypedVoice();
@@ -162,9 +161,6 @@ private:
     void conversionStarted();
     void showConversionResult(const ConversionResult &result);
     void setConversionControlsEnabled(bool enabled);
-    // While reading aloud the text box stays readable and scrollable, but
-    // read-only; the buttons that would start something else are off.
-    void setReading(bool reading);
     // Loads a .veltrano file and converts it to MP3 beside it; false (after
     // saying why) when it cannot be read.
     bool convertBook(const QString &path);
@@ -202,7 +198,7 @@ private:
     void connectHandlers();
 
     std::unique_ptr<Ui::MainWindow> ui;
-    SpVoice *m_voice = nullptr;
+    ReadAloudController *m_readAloud = nullptr;
     ConversionDriver *m_driver = nullptr;
     QList<VoiceToken> m_voiceTokens;
     QTimer *m_startupTimer = nullptr;
@@ -242,15 +238,6 @@ private:
     bool m_inConversion = false;
     // Automatic mode: some file asked for was not made whole.
     bool m_automaticFailed = false;
-
-    // Reading aloud: the stream, the stretch of the box it speaks, and where
-    // the sentence being heard starts in the box (-1 before the first).
-    int m_readingStream = 0;
-    ReadingRange m_reading;
-    qsizetype m_sentenceStart = -1;
-    bool m_stopAsked = false;
-    // The box's text changed while reading: positions no longer fit it.
-    bool m_readingTextChanged = false;
 
     static OpenFileHook &openFileHook();
 };

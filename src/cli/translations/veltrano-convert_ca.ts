@@ -342,7 +342,7 @@
     </message>
 </context>
 <context>
-    <name>veltrano::SpFileStream</name>
+    <name>veltrano::WavFileSink</name>
     <message>
         <source>Cannot create the sound file &quot;%1&quot;: %2</source>
         <translation>No es pot crear el fitxer de so &quot;%1&quot;: %2</translation>
@@ -353,7 +353,7 @@
     </message>
 </context>
 <context>
-    <name>veltrano::SpVoice</name>
+    <name>veltrano::Speech</name>
     <message>
         <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
         <translation>No es pot llegir en veu alta: no s&apos;arriba al servidor de so (PulseAudio) (%1).</translation>
@@ -369,6 +369,10 @@
     <message>
         <source>Unknown voice &quot;%1&quot;.</source>
         <translation>Veu desconeguda: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>S&apos;ha cancel·lat.</source>
+        <translation>S&apos;ha cancel·lat.</translation>
     </message>
     <message>
         <source>Cannot speak into the sound file: it is not open.</source>

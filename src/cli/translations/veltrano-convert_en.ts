@@ -342,7 +342,7 @@
     </message>
 </context>
 <context>
-    <name>veltrano::SpFileStream</name>
+    <name>veltrano::WavFileSink</name>
     <message>
         <source>Cannot create the sound file &quot;%1&quot;: %2</source>
         <translation>Cannot create the sound file &quot;%1&quot;: %2</translation>
@@ -353,7 +353,7 @@
     </message>
 </context>
 <context>
-    <name>veltrano::SpVoice</name>
+    <name>veltrano::Speech</name>
     <message>
         <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
         <translation>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</translation>
@@ -369,6 +369,10 @@
     <message>
         <source>Unknown voice &quot;%1&quot;.</source>
         <translation>Unknown voice &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>S&apos;ha cancel·lat.</source>
+        <translation>Cancelled.</translation>
     </message>
     <message>
         <source>Cannot speak into the sound file: it is not open.</source>

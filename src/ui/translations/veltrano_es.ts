@@ -561,7 +561,7 @@ El vols carregar igualment?</source>
     </message>
 </context>
 <context>
-    <name>veltrano::SpFileStream</name>
+    <name>veltrano::WavFileSink</name>
     <message>
         <source>Cannot create the sound file &quot;%1&quot;: %2</source>
         <translation>No se puede crear el fichero de sonido &quot;%1&quot;: %2</translation>
@@ -572,7 +572,7 @@ El vols carregar igualment?</source>
     </message>
 </context>
 <context>
-    <name>veltrano::SpVoice</name>
+    <name>veltrano::Speech</name>
     <message>
         <source>Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).</source>
         <translation>No se puede leer en voz alta: no se llega al servidor de sonido (PulseAudio) (%1).</translation>
@@ -588,6 +588,10 @@ El vols carregar igualment?</source>
     <message>
         <source>Unknown voice &quot;%1&quot;.</source>
         <translation>Voz desconocida: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>S&apos;ha cancel·lat.</source>
+        <translation>Se ha cancelado.</translation>
     </message>
     <message>
         <source>Cannot speak into the sound file: it is not open.</source>
