@@ -126,11 +126,6 @@ FestivalEngine::~FestivalEngine()
         ::close(m_wakeFd);
 }
 
-QString FestivalEngine::prepare(int count)
-{
-    return startWorkers(count);
-}
-
 QString FestivalEngine::startWorkers(int count)
 {
     // Workers that died meanwhile (killed, or gone with an earlier failure)
@@ -163,14 +158,6 @@ void FestivalEngine::release(int keep)
 {
     while (int(m_workers.size()) > std::max(keep, 0))
         m_workers.pop_back();
-}
-
-QList<qint64> FestivalEngine::workerPids() const
-{
-    QList<qint64> pids;
-    for (const auto &worker : m_workers)
-        pids.append(worker->pid());
-    return pids;
 }
 
 void FestivalEngine::interrupt()
@@ -225,39 +212,6 @@ void FestivalEngine::cancelOutstanding()
         for (uint32_t id : worker->outstanding())
             worker->sendCancel(id);
     }
-}
-
-namespace {
-
-// The settings of the direct speak(): one voice and speed throughout.
-class FixedStream : public SpeechEngine::Stream
-{
-public:
-    FixedStream(SpeechEngine::Settings settings, const FestivalEngine::SentenceHandler &onSentence)
-        : m_settings(std::move(settings)), m_onSentence(onSentence)
-    {}
-    SpeechEngine::Settings settings() override { return m_settings; }
-    void sentence(qsizetype position, qsizetype length) override
-    {
-        if (m_onSentence)
-            m_onSentence(position, length);
-    }
-    void word(qsizetype, qsizetype) override {}
-
-private:
-    SpeechEngine::Settings m_settings;
-    const FestivalEngine::SentenceHandler &m_onSentence;
-};
-
-} // namespace
-
-FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, AudioSink &sink,
-                                             const std::atomic<bool> &abort,
-                                             const SentenceHandler &onSentence,
-                                             const Options &options)
-{
-    FixedStream stream({voiceToken().id, rate}, onSentence);
-    return run(text, sink, abort, stream, options);
 }
 
 FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,

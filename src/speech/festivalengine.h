@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,13 +43,8 @@ public:
     FestivalEngine(const FestivalEngine &) = delete;
     FestivalEngine &operator=(const FestivalEngine &) = delete;
 
-    // Starts workers up to `count` in the background, so that a later speak()
-    // need not wait for Festival to load (about two seconds). Returns the
-    // reason when a worker cannot be started.
-    QString prepare(int count);
     // Ends the workers beyond the first `keep`.
     void release(int keep);
-    QList<qint64> workerPids() const;
 
     struct Result
     {
@@ -59,9 +53,6 @@ public:
         qint64 samples = 0;      // samples written to the sink
         qsizetype handOver = -1; // see SpeechEngine::Outcome
     };
-    // Called with each sentence's place in the text (UTF-16 positions), just
-    // before its audio goes to the sink.
-    using SentenceHandler = std::function<void(qsizetype position, qsizetype length)>;
     struct Options
     {
         // Workers speaking the text's sentences at once; their audio is
@@ -71,13 +62,6 @@ public:
         // silence Festival puts before it, so the first sound comes at once.
         bool quickStart = false;
     };
-
-    // Speaks the text into the sink with one voice and speed (the sink's
-    // begin() and finish() are the caller's) and returns when all of it is
-    // there, when `abort` is set (and interrupt() called, should it be
-    // waiting), or on a failure.
-    Result speak(const QString &text, int rate, AudioSink &sink, const std::atomic<bool> &abort,
-                 const SentenceHandler &onSentence, const Options &options);
 
     // Any thread: wakes a speak() that is waiting, so that it sees `abort`.
     void interrupt() override;
@@ -92,10 +76,17 @@ public:
                   Stream &stream) override;
     void idle() override;
 
-private:
-    struct Group;
+protected:
+    // Speaks the text into the sink with the stream's settings (the sink's
+    // begin() and finish() are the caller's) and returns when all of it is
+    // there, when `abort` is set (and interrupt() called, should it be
+    // waiting), or on a failure.
     Result run(const QString &text, AudioSink &sink, const std::atomic<bool> &abort, Stream &stream,
                const Options &options);
+    const std::vector<std::unique_ptr<FestivalWorker>> &workers() const { return m_workers; }
+
+private:
+    struct Group;
     QString startWorkers(int count);
     // Starts workers up to `count` without looking at those there.
     QString addWorkers(int count);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "festivaltesting.h"
 #include "speech/audiosink.h"
 #include "speech/festivalengine.h"
 #include "speech/readaloud.h"
@@ -84,7 +85,7 @@ struct Spoken
     QStringList sentences;
 };
 
-Spoken speak(FestivalEngine &engine, const QString &text, int rate = 0,
+Spoken speak(TestFestivalEngine &engine, const QString &text, int rate = 0,
              const FestivalEngine::Options &options = {})
 {
     Spoken spoken;
@@ -222,7 +223,7 @@ class TestFestival : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<FestivalEngine> m_engine;
+    std::unique_ptr<TestFestivalEngine> m_engine;
 
 private slots:
     void initTestCase()
@@ -236,7 +237,7 @@ private slots:
         QVERIFY2(FestivalEngine::isInstalled(), qPrintable(FestivalEngine::defaultWorkerPath()));
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        m_engine = std::make_unique<FestivalEngine>();
+        m_engine = std::make_unique<TestFestivalEngine>();
     }
 
     void voiceFound()
@@ -353,7 +354,7 @@ private slots:
             parts << QStringLiteral("Aquesta és la frase número %1 del text.").arg(i);
         const QString text = parts.join(QLatin1Char(' '));
         const Spoken one = speak(*m_engine, text, 0, {1, false});
-        FestivalEngine engine;
+        TestFestivalEngine engine;
         const Spoken three = speak(engine, text, 0, {3, false});
         QVERIFY2(three.result.completed, qPrintable(three.result.error));
         QCOMPARE(engine.workerPids().size(), 3);
@@ -420,7 +421,7 @@ private slots:
         QVERIFY(!pids.isEmpty());
         m_engine.reset();
         QVERIFY(waitForEnd(pids, 1000));
-        m_engine = std::make_unique<FestivalEngine>();
+        m_engine = std::make_unique<TestFestivalEngine>();
     }
 
     // The worker's Festival heap is sized for its pieces of text; the pieces
@@ -448,7 +449,7 @@ private slots:
 
     void missingWorkerProgram()
     {
-        FestivalEngine engine(m_dir.filePath(QStringLiteral("no-such-worker")));
+        TestFestivalEngine engine(m_dir.filePath(QStringLiteral("no-such-worker")));
         RecordingSink sink;
         std::atomic<bool> abort{false};
         const FestivalEngine::Result result = engine.speak(CatalanSentence, 0, sink, abort, {}, {});
@@ -459,7 +460,7 @@ private slots:
 
     void killedWorkerIsReported()
     {
-        FestivalEngine engine;
+        TestFestivalEngine engine;
         RecordingSink sink(2.0);
         std::atomic<bool> abort{false};
         FestivalEngine::Result result;
@@ -1025,7 +1026,7 @@ private slots:
     {
         if (!qEnvironmentVariableIsSet("VELTRANO_FESTIVAL_CHILD"))
             QSKIP("Run by workerEndsWithProgram in a child process");
-        FestivalEngine engine;
+        TestFestivalEngine engine;
         QVERIFY(speak(engine, QStringLiteral("Hola.")).result.completed);
         std::printf("worker %lld\n", engine.workerPids().value(0));
         std::fflush(stdout);
