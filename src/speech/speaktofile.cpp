@@ -104,9 +104,11 @@ void SpeakToFileJob::cancel()
 void SpeakToFileJob::end(Result<RenderedAudio> result)
 {
     m_running = false;
-    m_result = m_cancelled ? Result<RenderedAudio>(cancelledError()) : std::move(result);
-    if (m_cancelled && m_result.ok())
+    // A cancel that came as the file was being completed: a cancelled job
+    // leaves no file under its name all the same.
+    if (m_cancelled && result.ok())
         QFile::remove(m_path);
+    m_result = m_cancelled ? Result<RenderedAudio>(cancelledError()) : std::move(result);
     // Other programs watch this flag; it is written before anyone hears of
     // the end, and whether the write worked is of no concern here.
     writeEndOfStreamStatus();

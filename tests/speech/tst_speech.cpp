@@ -9,6 +9,7 @@
 #include "support/silentserver.h"
 #include "support/sinkrecorder.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -416,6 +417,27 @@ private slots:
                  cancel ? QStringList() : QStringList{QStringLiteral("finished.wav")});
         if (!cancel)
             QVERIFY(readWav(path).ok);
+    }
+
+    // A cancel that comes once the speech thread has completed the file, but
+    // before the job has heard of it, still leaves no file.
+    void cancelAsTheFileIsCompleted()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("late-cancel.wav"));
+        SpeakToFileJob job(path, CatalanSentence, firstVoice().id, 0);
+        QSignalSpy finished(&job, &SpeakToFileJob::finished);
+        job.start();
+        // Without turning the event loop, so that the end stays unheard.
+        QDeadlineTimer deadline(30000);
+        while (!QFile::exists(path) && !deadline.hasExpired())
+            QThread::msleep(5);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(finished.isEmpty());
+        job.cancel();
+        QVERIFY(finished.wait(5000));
+        QVERIFY(!job.result());
+        QVERIFY(job.isCancelled());
+        QVERIFY(!QFile::exists(path));
     }
 
     void cancelDropsQueuedJobs()
