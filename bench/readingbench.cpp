@@ -12,8 +12,10 @@
 // it does in the reading; its start is where its first sound matches best,
 // near where the sentence before it ends, less its leading quiet.
 #include "speech/espeakengine.h"
-#include "speech/spvoice.h"
+#include "speech/readaloud.h"
+#include "speech/speaktofile.h"
 #include "ui/mainwindow.h"
+#include "ui/readaloudcontroller.h"
 #include "ui/veltranoapplication.h"
 
 #include <QFile>
@@ -177,14 +179,12 @@ void waitUntilIdle(QPushButton *speak)
 
 // The samples of one sentence spoken alone into a file, as the window's
 // voice speaks it.
-std::vector<int16_t> spokenAlone(SpVoice &voice, const QString &sentence, const QString &path)
+std::vector<int16_t> spokenAlone(const VoiceToken &voice, int rate, const QString &sentence,
+                                 const QString &path)
 {
-    SpFileStream file;
-    file.open(path);
-    voice.setAudioOutputStream(&file);
-    voice.speak(sentence, SpVoice::Synchronous);
-    file.close();
-    voice.setAudioOutputStream(nullptr);
+    SpeakToFileJob job(path, sentence, voice.id, rate);
+    if (!job.run())
+        return {};
     std::vector<int16_t> samples;
     SF_INFO info{};
     if (SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info)) {
@@ -202,22 +202,20 @@ bool measureLags(MainWindow &window, MonitorWatch &watch, const QString &text)
     auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("textEdit"));
     auto *speak = window.findChild<QPushButton *>(QStringLiteral("speakButton"));
     QTemporaryDir dir;
-    SpVoice alone;
-    alone.setVoice(window.voice()->voice());
-    alone.setRate(window.voice()->rate());
+    const VoiceToken voice = window.readAloud()->voice();
+    const int rate = window.readAloud()->rate();
     const QList<TextSpan> spans = EspeakEngine::sentences(text, 2000);
     std::vector<std::vector<int16_t>> alones;
     for (const TextSpan &span : spans)
-        alones.push_back(
-            spokenAlone(alone, text.mid(span.position, span.length), dir.filePath(u"s.wav"_s)));
+        alones.push_back(spokenAlone(voice, rate, text.mid(span.position, span.length),
+                                     dir.filePath(u"s.wav"_s)));
 
     box->setPlainText(text);
     box->moveCursor(QTextCursor::Start);
     std::vector<std::pair<qsizetype, Clock::time_point>> highlights;
-    const auto connection = QObject::connect(window.voice(), &SpVoice::sentenceReached, &window,
-                                             [&](int, qsizetype position, qsizetype) {
-                                                 highlights.emplace_back(position, Clock::now());
-                                             });
+    const auto connection = QObject::connect(
+        window.readAloud()->reader(), &ReadAloud::sentenceReached, &window,
+        [&](qsizetype position, qsizetype) { highlights.emplace_back(position, Clock::now()); });
     QTest::qWait(300);
     watch.clear(true);
     speak->click();

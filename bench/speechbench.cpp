@@ -11,10 +11,13 @@
 //                                      first Speak comes WAIT_MS after the voice
 //                                      was chosen (as when a user reads soon
 //                                      after the program starts with it)
-#include "speech/spvoice.h"
+#include "speech/readaloud.h"
+#include "speech/speaktofile.h"
+#include "speech/voices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTextStream>
 
@@ -81,13 +84,12 @@ int speakFile(const QString &in, const QString &out)
     const QString text = QString::fromUtf8(file.readAll());
     QElapsedTimer timer;
     timer.start();
-    SpVoice voice;
-    SpFileStream stream;
-    stream.open(out);
-    voice.setAudioOutputStream(&stream);
-    voice.speak(text, SpVoice::Asynchronous);
-    voice.waitUntilDone(-1);
-    stream.close();
+    SpeakToFileJob job(out, text, installedVoices().valueOr({}).value(0).id, 0);
+    const Result<RenderedAudio> audio = job.run();
+    if (!audio) {
+        std::fprintf(stderr, "%s\n", qPrintable(audio.error()));
+        return 1;
+    }
     std::printf("binding_ms %lld\nmax_rss_kb %ld\n", qint64(timer.elapsed()), maxRssKb());
     return 0;
 }
@@ -165,9 +167,10 @@ int latency(int runs, const QString &voiceName, int waitMs)
     // (and for Festival, loading it unless the voice was chosen long enough
     // before, as the window does at start).
     const auto programStart = Clock::now();
-    SpVoice voice;
+    ReadAloud voice;
+    const QList<VoiceToken> voices = installedVoices().valueOr({});
+    VoiceToken chosen = voices.value(0);
     if (!voiceName.isEmpty()) {
-        const QList<VoiceToken> voices = voice.voices();
         const auto it = std::find_if(voices.begin(), voices.end(), [&](const VoiceToken &token) {
             return token.id == voiceName || token.description == voiceName;
         });
@@ -175,7 +178,8 @@ int latency(int runs, const QString &voiceName, int waitMs)
             std::fprintf(stderr, "no voice %s\n", qPrintable(voiceName));
             return 1;
         }
-        voice.setVoice(*it);
+        chosen = *it;
+        voice.setVoice(chosen);
     }
     const QString text = QString::fromUtf8(Sentences[0]);
     std::vector<double> results;
@@ -186,7 +190,7 @@ int latency(int runs, const QString &voiceName, int waitMs)
         if (i == 0)
             std::printf("first Speak %.0f ms after the voice was made and chosen\n",
                         std::chrono::duration<double, std::milli>(start - programStart).count());
-        voice.speak(text, SpVoice::Asynchronous);
+        voice.start(text, chosen, 0);
         const double speakMs =
             std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         while (!watch.heard() && Clock::now() - start < std::chrono::seconds(3))
@@ -195,8 +199,9 @@ int latency(int runs, const QString &voiceName, int waitMs)
             watch.heard()
                 ? std::chrono::duration<double, std::milli>(watch.heardAt() - start).count()
                 : -1;
-        voice.skipSentences(1);
-        voice.waitUntilDone(-1);
+        voice.stop();
+        while (voice.isReading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         // Let the sink fall silent before the next run.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::printf("first_sound_ms run %d: %.1f (Speak returned after %.1f)\n", i + 1, ms,
@@ -219,7 +224,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    try {
+    {
         if (args.size() == 3 && args[1] == QLatin1String("text")) {
             QTextStream(stdout) << catalanText(args[2].toInt());
             return 0;
@@ -245,9 +250,6 @@ int main(int argc, char **argv)
             return speakFile(args[2], args[3]);
         if (args.size() >= 3 && args.size() <= 5 && args[1] == QLatin1String("latency"))
             return latency(args[2].toInt(), args.value(3), args.value(4).toInt());
-    } catch (const SpeechError &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
     }
     std::fprintf(stderr, "usage: speech_bench text CHARS | repeat FILE CHARS | file IN OUT | "
                          "latency RUNS [VOICE [WAIT_MS]]\n");

@@ -9,7 +9,6 @@
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
 #include "platform/stopsignals.h"
-#include "speech/spvoice.h"
 #include "ui/aboutdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/veltranoapplication.h"
@@ -34,8 +33,6 @@ const QString AssociationExtension = QStringLiteral("veltrano");
 
 const char *errorKind(const std::exception &error)
 {
-    if (dynamic_cast<const SpeechError *>(&error))
-        return "SpeechError";
     return typeid(error).name();
 }
 
@@ -210,7 +207,7 @@ int runVeltrano(int argc, char **argv)
             showSplash(*aboutDialog);
         }
     } catch (const std::exception &error) {
-        // The speech engine's SpeechError, or anything else that escaped.
+        // Anything that escaped.
         return reportStartupError(errorKind(error), QString::fromUtf8(error.what()), haveDisplay);
     }
 

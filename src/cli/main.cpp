@@ -13,8 +13,8 @@
 #include "platform/settings.h"
 #include "platform/stopsignals.h"
 #include "platform/systemerror.h"
-#include "speech/spvoice.h"
 #include "speech/voicefinder.h"
+#include "speech/voices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,26 +130,27 @@ Result<PronunciationRules> loadRules(const Options &options)
 
 // The language whose rules a plan applies: that of the voice a conversion
 // would speak with (none when no voice can be had).
-QString planLanguage(const Options &options)
+QString planLanguage(const Options &options, const QString &bookLanguage)
 {
-    try {
-        SpVoice voice;
-        const QList<VoiceToken> voices = voice.voices();
-        if (options.voice) {
-            const std::optional<VoiceToken> token = findVoice(voices, *options.voice);
-            return token ? token->language : QString();
-        }
-        if (options.useStoredVoice()) {
-            const QString stored = Settings::read(settings::Voice).valueOr(QString());
-            for (const VoiceToken &token : voices) {
-                if (token.description == stored)
-                    return token.language;
-            }
-        }
-        return voice.voice().language;
-    } catch (const std::exception &) {
+    const Result<QList<VoiceToken>> voices = installedVoices();
+    if (!voices)
         return QString();
+    if (options.voice) {
+        const std::optional<VoiceToken> token = findVoice(*voices, *options.voice);
+        return token ? token->language : QString();
     }
+    const QString stored = Settings::read(settings::Voice).valueOr(QString());
+    if (!bookLanguage.isEmpty()) {
+        if (const std::optional<VoiceToken> token = voiceForLanguage(*voices, bookLanguage, stored))
+            return token->language;
+    }
+    if (options.useStoredVoice()) {
+        for (const VoiceToken &token : *voices) {
+            if (token.description == stored)
+                return token.language;
+        }
+    }
+    return voices->value(0).language;
 }
 
 int printPlan(const Options &options, const QString &text, const BookInfo &book,
@@ -159,7 +160,7 @@ int printPlan(const Options &options, const QString &text, const BookInfo &book,
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
     ConversionRequest request = requestFor(options, text, book, rules);
-    request.rulesLanguage = planLanguage(options);
+    request.rulesLanguage = planLanguage(options, book.language);
     const QList<PlannedFile> plan = ConversionDriver::plan(request);
     if (stopAsked(stop))
         return StopSignals::exitCodeFor(stop.firstSignal());
@@ -180,30 +181,32 @@ int printPlan(const Options &options, const QString &text, const BookInfo &book,
 // The voice and speed asked for, else the ones the main window stored last;
 // without --voice, a book that declares its language is read by a voice of
 // that language. Returns an exit code when the run cannot go on.
-std::optional<int> chooseVoice(SpVoice &voice, const Options &options, const QString &bookLanguage)
+std::optional<int> chooseVoice(const QList<VoiceToken> &voices, const Options &options,
+                               const QString &bookLanguage, ConversionRequest &request)
 {
-    const QList<VoiceToken> voices = voice.voices();
+    request.voice = voices.value(0);
+    request.rate = 0;
     if (options.voice) {
         const std::optional<VoiceToken> token = findVoice(voices, *options.voice);
         if (!token)
             return fail(ExitUsage, QCoreApplication::translate(
                                        "VeltranoConvert", "no voice \"%1\" (see --list-voices).")
                                        .arg(*options.voice));
-        voice.setVoice(*token);
+        request.voice = *token;
     }
     if (options.rate)
-        voice.setRate(*options.rate);
+        request.rate = std::clamp(*options.rate, -10, 10);
     if (options.useStoredVoice()) {
         const QString stored = Settings::read(settings::Voice).valueOr(QString());
         for (const VoiceToken &token : voices) {
             if (token.description == stored) {
-                voice.setVoice(token);
+                request.voice = token;
                 break;
             }
         }
         const Result<int> speed = Settings::read(settings::Speed);
         if (speed)
-            voice.setRate(*speed);
+            request.rate = std::clamp(*speed, -10, 10);
         else
             fail(ExitDone,
                  QCoreApplication::translate("VeltranoConvert", "ignoring the stored speed: %1")
@@ -213,27 +216,26 @@ std::optional<int> chooseVoice(SpVoice &voice, const Options &options, const QSt
         const QString remembered = Settings::read(settings::Voice).valueOr(QString());
         if (const std::optional<VoiceToken> token =
                 voiceForLanguage(voices, bookLanguage, remembered))
-            voice.setVoice(*token);
+            request.voice = *token;
         else
             fail(ExitDone,
                  QCoreApplication::translate(
                      "VeltranoConvert", "the book is in \"%1\", but no installed voice speaks it; "
                                         "reading with %2.")
-                     .arg(bookLanguage, voice.voice().description));
+                     .arg(bookLanguage, request.voice.description));
     }
     return std::nullopt;
 }
 
-int convert(SpVoice &voice, const Options &options, const QString &text, const BookInfo &book,
-            const PronunciationRules &rules, StopSignals &stop)
+int convert(const ConversionRequest &request, StopSignals &stop)
 {
-    ConversionDriver driver(&voice);
+    ConversionDriver driver;
     // A signal that came before the conversion began is seen at its first turn
     // of the event loop and cancels it at once.
     QObject::connect(&stop, &StopSignals::received, &driver, &ConversionDriver::cancel);
     std::optional<ProgressLine> progress;
     if (ProgressLine::wanted()) {
-        progress.emplace(text.size());
+        progress.emplace(request.text.size());
         QObject::connect(&driver, &ConversionDriver::pieceStarted, &driver,
                          [&progress](int index, int count, qsizetype offset, qsizetype) {
                              progress->pieceStarted(index, count, offset);
@@ -243,7 +245,7 @@ int convert(SpVoice &voice, const Options &options, const QString &text, const B
                              progress->pieceKept(characterCount);
                          });
     }
-    const ConversionResult result = driver.convert(requestFor(options, text, book, rules));
+    const ConversionResult result = driver.convert(request);
     if (progress)
         progress->finish();
 
@@ -334,23 +336,20 @@ int run(Options options, StopSignals &stop)
             return printPlan(options, text, book, rules, stop);
     }
 
-    // The speech binding reports its failures by SpeechError.
-    std::unique_ptr<SpVoice> voice;
-    try {
-        voice = std::make_unique<SpVoice>();
-        if (options.action == Options::Action::ListVoices) {
-            for (const VoiceToken &token : voice->voices())
-                print(token.id + u'\t' + token.language + u'\t' + token.description);
-            return ExitDone;
-        }
-        if (const std::optional<int> code = chooseVoice(*voice, options, book.language))
-            return *code;
-    } catch (const std::exception &error) {
-        return fail(ExitSpeechOrOutput, QString::fromUtf8(error.what()));
+    const Result<QList<VoiceToken>> voices = installedVoices();
+    if (!voices)
+        return fail(ExitSpeechOrOutput, voices.error());
+    if (options.action == Options::Action::ListVoices) {
+        for (const VoiceToken &token : *voices)
+            print(token.id + u'\t' + token.language + u'\t' + token.description);
+        return ExitDone;
     }
+    ConversionRequest request = requestFor(options, text, book, rules);
+    if (const std::optional<int> code = chooseVoice(*voices, options, book.language, request))
+        return *code;
     if (stopAsked(stop))
         return StopSignals::exitCodeFor(stop.firstSignal());
-    return convert(*voice, options, text, book, rules, stop);
+    return convert(request, stop);
 }
 
 } // namespace

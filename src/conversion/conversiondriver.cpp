@@ -12,7 +12,9 @@
 #include "platform/delay.h"
 #include "platform/settings.h"
 #include "platform/systemerror.h"
-#include "speech/spvoice.h"
+#include "speech/speaktofile.h"
+#include "speech/speechthread.h"
+#include "speech/voices.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -94,27 +96,6 @@ Result<void> retag(const QString &finalPath, const AudioTags &tags, const AudioF
     if (!done)
         QFile::remove(*part);
     return done;
-}
-
-// Bytes of sound per second in a WAV file's format chunk (RIFF or RF64);
-// 0 when the header cannot be read.
-qint64 wavByteRate(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray head = file.read(4096);
-    auto le32 = [&head](qsizetype at) {
-        return qint64(quint8(head[at])) | qint64(quint8(head[at + 1])) << 8 |
-               qint64(quint8(head[at + 2])) << 16 | qint64(quint8(head[at + 3])) << 24;
-    };
-    for (qsizetype at = 12; at + 8 <= head.size();) {
-        const qint64 size = le32(at + 4);
-        if (head.mid(at, 4) == "fmt " && at + 20 <= head.size())
-            return le32(at + 16);
-        at += 8 + size + (size & 1);
-    }
-    return 0;
 }
 
 } // namespace
@@ -272,8 +253,8 @@ Result<void> ConversionDriver::writeFolderPlaylist(const QString &folder,
     return writePlaylist(folder, request.voiceFileName, entries);
 }
 
-ConversionDriver::ConversionDriver(SpVoice *voice, QObject *parent)
-    : QObject(parent), m_voice(voice), m_maxParallelEncoders(qMax(1, QThread::idealThreadCount()))
+ConversionDriver::ConversionDriver(QObject *parent)
+    : QObject(parent), m_maxParallelEncoders(qMax(1, QThread::idealThreadCount()))
 {}
 
 ConversionDriver::~ConversionDriver() = default;
@@ -335,56 +316,17 @@ void ConversionDriver::stopNow()
 {
     if (!m_busy || !m_cancelled)
         return;
-    // The engine drops the rest of its piece; the end of its stream then
-    // comes as usual and the driver's loop sees the request.
+    // The engine drops the rest of its piece; the job then ends as usual
+    // and the driver's loop sees the request.
     if (m_speaking)
-        m_voice->skipSentences(std::numeric_limits<int>::max());
+        m_speaking->cancel();
     if (m_encoder)
         m_encoder->cancelAll();
 }
 
-qint64 ConversionDriver::speakAndWait(const QString &text)
-{
-    // The end of the stream arrives through this thread's event loop, which
-    // keeps turning meanwhile for encoders, timers and the window.
-    QEventLoop loop;
-    int stream = -1;
-    bool ended = false;
-    qint64 bytes = 0;
-    connect(m_voice, &SpVoice::endStream, &loop, [&](int number, qint64 position) {
-        if (number != stream)
-            return;
-        ended = true;
-        bytes = position;
-        loop.quit();
-    });
-    stream = m_voice->speak(text, SpVoice::Asynchronous);
-    m_speaking = true;
-    // A cancel that came while the piece was being set up.
-    if (m_cancelled)
-        m_voice->skipSentences(std::numeric_limits<int>::max());
-    if (!ended)
-        loop.exec();
-    m_speaking = false;
-    return bytes;
-}
-
-void ConversionDriver::abandon(SpFileStream &stream)
-{
-    try {
-        m_voice->skipSentences(std::numeric_limits<int>::max());
-        m_voice->waitUntilDone(-1);
-        if (stream.isOpen())
-            stream.close();
-    } catch (const std::exception &error) {
-        // The error that stopped the piece is the one the user is told; this
-        // later one only goes to the log.
-        qWarning("while abandoning a piece: %s", error.what());
-    }
-}
-
-Result<QString> ConversionDriver::speakToPart(SpFileStream &stream, const QString &finalPath,
-                                              const QString &text, const AudioTags &tags)
+Result<QString> ConversionDriver::speakToPart(const QString &voiceId, int rate,
+                                              const QString &finalPath, const QString &text,
+                                              const AudioTags &tags)
 {
     // Spoken into a hidden name in the same folder, never into a final name:
     // a file of that name may be the user's, or an earlier run's that an MP3
@@ -396,20 +338,18 @@ Result<QString> ConversionDriver::speakToPart(SpFileStream &stream, const QStrin
                 .arg(finalPath, part.error())};
     const QString partPath = *part;
 
-    try {
-        stream.open(partPath);
-        m_voice->setAudioOutputStream(&stream);
-        const qint64 bytes = speakAndWait(text);
-        stream.close();
-        const qint64 byteRate = wavByteRate(partPath);
-        m_lastPlayingMs = byteRate > 0 ? bytes * 1000 / byteRate : 0;
-    } catch (const std::exception &error) {
-        // The speech binding reports its failures as SpeechError, whose text
-        // is already in the user's language.
-        abandon(stream);
+    // The speech thread speaks while this thread's event loop goes on turning
+    // for encoders, timers, the window and its Cancel.
+    SpeakToFileJob job(partPath, text, voiceId, rate);
+    m_speaking = &job;
+    const Result<RenderedAudio> spoken = m_cancelled ? Result<RenderedAudio>(Error{}) : job.run();
+    m_speaking = nullptr;
+    if (!spoken && !m_cancelled) {
         QFile::remove(partPath);
-        return Error{QString::fromUtf8(error.what())};
+        return Error{spoken.error()};
     }
+    if (spoken)
+        m_lastPlayingMs = spoken->sampleRate > 0 ? spoken->samples * 1000 / spoken->sampleRate : 0;
     if (m_cancelled) {
         // Half a piece is no file of the requested kind.
         QFile::remove(partPath);
@@ -549,7 +489,8 @@ struct ConversionDriver::Run
     std::unique_ptr<FolderLock> lock;
     Manifest manifest;
     EncoderQueue encoder;
-    SpFileStream stream;
+    // Held for the whole run, so that the engines stay warm between pieces.
+    std::shared_ptr<SpeechThread> speech;
     VoiceToken voice;
     int rate = 0;
     // By plan index: the final path once the file is whole (made or kept),
@@ -774,8 +715,8 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // The earlier file and its entry stay until the new one replaces them:
     // a run stopped before that leaves the folder as it was.
     emit writing(finalPath);
-    const Result<QString> part =
-        speakToPart(run.stream, basePath + u'.' + spokenFormat().extension(), spokenText, tags);
+    const Result<QString> part = speakToPart(
+        run.voice.id, run.rate, basePath + u'.' + spokenFormat().extension(), spokenText, tags);
     if (!part)
         return Error{part.error()};
     run.playingMs[i] = m_lastPlayingMs;
@@ -886,8 +827,14 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     // decoded, hashed and copied again for every file.
     ConversionRequest request = asked;
     // The book is read with the rules of the language it is spoken in.
-    if (request.rulesLanguage.isEmpty())
-        request.rulesLanguage = m_voice->voice().language;
+    if (request.rulesLanguage.isEmpty()) {
+        VoiceToken voice = request.voice;
+        if (voice.isNull()) {
+            if (const Result<QList<VoiceToken>> voices = installedVoices(); voices)
+                voice = voices->value(0);
+        }
+        request.rulesLanguage = voice.language;
+    }
     if (request.book.cover.size() > MaxCoverBytes) {
         const CoverPicture cover = fitCover(request.book.cover, request.book.coverMimeType);
         request.book.cover = cover.data;
@@ -901,8 +848,14 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     emit started();
     const quint32 startTicks = tickCount();
     run.format = AudioFormat::create(request.format);
-    run.voice = m_voice->voice();
-    run.rate = m_voice->rate();
+    run.rate = std::clamp(request.rate, -10, 10);
+    Result<void> done;
+    if (Result<std::shared_ptr<SpeechThread>> speech = SpeechThread::shared(); speech) {
+        run.speech = std::move(speech).value();
+        run.voice = request.voice.isNull() ? run.speech->voices().value(0) : request.voice;
+    } else {
+        done = Error{speech.error()};
+    }
     run.made = QStringList(run.plan.size(), QString());
     run.kept = QList<bool>(run.plan.size(), false);
     run.playingMs = QList<qint64>(run.plan.size(), 0);
@@ -919,7 +872,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
         run.made[i] = mp3Path;
     });
 
-    Result<void> done = openFolder(run);
+    if (done)
+        done = openFolder(run);
     for (qsizetype i = 0; done && !m_cancelled && i < run.plan.size(); ++i)
         done = convertPiece(run, i);
     // Pieces already spoken get their MP3 even when a later one failed.
@@ -931,8 +885,6 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     settleEncoderFailures(run);
     if (done && !m_cancelled)
         done = run.format->finishBook();
-    // Reading aloud goes to the speakers again.
-    m_voice->setAudioOutputStream(nullptr);
     listFolder(run, done);
     collectResult(run, done);
 

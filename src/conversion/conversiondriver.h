@@ -7,6 +7,7 @@
 #include "documents/document.h"
 #include "documents/pronunciation.h"
 #include "platform/result.h"
+#include "speech/voicetoken.h"
 
 #include <QList>
 #include <QObject>
@@ -20,9 +21,7 @@ namespace veltrano {
 class Manifest;
 class EncoderQueue;
 struct PlannedFile;
-class SpFileStream;
-class SpVoice;
-struct VoiceToken;
+class SpeakToFileJob;
 
 // What one conversion is asked to do: the main window's text and options.
 struct ConversionRequest
@@ -60,6 +59,10 @@ struct ConversionRequest
     // itself is still known by its text as shown.
     PronunciationRules rules;
     QString rulesLanguage;
+    // Spoken with this voice (the first installed one when null) and speed
+    // (-10..10).
+    VoiceToken voice;
+    int rate = 0;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.
@@ -118,17 +121,16 @@ struct FolderClaim
 };
 
 // Turns a text into numbered WAV or MP3 files (or one file), for the "A wav"
-// and "A MP3" buttons, the automatic mode and veltrano-convert alike. Runs on
-// the thread that owns the voice and keeps that thread's event loop turning
-// while it works. It decides nothing about windows: it reports its progress
+// and "A MP3" buttons, the automatic mode and veltrano-convert alike. Speech
+// runs on the speech thread; the driver keeps its own thread's event loop
+// turning while it waits. It decides nothing about windows: it reports its progress
 // through signals and returns what came of it; the caller decides what the
 // user sees and hears.
 class ConversionDriver : public QObject
 {
     Q_OBJECT
 public:
-    // The voice is not owned and must outlive the driver.
-    explicit ConversionDriver(SpVoice *voice, QObject *parent = nullptr);
+    explicit ConversionDriver(QObject *parent = nullptr);
     ~ConversionDriver() override;
 
     // Runs the whole conversion and returns once every file is written and,
@@ -218,20 +220,18 @@ private:
     Result<void> replaceClaimed(Run &run);
     void dropEarlierPieces(Run &run);
     Result<void> convertPiece(Run &run, qsizetype index);
-    Result<QString> speakToPart(SpFileStream &stream, const QString &finalPath, const QString &text,
-                                const AudioTags &tags);
+    Result<QString> speakToPart(const QString &voiceId, int rate, const QString &finalPath,
+                                const QString &text, const AudioTags &tags);
     void settleEncoderFailures(Run &run);
     void listFolder(Run &run, Result<void> &done);
     void collectResult(Run &run, const Result<void> &done);
-    qint64 speakAndWait(const QString &text);
     void stopNow();
-    void abandon(SpFileStream &stream);
 
-    SpVoice *m_voice;
     int m_maxParallelEncoders;
     bool m_busy = false;
     std::atomic<bool> m_cancelled{false};
-    bool m_speaking = false;
+    // The piece being spoken.
+    SpeakToFileJob *m_speaking = nullptr;
     EncoderQueue *m_encoder = nullptr;
     // Milliseconds of sound spoken into the last file.
     qint64 m_lastPlayingMs = 0;

@@ -32,7 +32,7 @@ struct Current
 {
     AudioSink *sink = nullptr;
     const std::atomic<bool> *abort = nullptr;
-    VoiceEngine::Stream *stream = nullptr;
+    SpeechEngine::Stream *stream = nullptr;
     bool outputGone = false;
     qint64 samples = 0;
     // The sentence: its place in the text, and the samples eSpeak has made
@@ -86,12 +86,13 @@ void markEvent(Current &current, int type, int textPosition, int length)
 
 } // namespace
 
-EspeakEngine::EspeakEngine()
+Result<std::unique_ptr<EspeakEngine>> EspeakEngine::start()
 {
+    std::unique_ptr<EspeakEngine> engine(new EspeakEngine);
     if (s_espeakReady) {
-        m_sampleRate = s_sampleRate;
-        m_voices = s_voices;
-        return;
+        engine->m_sampleRate = s_sampleRate;
+        engine->m_voices = s_voices;
+        return engine;
     }
     espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
@@ -114,13 +115,12 @@ EspeakEngine::EspeakEngine()
         char text[512] = {};
         espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
         espeak_ng_ClearErrorContext(&context);
-        throw SpeechError(
+        return Error{
             QCoreApplication::translate("veltrano::EspeakEngine",
                                         "The speech engine (eSpeak NG) cannot be started: %1")
-                .arg(QString::fromLocal8Bit(text))
-                .toStdString());
+                .arg(QString::fromLocal8Bit(text))};
     }
-    m_sampleRate = espeak_ng_GetSampleRate();
+    engine->m_sampleRate = espeak_ng_GetSampleRate();
 
     espeak_SetSynthCallback([](short *wav, int count, espeak_EVENT *events) -> int {
         Current *current = t_current;
@@ -163,19 +163,18 @@ EspeakEngine::EspeakEngine()
             found.append(token);
         }
     }
-    m_voices = voiceList(found);
-    if (m_voices.isEmpty())
-        throw SpeechError(
-            QCoreApplication::translate("veltrano::EspeakEngine",
-                                        "The speech engine (eSpeak NG) has no voices installed.")
-                .toStdString());
+    engine->m_voices = voiceList(found);
+    if (engine->m_voices.isEmpty())
+        return Error{QCoreApplication::translate(
+            "veltrano::EspeakEngine", "The speech engine (eSpeak NG) has no voices installed.")};
     s_espeakReady = true;
-    s_sampleRate = m_sampleRate;
-    s_voices = m_voices;
+    s_sampleRate = engine->m_sampleRate;
+    s_voices = engine->m_voices;
+    return engine;
 }
 
-VoiceEngine::Outcome EspeakEngine::speak(const QString &text, AudioSink &sink,
-                                         const std::atomic<bool> &abort, Stream &stream)
+SpeechEngine::Outcome EspeakEngine::speak(const QString &text, AudioSink &sink,
+                                          const std::atomic<bool> &abort, Stream &stream)
 {
     Outcome outcome;
     Current current;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "speech/voiceengine.h"
+#include "platform/result.h"
+#include "speech/speechengine.h"
 
 #include <QStringView>
+
+#include <memory>
 
 namespace veltrano {
 
@@ -16,14 +19,14 @@ struct TextSpan
 };
 
 // eSpeak NG: quick and clear, and many languages. eSpeak NG is not
-// thread-safe: it speaks on the binding's speech thread only, one sentence
+// thread-safe: it speaks on the speech thread only, one sentence
 // per call, with sentence and word positions tied to its samples.
-class EspeakEngine : public VoiceEngine
+class EspeakEngine : public SpeechEngine
 {
 public:
-    // Initialises eSpeak NG (once per process); throws SpeechError when it
-    // cannot be started or has no voices.
-    EspeakEngine();
+    // Initialises eSpeak NG (once per process); the error says why it cannot
+    // be started or has no voices.
+    static Result<std::unique_ptr<EspeakEngine>> start();
 
     QList<VoiceToken> voices() const override { return m_voices; }
     int sampleRate() const override { return m_sampleRate; }
@@ -47,6 +50,8 @@ public:
     static qsizetype utf16Position(QStringView text, qsizetype codePoints);
 
 private:
+    EspeakEngine() = default;
+
     int m_sampleRate = 0;
     QList<VoiceToken> m_voices;
     QString m_loadedVoice;

@@ -126,11 +126,6 @@ FestivalEngine::~FestivalEngine()
         ::close(m_wakeFd);
 }
 
-QString FestivalEngine::prepare(int count)
-{
-    return startWorkers(count);
-}
-
 QString FestivalEngine::startWorkers(int count)
 {
     // Workers that died meanwhile (killed, or gone with an earlier failure)
@@ -165,14 +160,6 @@ void FestivalEngine::release(int keep)
         m_workers.pop_back();
 }
 
-QList<qint64> FestivalEngine::workerPids() const
-{
-    QList<qint64> pids;
-    for (const auto &worker : m_workers)
-        pids.append(worker->pid());
-    return pids;
-}
-
 void FestivalEngine::interrupt()
 {
     if (m_wakeFd >= 0)
@@ -190,8 +177,8 @@ void FestivalEngine::prepare(const QString &)
     startWorkers(1);
 }
 
-VoiceEngine::Outcome FestivalEngine::speak(const QString &text, AudioSink &sink,
-                                           const std::atomic<bool> &abort, Stream &stream)
+SpeechEngine::Outcome FestivalEngine::speak(const QString &text, AudioSink &sink,
+                                            const std::atomic<bool> &abort, Stream &stream)
 {
     // Speakers play in real time, which one worker outpaces many times over;
     // a file takes audio as fast as every processor makes it.
@@ -227,39 +214,6 @@ void FestivalEngine::cancelOutstanding()
     }
 }
 
-namespace {
-
-// The settings of the direct speak(): one voice and speed throughout.
-class FixedStream : public VoiceEngine::Stream
-{
-public:
-    FixedStream(VoiceEngine::Settings settings, const FestivalEngine::SentenceHandler &onSentence)
-        : m_settings(std::move(settings)), m_onSentence(onSentence)
-    {}
-    VoiceEngine::Settings settings() override { return m_settings; }
-    void sentence(qsizetype position, qsizetype length) override
-    {
-        if (m_onSentence)
-            m_onSentence(position, length);
-    }
-    void word(qsizetype, qsizetype) override {}
-
-private:
-    VoiceEngine::Settings m_settings;
-    const FestivalEngine::SentenceHandler &m_onSentence;
-};
-
-} // namespace
-
-FestivalEngine::Result FestivalEngine::speak(const QString &text, int rate, AudioSink &sink,
-                                             const std::atomic<bool> &abort,
-                                             const SentenceHandler &onSentence,
-                                             const Options &options)
-{
-    FixedStream stream({voiceToken().id, rate}, onSentence);
-    return run(text, sink, abort, stream, options);
-}
-
 FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                                            const std::atomic<bool> &abort, Stream &stream,
                                            const Options &options)
@@ -267,7 +221,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
     Result result;
     const FestivalText latin9 = FestivalText::fromText(text);
     const int parallel = std::max(options.parallel, 1);
-    VoiceEngine::Settings settings = stream.settings();
+    SpeechEngine::Settings settings = stream.settings();
     if (!hasVoice(settings.voiceId)) {
         result.handOver = 0;
         return result;
@@ -369,7 +323,7 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
 
         // A new speed or voice: the sentences not yet heard go again with it,
         // or, for another engine's voice, are that engine's.
-        if (const VoiceEngine::Settings asked = stream.settings(); !(asked == settings)) {
+        if (const SpeechEngine::Settings asked = stream.settings(); !(asked == settings)) {
             settings = asked;
             std::size_t firstUnheard = nextToDeliver;
             if (firstUnheard < groups.size() && groups[firstUnheard].heard)
@@ -445,11 +399,11 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                 silentMs[worker] = 0;
             else if ((silentMs[worker] += waitedMs) >= stallLimit * qint64(1000)) {
                 dropWorker(worker);
-                return fail(
-                    QCoreApplication::translate("veltrano::FestivalEngine",
-                                                "The Catalan voice (Festival) did not respond for "
-                                                "%1 seconds and has been stopped.")
-                        .arg(stallLimit));
+                return fail(QCoreApplication::translate(
+                                "veltrano::FestivalEngine",
+                                "The Catalan voice (Festival) did not respond for %1 seconds "
+                                "and has been stopped.")
+                                .arg(stallLimit));
             }
             Frame frame;
             while (worker->nextFrame(frame)) {
@@ -479,11 +433,11 @@ FestivalEngine::Result FestivalEngine::run(const QString &text, AudioSink &sink,
                                                 ? festival::EndStatus::Failed
                                                 : festival::EndStatus(uint8_t(frame.payload[0]));
                         if (status != festival::EndStatus::Done)
-                            return fail(
-                                QCoreApplication::translate(
-                                    "veltrano::FestivalEngine",
-                                    "The Catalan voice (Festival) could not speak the text: %1")
-                                    .arg(QString::fromUtf8(frame.payload.substr(1))));
+                            return fail(QCoreApplication::translate(
+                                            "veltrano::FestivalEngine",
+                                            "The Catalan voice (Festival) could not speak the "
+                                            "text: %1")
+                                            .arg(QString::fromUtf8(frame.payload.substr(1))));
                         group.ended = true;
                     } else if (found->second == nextToDeliver && group.held.empty()) {
                         if (!deliver(group, frame)) {

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "speech/spvoice.h"
-#include "speech/voiceengine.h"
+#include "speech/speechengine.h"
 
 #include <QList>
 #include <QString>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,7 +21,7 @@ class FestivalWorker;
 // passes their audio on in order. Reading aloud uses one worker (of two kept
 // warm); speech into a file uses one per processor. One thread uses an
 // engine, except for interrupt().
-class FestivalEngine : public VoiceEngine
+class FestivalEngine : public SpeechEngine
 {
 public:
     static constexpr int SampleRate = 16000;
@@ -45,24 +43,16 @@ public:
     FestivalEngine(const FestivalEngine &) = delete;
     FestivalEngine &operator=(const FestivalEngine &) = delete;
 
-    // Starts workers up to `count` in the background, so that a later speak()
-    // need not wait for Festival to load (about two seconds). Returns the
-    // reason when a worker cannot be started.
-    QString prepare(int count);
     // Ends the workers beyond the first `keep`.
     void release(int keep);
-    QList<qint64> workerPids() const;
 
     struct Result
     {
         bool completed = false;  // every sentence reached the sink
         QString error;           // set when the engine failed
         qint64 samples = 0;      // samples written to the sink
-        qsizetype handOver = -1; // see VoiceEngine::Outcome
+        qsizetype handOver = -1; // see SpeechEngine::Outcome
     };
-    // Called with each sentence's place in the text (UTF-16 positions), just
-    // before its audio goes to the sink.
-    using SentenceHandler = std::function<void(qsizetype position, qsizetype length)>;
     struct Options
     {
         // Workers speaking the text's sentences at once; their audio is
@@ -73,17 +63,10 @@ public:
         bool quickStart = false;
     };
 
-    // Speaks the text into the sink with one voice and speed (the sink's
-    // begin() and finish() are the caller's) and returns when all of it is
-    // there, when `abort` is set (and interrupt() called, should it be
-    // waiting), or on a failure.
-    Result speak(const QString &text, int rate, AudioSink &sink, const std::atomic<bool> &abort,
-                 const SentenceHandler &onSentence, const Options &options);
-
     // Any thread: wakes a speak() that is waiting, so that it sees `abort`.
     void interrupt() override;
 
-    // The engine behind the speech binding: the voice when it is installed;
+    // The engine on the speech thread: the voice when it is installed;
     // warm workers once the voice is chosen; one worker to the speakers and
     // one per processor into a file; the extra workers ended when idle.
     QList<VoiceToken> voices() const override;
@@ -93,10 +76,17 @@ public:
                   Stream &stream) override;
     void idle() override;
 
-private:
-    struct Group;
+protected:
+    // Speaks the text into the sink with the stream's settings (the sink's
+    // begin() and finish() are the caller's) and returns when all of it is
+    // there, when `abort` is set (and interrupt() called, should it be
+    // waiting), or on a failure.
     Result run(const QString &text, AudioSink &sink, const std::atomic<bool> &abort, Stream &stream,
                const Options &options);
+    const std::vector<std::unique_ptr<FestivalWorker>> &workers() const { return m_workers; }
+
+private:
+    struct Group;
     QString startWorkers(int count);
     // Starts workers up to `count` without looking at those there.
     QString addWorkers(int count);

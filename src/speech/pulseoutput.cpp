@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/pulseoutput.h"
 
-#include "speech/spvoice.h"
-
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -40,14 +38,12 @@ void onOperationDone(pa_stream *, int, void *loop)
     wakeLoop(static_cast<pa_threaded_mainloop *>(loop));
 }
 
-SpeechError serverError(const QString &reason)
+Error serverError(const QString &reason)
 {
-    return SpeechError(
-        QCoreApplication::translate(
-            "veltrano::PulseOutput",
-            "Cannot read aloud: the sound server (PulseAudio) cannot be reached (%1).")
-            .arg(reason)
-            .toStdString());
+    return Error{QCoreApplication::translate("veltrano::PulseOutput",
+                                             "Cannot read aloud: the sound server (PulseAudio) "
+                                             "cannot be reached (%1).")
+                     .arg(reason)};
 }
 
 // The longest wait between two looks at where playback is while marks are
@@ -63,16 +59,18 @@ PulseOutput::~PulseOutput()
     disconnect();
 }
 
-void PulseOutput::connect(int timeoutMs)
+Result<void> PulseOutput::connect(int timeoutMs)
 {
     if (isConnected())
-        return;
+        return {};
     disconnect();
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     m_loop = pa_threaded_mainloop_new();
-    if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0)
-        throw serverError(QStringLiteral("no main loop"));
+    if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
+        disconnect();
+        return serverError(QStringLiteral("no main loop"));
+    }
 
     pa_threaded_mainloop_lock(m_loop);
     // Waits, with the loop locked, until ready() says yes or no, or the
@@ -98,19 +96,19 @@ void PulseOutput::connect(int timeoutMs)
 
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Veltrano");
     if (!m_context)
-        throw fail(QStringLiteral("no context"));
+        return fail(QStringLiteral("no context"));
     pa_context_set_state_callback(m_context, onContextState, m_loop);
     // Never start a server of our own: with none running, reading aloud
     // fails at once with a message instead of waiting.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        throw fail(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+        return fail(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
     const int contextState = waitFor([&] {
         const pa_context_state_t s = pa_context_get_state(m_context);
         return s == PA_CONTEXT_READY ? 1 : PA_CONTEXT_IS_GOOD(s) ? 0 : 2;
     });
     if (contextState != 1)
-        throw fail(contextState < 0 ? QStringLiteral("timed out")
-                                    : QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+        return fail(contextState < 0 ? QStringLiteral("timed out")
+                                     : QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
 
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_S16NE;
@@ -118,7 +116,7 @@ void PulseOutput::connect(int timeoutMs)
     spec.channels = 1;
     m_stream = pa_stream_new(m_context, "Veltrano", &spec, nullptr);
     if (!m_stream)
-        throw fail(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+        return fail(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
     pa_stream_set_state_callback(m_stream, onStreamEvent, m_loop);
     pa_stream_set_write_callback(m_stream, onStreamRequest, m_loop);
 
@@ -139,17 +137,18 @@ void PulseOutput::connect(int timeoutMs)
                                                      PA_STREAM_VARIABLE_RATE |
                                                      PA_STREAM_NOT_MONOTONIC),
                                    nullptr, nullptr) < 0)
-        throw fail(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+        return fail(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
     const int streamState = waitFor([&] {
         const pa_stream_state_t s = pa_stream_get_state(m_stream);
         return s == PA_STREAM_READY ? 1 : PA_STREAM_IS_GOOD(s) ? 0 : 2;
     });
     if (streamState != 1)
-        throw fail(streamState < 0 ? QStringLiteral("timed out")
-                                   : QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
+        return fail(streamState < 0 ? QStringLiteral("timed out")
+                                    : QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
     // The write index, where marks are placed, from the start.
     refreshTiming();
     pa_threaded_mainloop_unlock(m_loop);
+    return {};
 }
 
 bool PulseOutput::isConnected() const
@@ -430,6 +429,19 @@ void PulseOutput::runAllMarks()
 void PulseOutput::dropMarks()
 {
     m_marks.clear();
+}
+
+void PulseOutput::setPaused(bool paused)
+{
+    if (!m_loop)
+        return;
+    pa_threaded_mainloop_lock(m_loop);
+    // A corked stream keeps its buffer and its place: uncorked, it plays on
+    // from the very sample where it stopped, and a write() waits meanwhile.
+    if (streamGood())
+        await(pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr));
+    pa_threaded_mainloop_signal(m_loop, 0);
+    pa_threaded_mainloop_unlock(m_loop);
 }
 
 void PulseOutput::interrupt()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/result.h"
 #include "speech/audiosink.h"
 
 #include <QString>
@@ -30,9 +31,9 @@ public:
     ~PulseOutput() override;
 
     // Connects to the sound server (never starting one), waiting at most
-    // timeoutMs. Throws SpeechError with a clear message when no server can
-    // be reached. Does nothing while the connection is good.
-    void connect(int timeoutMs);
+    // timeoutMs. The error says clearly that no server can be reached. Does
+    // nothing while the connection is good.
+    Result<void> connect(int timeoutMs);
     bool isConnected() const;
 
     // Plays the samples that follow at this rate (what is buffered first).
@@ -43,6 +44,9 @@ public:
     void finish(const std::atomic<bool> &abort) override;
     void mark(std::function<void()> reached) override;
     void interrupt() override;
+    // Any thread: holds playback where it is (the server's cork) or lets it
+    // go on from there.
+    void setPaused(bool paused);
 
     // The stream's own clock, in bytes since it was connected: how far the
     // samples have been written, and how far the server has played them as

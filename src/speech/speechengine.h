@@ -1,117 +1,82 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "speech/spvoice.h"
-#include "speech/voiceengine.h"
+#include "speech/voicetoken.h"
 
-#include <QHash>
-#include <QStringList>
+#include <QList>
+#include <QString>
 
+#include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <future>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace veltrano {
 
 class AudioSink;
 
-// Who a stream belongs to. The voice pointer is cleared, under the mutex,
-// when the voice goes away, so no end of stream is posted to it after.
-struct SpeechClient
-{
-    std::mutex mutex;
-    SpVoice *voice = nullptr;
-    // The voice and speed handed to the streams already queued or speaking,
-    // from their next sentence on; a stream takes them when this generation
-    // is newer than its own.
-    int settingsGeneration = 0;
-    QString voiceId;
-    int rate = 0;
-};
-
-// The binding's one speech thread: it owns the engines (eSpeak NG and, when
-// installed, Festival; neither is thread-safe) and speaks a queue of
-// streams, one after the other, into their outputs. Shared by every voice of
-// the process; it lives while a voice or stream uses it.
+// One speech engine (eSpeak NG, Festival): its voices and how it speaks.
+// The speech thread calls it, one call at a time; only interrupt() comes from
+// other threads.
 class SpeechEngine
 {
 public:
-    using Client = SpeechClient;
-
-    // What one speak() asked for, captured at that moment.
-    struct Request
+    // The voice and speed (-10..10) a text is spoken with.
+    struct Settings
     {
-        std::shared_ptr<Client> client;
-        int streamNumber = 0;
-        QString text;
         QString voiceId;
         int rate = 0;
-        // The client's settings generation when the stream was asked for.
-        int settingsGeneration = 0;
-        std::shared_ptr<AudioSink> sink;
+        bool operator==(const Settings &other) const = default;
     };
 
-    // The running engine, started on first use. Throws SpeechError when
-    // eSpeak NG cannot be initialised.
-    static std::shared_ptr<SpeechEngine> shared();
-    ~SpeechEngine();
-
-    // Every engine's voices: eSpeak's Catalan voices, then Festival's, then
-    // eSpeak's Spanish voices and the others.
-    const QList<VoiceToken> &voices() const { return m_voices; }
-    // The sample rate of a voice's audio; of the first voice for an unknown one.
-    int sampleRate(const QString &voiceId = QString()) const;
-
-    void speak(Request request);
-    // The voice will speak soon: its engine starts what is slow to start.
-    void prepare(const QString &voiceId);
-    // Drops the client's queued streams and stops its current one; each
-    // still ends with one end-of-stream notice.
-    void skip(const std::shared_ptr<Client> &client);
-    // true when none of the client's streams is queued or speaking.
-    bool waitUntilDone(const std::shared_ptr<Client> &client, int msTimeout);
-
-    // One list from the engines' lists (each in its own order): the voices
-    // of `others` go after the first list's Catalan voices.
-    static QList<VoiceToken> mergeVoices(const QList<VoiceToken> &first,
-                                         const QList<VoiceToken> &others);
-
-private:
-    struct Job
+    // The stream being spoken, as the engine sees it while speaking.
+    class Stream
     {
-        Request request;
-        std::atomic<bool> abort{false};
-        qint64 bytesOut = 0;
-        QString error;
+    public:
+        virtual ~Stream() = default;
+        // The voice and speed asked for now: the engine reads them before
+        // each sentence, so that a change applies from the next one.
+        virtual Settings settings() = 0;
+        // A sentence or word of the text (UTF-16 positions) is about to be
+        // heard: called just before its samples go to the sink.
+        virtual void sentence(qsizetype position, qsizetype length) = 0;
+        virtual void word(qsizetype position, qsizetype length) = 0;
     };
-    class JobStream;
 
-    SpeechEngine();
-    void run(std::promise<QString> &started);
-    QString startEngines();
-    VoiceEngine *engineFor(const QString &voiceId) const;
-    void speakJob(Job &job);
-    void postEndStream(const Job &job);
-    bool hasWork(const Client *client) const;
+    struct Outcome
+    {
+        qint64 samples = 0; // written to the sink
+        QString error;      // the engine failed (in the user's language)
+        // Where a voice of another engine was asked for: the text from this
+        // position on is that engine's to speak. -1 when the engine spoke to
+        // the end, or stopped.
+        qsizetype handOver = -1;
+    };
 
-    std::thread m_thread;
-    // Made on the speech thread before it reports started; fixed after.
-    std::vector<std::unique_ptr<VoiceEngine>> m_engines;
-    QHash<QString, VoiceEngine *> m_engineOfVoice;
-    QList<VoiceToken> m_voices;
+    virtual ~SpeechEngine() = default;
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_workReady;
-    std::condition_variable m_jobDone;
-    std::deque<std::shared_ptr<Job>> m_queue;
-    QStringList m_toPrepare;
-    std::shared_ptr<Job> m_current;
-    bool m_stopping = false;
+    virtual QList<VoiceToken> voices() const = 0;
+    bool hasVoice(const QString &voiceId) const;
+    // Of the audio the engine writes (16-bit mono).
+    virtual int sampleRate() const = 0;
+
+    // The voice will speak soon: start what is slow to start.
+    virtual void prepare(const QString &voiceId) { Q_UNUSED(voiceId); }
+    // Speaks the text into the sink, with the stream's settings, until done,
+    // until `abort` is set, until the sink takes no more, or until the
+    // stream asks for another engine's voice. The sink's begin() and
+    // finish() are the caller's.
+    virtual Outcome speak(const QString &text, AudioSink &sink, const std::atomic<bool> &abort,
+                          Stream &stream) = 0;
+    // Any thread: `abort` was set; wake a speak() that waits for the engine.
+    virtual void interrupt() {}
+    // Nothing has been spoken for a while: give back what is not needed.
+    virtual void idle() {}
 };
+
+inline bool SpeechEngine::hasVoice(const QString &voiceId) const
+{
+    const QList<VoiceToken> own = voices();
+    return std::any_of(own.begin(), own.end(),
+                       [&](const VoiceToken &token) { return token.id == voiceId; });
+}
 
 } // namespace veltrano

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "speech/spvoice.h"
+#include "speech/voicetoken.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,6 @@
 
 #include "platform/partfilename.h"
 #include "platform/systemerror.h"
-#include "speech/spvoice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,12 +26,11 @@ QString systemReason(int err)
     return systemErrorText(err);
 }
 
-SpeechError fileError(const QString &path, int err)
+Error fileError(const QString &path, int err)
 {
-    return SpeechError(QCoreApplication::translate("veltrano::WavFileSink",
-                                                   "Cannot create the sound file \"%1\": %2")
-                           .arg(path, systemReason(err))
-                           .toStdString());
+    return Error{QCoreApplication::translate("veltrano::WavFileSink",
+                                             "Cannot create the sound file \"%1\": %2")
+                     .arg(path, systemReason(err))};
 }
 
 // libsndfile's RF64 header for 16-bit mono: "RF64", "ds64" (28 bytes),
@@ -79,15 +77,19 @@ bool downgradeToWav(int fd, int sampleRate)
 
 WavFileSink::WavFileSink(const QString &path, int sampleRate)
     : m_path(path), m_sampleRate(sampleRate)
+{}
+
+Result<std::shared_ptr<WavFileSink>> WavFileSink::create(const QString &path, int sampleRate)
 {
+    std::shared_ptr<WavFileSink> sink(new WavFileSink(path, sampleRate));
     const QByteArray target = QFile::encodeName(path);
     if (path.isEmpty())
-        throw fileError(path, ENOENT);
+        return fileError(path, ENOENT);
     // A folder or other non-file under the name would only fail at the very
     // end; refuse it now with the reason open(2) would give.
     struct stat st;
     if (::stat(target.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw fileError(path, EISDIR);
+        return fileError(path, EISDIR);
 
     // A hidden name no longer than the final one, so a name the disk takes
     // never fails for its temporary name; written down for the folder's next
@@ -101,12 +103,13 @@ WavFileSink::WavFileSink(const QString &path, int sampleRate)
             break;
     }
     if (fd < 0)
-        throw fileError(path, errno);
-    m_tempPath = QFile::decodeName(temp);
+        return fileError(path, errno);
+    sink->m_tempPath = QFile::decodeName(temp);
     // The header is written with the first samples, at the rate of the voice
     // that speaks them.
-    m_fd = fd;
-    m_open = true;
+    sink->m_fd = fd;
+    sink->m_open = true;
+    return sink;
 }
 
 bool WavFileSink::startWriting()
@@ -143,9 +146,10 @@ void WavFileSink::begin(int sampleRate)
         m_sampleRate = sampleRate;
         return;
     }
-    m_failure = QCoreApplication::translate("veltrano::WavFileSink",
-                                            "Cannot write the sound file \"%1\": voices with "
-                                            "different sample rates cannot speak into one file.")
+    m_failure = QCoreApplication::translate(
+                    "veltrano::WavFileSink",
+                    "Cannot write the sound file \"%1\": voices with different sample rates "
+                    "cannot speak into one file.")
                     .arg(m_path);
 }
 
@@ -167,11 +171,9 @@ qint64 WavFileSink::plainWavLimit()
 
 WavFileSink::~WavFileSink()
 {
-    try {
-        close();
-    } catch (const SpeechError &) {
-        // Nothing to report to from a destructor; the temporary file is gone.
-    }
+    // Nothing to report to from a destructor; a file that cannot be
+    // completed is removed.
+    (void)close();
 }
 
 bool WavFileSink::write(const int16_t *samples, int count, const std::atomic<bool> &abort)
@@ -197,11 +199,28 @@ void WavFileSink::finish(const std::atomic<bool> &)
     // The file is completed by close(); a stream only adds samples.
 }
 
-void WavFileSink::close()
+void WavFileSink::discard()
 {
     std::lock_guard lock(m_mutex);
     if (!m_open)
         return;
+    m_open = false;
+    if (m_file) {
+        sf_close(m_file);
+        m_file = nullptr;
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    ::unlink(QFile::encodeName(m_tempPath).constData());
+}
+
+Result<void> WavFileSink::close()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_open)
+        return {};
     m_open = false;
     // A file no stream spoke into is still a whole (empty) WAV file.
     const bool started = m_failure.isEmpty() && startWriting();
@@ -219,11 +238,11 @@ void WavFileSink::close()
         // The engine failed, or the file could not be written: it is not
         // kept under its name.
         ::unlink(temp.constData());
-        throw SpeechError(m_failure.toStdString());
+        return Error{m_failure};
     }
     if (m_failed || closeResult != 0) {
         ::unlink(temp.constData());
-        throw fileError(m_path, m_failed ? m_errno : EIO);
+        return fileError(m_path, m_failed ? m_errno : EIO);
     }
     // Small enough for a plain WAV header, which every program reads.
     if (plainWavLimit() > 0) {
@@ -236,8 +255,9 @@ void WavFileSink::close()
     if (::rename(temp.constData(), QFile::encodeName(m_path).constData()) != 0) {
         const int err = errno;
         ::unlink(temp.constData());
-        throw fileError(m_path, err);
+        return fileError(m_path, err);
     }
+    return {};
 }
 
 bool WavFileSink::isOpen() const

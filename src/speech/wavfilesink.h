@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/result.h"
 #include "speech/audiosink.h"
 
 #include <QString>
 
+#include <memory>
 #include <mutex>
 
 typedef struct sf_private_tag SNDFILE;
@@ -21,9 +23,10 @@ class WavFileSink : public AudioSink
 {
 public:
     // Creates the temporary file at once, so a name that cannot be written
-    // is refused before anything is spoken; throws SpeechError with the
-    // system's reason. `sampleRate` is for a file no stream speaks into.
-    WavFileSink(const QString &path, int sampleRate);
+    // is refused before anything is spoken; the error carries the system's
+    // reason. `sampleRate` is for a file no stream speaks into.
+    static Result<std::shared_ptr<WavFileSink>> create(const QString &path, int sampleRate);
+    // Completes the file, as close() does, when nobody did.
     ~WavFileSink() override;
 
     void begin(int sampleRate) override;
@@ -32,9 +35,11 @@ public:
     void fail(const QString &message) override;
 
     // Completes the header and moves the file to its name. Later writes are
-    // refused. Throws SpeechError when the file cannot be completed, or when
-    // the engine failed while speaking into it (the file is then removed).
-    void close();
+    // refused. Fails when the file cannot be completed, or when the engine
+    // failed while speaking into it (the file is then removed).
+    Result<void> close();
+    // Removes what was written: nothing ever comes under the final name.
+    void discard();
     bool isOpen() const;
     int sampleRate() const;
 
@@ -45,6 +50,7 @@ public:
     static qint64 plainWavLimit();
 
 private:
+    WavFileSink(const QString &path, int sampleRate);
     bool startWriting();
 
     mutable std::mutex m_mutex;

@@ -3,12 +3,15 @@
 #include "ui_mainwindow.h"
 
 #include "conversion/conversiondriver.h"
+#include "speech/readaloud.h"
+#include "speech/voices.h"
 #include "ui/aboutdialog.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
 #include "ui/pronunciationdialog.h"
+#include "ui/readaloudcontroller.h"
 #include "ui/veltranoapplication.h"
 #include "ui/voicepicker.h"
 
@@ -100,12 +103,10 @@ MainWindow::MainWindow(QWidget *parent)
     // Without voices (no eSpeak NG data, or none of its voices) the window
     // still opens, says how to install them, and says it again whenever
     // reading or a conversion is asked for.
-    try {
-        m_voice = new SpVoice(this);
-    } catch (const SpeechError &error) {
-        m_noVoiceReason = QString::fromUtf8(error.what());
-    }
-    m_driver = new ConversionDriver(m_voice, this);
+    const Result<QList<VoiceToken>> voices = installedVoices();
+    if (!voices)
+        m_noVoiceReason = voices.error();
+    m_driver = new ConversionDriver(this);
     connect(m_driver, &ConversionDriver::started, this, &MainWindow::conversionStarted);
     m_progressWindow = std::make_unique<ProgressWindow>();
     connect(m_driver, &ConversionDriver::pieceStarted, m_progressWindow.get(),
@@ -269,9 +270,15 @@ void MainWindow::connectHandlers()
     connect(ui->pronunciationAction, &QAction::triggered, this, [this] {
         // The rule's replacement is heard as reading aloud speaks.
         const auto speak = [this](const QString &text) {
-            VeltranoApplication::guarded([&] { m_voice->speak(text, SpVoice::Asynchronous); });
+            if (!m_preview) {
+                m_preview = new ReadAloud(this);
+                connect(m_preview, &ReadAloud::failed, this,
+                        [](const QString &message) { VeltranoApplication::showError(message); });
+            }
+            m_preview->start(text, m_readAloud->voice(), m_readAloud->rate());
         };
-        PronunciationDialog dialog(m_voice ? PronunciationDialog::Speaker(speak) : nullptr, this);
+        PronunciationDialog dialog(m_readAloud ? PronunciationDialog::Speaker(speak) : nullptr,
+                                   this);
         dialog.load();
         dialog.exec();
     });
@@ -283,18 +290,14 @@ void MainWindow::connectHandlers()
             handle(&MainWindow::onFileNameChanged));
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
     connect(m_opener, &DocumentOpener::languageDeclared, this, &MainWindow::chooseVoiceForLanguage);
-    if (m_voice) {
-        connect(m_voice, &SpVoice::endStream, this, [this](int streamNumber) {
-            VeltranoApplication::guarded([this, streamNumber] { onEndStream(streamNumber); });
-        });
-        connect(m_voice, &SpVoice::sentenceReached, this, &MainWindow::onSentenceReached);
-        connect(m_voice, &SpVoice::readingFailed, this,
-                [](int, const QString &message) { VeltranoApplication::showError(message); });
+    if (m_noVoiceReason.isEmpty()) {
+        m_readAloud = new ReadAloudController(
+            {ui->textEdit,
+             ui->stopButton,
+             ui->voiceCombo,
+             {ui->openButton, ui->speakButton, ui->wavButton, ui->mp3Button}},
+            this);
     }
-    connect(ui->textEdit->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (m_readingStream)
-            m_readingTextChanged = true;
-    });
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
 
@@ -326,10 +329,10 @@ QString MainWindow::plainText() const
 void MainWindow::restoreSettings()
 {
     // The installed voices, in the engine's order, and the one stored.
-    if (!m_voice)
+    if (!m_readAloud)
         m_voicePicker->setNoVoice(m_noVoiceReason);
     else
-        m_voicePicker->setVoices(m_voice->voices());
+        m_voicePicker->setVoices(installedVoices().valueOr({}));
 
     m_voiceFileName = ui->fileNameEdit->text();
 
@@ -346,8 +349,8 @@ void MainWindow::restoreSettings()
         return;
     }
     ui->speedSlider->setValue(*speed);
-    if (m_voice)
-        m_voice->setRate(ui->speedSlider->value());
+    if (m_readAloud)
+        m_readAloud->setRate(ui->speedSlider->value());
     ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
     rebuildSpeedHint();
 
@@ -377,128 +380,32 @@ void MainWindow::showNoVoiceMessage()
 
 void MainWindow::speak()
 {
-    if (!m_voice) {
+    if (!m_readAloud) {
         showNoVoiceMessage();
         return;
     }
-    // A conversion leaves the voice on its last file: reading goes to the speakers.
-    if (m_voice->audioOutputStream())
-        m_voice->setAudioOutputStream(nullptr);
-
-    // From the cursor to the end, or the selection only; from the very end,
-    // the whole text again.
-    const QTextCursor cursor = ui->textEdit->textCursor();
-    const QString text = ui->textEdit->toPlainText();
-    qsizetype from = cursor.position();
-    qsizetype to = text.size();
-    if (cursor.hasSelection()) {
-        from = cursor.selectionStart();
-        to = cursor.selectionEnd();
-    } else if (from >= to) {
-        from = 0;
-    }
-    ReadingRange range(text, from, to);
-    m_readingStream = m_voice->speak(range.spokenText(), SpVoice::Asynchronous);
-    m_reading = std::move(range);
-    m_sentenceStart = -1;
-    m_stopAsked = false;
-    m_readingTextChanged = false;
-    setReading(true);
-}
-
-void MainWindow::setReading(bool reading)
-{
-    ui->openButton->setEnabled(!reading);
-    ui->speakButton->setEnabled(!reading);
-    ui->wavButton->setEnabled(!reading);
-    ui->mp3Button->setEnabled(!reading);
-    ui->textEdit->setEnabled(true);
-    ui->textEdit->setReadOnly(reading);
-    // Shows the cursor in the read-only box, where it follows the reading.
-    ui->textEdit->setTextInteractionFlags(reading ? Qt::TextSelectableByMouse |
-                                                        Qt::TextSelectableByKeyboard
-                                                  : Qt::TextEditorInteraction);
-    ui->voiceCombo->setEnabled(true);
-    ui->stopButton->setEnabled(reading);
-    if (!reading)
-        ui->textEdit->setExtraSelections({});
-}
-
-void MainWindow::onSentenceReached(int streamNumber, qsizetype position, qsizetype length)
-{
-    // After "Parar", marks already on their way change nothing.
-    if (streamNumber != m_readingStream || m_readingTextChanged || m_stopAsked)
-        return;
-    const qsizetype start = m_reading.toBox(position);
-    const qsizetype end = m_reading.toBox(position + length);
-    m_sentenceStart = start;
-
-    QTextEdit::ExtraSelection highlight;
-    highlight.cursor = QTextCursor(ui->textEdit->document());
-    highlight.cursor.setPosition(int(start));
-    highlight.cursor.setPosition(int(end), QTextCursor::KeepAnchor);
-    highlight.format.setBackground(palette().brush(QPalette::Highlight));
-    highlight.format.setForeground(palette().brush(QPalette::HighlightedText));
-    ui->textEdit->setExtraSelections({highlight});
-
-    // The cursor goes to the sentence's start, so that a screen reader
-    // follows, and the sentence is kept in view.
-    QTextCursor cursor = ui->textEdit->textCursor();
-    cursor.setPosition(int(start));
-    ui->textEdit->setTextCursor(cursor);
-    ui->textEdit->ensureCursorVisible();
-}
-
-void MainWindow::onEndStream(int streamNumber)
-{
-    if (streamNumber == m_readingStream) {
-        m_readingStream = 0;
-        // Read to its end, the cursor goes to the end of what was read, so
-        // that the next "Llegir" goes on from there (the top again after the
-        // end of the text); stopped, it stays at the sentence being read.
-        if (!m_stopAsked && !m_readingTextChanged) {
-            QTextCursor cursor = ui->textEdit->textCursor();
-            cursor.setPosition(
-                int(qMin<qsizetype>(m_reading.toBox(m_reading.spokenText().size()),
-                                    ui->textEdit->document()->characterCount() - 1)));
-            ui->textEdit->setTextCursor(cursor);
-        }
-    }
-    setReading(false);
+    m_readAloud->speak();
 }
 
 void MainWindow::stop()
 {
-    if (m_readingStream) {
-        m_stopAsked = true;
-        if (m_sentenceStart >= 0 && !m_readingTextChanged) {
-            QTextCursor cursor = ui->textEdit->textCursor();
-            cursor.setPosition(int(m_sentenceStart));
-            ui->textEdit->setTextCursor(cursor);
-        }
-    }
-    if (m_voice)
-        m_voice->skipSentences(INT_MAX);
+    if (m_readAloud)
+        m_readAloud->stop();
 }
 
 // --- voice and speed ----------------------------------------------------------
 
 void MainWindow::useVoice(const VoiceToken &voice)
 {
-    m_voice->setVoice(voice);
     // While reading, the new voice speaks from the next sentence.
-    if (m_readingStream)
-        m_voice->applyToSpeakingStreams();
+    m_readAloud->setVoice(voice);
 }
 
 void MainWindow::onSpeedChanged()
 {
     // While reading, the new speed applies from the next sentence.
-    if (m_voice) {
-        m_voice->setRate(ui->speedSlider->value());
-        if (m_readingStream)
-            m_voice->applyToSpeakingStreams();
-    }
+    if (m_readAloud)
+        m_readAloud->setRate(ui->speedSlider->value());
     ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
     keep(Settings::write(settings::Speed, ui->speedSlider->value()));
     rebuildSpeedHint();
@@ -523,7 +430,7 @@ void MainWindow::rebuildSpeedHint()
 
 void MainWindow::chooseVoiceForLanguage(const QString &language)
 {
-    if (!m_voice)
+    if (!m_readAloud)
         return;
     const VoiceToken before = m_voicePicker->voiceInUse();
     const std::optional<VoiceToken> token = m_voicePicker->chooseForLanguage(language);
@@ -650,7 +557,7 @@ void MainWindow::convertToMp3()
 
 void MainWindow::convertToAudio()
 {
-    if (!m_voice) {
+    if (!m_readAloud) {
         showNoVoiceMessage();
         m_queue->conversionImpossible();
         return;
@@ -667,6 +574,8 @@ void MainWindow::convertToAudio()
     request.voiceFileName = m_voiceFileName;
     request.book = m_opener->book().infoFor(request.text);
     request.source = m_opener->bookPath();
+    request.voice = m_readAloud->voice();
+    request.rate = m_readAloud->rate();
     request.rules = PronunciationRules::standard();
     for (const QString &problem : request.rules.problems())
         qWarning("%s", qPrintable(problem));

@@ -5,10 +5,9 @@
 #include "documents/bookloader.h"
 #include "documents/loadedbook.h"
 #include "platform/settings.h"
-#include "speech/spvoice.h"
+#include "speech/voicetoken.h"
 #include "ui/conversionqueue.h"
 #include "ui/documentopener.h"
-#include "ui/readingrange.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -33,6 +32,8 @@ struct ConversionResult;
 class AboutDialog;
 class InterfaceLanguages;
 class ProgressWindow;
+class ReadAloud;
+class ReadAloudController;
 class VoicePicker;
 
 // The main window: pick a voice and a speed, type or load a text, read it
@@ -71,8 +72,9 @@ public:
     QString outputFolder() const;
     // The exit code asked for by the end of an automatic conversion, -1 before.
     int requestedExitCode() const { return m_queue->requestedExitCode(); }
-    // Null when no voice is installed.
-    SpVoice *voice() const { return m_voice; }
+    // Reading aloud, with the voice and speed chosen; null when no voice is
+    // installed.
+    ReadAloudController *readAloud() const { return m_readAloud; }
     // The text box's whole text, line breaks as CR LF.
     QString plainText() const;
     ProgressWindow *progressWindow() const { return m_progressWindow.get(); }
@@ -122,8 +124,6 @@ protected:
 private slots:
     void restoreSettings();
     void speak();
-    void onEndStream(int streamNumber);
-    void onSentenceReached(int streamNumber, qsizetype position, qsizetype length);
     void stop();
     void convertToWav();
     void convertToMp3() override;
@@ -149,9 +149,6 @@ private:
     void conversionStarted();
     void showConversionResult(const ConversionResult &result);
     void setConversionControlsEnabled(bool enabled);
-    // While reading aloud the text box stays readable and scrollable, but
-    // read-only; the buttons that would start something else are off.
-    void setReading(bool reading);
     void retranslate();
     void rebuildSpeedHint();
     // Speaks with this voice from now on.
@@ -171,7 +168,9 @@ private:
     void closeWindow() override;
 
     std::unique_ptr<Ui::MainWindow> ui;
-    SpVoice *m_voice = nullptr;
+    ReadAloudController *m_readAloud = nullptr;
+    // Speaks a pronunciation rule's replacement, apart from reading the box.
+    ReadAloud *m_preview = nullptr;
     ConversionDriver *m_driver = nullptr;
     VoicePicker *m_voicePicker = nullptr;
     InterfaceLanguages *m_languages = nullptr;
@@ -189,15 +188,6 @@ private:
     QString m_voiceFileName;
     QString m_commandLineFile;
     OutputFormat m_format = OutputFormat::Wav;
-
-    // Reading aloud: the stream, the stretch of the box it speaks, and where
-    // the sentence being heard starts in the box (-1 before the first).
-    int m_readingStream = 0;
-    ReadingRange m_reading;
-    qsizetype m_sentenceStart = -1;
-    bool m_stopAsked = false;
-    // The box's text changed while reading: positions no longer fit it.
-    bool m_readingTextChanged = false;
 };
 
 } // namespace veltrano

@@ -26,14 +26,17 @@ int main(int argc, char **argv)
     veltrano::FolderLock lock(folder.path());
     if (!lock.isHeld())
         return 3;
-    std::vector<std::unique_ptr<veltrano::WavFileSink>> sinks;
+    std::vector<std::shared_ptr<veltrano::WavFileSink>> sinks;
     const std::atomic<bool> abort{false};
     const std::vector<int16_t> samples(22050, 1000);
     for (const QString &name : args.mid(1)) {
         const auto part = veltrano::PartFile::create(folder.filePath(name));
         if (!part)
             return 4;
-        sinks.push_back(std::make_unique<veltrano::WavFileSink>(*part, 22050));
+        auto sink = veltrano::WavFileSink::create(*part, 22050);
+        if (!sink)
+            return 4;
+        sinks.push_back(std::move(sink).value());
         sinks.back()->begin(22050);
         if (!sinks.back()->write(samples.data(), int(samples.size()), abort))
             return 5;

@@ -5,7 +5,7 @@
 #include "i18n/coretranslator.h"
 #include "platform/profilestrings.h"
 #include "platform/settings.h"
-#include "speech/spvoice.h"
+#include "speech/voices.h"
 #include "support/audiofiles.h"
 #include "support/processtable.h"
 #include "support/readonlyfolder.h"
@@ -262,7 +262,8 @@ private:
 
     QTemporaryDir m_config;
     QTemporaryDir m_data;
-    std::unique_ptr<SpVoice> m_voice;
+    // The speed every conversion of a test asks for.
+    int m_rate = 0;
     std::unique_ptr<QTemporaryDir> m_work;
     QStringList m_events;
     int m_maxEncoders = 0;
@@ -280,7 +281,6 @@ void TestConversionDriver::initTestCase()
     QVERIFY(m_data.isValid());
     qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
     ::umask(022);
-    m_voice = std::make_unique<SpVoice>();
 }
 
 void TestConversionDriver::init()
@@ -303,7 +303,7 @@ void TestConversionDriver::cleanup()
 ConversionResult TestConversionDriver::convert(const QString &text, bool toMp3, bool singleFile,
                                                const QString &name, bool resume)
 {
-    ConversionDriver driver(m_voice.get());
+    ConversionDriver driver;
     ProgressRecorder recorder(driver);
     if (m_maxEncoders > 0)
         driver.setMaxParallelEncoders(m_maxEncoders);
@@ -311,6 +311,7 @@ ConversionResult TestConversionDriver::convert(const QString &text, bool toMp3, 
     request.text = text;
     request.voiceFileName = name;
     request.format = toMp3 ? OutputFormat::Mp3 : OutputFormat::Wav;
+    request.rate = m_rate;
     request.singleFile = singleFile;
     request.baseFolder = m_work->path();
     request.resume = resume;
@@ -378,7 +379,7 @@ void TestConversionDriver::piecesToWav()
     connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
     timer.start(5);
 
-    ConversionDriver driver(m_voice.get());
+    ConversionDriver driver;
     ProgressRecorder recorder(driver);
     ConversionRequest request;
     request.text = text;
@@ -410,7 +411,6 @@ void TestConversionDriver::piecesToWav()
             settings.indexOf(QStringLiteral("WAV=")));
 
     QVERIFY2(ticks > 0, "the event loop stood still during the conversion");
-    QCOMPARE(m_voice->audioOutputStream(), nullptr);
 }
 
 void TestConversionDriver::singleFileToWav()
@@ -508,7 +508,6 @@ void TestConversionDriver::errorEndsConversion()
     QVERIFY2(result.message.contains(m_work->filePath(u"sensenom"_s)), qPrintable(result.message));
     // No statistics for a conversion that did not finish.
     QVERIFY(!QFile::exists(ProfileStrings::filePath(QString::fromLatin1(SettingsFile))));
-    QCOMPARE(m_voice->audioOutputStream(), nullptr);
     if (!kept.isEmpty()) {
         QCOMPARE(entries(u"sensenom"_s), kept);
         QVERIFY(audiofiles::wavSeconds(m_work->filePath(u"sensenom/sensenom0001.wav"_s)) > 1);
@@ -748,7 +747,7 @@ void TestConversionDriver::folderErrorSaysWhy()
         readOnly = std::make_unique<ReadOnlyFolder>(m_work->path());
         QVERIFY(readOnly->ok());
     }
-    ConversionDriver driver(m_voice.get());
+    ConversionDriver driver;
     ConversionRequest request;
     request.text = catalanText(100);
     request.voiceFileName = QStringLiteral("sensenom");
@@ -793,7 +792,7 @@ void TestConversionDriver::resume()
     QFETCH(QString, change);
     QFETCH(QList<bool>, keptPieces);
     QString text = catalanText(25000); // three pieces
-    m_voice->setRate(0);
+    m_rate = 0;
     QCOMPARE(convert(text, false).status, ConversionResult::Status::Finished);
     QStringList before;
     for (const QString &number : Numbers)
@@ -805,7 +804,7 @@ void TestConversionDriver::resume()
         const qsizetype at = text.indexOf(QStringLiteral("plaça"), 15000);
         text.replace(at, 5, QStringLiteral("placa"));
     } else if (change == QLatin1String("rate")) {
-        m_voice->setRate(3);
+        m_rate = 3;
     } else if (change == QLatin1String("truncate")) {
         QFile file(m_work->filePath(u"sensenom/sensenom0003.wav"_s));
         QVERIFY(file.resize(file.size() / 2));
@@ -830,7 +829,7 @@ void TestConversionDriver::resume()
     }
     const ConversionResult result =
         convert(text, false, false, QStringLiteral("sensenom"), change != u"no-resume"_s);
-    m_voice->setRate(0);
+    m_rate = 0;
     m_replace = false;
 
     QCOMPARE(result.status, ConversionResult::Status::Finished);
@@ -1024,7 +1023,7 @@ void TestConversionDriver::filesAreTagged()
     QFETCH(bool, toMp3);
     const ChapterBook book =
         chapterBook({QStringLiteral("Capítol u"), QStringLiteral("Capítol dos")}, 200);
-    ConversionDriver driver(m_voice.get());
+    ConversionDriver driver;
     ConversionRequest request;
     request.text = book.text;
     request.book = book.book;
@@ -1039,7 +1038,7 @@ void TestConversionDriver::filesAreTagged()
     QCOMPARE(entries(u"plaça"_s), QStringList({u"plaça.m3u8"_s, u"plaça0001"_s + extension,
                                                u"plaça0002"_s + extension}));
 
-    const QString comment = voiceComment(m_voice->voice().description, m_voice->rate());
+    const QString comment = voiceComment(installedVoices().value().value(0).description, m_rate);
     const QStringList titles{u"Capítol u"_s, u"Capítol dos"_s};
     for (int i = 0; i < 2; ++i) {
         const QString path = result.files[i];
@@ -1077,7 +1076,7 @@ void TestConversionDriver::keptFilesGetNewTags()
     request.format = OutputFormat::Mp3;
     request.baseFolder = m_work->path();
     const auto run = [&] {
-        ConversionDriver driver(m_voice.get());
+        ConversionDriver driver;
         return driver.convert(request);
     };
     QCOMPARE(run().status, ConversionResult::Status::Finished);
@@ -1120,7 +1119,7 @@ void TestConversionDriver::playlistFollowsTheFolder()
     request.baseFolder = m_work->path();
     const QString folder = m_work->filePath(u"llibre"_s);
     {
-        ConversionDriver driver(m_voice.get());
+        ConversionDriver driver;
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
     }
     QStringList expected{u"#EXTM3U"_s};
@@ -1136,7 +1135,7 @@ void TestConversionDriver::playlistFollowsTheFolder()
     request.book = shorter.book;
     request.format = OutputFormat::Mp3;
     {
-        ConversionDriver driver(m_voice.get());
+        ConversionDriver driver;
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
     }
     QCOMPARE(playlistLines(folder, u"llibre"_s),
@@ -1150,7 +1149,7 @@ void TestConversionDriver::playlistFollowsTheFolder()
     QVERIFY(QDir(folder).mkdir("llibre0002.wav"));
     request.format = OutputFormat::Wav;
     {
-        ConversionDriver driver(m_voice.get());
+        ConversionDriver driver;
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Failed);
     }
     QCOMPARE(playlistLines(folder, "llibre"),
@@ -1160,7 +1159,7 @@ void TestConversionDriver::playlistFollowsTheFolder()
     request.text.clear();
     request.book = BookInfo();
     {
-        ConversionDriver driver(m_voice.get());
+        ConversionDriver driver;
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
     }
     QVERIFY(!QFileInfo::exists(folder + u"/llibre.m3u8"_s));
@@ -1282,7 +1281,7 @@ void TestConversionDriver::anotherBookIsLeftAlone()
     const QString novelText = catalanText(12000);
     if (before == QLatin1String("novel") || before == QLatin1String("old manifest") ||
         before == QLatin1String("typed")) {
-        ConversionDriver driver(m_voice.get());
+        ConversionDriver driver;
         const bool typed = before == QLatin1String("typed");
         const ConversionRequest first =
             bookRequest(novelText, typed ? QString() : QStringLiteral("/llibres/novel·la.epub"),
@@ -1310,7 +1309,7 @@ void TestConversionDriver::anotherBookIsLeftAlone()
     const QStringList state = snapshot(folder);
     QTest::qWait(20); // a file made again gets a later time
 
-    ConversionDriver driver(m_voice.get());
+    ConversionDriver driver;
     QSignalSpy started(&driver, &ConversionDriver::started);
     const ConversionResult result = driver.convert(
         bookRequest(otherText ? recipeText() : novelText, source, QString(), m_work->path()));
@@ -1338,7 +1337,7 @@ void TestConversionDriver::replacedFilesGoToTheTrash()
 {
     const QString folder = m_work->filePath("sensenom");
     {
-        ConversionDriver driver(m_voice.get());
+        ConversionDriver driver;
         QCOMPARE(driver
                      .convert(bookRequest(catalanText(12000), "/llibres/novel·la.epub",
                                           "La plaça del Diamant", m_work->path()))
@@ -1354,7 +1353,7 @@ void TestConversionDriver::replacedFilesGoToTheTrash()
     ConversionRequest recipe = bookRequest(recipeText(), "-", QString(), m_work->path());
     recipe.replace = true;
     {
-        ConversionDriver driver(m_voice.get());
+        ConversionDriver driver;
         const ConversionResult result = driver.convert(recipe);
         QCOMPARE(result.status, ConversionResult::Status::Finished);
         QCOMPARE(result.keptFiles, 0);
@@ -1369,7 +1368,7 @@ void TestConversionDriver::replacedFilesGoToTheTrash()
         QCOMPARE(trashedSize(m_data.path(), folder, inTrash), sizes.value(name));
     }
     // The folder now holds the recipe: the novel would have to ask again.
-    ConversionDriver driver(m_voice.get());
+    ConversionDriver driver;
     QCOMPARE(driver
                  .convert(bookRequest(catalanText(12000), "/llibres/novel·la.epub",
                                       "La plaça del Diamant", m_work->path()))
@@ -1423,15 +1422,15 @@ void TestConversionDriver::mp3LeavesWavFilesAlone()
 void TestConversionDriver::stoppedRerunKeepsTrackOfOldPieces()
 {
     const QString folder = m_work->filePath("sensenom");
-    m_voice->setRate(0);
+    m_rate = 0;
     QCOMPARE(convert(catalanText(25000), false).status, ConversionResult::Status::Finished);
     QCOMPARE(entries("sensenom").size(), 4);
 
     // Another speed makes every piece again; the run stops while the second
     // is being spoken.
-    m_voice->setRate(2);
+    m_rate = 2;
     {
-        ConversionDriver driver(m_voice.get());
+        ConversionDriver driver;
         connect(&driver, &ConversionDriver::writing, &driver, [&driver](const QString &path) {
             if (path.endsWith(QStringLiteral("0002.wav")))
                 driver.cancel();
@@ -1440,11 +1439,12 @@ void TestConversionDriver::stoppedRerunKeepsTrackOfOldPieces()
         request.text = catalanText(25000);
         request.voiceFileName = QStringLiteral("sensenom");
         request.baseFolder = m_work->path();
+        request.rate = m_rate;
         const ConversionResult result = driver.convert(request);
         QCOMPARE(result.status, ConversionResult::Status::Cancelled);
         QCOMPARE(result.files, QStringList{QDir(folder).filePath("sensenom0001.wav")});
     }
-    m_voice->setRate(0);
+    m_rate = 0;
     // The playlist names only what this run made; the older pieces are not
     // passed off as part of it.
     QCOMPARE(playlistLines(folder, "sensenom"),
@@ -1533,7 +1533,7 @@ void TestConversionDriver::cancelFromProgress()
                            [](const QString &mp3) { return QFileInfo(mp3).size() > 0; });
     };
 
-    ConversionDriver driver(m_voice.get());
+    ConversionDriver driver;
     bool cancelled = false;
     QStringList atCancel;
     QList<qint64> encodersAtCancel;

@@ -3,7 +3,6 @@
 #include "documents/documenterrors.h"
 #include "i18n/coretranslator.h"
 #include "platform/systemerror.h"
-#include "speech/spvoice.h"
 #include "speech/wavfilesink.h"
 
 #include <QDir>
@@ -167,12 +166,9 @@ void TestCoreTranslator::oneLanguageAtATime()
     QTEST(ConversionDriver::nameProblem(QString()), "unnamed");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    try {
-        WavFileSink sink(folder.path(), 22050);
-        QFAIL("a folder taken for a sound file");
-    } catch (const SpeechError &error) {
-        QCOMPARE(QString::fromStdString(error.what()), soundFile.arg(folder.path()));
-    }
+    const Result<std::shared_ptr<WavFileSink>> sink = WavFileSink::create(folder.path(), 22050);
+    QVERIFY2(!sink, "a folder taken for a sound file");
+    QCOMPARE(sink.error(), soundFile.arg(folder.path()));
 }
 
 QTEST_GUILESS_MAIN(TestCoreTranslator)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "festivaltesting.h"
 #include "speech/audiosink.h"
 #include "speech/festivalengine.h"
-#include "speech/spvoice.h"
+#include "speech/readaloud.h"
+#include "speech/speaktofile.h"
+#include "speech/voices.h"
 #include "speech/wavfilesink.h"
 #include "support/audiofiles.h"
 #include "support/sinkrecorder.h"
@@ -82,7 +85,7 @@ struct Spoken
     QStringList sentences;
 };
 
-Spoken speak(FestivalEngine &engine, const QString &text, int rate = 0,
+Spoken speak(TestFestivalEngine &engine, const QString &text, int rate = 0,
              const FestivalEngine::Options &options = {})
 {
     Spoken spoken;
@@ -220,7 +223,7 @@ class TestFestival : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<FestivalEngine> m_engine;
+    std::unique_ptr<TestFestivalEngine> m_engine;
 
 private slots:
     void initTestCase()
@@ -234,7 +237,7 @@ private slots:
         QVERIFY2(FestivalEngine::isInstalled(), qPrintable(FestivalEngine::defaultWorkerPath()));
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        m_engine = std::make_unique<FestivalEngine>();
+        m_engine = std::make_unique<TestFestivalEngine>();
     }
 
     void voiceFound()
@@ -256,14 +259,15 @@ private slots:
         QStringList sentences;
         FestivalEngine::Result result;
         {
-            WavFileSink sink(path, FestivalEngine::SampleRate);
+            const std::shared_ptr<WavFileSink> sink =
+                WavFileSink::create(path, FestivalEngine::SampleRate).value();
             std::atomic<bool> abort{false};
-            result = m_engine->speak(CatalanSentence, 0, sink, abort,
+            result = m_engine->speak(CatalanSentence, 0, *sink, abort,
                                      [&](qsizetype position, qsizetype length) {
                                          sentences << CatalanSentence.mid(position, length);
                                      },
                                      {});
-            sink.close();
+            QVERIFY(sink->close());
         }
         QVERIFY2(result.completed, qPrintable(result.error));
         QCOMPARE(sentences,
@@ -350,7 +354,7 @@ private slots:
             parts << QStringLiteral("Aquesta és la frase número %1 del text.").arg(i);
         const QString text = parts.join(QLatin1Char(' '));
         const Spoken one = speak(*m_engine, text, 0, {1, false});
-        FestivalEngine engine;
+        TestFestivalEngine engine;
         const Spoken three = speak(engine, text, 0, {3, false});
         QVERIFY2(three.result.completed, qPrintable(three.result.error));
         QCOMPARE(engine.workerPids().size(), 3);
@@ -417,7 +421,7 @@ private slots:
         QVERIFY(!pids.isEmpty());
         m_engine.reset();
         QVERIFY(waitForEnd(pids, 1000));
-        m_engine = std::make_unique<FestivalEngine>();
+        m_engine = std::make_unique<TestFestivalEngine>();
     }
 
     // The worker's Festival heap is sized for its pieces of text; the pieces
@@ -445,7 +449,7 @@ private slots:
 
     void missingWorkerProgram()
     {
-        FestivalEngine engine(m_dir.filePath(QStringLiteral("no-such-worker")));
+        TestFestivalEngine engine(m_dir.filePath(QStringLiteral("no-such-worker")));
         RecordingSink sink;
         std::atomic<bool> abort{false};
         const FestivalEngine::Result result = engine.speak(CatalanSentence, 0, sink, abort, {}, {});
@@ -456,7 +460,7 @@ private slots:
 
     void killedWorkerIsReported()
     {
-        FestivalEngine engine;
+        TestFestivalEngine engine;
         RecordingSink sink(2.0);
         std::atomic<bool> abort{false};
         FestivalEngine::Result result;
@@ -504,8 +508,7 @@ private slots:
 
     void listedAfterEspeakCatalanVoices()
     {
-        SpVoice voice;
-        const QList<VoiceToken> voices = voice.voices();
+        const QList<VoiceToken> voices = installedVoices().valueOr({});
         const qsizetype at = voices.indexOf(FestivalEngine::voiceToken());
         QVERIFY(at > 0);
         for (qsizetype i = 0; i < at; ++i)
@@ -513,29 +516,79 @@ private slots:
         QVERIFY(at + 1 < voices.size());
         QVERIFY(voices[at + 1].language != QLatin1String("ca"));
         QCOMPARE(voices.indexOf(voices[at]), at);
+        QCOMPARE(voiceSampleRate(FestivalEngine::voiceToken().id).valueOr(0), 16000);
     }
 
     // Each file takes the rate of the voice that speaks into it.
-    void bindingSpeaksIntoWavAtTheVoicesRate()
+    void speaksIntoWavAtTheVoicesRate()
     {
-        SpVoice voice;
         const VoiceToken festival = FestivalEngine::voiceToken();
-        const VoiceToken espeak = voice.voices().value(0);
+        const VoiceToken espeak = installedVoices().valueOr({}).value(0);
         QVERIFY(espeak.id != festival.id);
         const QList<std::pair<VoiceToken, int>> steps = {
             {festival, 16000}, {espeak, 22050}, {festival, 16000}};
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const QString path = m_dir.filePath(QStringLiteral("binding%1.wav").arg(i));
-            SpFileStream stream;
-            stream.open(path);
-            voice.setAudioOutputStream(&stream);
-            voice.setVoice(steps[i].first);
-            voice.speak(CatalanSentence, SpVoice::Synchronous);
-            stream.close();
-            voice.setAudioOutputStream(nullptr);
+            SpeakToFileJob job(path, CatalanSentence, steps[i].first.id, 0);
+            const Result<RenderedAudio> audio = job.run();
+            QVERIFY2(audio, qPrintable(audio.error()));
+            QCOMPARE(audio->sampleRate, steps[i].second);
             const WavInfo wav = readWav(path);
             QCOMPARE(wav.rate, steps[i].second);
             QVERIFY2(wav.seconds > 2 && wav.seconds < 10, qPrintable(QString::number(wav.seconds)));
+        }
+    }
+
+    // Each sentence's sample in a file spoken by Festival is where its audio
+    // starts: in the quiet between the sentence before and its own sound, in
+    // order, inside the file.
+    void sentenceSamplesFollowTheAudio()
+    {
+        const QStringList sentences = {
+            QStringLiteral("Bon dia a tothom."), QStringLiteral("Avui fa sol i calor a la ciutat."),
+            QStringLiteral("La plaça és plena de gent."), QStringLiteral("Demà plourà molt.")};
+        const QString text = sentences.join(QLatin1Char(' '));
+        const QString path = m_dir.filePath(QStringLiteral("festival-timed.wav"));
+        SpeakToFileJob job(path, text, FestivalEngine::voiceToken().id, 0);
+        const Result<RenderedAudio> audio = job.run();
+        QVERIFY2(audio, qPrintable(audio.error()));
+        QVERIFY(audio->words.isEmpty()); // Festival's workers tell sentences only
+        QCOMPARE(audio->sentences.size(), sentences.size());
+        SF_INFO info{};
+        SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+        QVERIFY(file);
+        std::vector<int16_t> samples(std::size_t(info.frames));
+        QCOMPARE(sf_read_short(file, samples.data(), info.frames), info.frames);
+        sf_close(file);
+        QCOMPARE(qint64(info.frames), audio->samples);
+        const qint64 ms = info.samplerate / 1000;
+        auto peakOf = [&samples](qint64 from, qint64 to) {
+            int loudest = 0;
+            for (qint64 i = std::max<qint64>(from, 0);
+                 i < std::min<qint64>(to, qint64(samples.size())); ++i)
+                loudest = std::max(loudest, std::abs(int(samples[std::size_t(i)])));
+            return loudest;
+        };
+        for (qsizetype i = 0; i < sentences.size(); ++i) {
+            const TimedSpan &sentence = audio->sentences[i];
+            const QString where = QStringLiteral("sentence %1 at sample %2 of %3")
+                                      .arg(i)
+                                      .arg(sentence.sample)
+                                      .arg(audio->samples);
+            QCOMPARE(text.mid(sentence.position, sentence.length), sentences[i]);
+            QVERIFY2(sentence.sample >= 0 && sentence.sample < audio->samples, qPrintable(where));
+            if (i > 0) {
+                QVERIFY2(sentence.sample > audio->sentences[i - 1].sample, qPrintable(where));
+                // Quiet just before it: the pause after the sentence before.
+                QVERIFY2(peakOf(sentence.sample - 20 * ms, sentence.sample) < 300,
+                         qPrintable(where));
+            }
+            // Festival starts each sentence with a pause of its own, then its
+            // sound.
+            if (i > 0)
+                QVERIFY2(peakOf(sentence.sample, sentence.sample + 100 * ms) < 300,
+                         qPrintable(where));
+            QVERIFY2(peakOf(sentence.sample, sentence.sample + 700 * ms) > 3000, qPrintable(where));
         }
     }
 
@@ -543,20 +596,19 @@ private slots:
     {
         if (!qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
             QSKIP("No test sound server (scripts/test-env.sh starts one)");
-        SpVoice voice;
-        voice.setVoice(FestivalEngine::voiceToken());
-        QSignalSpy ended(&voice, &SpVoice::endStream);
-        QSignalSpy failed(&voice, &SpVoice::readingFailed);
+        ReadAloud reader;
+        QSignalSpy ended(&reader, &ReadAloud::finished);
+        QSignalSpy failed(&reader, &ReadAloud::failed);
         SinkRecorder recorder(16000);
         QVERIFY(recorder.start());
-        voice.speak(book(30), SpVoice::Asynchronous);
+        reader.start(book(30), FestivalEngine::voiceToken(), 0);
         QVERIFY(recorder.waitForSound(0, 10000));
         QTest::qWait(300);
         QElapsedTimer timer;
         timer.start();
-        voice.skipSentences(1);
+        reader.stop();
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 1000);
-        qInfo("endStream %lld ms after the stop", qint64(timer.elapsed()));
+        qInfo("finished %lld ms after the stop", qint64(timer.elapsed()));
         QVERIFY(failed.isEmpty());
         // Nothing more is heard (allowing for the recorder's own delay).
         QTest::qWait(200);
@@ -581,24 +633,21 @@ private slots:
             QStringLiteral("Aquí ja parla una altra veu."),
             QStringLiteral("I aquesta és l'última frase."), QStringLiteral("Bona nit a tothom.")};
         const QString text = sentences.join(QLatin1Char(' '));
-        SpVoice voice;
-        const VoiceToken espeak = voice.voices().value(0);
-        voice.setVoice(FestivalEngine::voiceToken());
-        QSignalSpy reached(&voice, &SpVoice::sentenceReached);
-        QSignalSpy ended(&voice, &SpVoice::endStream);
-        QSignalSpy failed(&voice, &SpVoice::readingFailed);
-        voice.speak(text, SpVoice::Asynchronous);
+        const VoiceToken espeak = installedVoices().valueOr({}).value(0);
+        ReadAloud reader;
+        QSignalSpy reached(&reader, &ReadAloud::sentenceReached);
+        QSignalSpy ended(&reader, &ReadAloud::finished);
+        QSignalSpy failed(&reader, &ReadAloud::failed);
+        reader.start(text, FestivalEngine::voiceToken(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(reached.size(), 1, 10000);
-        voice.setRate(6);
-        voice.applyToSpeakingStreams();
+        reader.setRate(6);
         QTRY_COMPARE_WITH_TIMEOUT(reached.size(), 2, 10000);
-        voice.setVoice(espeak);
-        voice.applyToSpeakingStreams();
+        reader.setVoice(espeak);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
         QVERIFY(failed.isEmpty());
         QStringList heard;
         for (const QList<QVariant> &mark : std::as_const(reached))
-            heard << text.mid(mark[1].value<qsizetype>(), mark[2].value<qsizetype>());
+            heard << text.mid(mark[0].value<qsizetype>(), mark[1].value<qsizetype>());
         QCOMPARE(heard, sentences);
     }
 
@@ -615,38 +664,39 @@ private slots:
             QStringLiteral("La tercera continua igual de ràpida que la segona."),
             QStringLiteral("I la quarta acaba la lectura d'avui.")};
         const QString text = sentences.join(QLatin1Char(' '));
-        SpVoice voice;
-        voice.setVoice(FestivalEngine::voiceToken());
-        // The whole text at the normal speed, into a file: its length.
-        SpFileStream stream;
-        stream.open(m_dir.filePath(QStringLiteral("normal-speed.wav")));
-        voice.setAudioOutputStream(&stream);
-        QSignalSpy fileEnd(&voice, &SpVoice::endStream);
-        voice.speak(text, SpVoice::Synchronous);
-        QTRY_COMPARE_WITH_TIMEOUT(fileEnd.size(), 1, 30000);
-        const qint64 normalBytes = fileEnd.at(0).at(1).toLongLong();
-        stream.close();
-        voice.setAudioOutputStream(nullptr);
-
-        QSignalSpy reached(&voice, &SpVoice::sentenceReached);
-        QSignalSpy ended(&voice, &SpVoice::endStream);
-        QSignalSpy failed(&voice, &SpVoice::readingFailed);
-        voice.speak(text, SpVoice::Asynchronous);
-        QTRY_COMPARE_WITH_TIMEOUT(reached.size(), 1, 10000);
-        voice.setRate(10);
-        voice.applyToSpeakingStreams();
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
-        QVERIFY(failed.isEmpty());
-        QStringList heard;
-        for (const QList<QVariant> &mark : std::as_const(reached))
-            heard << text.mid(mark[1].value<qsizetype>(), mark[2].value<qsizetype>());
-        QCOMPARE(heard, sentences);
+        // How long the text sounds, as the sink heard it.
+        auto sounding = [&](bool faster, QStringList *heard) -> qsizetype {
+            SinkRecorder recorder(16000);
+            if (!recorder.start())
+                return -1;
+            ReadAloud reader;
+            QSignalSpy reached(&reader, &ReadAloud::sentenceReached);
+            QSignalSpy failed(&reader, &ReadAloud::failed);
+            connect(&reader, &ReadAloud::sentenceReached, this, [&] {
+                if (reached.size() == 1 && faster)
+                    reader.setRate(10);
+            });
+            QSignalSpy ended(&reader, &ReadAloud::finished);
+            const qsizetype from = recorder.samples();
+            reader.start(text, FestivalEngine::voiceToken(), 0);
+            if (!ended.wait(30000) || !failed.isEmpty())
+                return -1;
+            for (const QList<QVariant> &mark : std::as_const(reached))
+                *heard << text.mid(mark[0].value<qsizetype>(), mark[1].value<qsizetype>());
+            QTest::qWait(300);
+            recorder.poll();
+            return recorder.soundLength(from);
+        };
+        QStringList normalHeard, fasterHeard;
+        const qsizetype normal = sounding(false, &normalHeard);
+        const qsizetype faster = sounding(true, &fasterHeard);
+        QCOMPARE(fasterHeard, sentences);
         // The first sentence at the normal speed, the other three at 0.45 of
         // their length: about 0.6 of the whole.
-        const qint64 bytes = ended.at(0).at(1).toLongLong();
-        const QString lengths = QStringLiteral("%1 of %2 bytes").arg(bytes).arg(normalBytes);
-        QVERIFY2(bytes < normalBytes * 3 / 4, qPrintable(lengths));
-        QVERIFY2(bytes > normalBytes * 2 / 5, qPrintable(lengths));
+        const QString lengths = QStringLiteral("%1 of %2 samples").arg(faster).arg(normal);
+        QVERIFY2(normal > 0 && faster > 0, qPrintable(lengths));
+        QVERIFY2(faster < normal * 3 / 4, qPrintable(lengths));
+        QVERIFY2(faster > normal * 2 / 5, qPrintable(lengths));
     }
 
     // Choosing the natural voice (as the window does when it opens with it
@@ -665,45 +715,37 @@ private slots:
             pids.removeIf([&](qint64 pid) { return before.contains(pid); });
             return pids;
         };
-        SpVoice voice;
-        voice.setVoice(FestivalEngine::voiceToken());
+        ReadAloud reader;
+        reader.setVoice(FestivalEngine::voiceToken());
         QTRY_VERIFY_WITH_TIMEOUT(!started().isEmpty(), 5000);
         // Time for Festival to load: still only the one.
         QTest::qWait(3000);
         QCOMPARE(started().size(), 1);
 
-        QSignalSpy reached(&voice, &SpVoice::sentenceReached);
-        QSignalSpy ended(&voice, &SpVoice::endStream);
-        voice.speak(book(4), SpVoice::Asynchronous);
+        QSignalSpy reached(&reader, &ReadAloud::sentenceReached);
+        QSignalSpy ended(&reader, &ReadAloud::finished);
+        reader.start(book(4), FestivalEngine::voiceToken(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!reached.isEmpty(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(started().size(), 2, 5000);
-        voice.skipSentences(1);
+        reader.stop();
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 2000);
     }
 
-    // A file holds one sample rate: another engine's voice taking over in
-    // the middle fails the file with a message instead of mixing rates.
+    // A file holds one sample rate: another engine's voice going on in it
+    // fails the file with a message instead of mixing rates.
     void fileKeepsOneSampleRate()
     {
-        SpVoice voice;
-        voice.setVoice(voice.voices().value(0));
         const QString path = m_dir.filePath(QStringLiteral("mixed.wav"));
-        SpFileStream stream;
-        stream.open(path);
-        voice.setAudioOutputStream(&stream);
-        QSignalSpy reached(&voice, &SpVoice::sentenceReached);
-        voice.speak(book(600), SpVoice::Asynchronous);
-        QTRY_VERIFY_WITH_TIMEOUT(!reached.isEmpty(), 10000);
-        voice.setVoice(FestivalEngine::voiceToken());
-        voice.applyToSpeakingStreams();
-        QVERIFY(voice.waitUntilDone(60000));
-        try {
-            stream.close();
-            QFAIL("the file was kept");
-        } catch (const SpeechError &error) {
-            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1String("sample rate")),
-                     error.what());
-        }
+        const std::shared_ptr<WavFileSink> sink = WavFileSink::create(path, 22050).value();
+        const std::vector<int16_t> samples(2205, 1000);
+        std::atomic<bool> abort{false};
+        sink->begin(22050);
+        QVERIFY(sink->write(samples.data(), int(samples.size()), abort));
+        sink->begin(FestivalEngine::SampleRate);
+        QVERIFY(!sink->write(samples.data(), int(samples.size()), abort));
+        const Result<void> closed = sink->close();
+        QVERIFY(!closed);
+        QVERIFY2(closed.error().contains(QLatin1String("sample rate")), qPrintable(closed.error()));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -717,39 +759,37 @@ private slots:
             pids.removeIf([&ours](qint64 pid) { return ours.contains(pid); });
             return pids;
         };
-        SpVoice voice;
-        voice.setVoice(FestivalEngine::voiceToken());
-        QSignalSpy ended(&voice, &SpVoice::endStream);
-        QSignalSpy failed(&voice, &SpVoice::readingFailed);
-
         const QString path = m_dir.filePath(QStringLiteral("killed.wav"));
-        SpFileStream stream;
-        stream.open(path);
-        voice.setAudioOutputStream(&stream);
-        voice.speak(book(60), SpVoice::Asynchronous);
+        SpeakToFileJob job(path, book(60), FestivalEngine::voiceToken().id, 0);
+        QSignalSpy jobEnded(&job, &SpeakToFileJob::finished);
+        job.start();
         QTRY_VERIFY_WITH_TIMEOUT(!bindingWorkers().isEmpty(), 10000);
         QTest::qWait(500);
         for (qint64 pid : bindingWorkers())
             ::kill(pid_t(pid), SIGKILL);
-        QVERIFY(voice.waitUntilDone(10000));
-        QVERIFY_THROWS_EXCEPTION(SpeechError, stream.close());
+        QTRY_COMPARE_WITH_TIMEOUT(jobEnded.size(), 1, 10000);
+        QVERIFY(!job.result());
+        QVERIFY2(job.result().error().contains(QLatin1String("Festival")),
+                 qPrintable(job.result().error()));
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("killed.wav*")}), QStringList());
-        QTRY_COMPARE(ended.size(), 1);
-        QVERIFY(failed.isEmpty());
+        QCOMPARE(QDir(m_dir.path())
+                     .entryList({QStringLiteral("*killed.wav*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
 
         if (!qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
             return;
-        voice.setAudioOutputStream(nullptr);
-        voice.speak(book(30), SpVoice::Asynchronous);
+        ReadAloud reader;
+        QSignalSpy ended(&reader, &ReadAloud::finished);
+        QSignalSpy failed(&reader, &ReadAloud::failed);
+        reader.start(book(30), FestivalEngine::voiceToken(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!bindingWorkers().isEmpty(), 10000);
         QTest::qWait(500);
         for (qint64 pid : bindingWorkers())
             ::kill(pid_t(pid), SIGKILL);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
         QCOMPARE(failed.size(), 1);
-        QVERIFY2(failed[0][1].toString().contains(QLatin1String("Festival")),
-                 qPrintable(failed[0][1].toString()));
+        QVERIFY2(failed[0][0].toString().contains(QLatin1String("Festival")),
+                 qPrintable(failed[0][0].toString()));
     }
 
     void convertsWithTheNaturalVoice()
@@ -986,7 +1026,7 @@ private slots:
     {
         if (!qEnvironmentVariableIsSet("VELTRANO_FESTIVAL_CHILD"))
             QSKIP("Run by workerEndsWithProgram in a child process");
-        FestivalEngine engine;
+        TestFestivalEngine engine;
         QVERIFY(speak(engine, QStringLiteral("Hola.")).result.completed);
         std::printf("worker %lld\n", engine.workerPids().value(0));
         std::fflush(stdout);

@@ -53,6 +53,21 @@ int SinkRecorder::peak(qsizetype from) const
     return peak;
 }
 
+qsizetype SinkRecorder::soundLength(qsizetype from, int level) const
+{
+    const auto *s = reinterpret_cast<const int16_t *>(m_data.constData());
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = from; i < samples(); ++i) {
+        if (std::abs(int(s[i])) > level) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 bool SinkRecorder::waitForSound(qsizetype from, int ms)
 {
     QElapsedTimer t;

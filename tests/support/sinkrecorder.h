@@ -20,6 +20,9 @@ public:
 
     // Loudest sample in [from, end).
     int peak(qsizetype from = 0) const;
+    // Samples from the first to the last sample louder than `level` after
+    // `from`: how long the sound lasted.
+    qsizetype soundLength(qsizetype from = 0, int level = 1000) const;
     // Waits (running the event loop) until a loud sample arrives after `from`.
     bool waitForSound(qsizetype from, int ms);
 

@@ -8,8 +8,8 @@
 #include "conversion/conversiondriver.h"
 #include "documents/documentreader.h"
 #include "documents/textcleanup.h"
-#include "speech/spvoice.h"
 #include "speech/voicefinder.h"
+#include "speech/voices.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 
@@ -752,11 +752,7 @@ void TestDocumentWindow::documentLanguageChoosesTheVoice()
     QFETCH(QString, voiceAfter);
     QFETCH(QString, message);
 
-    QList<VoiceToken> voices;
-    {
-        SpVoice voice;
-        voices = voice.voices();
-    }
+    const QList<VoiceToken> voices = installedVoices().valueOr({});
     const std::optional<VoiceToken> before = findVoice(voices, voiceBefore);
     const std::optional<VoiceToken> after = findVoice(voices, voiceAfter);
     if (!before || !after)

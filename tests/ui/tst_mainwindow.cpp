@@ -6,13 +6,15 @@
 #include "conversion/conversiondriver.h"
 #include "platform/handover.h"
 #include "platform/profilestrings.h"
-#include "speech/spvoice.h"
+#include "speech/readaloud.h"
+#include "speech/voices.h"
 #include "support/audiofiles.h"
 #include "ui/aboutdialog.h"
 #include "ui/interfacelanguages.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/progresswindow.h"
+#include "ui/readaloudcontroller.h"
 #include "ui/veltranoapplication.h"
 
 #include <QAction>
@@ -189,13 +191,14 @@ struct Highlights
 
     void attach(MainWindow &window, QPlainTextEdit *box)
     {
-        QObject::connect(window.voice(), &SpVoice::sentenceReached, box, [this, box] {
-            const QList<QTextEdit::ExtraSelection> marks = box->extraSelections();
-            if (marks.isEmpty())
-                return;
-            sentences << marks.first().cursor.selectedText();
-            cursor << box->textCursor().position();
-        });
+        QObject::connect(window.readAloud()->reader(), &ReadAloud::sentenceReached, box,
+                         [this, box] {
+                             const QList<QTextEdit::ExtraSelection> marks = box->extraSelections();
+                             if (marks.isEmpty())
+                                 return;
+                             sentences << marks.first().cursor.selectedText();
+                             cursor << box->textCursor().position();
+                         });
     }
 };
 
@@ -378,12 +381,12 @@ void TestMainWindow::firstStartWithoutSettings()
     auto window = makeWindow();
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
 
-    const QList<VoiceToken> voices = window->voice()->voices();
+    const QList<VoiceToken> voices = installedVoices().value();
     QVERIFY(!voices.isEmpty());
     auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
     QCOMPARE(voiceBox->count(), voices.size());
     QCOMPARE(voiceBox->currentIndex(), 0);
-    QCOMPARE(window->voice()->voice(), voices.first());
+    QCOMPARE(window->readAloud()->voice(), voices.first());
 
     QCOMPARE(window->windowTitle(),
              QStringLiteral("Veltrano - Projecte Quelvo 2007 - https://veltrano.example.org"));
@@ -399,7 +402,7 @@ void TestMainWindow::firstStartWithoutSettings()
     QCOMPARE(find<QLabel>(*window, "speedValueLabel")->text(), QStringLiteral("0"));
     QCOMPARE(find<QSlider>(*window, "speedSlider")->toolTip(),
              QStringLiteral("Velocitat de lectura: 0"));
-    QCOMPARE(window->voice()->rate(), 0);
+    QCOMPARE(window->readAloud()->rate(), 0);
     QVERIFY(!find<QAction>(*window, "singleFileAction")->isChecked());
     QVERIFY(!find<QPushButton>(*window, "stopButton")->isEnabled());
     QCOMPARE(window->voiceFileName(), QStringLiteral("sensenom"));
@@ -460,7 +463,7 @@ void TestMainWindow::storedSpeed()
     QVERIFY(find<QAction>(*window, "spanishAction")->isChecked());
     if (error.isEmpty()) {
         QVERIFY(m_boxes.isEmpty());
-        QCOMPARE(window->voice()->rate(), position);
+        QCOMPARE(window->readAloud()->rate(), position);
         QCOMPARE(find<QLabel>(*window, "speedValueLabel")->text(), QString::number(position));
         QCOMPARE(rate->toolTip(), QStringLiteral("Velocidad de lectura: %1").arg(position));
         QVERIFY(find<QAction>(*window, "singleFileAction")->isChecked());
@@ -468,7 +471,7 @@ void TestMainWindow::storedSpeed()
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes.first().text, error);
         QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Critical);
-        QCOMPARE(window->voice()->rate(), 0);
+        QCOMPARE(window->readAloud()->rate(), 0);
         // The steps after the speed were skipped.
         QVERIFY(!find<QAction>(*window, "singleFileAction")->isChecked());
     }
@@ -477,7 +480,7 @@ void TestMainWindow::storedSpeed()
 void TestMainWindow::storedVoice()
 {
     auto probe = makeWindow();
-    const QList<VoiceToken> voices = probe->voice()->voices();
+    const QList<VoiceToken> voices = installedVoices().value();
     probe.reset();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
@@ -485,13 +488,13 @@ void TestMainWindow::storedVoice()
     store(u"SINTETITZADOR"_s, u"Sintetitzador"_s, voices.at(1).description);
     auto window = makeWindow();
     QCOMPARE(find<QComboBox>(*window, "voiceCombo")->currentIndex(), 1);
-    QCOMPARE(window->voice()->voice(), voices.at(1));
+    QCOMPARE(window->readAloud()->voice(), voices.at(1));
 
     // Another entry picked from the list is what closing stores.
     auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
     voiceBox->setCurrentIndex(0);
     emit voiceBox->activated(0);
-    QCOMPARE(window->voice()->voice(), voices.at(0));
+    QCOMPARE(window->readAloud()->voice(), voices.at(0));
     window->close();
     QCOMPARE(setting(u"SINTETITZADOR"_s, u"Sintetitzador"_s), voices.at(0).description);
 }
@@ -499,7 +502,7 @@ void TestMainWindow::storedVoice()
 void TestMainWindow::longStoredVoiceSelectsFirst()
 {
     auto probe = makeWindow();
-    const QList<VoiceToken> voices = probe->voice()->voices();
+    const QList<VoiceToken> voices = installedVoices().value();
     probe.reset();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
@@ -509,7 +512,7 @@ void TestMainWindow::longStoredVoiceSelectsFirst()
     store(u"SINTETITZADOR"_s, u"Sintetitzador"_s, longName);
     auto window = makeWindow();
     QCOMPARE(find<QComboBox>(*window, "voiceCombo")->currentIndex(), 0);
-    QCOMPARE(window->voice()->voice(), voices.at(0));
+    QCOMPARE(window->readAloud()->voice(), voices.at(0));
 }
 
 void TestMainWindow::speedMenuStopsAtTheEnds()
@@ -533,7 +536,7 @@ void TestMainWindow::speedMenuStopsAtTheEnds()
     QCOMPARE(rate->value(), 9);
     QCOMPARE(setting(u"Velocitat"_s, u"velocitat"_s), QStringLiteral("9"));
     QCOMPARE(find<QLabel>(*window, "speedValueLabel")->text(), QStringLiteral("9"));
-    QCOMPARE(window->voice()->rate(), 9);
+    QCOMPARE(window->readAloud()->rate(), 9);
 
     rate->setValue(-10);
     store(u"Velocitat"_s, u"velocitat"_s, u"marker"_s);
@@ -1033,7 +1036,7 @@ void TestMainWindow::voiceBoxTyping()
     QFETCH(QString, typed);
     QFETCH(QString, language);
     auto window = makeWindow();
-    const QList<VoiceToken> voices = window->voice()->voices();
+    const QList<VoiceToken> voices = installedVoices().value();
     auto firstOf = [&](const QString &code) {
         for (const VoiceToken &voice : voices) {
             if (voice.language == code || voice.language.startsWith(code + QLatin1Char('-')))
@@ -1056,7 +1059,7 @@ void TestMainWindow::voiceBoxTyping()
     QVERIFY(other >= 0);
     voiceBox->setCurrentIndex(other);
     emit voiceBox->activated(other);
-    QCOMPARE(window->voice()->voice(), voices.at(other));
+    QCOMPARE(window->readAloud()->voice(), voices.at(other));
 
     voiceBox->setFocus();
     QVERIFY(QTest::qWaitFor([&] { return voiceBox->hasFocus(); }));
@@ -1069,7 +1072,7 @@ void TestMainWindow::voiceBoxTyping()
     QTest::keyClick(voiceBox->lineEdit(), Qt::Key_Return);
 
     const VoiceToken expected = language.isEmpty() ? voices.at(other) : firstOf(language);
-    QCOMPARE(window->voice()->voice(), expected);
+    QCOMPARE(window->readAloud()->voice(), expected);
     QCOMPARE(voiceBox->currentText(), expected.description);
     QCOMPARE(voiceBox->currentIndex(), int(voices.indexOf(expected)));
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0).text));
@@ -1082,7 +1085,7 @@ void TestMainWindow::voiceBoxTyping()
 void TestMainWindow::voiceNameTypedWhole()
 {
     auto window = makeWindow();
-    const QList<VoiceToken> voices = window->voice()->voices();
+    const QList<VoiceToken> voices = installedVoices().value();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
     auto *voiceBox = find<QComboBox>(*window, "voiceCombo");
@@ -1092,20 +1095,20 @@ void TestMainWindow::voiceNameTypedWhole()
     field->setText(voices.at(1).description.left(3));
     emit field->textEdited(field->text());
     QVERIFY(m_boxes.isEmpty());
-    QCOMPARE(window->voice()->voice(), voices.at(0));
+    QCOMPARE(window->readAloud()->voice(), voices.at(0));
 
     // A voice's whole name typed selects it at once.
     field->setText(voices.at(1).description);
     emit field->textEdited(field->text());
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(voiceBox->currentIndex(), 1);
-    QCOMPARE(window->voice()->voice(), voices.at(1));
+    QCOMPARE(window->readAloud()->voice(), voices.at(1));
 
     // In other letter case it is taken when the typing ends.
     field->setText(voices.at(0).description.toUpper());
     emit field->textEdited(field->text());
     emit field->editingFinished();
-    QCOMPARE(window->voice()->voice(), voices.at(0));
+    QCOMPARE(window->readAloud()->voice(), voices.at(0));
     QCOMPARE(voiceBox->currentText(), voices.at(0).description);
     QVERIFY(m_boxes.isEmpty());
 }
@@ -1124,7 +1127,7 @@ void TestMainWindow::voiceStoredWhenChosen()
 {
     QFETCH(QString, how);
     auto window = makeWindow();
-    const QList<VoiceToken> voices = window->voice()->voices();
+    const QList<VoiceToken> voices = installedVoices().value();
     if (voices.size() < 2)
         QSKIP("needs two installed voices");
     // The first voice of the last voice's language: never the first of all
@@ -1156,7 +1159,7 @@ void TestMainWindow::voiceStoredWhenChosen()
         QTest::keyClicks(field, code);
         QTest::keyClick(field, Qt::Key_Return);
     }
-    QCOMPARE(window->voice()->voice(), voices.at(chosen));
+    QCOMPARE(window->readAloud()->voice(), voices.at(chosen));
     // Stored while the window is still open, where veltrano-convert reads it.
     QVERIFY(window->isVisible());
     QCOMPARE(setting("SINTETITZADOR", "Sintetitzador"), voices.at(chosen).description);
@@ -1219,7 +1222,7 @@ void TestMainWindow::speedOrVoiceChangeKeepsReading()
     auto window = makeWindow();
     auto *voices = find<QComboBox>(*window, "voiceCombo");
     if (naturalVoice) {
-        const QList<VoiceToken> tokens = window->voice()->voices();
+        const QList<VoiceToken> tokens = installedVoices().value();
         const auto natural = std::find_if(tokens.begin(), tokens.end(), [](const VoiceToken &t) {
             return t.id.startsWith(QLatin1String("festival/"));
         });
@@ -1229,9 +1232,9 @@ void TestMainWindow::speedOrVoiceChangeKeepsReading()
         const int index = int(natural - tokens.begin());
         voices->setCurrentIndex(index);
         emit voices->activated(index);
-        QCOMPARE(window->voice()->voice(), *natural);
+        QCOMPARE(window->readAloud()->voice(), *natural);
     }
-    const VoiceToken startVoice = window->voice()->voice();
+    const VoiceToken startVoice = window->readAloud()->voice();
     auto *box = find<QPlainTextEdit>(*window, "textEdit");
     box->setPlainText(readingText());
     box->moveCursor(QTextCursor::Start);
@@ -1253,13 +1256,13 @@ void TestMainWindow::speedOrVoiceChangeKeepsReading()
         const int index = naturalVoice ? 0 : 1;
         voices->setCurrentIndex(index);
         emit voices->activated(index);
-        QCOMPARE(window->voice()->voice(), window->voice()->voices().at(index));
-        QVERIFY(!(window->voice()->voice() == startVoice));
+        QCOMPARE(window->readAloud()->voice(), installedVoices().value().at(index));
+        QVERIFY(!(window->readAloud()->voice() == startVoice));
     } else {
         find<QAction>(*window, qPrintable(change))->trigger();
         expectedRate += change == QLatin1String("fasterAction") ? 1 : -1;
     }
-    QCOMPARE(window->voice()->rate(), expectedRate);
+    QCOMPARE(window->readAloud()->rate(), expectedRate);
     // Reading goes on with the following sentences.
     const int heard = int(highlights.sentences.size());
     QTRY_VERIFY_WITH_TIMEOUT(highlights.sentences.size() >= heard + 2, 15000);
@@ -1322,7 +1325,7 @@ void TestMainWindow::selectionReadsOnlyItself()
     box->setTextCursor(selection);
     Highlights highlights;
     highlights.attach(*window, box);
-    QSignalSpy words(window->voice(), &SpVoice::wordReached);
+    QSignalSpy words(window->readAloud()->reader(), &ReadAloud::wordReached);
     QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     SKIP_WITHOUT_SOUND_SERVER();
     QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 15000);
@@ -1332,7 +1335,7 @@ void TestMainWindow::selectionReadsOnlyItself()
     const QString spoken = readingText().mid(sentenceStart(1)).replace(u"\n"_s, u"\r\n"_s);
     QVERIFY(!words.isEmpty());
     const QString lastWord =
-        spoken.mid(words.last().at(1).toLongLong(), words.last().at(2).toLongLong());
+        spoken.mid(words.last().at(0).toLongLong(), words.last().at(1).toLongLong());
     QCOMPARE(lastWord, QStringLiteral("platja"));
     // Read to its end, the cursor waits at the end of what was read.
     QCOMPARE(box->textCursor().position(), sentenceStart(3));
@@ -1608,7 +1611,7 @@ void TestMainWindow::wavConversionFromTheWindow()
 
     // Reading aloud goes to the speakers again, not into the last file.
     QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
-    QCOMPARE(window->voice()->audioOutputStream(), nullptr);
+    QVERIFY(window->readAloud()->isReading());
     if (m_boxes.size() > 1 && qEnvironmentVariableIsEmpty("VELTRANO_TEST_SINK"))
         QSKIP("no sound server: run under scripts/test-env.sh");
     QVERIFY(find<QPushButton>(*window, "stopButton")->isEnabled());
@@ -2282,7 +2285,7 @@ public:
     bool event(QEvent *event) override
     {
         if (event->type() == QEvent::User)
-            throw SpeechError("the engine went away");
+            throw std::runtime_error("the engine went away");
         return QObject::event(event);
     }
 };

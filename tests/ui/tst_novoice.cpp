@@ -48,7 +48,7 @@ void TestNoVoice::windowOpensAndSaysHowToInstallVoices()
 {
     m_boxes.clear();
     MainWindow window;
-    QVERIFY(!window.voice());
+    QVERIFY(!window.readAloud());
     auto *voiceBox = window.findChild<QComboBox *>(QStringLiteral("voiceCombo"));
     QCOMPARE(voiceBox->count(), 0);
     QCOMPARE(voiceBox->currentText(), QString());

@@ -355,14 +355,21 @@ Aniran a la paperera.</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::SpVoice</name>
+    <name>veltrano::ReadAloud</name>
     <message>
         <source>Unknown voice &quot;%1&quot;.</source>
         <translation>Veu desconeguda: &quot;%1&quot;.</translation>
     </message>
+</context>
+<context>
+    <name>veltrano::SpeakToFileJob</name>
     <message>
-        <source>Cannot speak into the sound file: it is not open.</source>
-        <translation>No es pot parlar dins del fitxer de so: no està obert.</translation>
+        <source>Cancelled.</source>
+        <translation>S&apos;ha cancel·lat.</translation>
+    </message>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Veu desconeguda: &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -355,14 +355,21 @@ They will go to the trash.</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::SpVoice</name>
+    <name>veltrano::ReadAloud</name>
     <message>
         <source>Unknown voice &quot;%1&quot;.</source>
         <translation>Unknown voice &quot;%1&quot;.</translation>
     </message>
+</context>
+<context>
+    <name>veltrano::SpeakToFileJob</name>
     <message>
-        <source>Cannot speak into the sound file: it is not open.</source>
-        <translation>Cannot speak into the sound file: it is not open.</translation>
+        <source>Cancelled.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Unknown voice &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -355,14 +355,21 @@ Irán a la papelera.</translation>
     </message>
 </context>
 <context>
-    <name>veltrano::SpVoice</name>
+    <name>veltrano::ReadAloud</name>
     <message>
         <source>Unknown voice &quot;%1&quot;.</source>
         <translation>Voz desconocida: &quot;%1&quot;.</translation>
     </message>
+</context>
+<context>
+    <name>veltrano::SpeakToFileJob</name>
     <message>
-        <source>Cannot speak into the sound file: it is not open.</source>
-        <translation>No se puede hablar dentro del fichero de sonido: no está abierto.</translation>
+        <source>Cancelled.</source>
+        <translation>Se ha cancelado.</translation>
+    </message>
+    <message>
+        <source>Unknown voice &quot;%1&quot;.</source>
+        <translation>Voz desconocida: &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -4,16 +4,20 @@
 #include "platform/systemerror.h"
 #include "speech/espeakengine.h"
 #include "speech/pulseoutput.h"
-#include "speech/spvoice.h"
+#include "speech/readaloud.h"
+#include "speech/speaktofile.h"
+#include "speech/voices.h"
 #include "support/silentserver.h"
 #include "support/sinkrecorder.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cerrno>
@@ -77,61 +81,98 @@ QString readStatus()
                                 QStringLiteral("<missing>"));
 }
 
-// Records every endStream() together with the status flag as the handler saw
-// it, and the thread it ran on.
-struct EndStreamLog
+VoiceToken firstVoice()
 {
-    QList<int> streams;
+    return installedVoices().valueOr({}).value(0);
+}
+
+// Every sample of a 16-bit mono WAV file.
+std::vector<int16_t> readSamples(const QString &path)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f)
+        return {};
+    std::vector<int16_t> samples(std::size_t(info.frames));
+    samples.resize(std::size_t(sf_read_short(f, samples.data(), info.frames)));
+    sf_close(f);
+    return samples;
+}
+
+// Loudest sample in [from, to).
+int peakOf(const std::vector<int16_t> &samples, qint64 from, qint64 to)
+{
+    int peak = 0;
+    for (qint64 i = std::max<qint64>(from, 0); i < std::min<qint64>(to, qint64(samples.size()));
+         ++i)
+        peak = std::max(peak, std::abs(int(samples[std::size_t(i)])));
+    return peak;
+}
+
+// Records every finished() of a job or reading with the status flag as the
+// handler saw it, and the thread it ran on.
+struct EndLog
+{
+    int count = 0;
     QStringList statusSeen;
     QList<QThread *> threads;
 
-    void attach(SpVoice &voice)
+    template <typename Source> void attach(Source &source)
     {
-        QObject::connect(&voice, &SpVoice::endStream, &voice, [this](int stream, qint64) {
-            streams << stream;
+        QObject::connect(&source, &Source::finished, &source, [this] {
+            ++count;
             statusSeen << readStatus();
             threads << QThread::currentThread();
         });
     }
 };
 
+const QString FourSentences = QStringLiteral("Bon dia a tothom. Avui fa sol i calor a la ciutat. "
+                                             "La plaça és plena de gent. Demà plourà molt.");
+
 } // namespace
 
-class TestSpVoice : public QObject
+class TestSpeech : public QObject
 {
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
 
-    // Speaks text into a new WAV file and returns its path.
-    QString speakToFile(SpVoice &voice, const QString &name, const QString &text)
+    Result<RenderedAudio> render(const QString &name, const QString &text, int rate = 0,
+                                 const QString &voiceId = QString())
     {
-        const QString path = m_dir.filePath(name);
-        SpFileStream stream;
-        stream.open(path);
-        voice.setAudioOutputStream(&stream);
-        voice.speak(text, SpVoice::Asynchronous);
-        if (!voice.waitUntilDone(-1))
-            return QString();
-        stream.close();
-        voice.setAudioOutputStream(nullptr);
-        return path;
+        SpeakToFileJob job(m_dir.filePath(name), text,
+                           voiceId.isEmpty() ? firstVoice().id : voiceId, rate);
+        return job.run();
+    }
+
+    // Speaks text into a new WAV file and returns its path.
+    QString speakToFile(const QString &name, const QString &text, int rate = 0,
+                        const QString &voiceId = QString())
+    {
+        const Result<RenderedAudio> audio = render(name, text, rate, voiceId);
+        if (!audio)
+            qWarning("%s", qPrintable(audio.error()));
+        return audio ? audio->path : QString();
     }
 
     // Speakers are needed for some tests; without a sound server they are
     // skipped, but never under the test harness, which starts one.
     bool speakersReachable()
     {
-        SpVoice voice;
-        try {
-            voice.speak(QString(), SpVoice::Asynchronous);
-            voice.waitUntilDone(-1);
-            return true;
-        } catch (const SpeechError &e) {
+        ReadAloud reader;
+        QSignalSpy failed(&reader, &ReadAloud::failed);
+        QSignalSpy finished(&reader, &ReadAloud::finished);
+        reader.start(QString(), firstVoice(), 0);
+        if (failed.isEmpty() && !finished.wait(15000))
+            return false;
+        if (!failed.isEmpty()) {
             if (qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
-                qFatal("The test sound server cannot be reached: %s", e.what());
+                qFatal("The test sound server cannot be reached: %s",
+                       qPrintable(failed.first().first().toString()));
             return false;
         }
+        return true;
     }
 
 private slots:
@@ -143,11 +184,9 @@ private slots:
 
     void voicesCatalanAndSpanishFirst()
     {
-        QList<VoiceToken> first;
-        {
-            SpVoice voice;
-            first = voice.voices();
-        }
+        const Result<QList<VoiceToken>> voices = installedVoices();
+        QVERIFY2(voices, qPrintable(voices.error()));
+        const QList<VoiceToken> first = *voices;
         QVERIFY(first.size() > 10);
         QCOMPARE(first.at(0).language, QStringLiteral("ca"));
         QCOMPARE(first.at(0).description, QStringLiteral("Catalan (ca)"));
@@ -170,6 +209,10 @@ private slots:
         }
         QVERIFY(lastSpanish > 0);
         QVERIFY(firstOther > lastSpanish);
+        // eSpeak NG's voices all speak at its one rate.
+        const Result<int> rate = voiceSampleRate(first.at(0).id);
+        QVERIFY(rate);
+        QCOMPARE(*rate, 22050);
     }
 
     void voiceList_data()
@@ -212,9 +255,11 @@ private slots:
 
     void speaksCatalanIntoWav()
     {
-        SpVoice voice;
-        const QString shortPath = speakToFile(voice, QStringLiteral("short.wav"), CatalanSentence);
-        const QString longPath = speakToFile(voice, QStringLiteral("long.wav"), repeated(3));
+        const Result<RenderedAudio> shortAudio =
+            render(QStringLiteral("short.wav"), CatalanSentence);
+        QVERIFY2(shortAudio, qPrintable(shortAudio.error()));
+        const QString shortPath = shortAudio->path;
+        const QString longPath = speakToFile(QStringLiteral("long.wav"), repeated(3));
         const WavInfo shortWav = readWav(shortPath);
         const WavInfo longWav = readWav(longPath);
         QVERIFY(shortWav.ok);
@@ -223,6 +268,10 @@ private slots:
         QCOMPARE(shortWav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
         QVERIFY2(shortWav.seconds() > 2.0, qPrintable(QString::number(shortWav.seconds())));
         QVERIFY(longWav.seconds() > shortWav.seconds() * 2.5);
+        // The job's account of the file is the file's.
+        QCOMPARE(shortAudio->path, m_dir.filePath(QStringLiteral("short.wav")));
+        QCOMPARE(shortAudio->sampleRate, shortWav.rate);
+        QCOMPARE(shortAudio->samples, qint64(shortWav.frames));
 
         // An independent reader agrees.
         QProcess soxi;
@@ -237,24 +286,20 @@ private slots:
 
     void rateChangesDuration()
     {
-        SpVoice voice;
-        voice.setRate(-10);
-        const WavInfo slow =
-            readWav(speakToFile(voice, QStringLiteral("slow.wav"), CatalanSentence));
-        voice.setRate(0);
+        const WavInfo slow = readWav(speakToFile(QStringLiteral("slow.wav"), CatalanSentence, -10));
         const WavInfo normal =
-            readWav(speakToFile(voice, QStringLiteral("normal.wav"), CatalanSentence));
-        voice.setRate(10);
-        const WavInfo fast =
-            readWav(speakToFile(voice, QStringLiteral("fast.wav"), CatalanSentence));
+            readWav(speakToFile(QStringLiteral("normal.wav"), CatalanSentence, 0));
+        const WavInfo fast = readWav(speakToFile(QStringLiteral("fast.wav"), CatalanSentence, 10));
         QVERIFY(slow.ok && normal.ok && fast.ok);
         QVERIFY2(slow.seconds() > normal.seconds() * 1.5,
                  qPrintable(QStringLiteral("%1 %2").arg(slow.seconds()).arg(normal.seconds())));
         QVERIFY2(normal.seconds() > fast.seconds() * 1.5,
                  qPrintable(QStringLiteral("%1 %2").arg(normal.seconds()).arg(fast.seconds())));
         // Out of range is held at the limit.
-        voice.setRate(25);
-        QCOMPARE(voice.rate(), 10);
+        const WavInfo beyond =
+            readWav(speakToFile(QStringLiteral("beyond.wav"), CatalanSentence, 25));
+        QVERIFY2(qAbs(beyond.frames - fast.frames) < fast.frames / 50,
+                 qPrintable(QStringLiteral("%1 %2").arg(beyond.frames).arg(fast.frames)));
     }
 
     // Every position of the speed slider is a speed of its own, within the
@@ -282,133 +327,155 @@ private slots:
     void neighbouringSpeedsDiffer()
     {
         QFETCH(int, slower);
-        SpVoice voice;
-        voice.setRate(slower);
         const WavInfo slow =
-            readWav(speakToFile(voice, QStringLiteral("slower.wav"), CatalanSentence));
-        voice.setRate(slower + 1);
+            readWav(speakToFile(QStringLiteral("slower.wav"), CatalanSentence, slower));
         const WavInfo fast =
-            readWav(speakToFile(voice, QStringLiteral("faster.wav"), CatalanSentence));
+            readWav(speakToFile(QStringLiteral("faster.wav"), CatalanSentence, slower + 1));
         QVERIFY(slow.ok && fast.ok);
         QVERIFY2(slow.seconds() > fast.seconds() * 1.03,
                  qPrintable(QStringLiteral("%1 %2").arg(slow.seconds()).arg(fast.seconds())));
     }
 
-    void rateIsCapturedPerStream()
+    void rateIsCapturedPerJob()
     {
-        // The rate in force at Speak applies, even when changed before the
-        // engine gets to the stream.
-        SpVoice voice;
-        SpFileStream stream;
-        const QString path = m_dir.filePath(QStringLiteral("captured.wav"));
-        stream.open(path);
-        voice.setAudioOutputStream(&stream);
-        voice.setRate(10);
-        voice.speak(CatalanSentence, SpVoice::Asynchronous);
-        voice.setRate(-10);
-        QVERIFY(voice.waitUntilDone(-1));
-        stream.close();
-        voice.setRate(10);
-        const WavInfo fast =
-            readWav(speakToFile(voice, QStringLiteral("fast-again.wav"), CatalanSentence));
-        const WavInfo captured = readWav(path);
-        QVERIFY2(qAbs(captured.frames - fast.frames) < fast.frames / 50,
-                 qPrintable(QStringLiteral("%1 %2").arg(captured.frames).arg(fast.frames)));
+        // Jobs queued together each speak at their own speed.
+        const QString slowPath = m_dir.filePath(QStringLiteral("queued-slow.wav"));
+        const QString fastPath = m_dir.filePath(QStringLiteral("queued-fast.wav"));
+        SpeakToFileJob slow(slowPath, CatalanSentence, firstVoice().id, -10);
+        SpeakToFileJob fast(fastPath, CatalanSentence, firstVoice().id, 10);
+        QSignalSpy slowDone(&slow, &SpeakToFileJob::finished);
+        QSignalSpy fastDone(&fast, &SpeakToFileJob::finished);
+        slow.start();
+        fast.start();
+        QTRY_COMPARE_WITH_TIMEOUT(slowDone.size() + fastDone.size(), 2, 30000);
+        QVERIFY(slow.result() && fast.result());
+        const WavInfo alone =
+            readWav(speakToFile(QStringLiteral("fast-alone.wav"), CatalanSentence, 10));
+        const WavInfo queued = readWav(fastPath);
+        QVERIFY2(qAbs(queued.frames - alone.frames) < alone.frames / 50,
+                 qPrintable(QStringLiteral("%1 %2").arg(queued.frames).arg(alone.frames)));
+        QVERIFY(readWav(slowPath).frames > alone.frames * 2);
     }
 
     void voiceIsUsed()
     {
-        SpVoice voice;
-        const QString catalan = speakToFile(voice, QStringLiteral("ca.wav"), CatalanSentence);
+        const QString catalan = speakToFile(QStringLiteral("ca.wav"), CatalanSentence);
         VoiceToken english;
-        for (const VoiceToken &token : voice.voices()) {
+        const QList<VoiceToken> voices = installedVoices().valueOr({});
+        for (const VoiceToken &token : voices) {
             if (token.language == QLatin1String("en-us"))
                 english = token;
         }
         QVERIFY(!english.isNull());
-        voice.setVoice(english);
-        QCOMPARE(voice.voice(), english);
-        const QString other = speakToFile(voice, QStringLiteral("en.wav"), CatalanSentence);
+        const QString other = speakToFile(QStringLiteral("en.wav"), CatalanSentence, 0, english.id);
         QVERIFY(readWav(catalan).frames != readWav(other).frames);
-        QVERIFY_THROWS_EXCEPTION(SpeechError,
-                                 voice.setVoice(VoiceToken{u"none/such"_s, u"x"_s, u"xx"_s}));
+        const Result<RenderedAudio> unknown =
+            render(QStringLiteral("unknown.wav"), CatalanSentence, 0, u"none/such"_s);
+        QVERIFY(!unknown);
+        QVERIFY2(unknown.error().contains(QLatin1String("none/such")), qPrintable(unknown.error()));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("unknown.wav"))));
     }
 
-    void endStreamOncePerStream_data()
+    void finishedOncePerJob_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("skip");
+        QTest::addColumn<bool>("cancel");
         QTest::newRow("spoken to the end") << CatalanSentence << false;
         QTest::newRow("empty text") << QString() << false;
-        QTest::newRow("skipped in the middle") << repeated(300) << true;
+        QTest::newRow("cancelled in the middle") << repeated(300) << true;
     }
 
-    void endStreamOncePerStream()
+    void finishedOncePerJob()
     {
         QFETCH(QString, text);
-        QFETCH(bool, skip);
+        QFETCH(bool, cancel);
         QVERIFY(ProfileStrings::write(QString::fromLatin1(StatusFile), StatusSection, StatusKey,
                                       QStringLiteral("1")));
-        SpVoice voice;
-        EndStreamLog log;
-        log.attach(voice);
-        SpFileStream stream;
-        const QString path = m_dir.filePath(QStringLiteral("endstream.wav"));
-        stream.open(path);
-        voice.setAudioOutputStream(&stream);
-        const int number = voice.speak(text, SpVoice::Asynchronous);
-        if (skip)
-            QCOMPARE(voice.skipSentences(2147483647), 2147483647);
-        QVERIFY(voice.waitUntilDone(-1));
-        stream.close();
-        QVERIFY(log.streams.isEmpty()); // delivered through the event loop only
-        QTRY_COMPARE(log.streams.size(), 1);
+        const QString path = m_dir.filePath(QStringLiteral("finished.wav"));
+        QFile::remove(path);
+        SpeakToFileJob job(path, text, firstVoice().id, 0);
+        EndLog log;
+        log.attach(job);
+        job.start();
+        QVERIFY(job.isRunning());
+        if (cancel) {
+            QTest::qWait(300);
+            job.cancel();
+        }
+        QCOMPARE(log.count, 0); // delivered through the event loop only
+        QTRY_COMPARE_WITH_TIMEOUT(log.count, 1, 60000);
         QTest::qWait(100);
-        QCOMPARE(log.streams, QList<int>{number});
+        QCOMPARE(log.count, 1);
         QCOMPARE(log.statusSeen, QStringList{QStringLiteral("0")});
         QCOMPARE(log.threads.at(0), QThread::currentThread());
-        const WavInfo wav = readWav(path);
-        QVERIFY(wav.ok);
-        if (skip) // 300 sentences would take about fifteen minutes
-            QVERIFY2(wav.seconds() < 120, qPrintable(QString::number(wav.seconds())));
+        QVERIFY(!job.isRunning());
+        QCOMPARE(job.result().ok(), !cancel);
+        QCOMPARE(job.isCancelled(), cancel);
+        // A cancelled job leaves nothing under the name, nor beside it.
+        QCOMPARE(QFile::exists(path), !cancel);
+        QCOMPARE(QDir(m_dir.path())
+                     .entryList({QStringLiteral("*finished.wav*")}, QDir::Files | QDir::Hidden),
+                 cancel ? QStringList() : QStringList{QStringLiteral("finished.wav")});
+        if (!cancel)
+            QVERIFY(readWav(path).ok);
     }
 
-    void skipDropsQueuedStreams()
+    // A cancel that comes once the speech thread has completed the file, but
+    // before the job has heard of it, still leaves no file.
+    void cancelAsTheFileIsCompleted()
     {
-        SpVoice voice;
-        EndStreamLog log;
-        log.attach(voice);
-        SpFileStream stream;
-        stream.open(m_dir.filePath(QStringLiteral("queued.wav")));
-        voice.setAudioOutputStream(&stream);
+        const QString path = m_dir.filePath(QStringLiteral("late-cancel.wav"));
+        SpeakToFileJob job(path, CatalanSentence, firstVoice().id, 0);
+        QSignalSpy finished(&job, &SpeakToFileJob::finished);
+        job.start();
+        // Without turning the event loop, so that the end stays unheard.
+        QDeadlineTimer deadline(30000);
+        while (!QFile::exists(path) && !deadline.hasExpired())
+            QThread::msleep(5);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(finished.isEmpty());
+        job.cancel();
+        QVERIFY(finished.wait(5000));
+        QVERIFY(!job.result());
+        QVERIFY(job.isCancelled());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void cancelDropsQueuedJobs()
+    {
         const QString longText = repeated(300);
-        QList<int> numbers;
-        for (int i = 0; i < 3; ++i)
-            numbers << voice.speak(longText, SpVoice::Asynchronous);
-        QVERIFY(!voice.waitUntilDone(0));
-        voice.skipSentences(2147483647);
-        QVERIFY(voice.waitUntilDone(10000));
-        stream.close();
-        QTRY_COMPARE(log.streams.size(), 3);
-        QTest::qWait(100);
-        QCOMPARE(log.streams, numbers);
-        QCOMPARE(QSet<int>(numbers.begin(), numbers.end()).size(), 3);
-        QVERIFY(readWav(m_dir.filePath(QStringLiteral("queued.wav"))).seconds() < 120);
+        std::vector<std::unique_ptr<SpeakToFileJob>> jobs;
+        EndLog log;
+        for (int i = 0; i < 3; ++i) {
+            jobs.push_back(std::make_unique<SpeakToFileJob>(
+                m_dir.filePath(QStringLiteral("queued%1.wav").arg(i)), longText, firstVoice().id,
+                0));
+            log.attach(*jobs.back());
+            jobs.back()->start();
+        }
+        QTest::qWait(200);
+        for (const auto &job : jobs) {
+            QVERIFY(job->isRunning());
+            job->cancel();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(log.count, 3, 10000);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(!jobs[std::size_t(i)]->result());
+            QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("queued%1.wav").arg(i))));
+        }
     }
 
-    void speakWithoutAsyncWaits()
+    void runWaitsTillDone()
     {
-        SpVoice voice;
-        SpFileStream stream;
-        stream.open(m_dir.filePath(QStringLiteral("sync.wav")));
-        voice.setAudioOutputStream(&stream);
-        voice.speak(repeated(5), SpVoice::Synchronous);
-        QVERIFY(voice.waitUntilDone(0));
-        stream.close();
+        SpeakToFileJob job(m_dir.filePath(QStringLiteral("sync.wav")), repeated(5), firstVoice().id,
+                           0);
+        const Result<RenderedAudio> audio = job.run();
+        QVERIFY2(audio, qPrintable(audio.error()));
+        QVERIFY(!job.isRunning());
         QVERIFY(readWav(m_dir.filePath(QStringLiteral("sync.wav"))).seconds() > 10);
     }
 
-    void openReplacesOnlyWhenComplete()
+    void replacesOnlyWhenComplete()
     {
         const QString path = m_dir.filePath(QStringLiteral("replace.wav"));
         {
@@ -416,52 +483,39 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("an older file");
         }
-        SpVoice voice;
-        SpFileStream stream;
-        stream.open(path);
-        voice.setAudioOutputStream(&stream);
-        voice.speak(CatalanSentence, SpVoice::Asynchronous);
-        QVERIFY(voice.waitUntilDone(-1));
-        // Until Close the older file is untouched: a failure now loses nothing.
+        SpeakToFileJob job(path, repeated(20), firstVoice().id, 0);
+        QSignalSpy finished(&job, &SpeakToFileJob::finished);
+        job.start();
+        // Until the job is done the older file is untouched: a failure now
+        // loses nothing.
         {
             QFile old(path);
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("an older file"));
         }
-        stream.close();
-        QVERIFY(readWav(path).seconds() > 2);
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("replace.wav*")}),
+        QVERIFY(finished.wait(60000));
+        QVERIFY(job.result());
+        QVERIFY(readWav(path).seconds() > 20);
+        QCOMPARE(QDir(m_dir.path())
+                     .entryList({QStringLiteral("*replace.wav*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("replace.wav")});
     }
 
-    void closeWhileSpeaking()
+    void destroyedWhileSpeaking()
     {
-        SpVoice voice;
-        EndStreamLog log;
-        log.attach(voice);
-        const QString path = m_dir.filePath(QStringLiteral("closed-early.wav"));
-        auto stream = std::make_unique<SpFileStream>();
-        stream->open(path);
-        voice.setAudioOutputStream(stream.get());
-        voice.speak(repeated(300), SpVoice::Asynchronous);
-        stream->close();
-        QVERIFY(!stream->isOpen());
-        voice.setAudioOutputStream(nullptr);
-        stream.reset();
-        QVERIFY(voice.waitUntilDone(10000));
-        QTRY_COMPARE(log.streams.size(), 1);
-        QVERIFY(readWav(path).ok);
+        const QString path = m_dir.filePath(QStringLiteral("dropped.wav"));
+        {
+            SpeakToFileJob job(path, repeated(300), firstVoice().id, 0);
+            job.start();
+            QTest::qWait(200);
+            QVERIFY(job.isRunning());
+        }
+        // The speech thread goes on with the next job.
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(readWav(speakToFile(QStringLiteral("after-drop.wav"), CatalanSentence)).ok);
     }
 
-    void speakIntoClosedStreamRefused()
-    {
-        SpVoice voice;
-        SpFileStream stream;
-        voice.setAudioOutputStream(&stream);
-        QVERIFY_THROWS_EXCEPTION(SpeechError, voice.speak(CatalanSentence, SpVoice::Asynchronous));
-    }
-
-    void openImpossiblePath_data()
+    void impossiblePath_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("error");
@@ -470,7 +524,7 @@ private slots:
         QTest::newRow("a folder") << QStringLiteral("a-folder") << EISDIR;
     }
 
-    void openImpossiblePath()
+    void impossiblePath()
     {
         QFETCH(QString, path);
         QFETCH(int, error);
@@ -479,43 +533,39 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
 
-        SpFileStream stream;
-        try {
-            stream.open(m_dir.filePath(path));
-            QFAIL("Open did not fail");
-        } catch (const SpeechError &e) {
-            const QString message = QString::fromStdString(e.what());
-            // The reason in the program's words, not the C library's.
-            QVERIFY2(message.contains(systemErrorText(error)), qPrintable(message));
-            QVERIFY2(message.contains(m_dir.filePath(path)), qPrintable(message));
-        }
-        QVERIFY(!stream.isOpen());
+        const Result<RenderedAudio> audio = render(path, CatalanSentence);
+        QVERIFY(!audio);
+        const QString message = audio.error();
+        QVERIFY2(message.contains(systemErrorText(error)), qPrintable(message));
+        QVERIFY2(message.contains(m_dir.filePath(path)), qPrintable(message));
     }
 
     void bookDoesNotBlock()
     {
-        // About 2 MB of text: Speak returns while it is still being spoken.
-        SpVoice voice;
-        EndStreamLog log;
-        log.attach(voice);
-        SpFileStream stream;
-        stream.open(m_dir.filePath(QStringLiteral("book.wav")));
-        voice.setAudioOutputStream(&stream);
-        voice.speak(repeated(30000), SpVoice::Asynchronous);
-        QVERIFY(!voice.waitUntilDone(200));
-        voice.skipSentences(1);
-        QVERIFY(voice.waitUntilDone(10000));
-        stream.close();
-        QTRY_COMPARE(log.streams.size(), 1);
+        // About 2 MB of text: start() returns while it is still being spoken,
+        // and the event loop turns meanwhile.
+        SpeakToFileJob job(m_dir.filePath(QStringLiteral("book.wav")), repeated(30000),
+                           firstVoice().id, 0);
+        EndLog log;
+        log.attach(job);
+        job.start();
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start(10);
+        QTest::qWait(300);
+        QVERIFY(job.isRunning());
+        QVERIFY(ticks > 5);
+        job.cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(log.count, 1, 10000);
     }
 
     void nulCharacterDoesNotEndText()
     {
-        SpVoice voice;
-        const WavInfo plain = readWav(speakToFile(voice, QStringLiteral("plain.wav"), repeated(2)));
+        const WavInfo plain = readWav(speakToFile(QStringLiteral("plain.wav"), repeated(2)));
         QString withNul = repeated(2);
         withNul[CatalanSentence.size()] = QChar(0);
-        const WavInfo nul = readWav(speakToFile(voice, QStringLiteral("nul.wav"), withNul));
+        const WavInfo nul = readWav(speakToFile(QStringLiteral("nul.wav"), withNul));
         QVERIFY2(nul.seconds() > plain.seconds() * 0.9,
                  qPrintable(QStringLiteral("%1 %2").arg(nul.seconds()).arg(plain.seconds())));
     }
@@ -536,28 +586,32 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(child.exitCode() == 0, out.constData());
-        QVERIFY2(out.contains("PASS   : TestSpVoice::engineStartFailureChild()"), out.constData());
+        QVERIFY2(out.contains("PASS   : TestSpeech::engineStartFailureChild()"), out.constData());
     }
 
     void engineStartFailureChild()
     {
         if (!qEnvironmentVariableIsSet("VELTRANO_SPEECH_CHILD"))
             QSKIP("Run by engineStartFailure in a child process");
-        QString message;
-        try {
-            SpVoice voice;
-        } catch (const SpeechError &e) {
-            message = QString::fromStdString(e.what());
-        }
-        QVERIFY2(message.contains(QLatin1String("eSpeak NG")), qPrintable(message));
-        SpFileStream stream;
-        QVERIFY_THROWS_EXCEPTION(SpeechError,
-                                 stream.open(m_dir.filePath(QStringLiteral("never.wav"))));
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("never.wav"))));
-        // With the data back, the next voice starts.
+        const Result<QList<VoiceToken>> none = installedVoices();
+        QVERIFY(!none);
+        QVERIFY2(none.error().contains(QLatin1String("eSpeak NG")), qPrintable(none.error()));
+        const QString path = m_dir.filePath(QStringLiteral("never.wav"));
+        const Result<RenderedAudio> audio =
+            render(QStringLiteral("never.wav"), CatalanSentence, 0, u"roa/ca"_s);
+        QVERIFY(!audio);
+        QVERIFY2(audio.error().contains(QLatin1String("eSpeak NG")), qPrintable(audio.error()));
+        QVERIFY(!QFile::exists(path));
+        ReadAloud reader;
+        QSignalSpy failed(&reader, &ReadAloud::failed);
+        QSignalSpy finished(&reader, &ReadAloud::finished);
+        reader.start(CatalanSentence, VoiceToken{u"roa/ca"_s, u"Catalan (ca)"_s, u"ca"_s}, 0);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(!reader.isReading());
+        QVERIFY(finished.isEmpty());
+        // With the data back, the engine starts.
         qunsetenv("ESPEAK_DATA_PATH");
-        SpVoice voice;
-        QVERIFY(!voice.voices().isEmpty());
+        QVERIFY(!installedVoices().valueOr({}).isEmpty());
     }
 
     void sentences_data()
@@ -654,24 +708,18 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, sentences);
         QFETCH(QStringList, words);
-        SpVoice voice;
+        const Result<RenderedAudio> audio = render(QStringLiteral("positions.wav"), text);
+        QVERIFY2(audio, qPrintable(audio.error()));
         QStringList heardSentences, heardWords;
-        int lastPosition = -1;
+        qsizetype lastPosition = -1;
         bool inOrder = true;
-        connect(&voice, &SpVoice::sentenceReached, this,
-                [&](int, qsizetype position, qsizetype length) {
-                    heardSentences << text.mid(position, length);
-                });
-        connect(&voice, &SpVoice::wordReached, this,
-                [&](int, qsizetype position, qsizetype length) {
-                    inOrder = inOrder && position >= lastPosition;
-                    lastPosition = int(position);
-                    heardWords << text.mid(position, length);
-                });
-        EndStreamLog log;
-        log.attach(voice);
-        QVERIFY(!speakToFile(voice, QStringLiteral("positions.wav"), text).isEmpty());
-        QTRY_COMPARE(log.streams.size(), 1);
+        for (const TimedSpan &span : audio->sentences)
+            heardSentences << text.mid(span.position, span.length);
+        for (const TimedSpan &span : audio->words) {
+            inOrder = inOrder && span.position >= lastPosition;
+            lastPosition = span.position;
+            heardWords << text.mid(span.position, span.length);
+        }
         QCOMPARE(heardSentences, sentences);
         QVERIFY(inOrder);
         qsizetype from = 0;
@@ -682,38 +730,102 @@ private slots:
         }
     }
 
+    // Each sentence's sample is where its sound starts in the file: just
+    // after the pause that ends the sentence before, before any of its own
+    // sound; each word's lies within its sentence, in order.
+    void sentenceSamplesFollowTheAudio_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::newRow("normal speed") << 0;
+        QTest::newRow("fast") << 8;
+        QTest::newRow("slow") << -6;
+    }
+
+    void sentenceSamplesFollowTheAudio()
+    {
+        QFETCH(int, rate);
+        const Result<RenderedAudio> audio =
+            render(QStringLiteral("timed.wav"), FourSentences, rate);
+        QVERIFY2(audio, qPrintable(audio.error()));
+        const std::vector<int16_t> samples = readSamples(audio->path);
+        QCOMPARE(qint64(samples.size()), audio->samples);
+        checkTimedSpans(*audio, samples, FourSentences, true);
+    }
+
+    void pauseThenResumeGoesOn()
+    {
+        if (!speakersReachable())
+            QSKIP("No sound server");
+        SinkRecorder recorder(22050);
+        QVERIFY(recorder.start());
+        ReadAloud reader;
+        QList<qsizetype> heard;
+        connect(&reader, &ReadAloud::sentenceReached, this,
+                [&heard](qsizetype position, qsizetype) { heard << position; });
+        QSignalSpy finished(&reader, &ReadAloud::finished);
+        QSignalSpy failed(&reader, &ReadAloud::failed);
+        reader.start(FourSentences, firstVoice(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 2, 10000);
+        reader.pause();
+        QVERIFY(reader.isPaused());
+        QVERIFY(reader.isReading());
+        const QList<qsizetype> atPause = heard;
+        // What the server had already taken plays out; after that, silence
+        // and no sentence goes by.
+        QTest::qWait(300);
+        recorder.poll();
+        const qsizetype quietFrom = recorder.samples();
+        QTest::qWait(1500);
+        recorder.poll();
+        QVERIFY(recorder.samples() > quietFrom);
+        QCOMPARE(recorder.peak(quietFrom), 0);
+        QCOMPARE(heard, atPause);
+        QVERIFY(finished.isEmpty());
+        const qsizetype resumedFrom = recorder.samples();
+        reader.resume();
+        QVERIFY(!reader.isPaused());
+        QVERIFY(recorder.waitForSound(resumedFrom, 3000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QVERIFY(failed.isEmpty());
+        // Every sentence once, in order: nothing was spoken again.
+        QList<qsizetype> starts;
+        for (const TextSpan &span : EspeakEngine::sentences(FourSentences, 2000))
+            starts << span.position;
+        QCOMPARE(heard, starts);
+        QVERIFY(!reader.isReading());
+    }
+
     void newRateFromTheNextSentence()
     {
         if (!speakersReachable())
             QSKIP("No sound server");
-        const QString text = QStringLiteral("Bon dia. Com estàs avui, amic meu? Molt bé, "
-                                            "gràcies per preguntar-ho. Fins demà al matí.");
-        SpVoice voice;
-        // The same text at the normal speed, into a file: its length in bytes.
-        SpFileStream stream;
-        stream.open(m_dir.filePath(QStringLiteral("normal-speed.wav")));
-        voice.setAudioOutputStream(&stream);
-        QSignalSpy fileEnd(&voice, &SpVoice::endStream);
-        voice.speak(text, SpVoice::Synchronous);
-        QTRY_COMPARE(fileEnd.size(), 1);
-        const qint64 normalBytes = fileEnd.at(0).at(1).toLongLong();
-        stream.close();
-        voice.setAudioOutputStream(nullptr);
-
-        QSignalSpy sentences(&voice, &SpVoice::sentenceReached);
-        QSignalSpy ends(&voice, &SpVoice::endStream);
-        voice.speak(text, SpVoice::Asynchronous);
-        QTRY_VERIFY_WITH_TIMEOUT(!sentences.isEmpty(), 3000);
-        voice.setRate(10);
-        voice.applyToSpeakingStreams();
-        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 15000);
-        // Every sentence was still heard, the later ones faster.
-        QCOMPARE(sentences.size(), 4);
-        const qint64 bytes = ends.at(0).at(1).toLongLong();
-        QVERIFY2(bytes < normalBytes * 3 / 4,
-                 qPrintable(QStringLiteral("%1 of %2").arg(bytes).arg(normalBytes)));
-        QVERIFY2(bytes > normalBytes / 3,
-                 qPrintable(QStringLiteral("%1 of %2").arg(bytes).arg(normalBytes)));
+        // How long the text sounds at the normal speed, and when the speed
+        // goes up after its first sentence, as the sink heard them.
+        auto soundingSamples = [this](bool faster) -> qsizetype {
+            SinkRecorder recorder(22050);
+            if (!recorder.start())
+                return -1;
+            ReadAloud reader;
+            int sentences = 0;
+            connect(&reader, &ReadAloud::sentenceReached, this, [&] {
+                if (++sentences == 1 && faster)
+                    reader.setRate(10);
+            });
+            QSignalSpy finished(&reader, &ReadAloud::finished);
+            const qsizetype from = recorder.samples();
+            reader.start(FourSentences, firstVoice(), 0);
+            if (!finished.wait(30000) || sentences != 4)
+                return -1;
+            QTest::qWait(300);
+            recorder.poll();
+            return recorder.soundLength(from);
+        };
+        const qsizetype normal = soundingSamples(false);
+        const qsizetype faster = soundingSamples(true);
+        QVERIFY(normal > 0 && faster > 0);
+        const QString lengths = QStringLiteral("%1 of %2").arg(faster).arg(normal);
+        QVERIFY2(faster < normal * 3 / 4, qPrintable(lengths));
+        QVERIFY2(faster > normal / 3, qPrintable(lengths));
     }
 
     // To the speakers, a mark (a sentence or word shown) runs when the
@@ -746,7 +858,7 @@ private slots:
             return samples;
         };
         PulseOutput output(earlierRate);
-        output.connect(2000);
+        QVERIFY(output.connect(2000));
         std::atomic<bool> abort{false};
         output.begin(earlierRate);
         if (before == QLatin1String("stop")) {
@@ -835,38 +947,38 @@ private slots:
     {
         if (!speakersReachable())
             QSKIP("No sound server");
-        SpVoice voice;
-        EndStreamLog log;
-        log.attach(voice);
+        ReadAloud reader;
+        EndLog log;
+        log.attach(reader);
         SinkRecorder recorder(22050);
         QVERIFY(recorder.start());
         const qsizetype before = recorder.samples();
-        voice.speak(CatalanSentence, SpVoice::Asynchronous);
+        reader.start(CatalanSentence, firstVoice(), 0);
+        QVERIFY(reader.isReading());
         QVERIFY(recorder.waitForSound(before, 3000));
-        QVERIFY(voice.waitUntilDone(15000));
-        QTRY_COMPARE(log.streams.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count, 1, 15000);
         QCOMPARE(log.statusSeen, QStringList{QStringLiteral("0")});
+        QVERIFY(!reader.isReading());
     }
 
-    void skipStopsReadingAloud()
+    void stopStopsReadingAloud()
     {
         if (!speakersReachable())
             QSKIP("No sound server");
-        SpVoice voice;
-        EndStreamLog log;
-        log.attach(voice);
+        ReadAloud reader;
+        EndLog log;
+        log.attach(reader);
         SinkRecorder recorder(22050);
         QVERIFY(recorder.start());
-        voice.speak(repeated(40), SpVoice::Asynchronous);
-        voice.speak(repeated(40), SpVoice::Asynchronous);
+        reader.start(repeated(40), firstVoice(), 0);
         QVERIFY(recorder.waitForSound(recorder.samples(), 3000));
         QTest::qWait(300);
         QElapsedTimer timer;
         timer.start();
-        voice.skipSentences(2147483647);
-        QTRY_COMPARE_WITH_TIMEOUT(log.streams.size(), 2, 1000);
-        qInfo("endStream %lld ms after skipSentences", qint64(timer.elapsed()));
-        // Nothing more is heard once the stream has ended (allowing for the
+        reader.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(log.count, 1, 1000);
+        qInfo("finished %lld ms after stop", qint64(timer.elapsed()));
+        // Nothing more is heard once reading has ended (allowing for the
         // recorder's own delay).
         QTest::qWait(200);
         recorder.poll();
@@ -875,6 +987,17 @@ private slots:
         recorder.poll();
         QVERIFY(recorder.samples() > after);
         QCOMPARE(recorder.peak(after), 0);
+        // A stop while paused ends the reading too, and the next one is heard.
+        reader.start(repeated(40), firstVoice(), 0);
+        QVERIFY(recorder.waitForSound(recorder.samples(), 3000));
+        reader.pause();
+        reader.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(log.count, 2, 1000);
+        QVERIFY(!reader.isPaused());
+        reader.start(CatalanSentence, firstVoice(), 0);
+        recorder.poll();
+        QVERIFY(recorder.waitForSound(recorder.samples(), 3000));
+        QTRY_COMPARE_WITH_TIMEOUT(log.count, 3, 15000);
     }
 
     void noSoundServer()
@@ -883,33 +1006,29 @@ private slots:
         const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") +
                                                   m_dir.filePath(QStringLiteral("dead"))));
-        SpVoice voice;
-        EndStreamLog log;
-        log.attach(voice);
+        ReadAloud reader;
+        EndLog log;
+        log.attach(reader);
+        QSignalSpy failed(&reader, &ReadAloud::failed);
         QElapsedTimer timer;
         timer.start();
-        QString message;
-        try {
-            voice.speak(CatalanSentence, SpVoice::Asynchronous);
-        } catch (const SpeechError &e) {
-            message = QString::fromStdString(e.what());
-        }
+        reader.start(CatalanSentence, firstVoice(), 0);
         const qint64 took = timer.elapsed();
+        QCOMPARE(failed.size(), 1);
         if (hadServer)
             qputenv("PULSE_SERVER", saved);
         else
             qunsetenv("PULSE_SERVER");
+        const QString message = failed.first().first().toString();
         QVERIFY2(message.contains(QLatin1String("PulseAudio")), qPrintable(message));
         QVERIFY2(took < 1000, qPrintable(QString::number(took)));
-        QVERIFY(voice.waitUntilDone(0));
+        // Nothing began, so nothing ends.
         QTest::qWait(200);
-        QVERIFY(log.streams.isEmpty());
+        QCOMPARE(log.count, 0);
+        QVERIFY(!reader.isReading());
 
-        // The voice still speaks into files, and its next stream ends once.
-        const QString path =
-            speakToFile(voice, QStringLiteral("after-failure.wav"), CatalanSentence);
-        QVERIFY(readWav(path).ok);
-        QTRY_COMPARE(log.streams.size(), 1);
+        // Speech into files still works.
+        QVERIFY(readWav(speakToFile(QStringLiteral("after-failure.wav"), CatalanSentence)).ok);
     }
 
     // A server that takes the connection and never answers: reading aloud
@@ -921,26 +1040,75 @@ private slots:
         const QByteArray saved = qgetenv("PULSE_SERVER");
         const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server.path()));
-        SpVoice voice;
+        ReadAloud reader;
+        QSignalSpy failed(&reader, &ReadAloud::failed);
         QElapsedTimer timer;
         timer.start();
-        QString message;
-        try {
-            voice.speak(CatalanSentence, SpVoice::Asynchronous);
-        } catch (const SpeechError &e) {
-            message = QString::fromStdString(e.what());
-        }
+        reader.start(CatalanSentence, firstVoice(), 0);
         const qint64 took = timer.elapsed();
+        QCOMPARE(failed.size(), 1);
         if (hadServer)
             qputenv("PULSE_SERVER", saved);
         else
             qunsetenv("PULSE_SERVER");
         QVERIFY2(server.wasConnected(), "the client never reached the server");
-        QCOMPARE(message, QStringLiteral("Cannot read aloud: the sound server (PulseAudio) cannot "
-                                         "be reached (timed out)."));
+        QCOMPARE(failed.first().first().toString(),
+                 QStringLiteral("Cannot read aloud: the sound server (PulseAudio) cannot "
+                                "be reached (timed out)."));
         QVERIFY2(took < 3000, qPrintable(QString::number(took)));
+    }
+
+private:
+    // The sentences' and words' samples in `audio` against its samples.
+    static void checkTimedSpans(const RenderedAudio &audio, const std::vector<int16_t> &samples,
+                                const QString &text, bool withWords)
+    {
+        // The engine ends a sentence with a few milliseconds of true silence
+        // (zero samples), and the next one starts where they end.
+        constexpr int Silent = 1;
+        constexpr int Sound = 1000;
+        const qint64 ms = audio.sampleRate / 1000;
+        QList<TextSpan> expected = EspeakEngine::sentences(text, 2000);
+        QCOMPARE(audio.sentences.size(), expected.size());
+        for (qsizetype i = 0; i < audio.sentences.size(); ++i) {
+            const TimedSpan &sentence = audio.sentences[i];
+            const QString where = QStringLiteral("sentence %1 at sample %2 of %3")
+                                      .arg(i)
+                                      .arg(sentence.sample)
+                                      .arg(audio.samples);
+            QCOMPARE(sentence.position, expected[i].position);
+            QVERIFY2(sentence.sample >= 0 && sentence.sample < audio.samples, qPrintable(where));
+            if (i == 0) {
+                QCOMPARE(sentence.sample, 0);
+            } else {
+                QVERIFY2(sentence.sample > audio.sentences[i - 1].sample, qPrintable(where));
+                // Silence just before it: the end of the sentence before.
+                QVERIFY2(peakOf(samples, sentence.sample - 3 * ms, sentence.sample) <= Silent,
+                         qPrintable(where));
+            }
+            // Its own sound follows soon (a stop consonant starts with a closure,
+            // which is silent too).
+            QVERIFY2(peakOf(samples, sentence.sample, sentence.sample + 150 * ms) > Sound,
+                     qPrintable(where));
+            if (!withWords)
+                continue;
+            const qint64 end =
+                i + 1 < audio.sentences.size() ? audio.sentences[i + 1].sample : audio.samples;
+            qint64 last = sentence.sample;
+            int words = 0;
+            for (const TimedSpan &word : audio.words) {
+                if (word.position < sentence.position ||
+                    word.position >= sentence.position + sentence.length)
+                    continue;
+                ++words;
+                QVERIFY2(word.sample >= last && word.sample < end,
+                         qPrintable(where + QStringLiteral(", word at %1").arg(word.sample)));
+                last = word.sample;
+            }
+            QVERIFY2(words >= 3, qPrintable(where));
+        }
     }
 };
 
-QTEST_GUILESS_MAIN(TestSpVoice)
-#include "tst_spvoice.moc"
+QTEST_GUILESS_MAIN(TestSpeech)
+#include "tst_speech.moc"

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/result.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace veltrano {
+
+class Mailbox;
+class SpeechThread;
+
+// A stretch of the spoken text (UTF-16 positions) and the index of the first
+// sample of its audio in the file.
+struct TimedSpan
+{
+    qsizetype position = 0;
+    qsizetype length = 0;
+    qint64 sample = 0;
+    bool operator==(const TimedSpan &other) const = default;
+};
+
+// A text spoken into a WAV file, and where each part of it is heard.
+struct RenderedAudio
+{
+    QString path;
+    int sampleRate = 0;
+    qint64 samples = 0;
+    // In the text's order; words where the engine tells them (eSpeak NG
+    // does, Festival does not).
+    QList<TimedSpan> sentences;
+    QList<TimedSpan> words;
+};
+
+// Speaks a text with a voice and speed into a WAV file (RF64 past 4 GiB) on
+// the speech thread. The file appears under its name only once it is whole:
+// a failed or cancelled job leaves none there. The end comes as finished()
+// through the event loop of the thread that owns the job.
+class SpeakToFileJob : public QObject
+{
+    Q_OBJECT
+public:
+    SpeakToFileJob(const QString &path, const QString &text, const QString &voiceId, int rate,
+                   QObject *parent = nullptr);
+    // Cancels a running job and waits for the speech thread to let it go.
+    ~SpeakToFileJob() override;
+
+    // Starts once; a file that cannot be created, or no engine, ends the job
+    // at once (finished() still comes through the event loop).
+    void start();
+    // Stops a running job: its result is an error and the file is not made.
+    void cancel();
+    bool isRunning() const { return m_running; }
+    bool isCancelled() const { return m_cancelled; }
+    // Once finished(): the audio, or why there is none (in the user's language).
+    const Result<RenderedAudio> &result() const { return m_result; }
+
+    // Starts the job and waits for it while this thread's event loop goes on
+    // turning (a window stays live, its Cancel included).
+    Result<RenderedAudio> run();
+
+signals:
+    void finished();
+
+private:
+    void end(Result<RenderedAudio> result);
+
+    QString m_path;
+    QString m_text;
+    QString m_voiceId;
+    int m_rate = 0;
+    std::shared_ptr<SpeechThread> m_thread;
+    std::shared_ptr<Mailbox> m_mailbox;
+    quint64 m_job = 0;
+    bool m_started = false;
+    bool m_running = false;
+    bool m_cancelled = false;
+    Result<RenderedAudio> m_result;
+};
+
+} // namespace veltrano

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "speech/speechthread.h"
+
+#include "speech/audiosink.h"
+#include "speech/espeakengine.h"
+#include "speech/festivalengine.h"
+
+#include <QCoreApplication>
+
+namespace veltrano {
+
+namespace {
+
+// After this long without a stream, the engines give back what they hold
+// for speed (Festival's extra workers).
+constexpr auto IdleAfter = std::chrono::seconds(30);
+
+std::mutex s_sharedMutex;
+std::weak_ptr<SpeechThread> s_shared;
+
+bool isCatalan(const VoiceToken &token)
+{
+    return token.language == QLatin1String("ca") || token.language.startsWith(QLatin1String("ca-"));
+}
+
+} // namespace
+
+// Counts the samples that reach the job's sink, so that each mark knows the
+// sample it comes before.
+class SpeechThread::CountingSink : public AudioSink
+{
+public:
+    explicit CountingSink(AudioSink &sink) : m_sink(sink) {}
+    qint64 samples() const { return m_samples; }
+
+    void begin(int sampleRate) override { m_sink.begin(sampleRate); }
+    bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) override
+    {
+        if (!m_sink.write(samples, count, abort))
+            return false;
+        m_samples += count;
+        return true;
+    }
+    void finish(const std::atomic<bool> &abort) override { m_sink.finish(abort); }
+    void mark(std::function<void()> reached) override { m_sink.mark(std::move(reached)); }
+    void interrupt() override { m_sink.interrupt(); }
+    void fail(const QString &message) override { m_sink.fail(message); }
+    bool isRealTime() const override { return m_sink.isRealTime(); }
+
+private:
+    AudioSink &m_sink;
+    qint64 m_samples = 0;
+};
+
+// A job's stream as its engine sees it: the owner's newer settings, and
+// sentence and word marks, with the sample they come before, delivered as
+// they are heard.
+class SpeechThread::JobStream : public SpeechEngine::Stream
+{
+public:
+    JobStream(const Job &job, const CountingSink &counted)
+        : m_job(job), m_counted(counted), m_settings{job.voiceId, job.rate}
+    {
+        if (job.settings) {
+            std::lock_guard lock(job.settings->mutex);
+            m_generation = job.settings->generation;
+        }
+    }
+
+    // Positions are the engines' plus this, where the text handed to the
+    // current engine starts.
+    qsizetype offset = 0;
+
+    SpeechEngine::Settings settings() override
+    {
+        if (const auto &owner = m_job.settings) {
+            std::lock_guard lock(owner->mutex);
+            if (owner->generation > m_generation) {
+                m_generation = owner->generation;
+                m_settings = {owner->voiceId, owner->rate};
+            }
+        }
+        return m_settings;
+    }
+    void sentence(qsizetype position, qsizetype length) override { mark(true, position, length); }
+    void word(qsizetype position, qsizetype length) override { mark(false, position, length); }
+
+private:
+    void mark(bool sentence, qsizetype position, qsizetype length)
+    {
+        if (!m_job.onMark)
+            return;
+        const SpeechMark mark{sentence, position + offset, length, m_counted.samples()};
+        m_job.sink->mark([onMark = m_job.onMark, mark] { onMark(mark); });
+    }
+
+    const Job &m_job;
+    const CountingSink &m_counted;
+    SpeechEngine::Settings m_settings;
+    int m_generation = 0;
+};
+
+Result<std::shared_ptr<SpeechThread>> SpeechThread::shared()
+{
+    std::lock_guard lock(s_sharedMutex);
+    if (auto thread = s_shared.lock())
+        return thread;
+    std::shared_ptr<SpeechThread> thread(new SpeechThread);
+    std::promise<QString> started;
+    auto result = started.get_future();
+    thread->m_thread = std::thread([raw = thread.get(), &started] { raw->run(started); });
+    const QString error = result.get();
+    if (!error.isEmpty()) {
+        thread->m_thread.join();
+        return Error{error};
+    }
+    s_shared = thread;
+    return thread;
+}
+
+SpeechThread::~SpeechThread()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        for (auto &job : m_queue)
+            job->abort = true;
+        if (m_current) {
+            m_current->abort = true;
+            m_current->job.sink->interrupt();
+            for (const auto &engine : m_engines)
+                engine->interrupt();
+        }
+    }
+    m_workReady.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QString SpeechThread::startEngines()
+{
+    Result<std::unique_ptr<EspeakEngine>> espeak = EspeakEngine::start();
+    if (!espeak)
+        return espeak.error();
+    m_engines.push_back(std::move(espeak).value());
+    // Festival is only a voice more: without it the list simply lacks it.
+    if (FestivalEngine::isInstalled())
+        m_engines.push_back(std::make_unique<FestivalEngine>());
+
+    QList<VoiceToken> others;
+    for (const auto &engine : m_engines) {
+        const QList<VoiceToken> voices = engine->voices();
+        for (const VoiceToken &token : voices)
+            m_engineOfVoice.insert(token.id, engine.get());
+        if (engine != m_engines.front())
+            others += voices;
+    }
+    m_voices = mergeVoices(m_engines.front()->voices(), others);
+    return QString();
+}
+
+QList<VoiceToken> SpeechThread::mergeVoices(const QList<VoiceToken> &first,
+                                            const QList<VoiceToken> &others)
+{
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        if (isCatalan(first[i]))
+            at = i + 1;
+    }
+    QList<VoiceToken> merged = first.mid(0, at);
+    merged += others;
+    merged += first.mid(at);
+    return merged;
+}
+
+SpeechEngine *SpeechThread::engineFor(const QString &voiceId) const
+{
+    return m_engineOfVoice.value(voiceId, m_engines.front().get());
+}
+
+int SpeechThread::sampleRate(const QString &voiceId) const
+{
+    return engineFor(voiceId.isEmpty() ? m_voices.value(0).id : voiceId)->sampleRate();
+}
+
+void SpeechThread::run(std::promise<QString> &started)
+{
+    const QString error = startEngines();
+    started.set_value(error);
+    if (!error.isEmpty())
+        return;
+
+    for (;;) {
+        std::shared_ptr<Running> running;
+        QStringList toPrepare;
+        bool idle = false;
+        {
+            std::unique_lock lock(m_mutex);
+            auto hasWork = [this] {
+                return m_stopping || !m_queue.empty() || !m_toPrepare.isEmpty();
+            };
+            idle = !m_workReady.wait_for(lock, IdleAfter, hasWork);
+            if (!idle && m_stopping && m_queue.empty())
+                break;
+            toPrepare.swap(m_toPrepare);
+            if (!m_queue.empty()) {
+                running = m_queue.front();
+                m_queue.pop_front();
+                m_current = running;
+            }
+        }
+        if (idle) {
+            for (const auto &engine : m_engines)
+                engine->idle();
+        }
+        for (const QString &voiceId : std::as_const(toPrepare))
+            engineFor(voiceId)->prepare(voiceId);
+        if (!running)
+            continue;
+        SpeechOutcome outcome;
+        if (!running->abort)
+            outcome = speakJob(*running);
+        outcome.stopped = running->abort;
+        if (running->job.onEnd)
+            running->job.onEnd(outcome);
+        {
+            std::lock_guard lock(m_mutex);
+            m_current.reset();
+        }
+        m_jobDone.notify_all();
+        // The job may hold the last reference to its sink; let it go here,
+        // outside the lock.
+        running.reset();
+    }
+}
+
+SpeechOutcome SpeechThread::speakJob(Running &running)
+{
+    const Job &job = running.job;
+    SpeechOutcome result;
+    CountingSink sink(*job.sink);
+    JobStream stream(job, sink);
+    // Each engine speaks until the text ends or a voice of another engine is
+    // asked for, which goes on from that sentence.
+    SpeechEngine *engine = engineFor(stream.settings().voiceId);
+    sink.begin(engine->sampleRate());
+    while (!running.abort) {
+        const SpeechEngine::Outcome outcome =
+            engine->speak(job.text.mid(stream.offset), sink, running.abort, stream);
+        if (!outcome.error.isEmpty()) {
+            // What was written is incomplete: a file is not kept under its name.
+            result.error = outcome.error;
+            sink.fail(outcome.error);
+            break;
+        }
+        if (outcome.handOver < 0)
+            break;
+        SpeechEngine *next = engineFor(stream.settings().voiceId);
+        if (next == engine)
+            break; // a voice no engine has: nothing more to speak with
+        engine = next;
+        stream.offset += outcome.handOver;
+        sink.begin(engine->sampleRate());
+    }
+    sink.finish(running.abort);
+    result.samples = sink.samples();
+    return result;
+}
+
+SpeechThread::JobId SpeechThread::add(Job job)
+{
+    auto running = std::make_shared<Running>();
+    running->job = std::move(job);
+    JobId id = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        id = running->id = ++m_lastId;
+        m_queue.push_back(std::move(running));
+    }
+    m_workReady.notify_one();
+    return id;
+}
+
+void SpeechThread::prepare(const QString &voiceId)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_toPrepare.append(voiceId);
+    }
+    m_workReady.notify_one();
+}
+
+void SpeechThread::cancel(JobId id)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto &running : m_queue) {
+        if (running->id == id)
+            running->abort = true;
+    }
+    if (m_current && m_current->id == id) {
+        m_current->abort = true;
+        m_current->job.sink->interrupt();
+        for (const auto &engine : m_engines)
+            engine->interrupt();
+    }
+}
+
+bool SpeechThread::isPending(JobId id) const
+{
+    if (m_current && m_current->id == id)
+        return true;
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [id](const auto &running) { return running->id == id; });
+}
+
+bool SpeechThread::waitFor(JobId id, int msTimeout)
+{
+    std::unique_lock lock(m_mutex);
+    auto done = [&] { return !isPending(id); };
+    if (msTimeout < 0) {
+        m_jobDone.wait(lock, done);
+        return true;
+    }
+    return m_jobDone.wait_for(lock, std::chrono::milliseconds(msTimeout), done);
+}
+
+} // namespace veltrano

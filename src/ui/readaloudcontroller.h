@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "speech/voicetoken.h"
+#include "ui/readingrange.h"
+
+#include <QList>
+#include <QObject>
+
+class QPlainTextEdit;
+class QWidget;
+
+namespace veltrano {
+
+class ReadAloud;
+
+// Reading the main window's text aloud: what is read (from the cursor, or
+// the selection), the sentence highlighted as it is heard with the cursor
+// following it, and which controls may be used meanwhile.
+class ReadAloudController : public QObject
+{
+    Q_OBJECT
+public:
+    struct Controls
+    {
+        QPlainTextEdit *textEdit = nullptr;
+        QWidget *stopButton = nullptr;
+        QWidget *voiceCombo = nullptr;
+        // Off while reading: they would start something else.
+        QList<QWidget *> offWhileReading;
+    };
+
+    explicit ReadAloudController(const Controls &controls, QObject *parent = nullptr);
+
+    ReadAloud *reader() const { return m_reader; }
+    bool isReading() const { return m_reading; }
+
+    // From the next sentence while reading; for the next reading anyway.
+    void setVoice(const VoiceToken &voice);
+    VoiceToken voice() const { return m_voice; }
+    void setRate(int rate);
+    int rate() const { return m_rate; }
+
+public slots:
+    // From the cursor to the end, or the selection only; from the very end,
+    // the whole text again.
+    void speak();
+    // Stops; the cursor stays at the sentence being read.
+    void stop();
+
+private:
+    void onSentenceReached(qsizetype position, qsizetype length);
+    void onFinished();
+    // While reading aloud the text box stays readable and scrollable, but
+    // read-only; the buttons that would start something else are off.
+    void setReading(bool reading);
+
+    Controls m_controls;
+    ReadAloud *m_reader;
+    VoiceToken m_voice;
+    int m_rate = 0;
+    bool m_reading = false;
+    // The stretch of the box being read, and where the sentence being heard
+    // starts in the box (-1 before the first).
+    ReadingRange m_range;
+    qsizetype m_sentenceStart = -1;
+    bool m_stopAsked = false;
+    // The box's text changed while reading: positions no longer fit it.
+    bool m_textChanged = false;
+};
+
+} // namespace veltrano
