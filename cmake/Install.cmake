@@ -16,7 +16,11 @@ install(TARGETS veltrano veltrano-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BI
 # The shipped pronunciation rules: copied into the build tree where an
 # installed program finds them (share/veltrano/pronunciation beside bin/), so
 # the programs and tests run from the build tree use the same files.
-file(GLOB veltrano_pronunciation_files ${PROJECT_SOURCE_DIR}/data/pronunciation/*.tsv)
+# Listed, not globbed: a new language's file is added here.
+set(veltrano_pronunciation_files
+  ${PROJECT_SOURCE_DIR}/data/pronunciation/ca.tsv
+  ${PROJECT_SOURCE_DIR}/data/pronunciation/es.tsv
+  ${PROJECT_SOURCE_DIR}/data/pronunciation/en.tsv)
 foreach(rules IN LISTS veltrano_pronunciation_files)
   get_filename_component(rules_name ${rules} NAME)
   configure_file(${rules} ${CMAKE_BINARY_DIR}/share/veltrano/pronunciation/${rules_name} COPYONLY)
