@@ -114,8 +114,13 @@ InterfaceLanguage InterfaceLanguages::systemLanguage()
 
 void InterfaceLanguages::restore()
 {
-    switchTo(Settings::isStored(settings::Language) ? Settings::read(settings::Language).value()
-                                                    : systemLanguage());
+    switchTo(startLanguage());
+}
+
+InterfaceLanguage InterfaceLanguages::startLanguage()
+{
+    return Settings::isStored(settings::Language) ? Settings::read(settings::Language).value()
+                                                  : systemLanguage();
 }
 
 void InterfaceLanguages::switchTo(InterfaceLanguage language)

@@ -40,6 +40,8 @@ public:
     // English when the system's language (LC_ALL, LC_MESSAGES, LANG, the
     // first one set) is one of them, otherwise Catalan.
     static InterfaceLanguage systemLanguage();
+    // The language the window starts in: the stored one, else the system's.
+    static InterfaceLanguage startLanguage();
 
     // The language stored, or on a first start the system's, switched to.
     void restore();

@@ -332,7 +332,8 @@ void MainWindow::restoreSettings()
     if (!m_readAloud)
         m_voicePicker->setNoVoice(m_noVoiceReason);
     else
-        m_voicePicker->setVoices(installedVoices().valueOr({}));
+        m_voicePicker->setVoices(installedVoices().valueOr({}),
+                                 InterfaceLanguages::code(InterfaceLanguages::startLanguage()));
 
     m_voiceFileName = ui->fileNameEdit->text();
 

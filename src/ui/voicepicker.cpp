@@ -6,10 +6,14 @@
 #include "ui/veltranoapplication.h"
 
 #include <QComboBox>
+
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <algorithm>
+#include <algorithm>
 
 namespace veltrano {
 
@@ -51,15 +55,18 @@ VoicePicker::VoicePicker(QComboBox *box, QObject *parent) : QObject(parent), m_b
             guarded(&VoicePicker::settleTypedVoice));
 }
 
-void VoicePicker::setVoices(const QList<VoiceToken> &voices)
+void VoicePicker::setVoices(const QList<VoiceToken> &voices, const QString &language)
 {
     m_voices = voices;
     for (const VoiceToken &token : voices)
         m_box->addItem(token.description);
 
     if (!m_voices.isEmpty()) {
-        m_box->setCurrentIndex(0);
-        useVoice(0);
+        int first = 0;
+        if (const std::optional<VoiceToken> token = voiceForLanguage(voices, language, QString()))
+            first = std::max(0, int(voices.indexOf(*token)));
+        m_box->setCurrentIndex(first);
+        useVoice(first);
     }
 
     // The stored voice, compared exactly, as veltrano-convert compares it.

@@ -27,7 +27,9 @@ public:
     // The installed voices, in the engine's order. The first one speaks
     // unless the stored one (compared exactly, the first equal entry) is
     // among them; nothing is stored here, only a voice the user chooses is.
-    void setVoices(const QList<VoiceToken> &voices);
+    // Where nothing (installed) is stored, as at the first start, the first
+    // voice of `language` (the interface's) speaks, else the first of all.
+    void setVoices(const QList<VoiceToken> &voices, const QString &language = QString());
     // No engine or no voices: the box stays empty and, once the window is
     // up, says why (and says it again whenever showNoVoiceMessage is called).
     void setNoVoice(const QString &reason);

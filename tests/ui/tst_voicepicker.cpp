@@ -85,22 +85,33 @@ void TestVoicePicker::storedVoiceRestored_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("expected");
-    QTest::newRow("nothing stored") << QString() << 0;
-    QTest::newRow("third voice") << "Spanish (es)" << 2;
-    QTest::newRow("Festival's voice") << "Català natural (Festival, ona)" << 1;
+    QTest::addColumn<QString>("language");
+    QTest::newRow("nothing stored") << QString() << 0 << QString();
+    QTest::newRow("third voice") << "Spanish (es)" << 2 << QString();
+    QTest::newRow("Festival's voice") << "Català natural (Festival, ona)" << 1 << QString();
+    // A first start speaks with the interface language's first voice.
+    QTest::newRow("first start in Spanish") << QString() << 2 << u"es"_s;
+    QTest::newRow("first start in English") << QString() << 3 << u"en"_s;
+    QTest::newRow("first start in Catalan") << QString() << 0 << u"ca"_s;
+    QTest::newRow("first start, no voice of it") << QString() << 0 << u"de"_s;
+    // What the user chose stays, whatever the interface speaks.
+    QTest::newRow("stored beats the interface") << "Català natural (Festival, ona)" << 1 << u"es"_s;
+    QTest::newRow("stored voice gone") << "Deutsch (de)" << 3 << u"en"_s;
     // Compared exactly, as veltrano-convert compares it: another case, an id
     // or a language is no stored voice.
-    QTest::newRow("other case") << "spanish (es)" << 0;
-    QTest::newRow("id") << "roa/es" << 0;
-    QTest::newRow("language") << "es" << 0;
+    QTest::newRow("other case") << "spanish (es)" << 0 << QString();
+    QTest::newRow("id") << "roa/es" << 0 << QString();
+    QTest::newRow("language") << "es" << 0 << QString();
     // Only 49 characters come back from the settings.
-    QTest::newRow("too long to come back") << u"Spanish (es)"_s.leftJustified(60, u'x') << 0;
+    QTest::newRow("too long to come back")
+        << u"Spanish (es)"_s.leftJustified(60, u'x') << 0 << QString();
 }
 
 void TestVoicePicker::storedVoiceRestored()
 {
     QFETCH(QString, stored);
     QFETCH(int, expected);
+    QFETCH(QString, language);
     if (!stored.isNull())
         storeVoice(stored);
     const QString before = storedVoice();
@@ -112,7 +123,7 @@ void TestVoicePicker::storedVoiceRestored()
     // Until the voices come, the box shows its own name.
     QCOMPARE(box.currentText(), u"voiceCombo"_s);
     QSignalSpy chosen(&picker, &VoicePicker::voiceChosen);
-    picker.setVoices(voices);
+    picker.setVoices(voices, language);
 
     QCOMPARE(box.count(), voices.size());
     QCOMPARE(box.currentIndex(), expected);
