@@ -6,13 +6,11 @@
 #include "ui/veltranoapplication.h"
 
 #include <QComboBox>
-
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <algorithm>
 #include <algorithm>
 
 namespace veltrano {
