@@ -589,6 +589,7 @@ InterfaceLanguage MainWindow::systemLanguage()
 void MainWindow::retranslate()
 {
     ui->retranslateUi(this);
+    m_voicePicker->retranslate();
     rebuildSpeedHint();
 }
 

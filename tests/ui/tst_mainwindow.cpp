@@ -558,11 +558,11 @@ void TestMainWindow::languageSwitch()
     QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Castella"));
     QCOMPARE(text->toPlainText(), InterfaceLanguages::helpText(InterfaceLanguage::Spanish));
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("VELTRANO\n")));
+    QCOMPARE(find<QComboBox>(*window, "voiceCombo")->toolTip(),
+             QStringLiteral("Aquí se elige el motor de voz"));
     // Untouched by a switch.
     QCOMPARE(find<QAction>(*window, "catalanAction")->text(), QStringLiteral("Català"));
     QCOMPARE(find<QAction>(*window, "spanishAction")->text(), QStringLiteral("Castellano"));
-    QCOMPARE(find<QComboBox>(*window, "voiceCombo")->toolTip(),
-             QStringLiteral("Aquí es per triar el motor de veu"));
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("Veltrano - Projecte Quelvo 2007 - ")));
     QCOMPARE(find<QLineEdit>(*window, "fileNameEdit")->text(), QStringLiteral("sensenom"));
     QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Abrir"));

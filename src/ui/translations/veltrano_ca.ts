@@ -443,6 +443,10 @@ Carpeta: %2</translation>
 <context>
     <name>veltrano::VoicePicker</name>
     <message>
+        <source>Aquí es per triar el motor de veu</source>
+        <translation>Aquí es per triar el motor de veu</translation>
+    </message>
+    <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>
     </message>

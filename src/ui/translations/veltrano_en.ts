@@ -443,6 +443,10 @@ Folder: %2</translation>
 <context>
     <name>veltrano::VoicePicker</name>
     <message>
+        <source>Aquí es per triar el motor de veu</source>
+        <translation>Choose the speech engine here</translation>
+    </message>
+    <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
     </message>

@@ -444,6 +444,10 @@ Carpeta: %2</translation>
 <context>
     <name>veltrano::VoicePicker</name>
     <message>
+        <source>Aquí es per triar el motor de veu</source>
+        <translation>Aquí se elige el motor de voz</translation>
+    </message>
+    <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hay ninguna voz instalada. Para instalar las voces de eSpeak NG, abra un terminal y escriba «sudo apt-get install espeak-ng-data»; después vuelva a abrir el programa.</translation>
     </message>
