@@ -733,12 +733,18 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         setConversionControlsEnabled(true);
         setVisible(true);
         MessageBox::beep();
-        // The stored message stays as it is; the box adds where the files
-        // are, how many and how long they play.
+        // The stored message stays as it always was, in Catalan; the box
+        // says it in the interface language and adds where the files are,
+        // how many and how long they play. A success is news, not a warning;
+        // pieces left without their MP3 are.
         if (MessageBox::ask(
-                this, MessageBox::Icon::Warning, QStringLiteral("Quelvo 2006 - Ondasal"),
+                this,
+                result.missingMp3.isEmpty() ? MessageBox::Icon::Information
+                                            : MessageBox::Icon::Warning,
+                QStringLiteral("Quelvo 2006 - Ondasal"),
                 ConversionDriver::completionReport(
-                    result.message + QStringLiteral("\n\n") +
+                    tr("Conversió de fitxers acabada. He trigat: %1 segons").arg(result.seconds) +
+                        QStringLiteral("\n\n") +
                         tr("Carpeta: %1\nFitxers: %2\nDurada total: %3")
                             .arg(QDir::toNativeSeparators(result.folder))
                             .arg(result.files.size())

@@ -1585,7 +1585,8 @@ void TestMainWindow::wavConversionFromTheWindow()
 
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().caption, QStringLiteral("Quelvo 2006 - Ondasal"));
-    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Warning);
+    // A success is news, not a warning.
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Information);
     QVERIFY(m_boxes.first().text.startsWith(
         QString::fromUtf8("Conversió de fitxers acabada. He trigat: ")));
     // Hidden while it worked, shown again before the report.
@@ -1627,7 +1628,7 @@ void TestMainWindow::resumedConversionPromisesNoTimeForKeptPieces()
     find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("represa"));
     QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Warning);
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Information);
 
     // Again, with the same text: both pieces are kept and nothing is spoken,
     // so the working window has no pace to reckon a time left from.

@@ -352,6 +352,10 @@ El vols carregar igualment?</translation>
 <context>
     <name>veltrano::MainWindow</name>
     <message>
+        <source>Conversió de fitxers acabada. He trigat: %1 segons</source>
+        <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
+    </message>
+    <message>
         <source>El document és en «%1»: el llegeix la veu %2.</source>
         <translation>El document és en «%1»: el llegeix la veu %2.</translation>
     </message>

@@ -352,6 +352,10 @@ Load it anyway?</translation>
 <context>
     <name>veltrano::MainWindow</name>
     <message>
+        <source>Conversió de fitxers acabada. He trigat: %1 segons</source>
+        <translation>File conversion finished. Time taken: %1 seconds</translation>
+    </message>
+    <message>
         <source>El document és en «%1»: el llegeix la veu %2.</source>
         <translation>The document is in “%1”: the voice %2 reads it.</translation>
     </message>

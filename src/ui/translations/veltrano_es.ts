@@ -353,6 +353,10 @@ El vols carregar igualment?</source>
 <context>
     <name>veltrano::MainWindow</name>
     <message>
+        <source>Conversió de fitxers acabada. He trigat: %1 segons</source>
+        <translation>Conversión de ficheros acabada. He tardado: %1 segundos</translation>
+    </message>
+    <message>
         <source>El document és en «%1»: el llegeix la veu %2.</source>
         <translation>El documento está en «%1»: lo lee la voz %2.</translation>
     </message>
