@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
@@ -118,6 +119,14 @@ QString DocumentOpener::chooseFile()
         dialog.selectNameFilter(m_openDialogFilter);
     if (!m_lastFileFolder.isEmpty())
         dialog.setDirectory(m_lastFileFolder);
+    // Its own opening size is too small to show the names and the columns
+    // beside them: it takes two thirds of the screen the window is on.
+    if (const QScreen *screen = m_window->screen()) {
+        const QSize room = screen->availableGeometry().size();
+        dialog.resize(QSize(room.width() * 2 / 3, room.height() * 2 / 3)
+                          .expandedTo(dialog.sizeHint())
+                          .boundedTo(room));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     m_openDialogFilter = dialog.selectedNameFilter();
@@ -218,6 +227,8 @@ void DocumentOpener::takeBook(const QString &path, LoadedBook book, const QStrin
     m_book = std::move(book);
     m_bookPath = QFileInfo(path).absoluteFilePath();
     m_nameBox->setText(name);
+    // A long title shows its start, not its end.
+    m_nameBox->setCursorPosition(0);
     m_nameTyped = false;
 }
 
