@@ -194,6 +194,7 @@ void DocumentOpener::openDocument(const QString &path)
     takeBook(path, std::move(document.book),
              document.suggestedName.isEmpty() ? nameWithoutExtension(path)
                                               : document.suggestedName);
+    emit documentOpened(QFileInfo(path).absoluteFilePath());
     if (!document.info.language.isEmpty())
         emit languageDeclared(document.info.language);
 }

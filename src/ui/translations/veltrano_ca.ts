@@ -31,6 +31,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Documents</translation>
+    </message>
+    <message>
+        <source>Fitxers &amp;recents</source>
+        <translation>Fitxers &amp;recents</translation>
+    </message>
+    <message>
+        <source>&amp;Obrir...</source>
+        <translation>&amp;Obrir...</translation>
+    </message>
+    <message>
         <source>Motor de veu</source>
         <translation>Motor de veu</translation>
     </message>
@@ -442,6 +454,29 @@ Carpeta: %2</translation>
     <message>
         <source>no s&apos;ha pogut crear la carpeta %1</source>
         <translation>no s&apos;ha pogut crear la carpeta %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::RecentFiles</name>
+    <message>
+        <source>Fitxers recents</source>
+        <translation>Fitxers recents</translation>
+    </message>
+    <message>
+        <source>Els darrers documents oberts</source>
+        <translation>Els darrers documents oberts</translation>
+    </message>
+    <message>
+        <source>Cap fitxer recent</source>
+        <translation>Cap fitxer recent</translation>
+    </message>
+    <message>
+        <source>%1 %2 (a %3)</source>
+        <translation>%1 %2 (a %3)</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</source>
+        <translation>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</translation>
     </message>
 </context>
 <context>

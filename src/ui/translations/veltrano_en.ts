@@ -31,6 +31,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Documents</translation>
+    </message>
+    <message>
+        <source>Fitxers &amp;recents</source>
+        <translation>&amp;Recent files</translation>
+    </message>
+    <message>
+        <source>&amp;Obrir...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
         <source>Tria el mo&amp;tor de veu:</source>
         <translation>Choose the &amp;voice:</translation>
     </message>
@@ -442,6 +454,29 @@ Folder: %2</translation>
     <message>
         <source>no s&apos;ha pogut crear la carpeta %1</source>
         <translation>the folder %1 could not be created</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::RecentFiles</name>
+    <message>
+        <source>Fitxers recents</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>Els darrers documents oberts</source>
+        <translation>The documents opened last</translation>
+    </message>
+    <message>
+        <source>Cap fitxer recent</source>
+        <translation>No recent files</translation>
+    </message>
+    <message>
+        <source>%1 %2 (a %3)</source>
+        <translation>%1 %2 (in %3)</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</source>
+        <translation>The file %1 no longer exists: it was moved or deleted. It has been taken off the recent files list.</translation>
     </message>
 </context>
 <context>

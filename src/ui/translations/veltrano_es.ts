@@ -31,6 +31,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Documentos</translation>
+    </message>
+    <message>
+        <source>Fitxers &amp;recents</source>
+        <translation>Archivos &amp;recientes</translation>
+    </message>
+    <message>
+        <source>&amp;Obrir...</source>
+        <translation>&amp;Abrir...</translation>
+    </message>
+    <message>
         <source>Motor de veu</source>
         <translation>Motor de voz</translation>
     </message>
@@ -443,6 +455,29 @@ Carpeta: %2</translation>
     <message>
         <source>no s&apos;ha pogut crear la carpeta %1</source>
         <translation>no se ha podido crear la carpeta %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::RecentFiles</name>
+    <message>
+        <source>Fitxers recents</source>
+        <translation>Archivos recientes</translation>
+    </message>
+    <message>
+        <source>Els darrers documents oberts</source>
+        <translation>Los últimos documentos abiertos</translation>
+    </message>
+    <message>
+        <source>Cap fitxer recent</source>
+        <translation>Ningún archivo reciente</translation>
+    </message>
+    <message>
+        <source>%1 %2 (a %3)</source>
+        <translation>%1 %2 (en %3)</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</source>
+        <translation>El archivo %1 ya no existe: se ha movido o borrado. Se ha quitado de la lista de archivos recientes.</translation>
     </message>
 </context>
 <context>
