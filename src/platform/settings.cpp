@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -106,6 +107,41 @@ Result<InterfaceLanguage> Settings::fromText(const Setting<InterfaceLanguage> &s
     if (text == CatalanValue)
         return InterfaceLanguage::Catalan;
     return badValue(setting, text);
+}
+
+namespace {
+
+QString listsPath(const char *file)
+{
+    return ProfileStrings::filePath(QString::fromLatin1(file));
+}
+
+QString listKey(const char *section, const char *key)
+{
+    return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(key);
+}
+
+} // namespace
+
+Result<QStringList> Settings::read(const Setting<QStringList> &setting)
+{
+    const QSettings file(listsPath(setting.file), QSettings::IniFormat);
+    const QVariant value = file.value(listKey(setting.section, setting.key));
+    if (!value.isValid())
+        return setting.defaultValue;
+    return value.toStringList();
+}
+
+Result<void> Settings::write(const Setting<QStringList> &setting, const QStringList &value)
+{
+    const QString path = listsPath(setting.file);
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(listKey(setting.section, setting.key), value);
+    file.sync();
+    if (file.status() == QSettings::NoError)
+        return {};
+    return Error{
+        QCoreApplication::translate("Settings", "Cannot save the settings file %1").arg(path)};
 }
 
 bool Settings::isStored(const char *file, const char *section, const char *key)

@@ -4,6 +4,7 @@
 #include "platform/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <limits>
@@ -16,6 +17,10 @@ namespace veltrano {
 inline constexpr char SettingsFile[] = "Veltrano.ini";
 // Written with STATUS=0 at the end of every speech stream, for other programs.
 inline constexpr char StatusFile[] = "projectequelvo.ini";
+// Lists of paths: a file of their own in UTF-8 (see Settings::read of a
+// list), since a profile string keeps only 49 characters of a value and
+// Windows-1252 of a path's letters.
+inline constexpr char ListsFile[] = "veltrano-llistes.ini";
 
 enum class InterfaceLanguage { Catalan, Spanish, English };
 
@@ -77,6 +82,19 @@ inline const Setting<qint64> ConvertedLength{
 inline const Setting<QString> WavReport{SettingsFile, "TEMPS", "WAV", QString()};
 inline const Setting<QString> Mp3Report{SettingsFile, "TEMPS", "MP3", QString()};
 
+// The main window's place when it last closed: the top-left corner of its
+// frame and the size of its inside, in pixels, and whether it was maximised
+// (then the place is the one it goes back to). Read only when the width is
+// stored; a stored place is fitted to the screen it opens on.
+inline const Setting<int> WindowLeft{"veltrano.ini", "Finestra", "Esquerra", 0, -1000000, 1000000};
+inline const Setting<int> WindowTop{"veltrano.ini", "Finestra", "Dalt", 0, -1000000, 1000000};
+inline const Setting<int> WindowWidth{"veltrano.ini", "Finestra", "Amplada", 0, 0, 1000000};
+inline const Setting<int> WindowHeight{"veltrano.ini", "Finestra", "Alcada", 0, 0, 1000000};
+inline const Setting<bool> WindowMaximized{"veltrano.ini", "Finestra", "Maximitzada", false};
+
+// The documents opened last, most recent first, as whole absolute paths.
+inline const Setting<QStringList> RecentFiles{ListsFile, "Recents", "Fitxers", QStringList()};
+
 // 0 after the end of every speech stream, for other programs that watch it.
 inline const Setting<int> StreamStatus{StatusFile, "SAPI 5.1 MIRSOLA", "STATUS", 0, 0, 0};
 
@@ -96,6 +114,11 @@ public:
     {
         return writeText(setting.file, setting.section, setting.key, toText(value));
     }
+
+    // A list of paths lives outside the profile strings, in ListsFile: an
+    // INI file in UTF-8 with no length limit, written whole each time.
+    static Result<QStringList> read(const Setting<QStringList> &setting);
+    static Result<void> write(const Setting<QStringList> &setting, const QStringList &value);
 
     // Whether the file holds the key at all (an empty value counts as held).
     template <typename T> static bool isStored(const Setting<T> &setting)

@@ -9,11 +9,14 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 #include <new>
@@ -118,6 +121,28 @@ QString DocumentOpener::chooseFile()
         dialog.selectNameFilter(m_openDialogFilter);
     if (!m_lastFileFolder.isEmpty())
         dialog.setDirectory(m_lastFileFolder);
+    // Its own opening size is too small to show the names and the columns
+    // beside them: it takes two thirds of the screen the window is on, and
+    // on a small screen enough width for the dates (or the whole width).
+    if (const QScreen *screen = m_window->screen()) {
+        const QSize room = screen->availableGeometry().size();
+        dialog.resize(QSize(qMax(room.width() * 2 / 3, 860), room.height() * 2 / 3)
+                          .expandedTo(dialog.sizeHint())
+                          .boundedTo(room));
+    }
+    // Its columns keep the widths they had at its small size: the names
+    // take a third of the width, the size and the kind what they show, and
+    // the dates the rest.
+    if (auto *list = dialog.findChild<QTreeView *>(); list && list->header()->count() >= 4) {
+        const QFontMetrics metrics = list->fontMetrics();
+        const int padding = 4 * metrics.averageCharWidth();
+        list->header()->resizeSection(0, dialog.width() / 3);
+        list->header()->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("999,9 KiB")) +
+                                             padding);
+        list->header()->resizeSection(
+            2, metrics.horizontalAdvance(QStringLiteral("Document de text")) + padding);
+        list->header()->setStretchLastSection(true);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     m_openDialogFilter = dialog.selectedNameFilter();
@@ -185,6 +210,7 @@ void DocumentOpener::openDocument(const QString &path)
     takeBook(path, std::move(document.book),
              document.suggestedName.isEmpty() ? nameWithoutExtension(path)
                                               : document.suggestedName);
+    emit documentOpened(QFileInfo(path).absoluteFilePath());
     if (!document.info.language.isEmpty())
         emit languageDeclared(document.info.language);
 }
@@ -218,6 +244,8 @@ void DocumentOpener::takeBook(const QString &path, LoadedBook book, const QStrin
     m_book = std::move(book);
     m_bookPath = QFileInfo(path).absoluteFilePath();
     m_nameBox->setText(name);
+    // A long title shows its start, not its end.
+    m_nameBox->setCursorPosition(0);
     m_nameTyped = false;
 }
 

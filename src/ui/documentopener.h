@@ -74,6 +74,8 @@ public:
     void drop(QDropEvent *event);
 
 signals:
+    // A document went into the box through openDocument; `path` is absolute.
+    void documentOpened(const QString &path);
     // A document that declares its language went into the box.
     void languageDeclared(const QString &language);
 

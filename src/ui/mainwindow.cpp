@@ -12,6 +12,7 @@
 #include "ui/projectinfo.h"
 #include "ui/pronunciationdialog.h"
 #include "ui/readaloudcontroller.h"
+#include "ui/recentfiles.h"
 #include "ui/veltranoapplication.h"
 #include "ui/voicepicker.h"
 
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -144,6 +146,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_languages = new InterfaceLanguages(ui->catalanAction, ui->spanishAction, ui->englishAction,
                                          ui->textEdit, this);
     m_opener = new DocumentOpener(this, ui->textEdit, ui->fileNameEdit, ui->openButton, this);
+    m_recentFiles = new RecentFiles(ui->recentFilesMenu, this);
     m_queue = new ConversionQueue(*this, this);
     // F10 opens the menus, as on the desktops' own programs.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -170,13 +173,48 @@ MainWindow::MainWindow(QWidget *parent)
     VeltranoApplication::guarded([this] { restoreSettings(); });
     // Once the captions are in the language restored: they set the room
     // the window needs.
-    fitToScreen();
+    const std::optional<QRect> place = storedPlace();
+    fitToScreen(place);
+    // After the place it goes back to is set.
+    if (place && Settings::read(settings::WindowMaximized).value())
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void MainWindow::fitToScreen()
+std::optional<QRect> MainWindow::storedPlace()
 {
-    const QSize opening = QSize(openingWidth, openingHeight).expandedTo(sizeHint());
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!Settings::isStored(settings::WindowWidth))
+        return std::nullopt;
+    const QRect place(Settings::read(settings::WindowLeft).value(),
+                      Settings::read(settings::WindowTop).value(),
+                      Settings::read(settings::WindowWidth).value(),
+                      Settings::read(settings::WindowHeight).value());
+    if (place.isEmpty())
+        return std::nullopt;
+    return place;
+}
+
+void MainWindow::savePlace()
+{
+    // A maximised window keeps the place it goes back to.
+    const bool maximized = isMaximized();
+    const QRect inside = maximized ? normalGeometry() : geometry();
+    const QPoint frameOffset = geometry().topLeft() - pos();
+    const QPoint corner = inside.topLeft() - frameOffset;
+    keep(Settings::write(settings::WindowLeft, corner.x()));
+    keep(Settings::write(settings::WindowTop, corner.y()));
+    keep(Settings::write(settings::WindowWidth, inside.width()));
+    keep(Settings::write(settings::WindowHeight, inside.height()));
+    keep(Settings::write(settings::WindowMaximized, maximized));
+}
+
+void MainWindow::fitToScreen(const std::optional<QRect> &stored)
+{
+    const QSize opening =
+        stored ? stored->size() : QSize(openingWidth, openingHeight).expandedTo(sizeHint());
+    // The screen that holds the stored place's middle, else the main one.
+    const QScreen *screen = stored ? QGuiApplication::screenAt(stored->center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     if (!screen) {
         resize(opening);
         return;
@@ -227,7 +265,15 @@ void MainWindow::fitToScreen()
     resize(opening.boundedTo(room).expandedTo(needed()));
     QRect placed = frameGeometry();
     placed.setSize(size() + frame);
-    placed.moveCenter(available.center());
+    if (stored) {
+        // Where it was, but wholly on this screen: a place off the screen,
+        // or hanging over its edge, comes inside.
+        placed.moveTopLeft(stored->topLeft());
+        placed.moveRight(qMin(placed.right(), available.right()));
+        placed.moveBottom(qMin(placed.bottom(), available.bottom()));
+    } else {
+        placed.moveCenter(available.center());
+    }
     placed.moveTopLeft(
         QPoint(qMax(placed.left(), available.left()), qMax(placed.top(), available.top())));
     move(placed.topLeft());
@@ -290,6 +336,21 @@ void MainWindow::connectHandlers()
             handle(&MainWindow::onFileNameChanged));
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
     connect(m_opener, &DocumentOpener::languageDeclared, this, &MainWindow::chooseVoiceForLanguage);
+    connect(m_opener, &DocumentOpener::documentOpened, m_recentFiles, &RecentFiles::add);
+    // The menu opens documents only when the Open button could: not while
+    // reading aloud or converting.
+    connect(ui->documentsMenu, &QMenu::aboutToShow, this, [this] {
+        ui->openAction->setEnabled(ui->openButton->isEnabled());
+        ui->recentFilesMenu->setEnabled(ui->openButton->isEnabled());
+    });
+    connect(ui->openAction, &QAction::triggered, this, [this] {
+        if (ui->openButton->isEnabled())
+            VeltranoApplication::guarded([this] { m_opener->openFile(); });
+    });
+    connect(m_recentFiles, &RecentFiles::openRequested, this, [this](const QString &path) {
+        if (ui->openButton->isEnabled())
+            VeltranoApplication::guarded([this, &path] { m_opener->openDocument(path); });
+    });
     if (m_noVoiceReason.isEmpty()) {
         m_readAloud = new ReadAloudController(
             {ui->textEdit,
@@ -370,6 +431,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::saveSettings()
 {
     m_voicePicker->storeSelection();
+    savePlace();
 }
 
 // --- reading aloud ------------------------------------------------------------
@@ -497,6 +559,8 @@ InterfaceLanguage MainWindow::systemLanguage()
 void MainWindow::retranslate()
 {
     ui->retranslateUi(this);
+    m_recentFiles->retranslate();
+    m_voicePicker->retranslate();
     rebuildSpeedHint();
 }
 
@@ -642,12 +706,18 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         setConversionControlsEnabled(true);
         setVisible(true);
         MessageBox::beep();
-        // The stored message stays as it is; the box adds where the files
-        // are, how many and how long they play.
+        // The stored message stays as it always was, in Catalan; the box
+        // says it in the interface language and adds where the files are,
+        // how many and how long they play. A success is news, not a warning;
+        // pieces left without their MP3 are.
         if (MessageBox::ask(
-                this, MessageBox::Icon::Warning, QStringLiteral("Quelvo 2006 - Ondasal"),
+                this,
+                result.missingMp3.isEmpty() ? MessageBox::Icon::Information
+                                            : MessageBox::Icon::Warning,
+                QStringLiteral("Quelvo 2006 - Ondasal"),
                 ConversionDriver::completionReport(
-                    result.message + QStringLiteral("\n\n") +
+                    tr("Conversió de fitxers acabada. He trigat: %1 segons").arg(result.seconds) +
+                        QStringLiteral("\n\n") +
                         tr("Carpeta: %1\nFitxers: %2\nDurada total: %3")
                             .arg(QDir::toNativeSeparators(result.folder))
                             .arg(result.files.size())

@@ -12,10 +12,12 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QTimer;
@@ -34,6 +36,7 @@ class InterfaceLanguages;
 class ProgressWindow;
 class ReadAloud;
 class ReadAloudController;
+class RecentFiles;
 class VoicePicker;
 
 // The main window: pick a voice and a speed, type or load a text, read it
@@ -138,8 +141,14 @@ private slots:
     void startAutomaticMode();
 
 private:
-    // The opening size and place, within the screen's free area.
-    void fitToScreen();
+    // The opening size and place, within the free area of the screen it
+    // opens on: the usual size in the middle of the screen, or the place
+    // stored when the window last closed, brought inside.
+    void fitToScreen(const std::optional<QRect> &stored);
+    // The place stored when the window last closed (its frame's top-left
+    // corner and the size of its inside), if any.
+    static std::optional<QRect> storedPlace();
+    void savePlace();
     void saveSettings();
     void convertToAudio();
     // Runs the conversion; a folder that holds another book is taken only
@@ -175,6 +184,7 @@ private:
     VoicePicker *m_voicePicker = nullptr;
     InterfaceLanguages *m_languages = nullptr;
     DocumentOpener *m_opener = nullptr;
+    RecentFiles *m_recentFiles = nullptr;
     ConversionQueue *m_queue = nullptr;
     QTimer *m_startupTimer = nullptr;
     QPointer<AboutDialog> m_aboutDialog;

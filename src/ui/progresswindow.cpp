@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QTimer>
 
 #include <utility>
@@ -178,6 +179,16 @@ void ProgressWindow::retranslate()
                                               : tr("En espera: %1").arg(names.join(u", ")));
     ui->waitingLabel->setVisible(!names.isEmpty());
     updateTime();
+    fitHeight();
+}
+
+void ProgressWindow::fitHeight()
+{
+    QLayout *lines = layout();
+    lines->activate();
+    const int height = lines->hasHeightForWidth() ? lines->totalHeightForWidth(width())
+                                                  : lines->totalSizeHint().height();
+    resize(width(), height);
 }
 
 } // namespace veltrano

@@ -61,6 +61,9 @@ private:
     void updateTime();
     qint64 elapsedMs() const;
     void retranslate();
+    // As tall as its lines need at its width: no empty band above Cancel,
+    // whichever lines are shown.
+    void fitHeight();
 
     std::unique_ptr<Ui::ProgressWindow> ui;
     QTimer *m_clockTimer;

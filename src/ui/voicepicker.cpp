@@ -26,10 +26,14 @@ void keep(const Result<void> &written)
 
 } // namespace
 
+void VoicePicker::retranslate()
+{
+    m_box->setToolTip(tr("Aquí es per triar el motor de veu"));
+}
+
 VoicePicker::VoicePicker(QComboBox *box, QObject *parent) : QObject(parent), m_box(box)
 {
-    // The same in every language, as it always was.
-    m_box->setToolTip(QStringLiteral("Aquí es per triar el motor de veu"));
+    retranslate();
     // Typing in the voice box offers the voices whose name holds the text;
     // what is typed is settled when the typing ends (settleTypedVoice).
     auto *completer = new QCompleter(m_box->model(), m_box);

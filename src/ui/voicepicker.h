@@ -35,6 +35,9 @@ public:
     void setNoVoice(const QString &reason);
     void showNoVoiceMessage() const;
 
+    // The box's hint, in the interface language.
+    void retranslate();
+
     // The entry whose text stands in the box, -1 when none does (half typed).
     int selectedVoiceIndex() const;
     // The voice speaking now, null before any was chosen.

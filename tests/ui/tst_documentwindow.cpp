@@ -712,7 +712,7 @@ void TestDocumentWindow::documentHandedOverDuringAConversionOpensAfterIt()
     // The conversion was done whole, and the program did not end after it.
     QVERIFY(QFileInfo::exists(m_work->filePath(QStringLiteral("conte/conte0001.mp3"))));
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Warning);
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Information);
     QVERIFY(window.isVisible());
     QVERIFY(!window.automaticMode());
     QCOMPARE(window.requestedExitCode(), -1);

@@ -561,11 +561,11 @@ void TestMainWindow::languageSwitch()
     QCOMPARE(setting(u"Idioma"_s, u"Idioma"_s), QStringLiteral("Castella"));
     QCOMPARE(text->toPlainText(), InterfaceLanguages::helpText(InterfaceLanguage::Spanish));
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("VELTRANO\n")));
+    QCOMPARE(find<QComboBox>(*window, "voiceCombo")->toolTip(),
+             QStringLiteral("Aquí se elige el motor de voz"));
     // Untouched by a switch.
     QCOMPARE(find<QAction>(*window, "catalanAction")->text(), QStringLiteral("Català"));
     QCOMPARE(find<QAction>(*window, "spanishAction")->text(), QStringLiteral("Castellano"));
-    QCOMPARE(find<QComboBox>(*window, "voiceCombo")->toolTip(),
-             QStringLiteral("Aquí es per triar el motor de veu"));
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("Veltrano - Projecte Quelvo 2007 - ")));
     QCOMPARE(find<QLineEdit>(*window, "fileNameEdit")->text(), QStringLiteral("sensenom"));
     QCOMPARE(find<QPushButton>(*window, "openButton")->accessibleName(), QStringLiteral("Abrir"));
@@ -1588,7 +1588,8 @@ void TestMainWindow::wavConversionFromTheWindow()
 
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().caption, QStringLiteral("Quelvo 2006 - Ondasal"));
-    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Warning);
+    // A success is news, not a warning.
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Information);
     QVERIFY(m_boxes.first().text.startsWith(
         QString::fromUtf8("Conversió de fitxers acabada. He trigat: ")));
     // Hidden while it worked, shown again before the report.
@@ -1630,7 +1631,7 @@ void TestMainWindow::resumedConversionPromisesNoTimeForKeptPieces()
     find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("represa"));
     QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Warning);
+    QCOMPARE(m_boxes.first().icon, MessageBox::Icon::Information);
 
     // Again, with the same text: both pieces are kept and nothing is spoken,
     // so the working window has no pace to reckon a time left from.

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QTest>
 
 using veltrano::ProgressWindow;
@@ -17,6 +19,8 @@ private slots:
     void cleanup();
     void timeLeftCountsOnlySpokenPieces_data();
     void timeLeftCountsOnlySpokenPieces();
+    void noEmptyBandAboveCancel_data();
+    void noEmptyBandAboveCancel();
 };
 
 void TestProgressWindow::cleanup()
@@ -77,6 +81,36 @@ void TestProgressWindow::timeLeftCountsOnlySpokenPieces()
     // An earlier conversion's kept pieces do not count in the next one.
     run(QStringLiteral("KKKK"));
     QCOMPARE(run(pieces), times);
+}
+
+void TestProgressWindow::noEmptyBandAboveCancel_data()
+{
+    QTest::addColumn<QStringList>("waiting");
+    QTest::newRow("one book") << QStringList();
+    QTest::newRow("others waiting") << QStringList{"/llibres/segon.veltrano"};
+}
+
+void TestProgressWindow::noEmptyBandAboveCancel()
+{
+    QFETCH(QStringList, waiting);
+    ProgressWindow window;
+    window.begin("prova");
+    window.setPiece(0, 3);
+    window.setFile("/tmp/prova/prova0001.wav");
+    window.setWaiting(waiting);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Cancel sits one layout gap below the last line shown.
+    const auto *cancel = window.findChild<QPushButton *>("cancelButton");
+    QVERIFY(cancel);
+    int lastLine = 0;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->isVisible())
+            lastLine = qMax(lastLine, label->geometry().bottom());
+    }
+    const int gap = cancel->geometry().top() - lastLine - 1;
+    QVERIFY2(gap <= window.layout()->spacing() + 2, qPrintable(QString::number(gap)));
+    window.finish();
 }
 
 QTEST_MAIN(TestProgressWindow)

@@ -31,6 +31,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Documents</translation>
+    </message>
+    <message>
+        <source>Fitxers &amp;recents</source>
+        <translation>Fitxers &amp;recents</translation>
+    </message>
+    <message>
+        <source>&amp;Obrir...</source>
+        <translation>&amp;Obrir...</translation>
+    </message>
+    <message>
         <source>Motor de veu</source>
         <translation>Motor de veu</translation>
     </message>
@@ -352,6 +364,10 @@ El vols carregar igualment?</translation>
 <context>
     <name>veltrano::MainWindow</name>
     <message>
+        <source>Conversió de fitxers acabada. He trigat: %1 segons</source>
+        <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
+    </message>
+    <message>
         <source>El document és en «%1»: el llegeix la veu %2.</source>
         <translation>El document és en «%1»: el llegeix la veu %2.</translation>
     </message>
@@ -441,7 +457,34 @@ Carpeta: %2</translation>
     </message>
 </context>
 <context>
+    <name>veltrano::RecentFiles</name>
+    <message>
+        <source>Fitxers recents</source>
+        <translation>Fitxers recents</translation>
+    </message>
+    <message>
+        <source>Els darrers documents oberts</source>
+        <translation>Els darrers documents oberts</translation>
+    </message>
+    <message>
+        <source>Cap fitxer recent</source>
+        <translation>Cap fitxer recent</translation>
+    </message>
+    <message>
+        <source>%1 %2 (a %3)</source>
+        <translation>%1 %2 (a %3)</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</source>
+        <translation>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::VoicePicker</name>
+    <message>
+        <source>Aquí es per triar el motor de veu</source>
+        <translation>Aquí es per triar el motor de veu</translation>
+    </message>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>

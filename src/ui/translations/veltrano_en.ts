@@ -31,6 +31,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Documents</translation>
+    </message>
+    <message>
+        <source>Fitxers &amp;recents</source>
+        <translation>&amp;Recent files</translation>
+    </message>
+    <message>
+        <source>&amp;Obrir...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
         <source>Tria el mo&amp;tor de veu:</source>
         <translation>Choose the &amp;voice:</translation>
     </message>
@@ -352,6 +364,10 @@ Load it anyway?</translation>
 <context>
     <name>veltrano::MainWindow</name>
     <message>
+        <source>Conversió de fitxers acabada. He trigat: %1 segons</source>
+        <translation>File conversion finished. Time taken: %1 seconds</translation>
+    </message>
+    <message>
         <source>El document és en «%1»: el llegeix la veu %2.</source>
         <translation>The document is in “%1”: the voice %2 reads it.</translation>
     </message>
@@ -441,7 +457,34 @@ Folder: %2</translation>
     </message>
 </context>
 <context>
+    <name>veltrano::RecentFiles</name>
+    <message>
+        <source>Fitxers recents</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>Els darrers documents oberts</source>
+        <translation>The documents opened last</translation>
+    </message>
+    <message>
+        <source>Cap fitxer recent</source>
+        <translation>No recent files</translation>
+    </message>
+    <message>
+        <source>%1 %2 (a %3)</source>
+        <translation>%1 %2 (in %3)</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</source>
+        <translation>The file %1 no longer exists: it was moved or deleted. It has been taken off the recent files list.</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::VoicePicker</name>
+    <message>
+        <source>Aquí es per triar el motor de veu</source>
+        <translation>Choose the speech engine here</translation>
+    </message>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>

@@ -31,6 +31,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Documentos</translation>
+    </message>
+    <message>
+        <source>Fitxers &amp;recents</source>
+        <translation>Archivos &amp;recientes</translation>
+    </message>
+    <message>
+        <source>&amp;Obrir...</source>
+        <translation>&amp;Abrir...</translation>
+    </message>
+    <message>
         <source>Motor de veu</source>
         <translation>Motor de voz</translation>
     </message>
@@ -353,6 +365,10 @@ El vols carregar igualment?</source>
 <context>
     <name>veltrano::MainWindow</name>
     <message>
+        <source>Conversió de fitxers acabada. He trigat: %1 segons</source>
+        <translation>Conversión de ficheros acabada. He tardado: %1 segundos</translation>
+    </message>
+    <message>
         <source>El document és en «%1»: el llegeix la veu %2.</source>
         <translation>El documento está en «%1»: lo lee la voz %2.</translation>
     </message>
@@ -442,7 +458,34 @@ Carpeta: %2</translation>
     </message>
 </context>
 <context>
+    <name>veltrano::RecentFiles</name>
+    <message>
+        <source>Fitxers recents</source>
+        <translation>Archivos recientes</translation>
+    </message>
+    <message>
+        <source>Els darrers documents oberts</source>
+        <translation>Los últimos documentos abiertos</translation>
+    </message>
+    <message>
+        <source>Cap fitxer recent</source>
+        <translation>Ningún archivo reciente</translation>
+    </message>
+    <message>
+        <source>%1 %2 (a %3)</source>
+        <translation>%1 %2 (en %3)</translation>
+    </message>
+    <message>
+        <source>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</source>
+        <translation>El archivo %1 ya no existe: se ha movido o borrado. Se ha quitado de la lista de archivos recientes.</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::VoicePicker</name>
+    <message>
+        <source>Aquí es per triar el motor de veu</source>
+        <translation>Aquí se elige el motor de voz</translation>
+    </message>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hay ninguna voz instalada. Para instalar las voces de eSpeak NG, abra un terminal y escriba «sudo apt-get install espeak-ng-data»; después vuelva a abrir el programa.</translation>
