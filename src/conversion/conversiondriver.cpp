@@ -821,12 +821,14 @@ void ConversionDriver::collectResult(Run &run, const Result<void> &done)
     result.missingMp3 = run.missing.values();
 }
 
-ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
+namespace {
+
+// The request as a conversion uses it: the rules of the language the book is
+// spoken in, and the cover fitted once for the whole book (not a large
+// picture decoded, hashed and copied again for every file).
+ConversionRequest settledRequest(const ConversionRequest &asked)
 {
-    // The cover is fitted once for the whole book: not a large picture
-    // decoded, hashed and copied again for every file.
     ConversionRequest request = asked;
-    // The book is read with the rules of the language it is spoken in.
     if (request.rulesLanguage.isEmpty()) {
         VoiceToken voice = request.voice;
         if (voice.isNull()) {
@@ -840,27 +842,22 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
         request.book.cover = cover.data;
         request.book.coverMimeType = cover.mimeType;
     }
-    Run run(request);
-    if (refuse(run))
-        return run.result;
-    m_busy = true;
-    m_cancelled = false;
-    emit started();
-    const quint32 startTicks = tickCount();
-    run.format = AudioFormat::create(request.format);
-    run.rate = std::clamp(request.rate, -10, 10);
-    Result<void> done;
-    if (Result<std::shared_ptr<SpeechThread>> speech = SpeechThread::shared(); speech) {
-        run.speech = std::move(speech).value();
-        run.voice = request.voice.isNull() ? run.speech->voices().value(0) : request.voice;
-    } else {
-        done = Error{speech.error()};
-    }
+    return request;
+}
+
+} // namespace
+
+Result<void> ConversionDriver::startRun(Run &run)
+{
+    run.format = AudioFormat::create(run.request.format);
+    run.rate = std::clamp(run.request.rate, -10, 10);
     run.made = QStringList(run.plan.size(), QString());
     run.kept = QList<bool>(run.plan.size(), false);
     run.playingMs = QList<qint64>(run.plan.size(), 0);
     run.encoder.setMaxRunning(m_maxParallelEncoders);
     m_encoder = &run.encoder;
+    // An MP3 made goes into the manifest at once: a conversion stopped later
+    // keeps it.
     connect(&run.encoder, &EncoderQueue::encoded, this, [&run](const QString &mp3Path) {
         const qsizetype i = run.byMp3.value(mp3Path, -1);
         if (i < 0)
@@ -871,38 +868,63 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
         run.keepManifest();
         run.made[i] = mp3Path;
     });
+    Result<std::shared_ptr<SpeechThread>> speech = SpeechThread::shared();
+    if (!speech)
+        return Error{speech.error()};
+    run.speech = std::move(speech).value();
+    run.voice = run.request.voice.isNull() ? run.speech->voices().value(0) : run.request.voice;
+    return {};
+}
 
-    if (done)
-        done = openFolder(run);
-    for (qsizetype i = 0; done && !m_cancelled && i < run.plan.size(); ++i)
-        done = convertPiece(run, i);
+void ConversionDriver::finishEncoding(Run &run)
+{
     // Pieces already spoken get their MP3 even when a later one failed.
     if (m_cancelled)
         run.encoder.cancelAll();
     else
         run.encoder.waitForAll();
     m_encoder = nullptr;
+}
+
+void ConversionDriver::recordFinished(Run &run, quint32 startTicks)
+{
+    ConversionResult &result = run.result;
+    result.seconds = roundedSeconds(tickCount() - startTicks);
+    result.message = completionMessage(result.seconds);
+    // The files are all there: statistics that cannot be kept are only
+    // logged, not a reason to report a failed conversion.
+    const Result<void> lengthWritten =
+        Settings::write(settings::ConvertedLength, qint64(run.request.text.size()));
+    if (!lengthWritten)
+        qWarning("%s", qPrintable(lengthWritten.error()));
+    const Result<void> reportWritten = Settings::write(run.format->reportSetting(), result.message);
+    if (!reportWritten)
+        qWarning("%s", qPrintable(reportWritten.error()));
+}
+
+ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
+{
+    const ConversionRequest request = settledRequest(asked);
+    Run run(request);
+    if (refuse(run))
+        return run.result;
+    m_busy = true;
+    m_cancelled = false;
+    emit started();
+    const quint32 startTicks = tickCount();
+    Result<void> done = startRun(run);
+    if (done)
+        done = openFolder(run);
+    for (qsizetype i = 0; done && !m_cancelled && i < run.plan.size(); ++i)
+        done = convertPiece(run, i);
+    finishEncoding(run);
     settleEncoderFailures(run);
     if (done && !m_cancelled)
         done = run.format->finishBook();
     listFolder(run, done);
     collectResult(run, done);
-
-    if (run.result.status == ConversionResult::Status::Finished) {
-        ConversionResult &result = run.result;
-        result.seconds = roundedSeconds(tickCount() - startTicks);
-        result.message = completionMessage(result.seconds);
-        // The files are all there: statistics that cannot be kept are only
-        // logged, not a reason to report a failed conversion.
-        const Result<void> lengthWritten =
-            Settings::write(settings::ConvertedLength, qint64(request.text.size()));
-        if (!lengthWritten)
-            qWarning("%s", qPrintable(lengthWritten.error()));
-        const Result<void> reportWritten =
-            Settings::write(run.format->reportSetting(), result.message);
-        if (!reportWritten)
-            qWarning("%s", qPrintable(reportWritten.error()));
-    }
+    if (run.result.status == ConversionResult::Status::Finished)
+        recordFinished(run, startTicks);
     m_busy = false;
     return run.result;
 }

@@ -216,15 +216,20 @@ signals:
 private:
     struct Run;
     bool refuse(Run &run);
+    // The format, the speech thread and the encoder queue of the run.
+    Result<void> startRun(Run &run);
     Result<void> openFolder(Run &run);
     Result<void> replaceClaimed(Run &run);
     void dropEarlierPieces(Run &run);
     Result<void> convertPiece(Run &run, qsizetype index);
     Result<QString> speakToPart(const QString &voiceId, int rate, const QString &finalPath,
                                 const QString &text, const AudioTags &tags);
+    void finishEncoding(Run &run);
     void settleEncoderFailures(Run &run);
     void listFolder(Run &run, Result<void> &done);
     void collectResult(Run &run, const Result<void> &done);
+    // The length and time of a finished conversion, kept in the settings.
+    void recordFinished(Run &run, quint32 startTicks);
     void stopNow();
 
     int m_maxParallelEncoders;
