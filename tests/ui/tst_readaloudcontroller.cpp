@@ -111,6 +111,7 @@ private slots:
     void startsAtAWord_data();
     void startsAtAWord();
     void rulesAreHeardWhileTheBoxIsHighlighted();
+    void sentenceStaysInViewWithAMargin_data();
     void sentenceStaysInViewWithAMargin();
 
 private:
@@ -216,13 +217,26 @@ void TestReadAloudController::rulesAreHeardWhileTheBoxIsHighlighted()
     QCOMPARE(reader.box->textCursor().position(), int(text.size()));
 }
 
+void TestReadAloudController::sentenceStaysInViewWithAMargin_data()
+{
+    // How many times a clause is said in each sentence.
+    QTest::addColumn<int>("clauses");
+    QTest::newRow("sentences of two lines") << 1;
+    QTest::newRow("sentences taller than the box") << 12;
+}
+
 void TestReadAloudController::sentenceStaysInViewWithAMargin()
 {
-    // Sentences of about two lines in a box of a few lines.
+    QFETCH(int, clauses);
     QStringList sentences;
-    for (int i = 1; i <= 40; ++i)
-        sentences << QStringLiteral("Aquesta és la frase número %1 del text llarg.").arg(i);
-    Reader reader(sentences.join(QLatin1Char(' ')));
+    for (int i = 1; i <= 40; ++i) {
+        QString sentence = QStringLiteral("Aquesta és la frase número %1").arg(i);
+        for (int c = 1; c < clauses; ++c)
+            sentence += QStringLiteral(", que no s'acaba mai fins que s'acaba");
+        sentences << sentence + QStringLiteral(" del text llarg.");
+    }
+    const QString text = sentences.join(QLatin1Char(' '));
+    Reader reader(text);
     reader.window.resize(240, 200);
     reader.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader.window));
@@ -231,37 +245,41 @@ void TestReadAloudController::sentenceStaysInViewWithAMargin()
     const int lineHeight = reader.box->cursorRect().height();
     QVERIFY2(height >= 7 * lineHeight && height < 12 * lineHeight,
              qPrintable(QStringLiteral("%1 / %2").arg(height).arg(lineHeight)));
-    // The first sentence that does not show whole on the first screen.
-    int firstHidden = 0;
-    for (; firstHidden < sentences.size(); ++firstHidden) {
+    const auto bottomOf = [&](int k) {
         QTextCursor end(reader.box->document());
-        end.setPosition(int(reader.box->toPlainText().indexOf(sentences.at(firstHidden)) +
-                            sentences.at(firstHidden).size()));
-        if (reader.box->cursorRect(end).bottom() > height)
-            break;
-    }
-    QVERIFY(firstHidden > 1 && firstHidden < 10);
+        end.setPosition(int(text.indexOf(sentences.at(k)) + sentences.at(k).size()));
+        return reader.box->cursorRect(end).bottom();
+    };
+    const bool tall = bottomOf(0) > height;
+    // The first sentence that starts below the first screen (short ones:
+    // that does not show whole on it).
+    int firstHidden = 1;
+    while (!tall && bottomOf(firstHidden) <= height)
+        ++firstHidden;
+    QVERIFY(firstHidden < 10);
 
+    const int checked = tall ? 2 : 4;
     reader.controller->setRate(10);
     reader.controller->speak();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.value(0)));
-    QTRY_VERIFY_WITH_TIMEOUT(reader.highlights.size() >= firstHidden + 4, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(reader.highlights.size() >= firstHidden + checked, 90000);
     reader.controller->stop();
     QTRY_VERIFY_WITH_TIMEOUT(!reader.controller->isReading(), 5000);
 
     // From there on each sentence is wholly in view, about two lines clear
-    // of both edges.
+    // of both edges; one taller than the box starts two lines from the top.
     const int margin = 2 * lineHeight;
-    for (int i = firstHidden; i < firstHidden + 4; ++i) {
+    for (int i = firstHidden; i < firstHidden + checked; ++i) {
         const Highlight &shown = reader.highlights.at(i);
         QCOMPARE(shown.text, sentences.at(i));
-        QVERIFY2(shown.top >= margin && shown.bottom <= height - margin,
-                 qPrintable(QStringLiteral("sentence %1: lines %2 to %3 of %4 (line %5)")
-                                .arg(i + 1)
-                                .arg(shown.top)
-                                .arg(shown.bottom)
-                                .arg(height)
-                                .arg(lineHeight)));
+        const bool placed = tall ? shown.top >= margin && shown.top < margin + lineHeight
+                                 : shown.top >= margin && shown.bottom <= height - margin;
+        QVERIFY2(placed, qPrintable(QStringLiteral("sentence %1: lines %2 to %3 of %4 (line %5)")
+                                        .arg(i + 1)
+                                        .arg(shown.top)
+                                        .arg(shown.bottom)
+                                        .arg(height)
+                                        .arg(lineHeight)));
     }
 }
 
