@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/readaloudcontroller.h"
 
+#include "documents/pronunciation.h"
 #include "speech/readaloud.h"
 #include "ui/veltranoapplication.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+
+#include <cmath>
 
 namespace veltrano {
 
@@ -40,15 +44,22 @@ void ReadAloudController::speak()
     QPlainTextEdit *box = m_controls.textEdit;
     const QTextCursor cursor = box->textCursor();
     const QString text = box->toPlainText();
-    qsizetype from = cursor.position();
+    qsizetype from = 0;
     qsizetype to = text.size();
     if (cursor.hasSelection()) {
         from = cursor.selectionStart();
         to = cursor.selectionEnd();
-    } else if (from >= to) {
-        from = 0;
+    } else {
+        from = ReadingRange::readingStart(text, cursor.position());
+        if (from >= to)
+            from = 0;
     }
-    m_range = ReadingRange(text, from, to);
+    // Heard as a conversion would speak it; loading is cheap next to
+    // applying them, which a conversion does for the whole text too.
+    const PronunciationRules rules = PronunciationRules::standard();
+    for (const QString &problem : rules.problems())
+        qWarning("%s", qPrintable(problem));
+    m_range = ReadingRange(text, from, to, rules, m_voice.language);
     m_sentenceStart = -1;
     m_stopAsked = false;
     m_textChanged = false;
@@ -83,7 +94,7 @@ void ReadAloudController::onSentenceReached(qsizetype position, qsizetype length
         return;
     QPlainTextEdit *box = m_controls.textEdit;
     const qsizetype start = m_range.toBox(position);
-    const qsizetype end = m_range.toBox(position + length);
+    const qsizetype end = m_range.toBoxEnd(position + length);
     m_sentenceStart = start;
 
     QTextEdit::ExtraSelection highlight;
@@ -99,7 +110,30 @@ void ReadAloudController::onSentenceReached(qsizetype position, qsizetype length
     QTextCursor cursor = box->textCursor();
     cursor.setPosition(int(start));
     box->setTextCursor(cursor);
-    box->ensureCursorVisible();
+    keepInView(start, end);
+}
+
+void ReadAloudController::keepInView(qsizetype start, qsizetype end)
+{
+    QPlainTextEdit *box = m_controls.textEdit;
+    QTextCursor first(box->document());
+    first.setPosition(int(start));
+    QTextCursor last(box->document());
+    last.setPosition(int(end));
+    const int height = box->viewport()->height();
+    const int lineHeight = std::max(1, box->cursorRect(first).height());
+    const int margin = 2 * lineHeight;
+    const int top = box->cursorRect(first).top();
+    const int bottom = box->cursorRect(last).bottom();
+    const bool fits = bottom - top + 2 * margin <= height;
+    if (fits ? top >= margin && bottom <= height - margin : top == margin)
+        return;
+    // Out of its place, the sentence goes to the top (below the margin):
+    // the box then moves once a screen, not at every sentence. The scroll
+    // bar counts lines, each as high as the cursor.
+    QScrollBar *bar = box->verticalScrollBar();
+    const int lines = int(std::floor(double(top - margin) / lineHeight));
+    bar->setValue(bar->value() + lines);
 }
 
 void ReadAloudController::onFinished()
@@ -112,7 +146,7 @@ void ReadAloudController::onFinished()
         if (!m_stopAsked && !m_textChanged) {
             QPlainTextEdit *box = m_controls.textEdit;
             QTextCursor cursor = box->textCursor();
-            cursor.setPosition(int(qMin<qsizetype>(m_range.toBox(m_range.spokenText().size()),
+            cursor.setPosition(int(qMin<qsizetype>(m_range.toBoxEnd(m_range.spokenText().size()),
                                                    box->document()->characterCount() - 1)));
             box->setTextCursor(cursor);
         }

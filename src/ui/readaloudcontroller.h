@@ -42,8 +42,10 @@ public:
     int rate() const { return m_rate; }
 
 public slots:
-    // From the cursor to the end, or the selection only; from the very end,
-    // the whole text again.
+    // From the start of the word at the cursor to the end, or the selection
+    // only; from the very end (or after the last word), the whole text again.
+    // The pronunciation rules are read afresh each time, so that what was
+    // just saved in their dialog is heard.
     void speak();
     // Stops; the cursor stays at the sentence being read.
     void stop();
@@ -51,6 +53,10 @@ public slots:
 private:
     void onSentenceReached(qsizetype position, qsizetype length);
     void onFinished();
+    // Scrolls so that the sentence [start, end) of the box is wholly in view
+    // with a margin above and below; one too tall for the box shows its
+    // start, with the margin above.
+    void keepInView(qsizetype start, qsizetype end);
     // While reading aloud the text box stays readable and scrollable, but
     // read-only; the buttons that would start something else are off.
     void setReading(bool reading);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/readingrange.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 namespace veltrano {
@@ -9,13 +11,67 @@ ReadingRange::ReadingRange(QStringView boxText, qsizetype from, qsizetype to)
     : m_boxStart(std::clamp<qsizetype>(from, 0, boxText.size()))
 {
     to = std::clamp<qsizetype>(to, m_boxStart, boxText.size());
-    m_spoken = boxText.mid(m_boxStart, to - m_boxStart).toString();
-    m_spoken.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    m_shown = boxText.mid(m_boxStart, to - m_boxStart).toString();
+    m_shown.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    m_spoken = m_shown;
+}
+
+ReadingRange::ReadingRange(QStringView boxText, qsizetype from, qsizetype to,
+                           const PronunciationRules &rules, QStringView language)
+    : ReadingRange(boxText, from, to)
+{
+    // The rules see the text as a conversion gives it to them: CR LF.
+    SpokenText spoken = rules.apply(m_shown, language);
+    m_spoken = std::move(spoken.text);
+    m_map = std::move(spoken.map);
 }
 
 qsizetype ReadingRange::toBox(qsizetype spokenPosition) const
 {
-    return boxPosition(m_spoken, m_boxStart, spokenPosition);
+    return boxPosition(m_shown, m_boxStart, m_map.shownPosition(spokenPosition));
+}
+
+qsizetype ReadingRange::toBoxEnd(qsizetype spokenEnd) const
+{
+    return boxPosition(m_shown, m_boxStart, m_map.shownEnd(spokenEnd));
+}
+
+qsizetype ReadingRange::readingStart(QStringView boxText, qsizetype caret)
+{
+    // Words never cross a line end, so one line at a time is enough, and a
+    // long text is not scanned as a whole.
+    qsizetype position = std::clamp<qsizetype>(caret, 0, boxText.size());
+    qsizetype lineStart = position > 0 ? boxText.lastIndexOf(u'\n', position - 1) + 1 : 0;
+    bool caretLine = true;
+    while (lineStart < boxText.size()) {
+        qsizetype lineEnd = boxText.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = boxText.size();
+        // The finder keeps a pointer to the characters: the copy must live as long.
+        const QString line = boxText.mid(lineStart, lineEnd - lineStart).toString();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
+        const qsizetype local = caretLine ? position - lineStart : 0;
+        finder.setPosition(local);
+        // Word boundaries follow Unicode, so "l'home" and "col·lecció" are
+        // one word each and a caret in "home" goes back to the "l".
+        if (caretLine && local < line.size()) {
+            if (!finder.isAtBoundary())
+                finder.toPreviousBoundary();
+            if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+                return lineStart + finder.position();
+            finder.setPosition(local);
+        }
+        if (!caretLine && finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem &&
+            !line.isEmpty())
+            return lineStart;
+        while (finder.toNextBoundary() >= 0 && finder.position() < line.size()) {
+            if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+                return lineStart + finder.position();
+        }
+        caretLine = false;
+        lineStart = lineEnd + 1;
+    }
+    return boxText.size();
 }
 
 qsizetype ReadingRange::boxPosition(QStringView spoken, qsizetype boxStart,

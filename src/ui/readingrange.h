@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "documents/pronunciation.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -8,21 +10,34 @@ namespace veltrano {
 
 // A stretch of the text box that is read aloud: the text handed to speech,
 // with its line ends as CR LF (as the window's text accessor gives the whole
-// text), and the way back from a position in that text to one in the box,
-// where every line end is one LF. Positions are UTF-16 units, as the speech
-// binding reports them.
+// text) and the pronunciation rules applied (as a conversion speaks it), and
+// the way back from a position in that text to one in the box, where every
+// line end is one LF. Positions are UTF-16 units, as the speech binding
+// reports them.
 class ReadingRange
 {
 public:
     ReadingRange() = default;
-    // The stretch [from, to) of the box's text.
+    // The stretch [from, to) of the box's text, spoken as it stands.
     ReadingRange(QStringView boxText, qsizetype from, qsizetype to);
+    // The same, with the rules of `language` applied.
+    ReadingRange(QStringView boxText, qsizetype from, qsizetype to, const PronunciationRules &rules,
+                 QStringView language);
 
     const QString &spokenText() const { return m_spoken; }
     qsizetype boxStart() const { return m_boxStart; }
 
-    // The box position of a position in the spoken text; see boxPosition().
+    // The box position of a position in the spoken text: a position inside
+    // what a rule put in goes to the start of what it replaced.
     qsizetype toBox(qsizetype spokenPosition) const;
+    // The box end of a spoken stretch that ends at `spokenEnd`: an end inside
+    // what a rule put in takes all of what it replaced.
+    qsizetype toBoxEnd(qsizetype spokenEnd) const;
+
+    // Where reading from the caret at `caret` starts in `boxText`: at the
+    // start of the word the caret is before or inside, else at the start of
+    // the next word. boxText.size() when no word follows the caret.
+    static qsizetype readingStart(QStringView boxText, qsizetype caret);
 
     // The box position of `spokenPosition` in `spoken`, a stretch that starts
     // at `boxStart` in the box: each CR LF counts one, a position between CR
@@ -32,7 +47,10 @@ public:
     static qsizetype boxPosition(QStringView spoken, qsizetype boxStart, qsizetype spokenPosition);
 
 private:
+    // The stretch with CR LF line ends, before the rules.
+    QString m_shown;
     QString m_spoken;
+    PositionMap m_map;
     qsizetype m_boxStart = 0;
 };
 

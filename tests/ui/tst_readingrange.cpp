@@ -80,6 +80,77 @@ private slots:
         const ReadingRange range(box, from, box.size());
         QCOMPARE(range.toBox(spokenPosition), boxPosition);
     }
+
+    // With the rules applied: spoken -> text as shown with CR LF -> box.
+    void throughTheRules_data()
+    {
+        QTest::addColumn<qsizetype>("from");
+        // A position in the spoken text, and where a stretch that starts
+        // (or ends) there is in the box.
+        QTest::addColumn<qsizetype>("spokenPosition");
+        QTest::addColumn<qsizetype>("boxStart");
+        QTest::addColumn<qsizetype>("boxEnd");
+        // "La senyora Puig.\r\nEl doctor Vila.": box "La Sra. Puig.\nEl Dr. Vila."
+        QTest::newRow("before the first rule")
+            << qsizetype(0) << qsizetype(3) << qsizetype(3) << qsizetype(3);
+        QTest::newRow("inside a replacement")
+            << qsizetype(0) << qsizetype(6) << qsizetype(3) << qsizetype(7);
+        QTest::newRow("end of a replacement")
+            << qsizetype(0) << qsizetype(10) << qsizetype(7) << qsizetype(7);
+        QTest::newRow("after a replacement and a line end")
+            << qsizetype(0) << qsizetype(18) << qsizetype(14) << qsizetype(14);
+        QTest::newRow("after two replacements")
+            << qsizetype(0) << qsizetype(28) << qsizetype(21) << qsizetype(21);
+        QTest::newRow("end of the text")
+            << qsizetype(0) << qsizetype(33) << qsizetype(26) << qsizetype(26);
+        // From "Puig.": "Puig.\r\nEl doctor Vila."
+        QTest::newRow("range in the middle")
+            << qsizetype(8) << qsizetype(14) << qsizetype(17) << qsizetype(20);
+    }
+    void throughTheRules()
+    {
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, spokenPosition);
+        QFETCH(qsizetype, boxStart);
+        QFETCH(qsizetype, boxEnd);
+        const QString box = QStringLiteral("La Sra. Puig.\nEl Dr. Vila.");
+        PronunciationRules rules;
+        rules.addText(u"Sra.\tsenyora\nDr.\tdoctor\n", QStringLiteral("rules.tsv"));
+        QVERIFY(rules.problems().isEmpty());
+        const ReadingRange range(box, from, box.size(), rules, u"ca");
+        QCOMPARE(range.spokenText(),
+                 QStringLiteral("La senyora Puig.\r\nEl doctor Vila.").mid(from == 0 ? 0 : 11));
+        QCOMPARE(range.toBox(spokenPosition), boxStart);
+        QCOMPARE(range.toBoxEnd(spokenPosition), boxEnd);
+    }
+
+    void readingStart_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<qsizetype>("caret");
+        QTest::addColumn<qsizetype>("start");
+        QTest::newRow("inside a word") << "Bon dia." << qsizetype(5) << qsizetype(4);
+        QTest::newRow("at a word's start") << "Bon dia." << qsizetype(4) << qsizetype(4);
+        QTest::newRow("at a word's end: the next word")
+            << "Bon dia." << qsizetype(3) << qsizetype(4);
+        QTest::newRow("in a run of blanks") << "Bon    dia." << qsizetype(5) << qsizetype(7);
+        QTest::newRow("inside a word with a middle dot")
+            << QString::fromUtf8("La col·lecció.") << qsizetype(9) << qsizetype(3);
+        QTest::newRow("after an apostrophe") << "L'home." << qsizetype(4) << qsizetype(0);
+        QTest::newRow("inside a number") << "Fa 12,5 graus." << qsizetype(6) << qsizetype(3);
+        QTest::newRow("across blank lines") << "Fi.\n\n  Ara." << qsizetype(3) << qsizetype(7);
+        QTest::newRow("at a line's start") << "Fi.\nAra." << qsizetype(4) << qsizetype(4);
+        QTest::newRow("after the last word: none") << "Fi. " << qsizetype(2) << qsizetype(4);
+        QTest::newRow("at the end: none") << "Fi." << qsizetype(3) << qsizetype(3);
+        QTest::newRow("beyond the end: none") << "Fi." << qsizetype(9) << qsizetype(3);
+    }
+    void readingStart()
+    {
+        QFETCH(QString, box);
+        QFETCH(qsizetype, caret);
+        QFETCH(qsizetype, start);
+        QCOMPARE(ReadingRange::readingStart(box, caret), start);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReadingRange)
