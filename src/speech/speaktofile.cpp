@@ -37,6 +37,12 @@ SpeakToFileJob::~SpeakToFileJob()
     }
 }
 
+void SpeakToFileJob::setPauses(const Pauses &pauses, const QList<qsizetype> &chapterStarts)
+{
+    m_pauses = pauses;
+    m_chapterStarts = chapterStarts;
+}
+
 void SpeakToFileJob::start()
 {
     if (m_started)
@@ -67,6 +73,8 @@ void SpeakToFileJob::start()
     job.text = m_text;
     job.voiceId = m_voiceId;
     job.rate = m_rate;
+    job.pauses = m_pauses;
+    job.chapterStarts = m_chapterStarts;
     job.sink = sink;
     // Into a file a mark comes as the samples before it have been written,
     // on the speech thread.

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace veltrano {
+
+// Silence added before a sentence, in milliseconds, by what parts it from the
+// sentence before it, so that the structure of the text is heard. 0 adds
+// nothing. Nothing is added before the first sentence of a text.
+struct Pauses
+{
+    // Two sentences of one paragraph: the engines already leave a short
+    // gap there (eSpeak NG about 0.3 s at speed 0), which sounds right.
+    int sentence = 0;
+    // A line break between them: a reader's breath between paragraphs.
+    int paragraph = 600;
+    // The sentence starts a chapter: long enough to hear a new part begin.
+    int chapter = 1500;
+    // The sentence follows a heading: the title stands apart from its text.
+    int heading = 800;
+
+    static constexpr int Max = 10000;
+    bool operator==(const Pauses &other) const = default;
+
+    enum Kind { None, Sentence, Paragraph, Chapter, Heading };
+    int ms(Kind kind) const;
+
+    // What parts the sentence at `start` from the one that ends at
+    // `previousEnd` (-1: it is the first; positions in `text`).
+    // `chapterStarts` are where the chapters start in `text`; without any, a
+    // heading starts a chapter. A heading is a line of at most
+    // HeadingChars characters, that does not end as a sentence does (. ! ?
+    // … : ; ,), between line breaks or the text's ends, followed by more text.
+    // Precedence: chapter, then heading, then paragraph, then sentence.
+    static Kind kindBefore(QStringView text, qsizetype previousStart, qsizetype previousEnd,
+                           qsizetype start, const QList<qsizetype> &chapterStarts);
+    static constexpr qsizetype HeadingChars = 80;
+    // Whether the stretch of `text` is a heading line, as above.
+    static bool isHeading(QStringView text, qsizetype from, qsizetype to);
+    // The kinds of break a text holds, one letter each ("spch"), for telling
+    // which pause values its audio depends on.
+    static QString kindsIn(QStringView text, const QList<qsizetype> &chapterStarts);
+    // The values of the kinds listed, e.g. "p600;h800": the same for two sets
+    // of pauses when the text would sound the same with either.
+    QString signature(const QString &kinds) const;
+};
+
+} // namespace veltrano
