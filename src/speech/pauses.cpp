@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/pauses.h"
 
+#include "platform/settings.h"
+
 #include <algorithm>
 
 namespace veltrano {
@@ -31,6 +33,29 @@ std::pair<qsizetype, qsizetype> lineAround(QStringView text, qsizetype at)
 }
 
 } // namespace
+
+Pauses Pauses::stored()
+{
+    // A setting that cannot be read is its default, as the range is.
+    Pauses pauses;
+    pauses.sentence = Settings::read(settings::SentencePause).valueOr(pauses.sentence);
+    pauses.paragraph = Settings::read(settings::ParagraphPause).valueOr(pauses.paragraph);
+    pauses.chapter = Settings::read(settings::ChapterPause).valueOr(pauses.chapter);
+    pauses.heading = Settings::read(settings::HeadingPause).valueOr(pauses.heading);
+    return pauses;
+}
+
+Result<void> Pauses::store() const
+{
+    for (const auto &[setting, value] : {std::pair{&settings::SentencePause, sentence},
+                                         std::pair{&settings::ParagraphPause, paragraph},
+                                         std::pair{&settings::ChapterPause, chapter},
+                                         std::pair{&settings::HeadingPause, heading}}) {
+        if (Result<void> written = Settings::write(*setting, value); !written)
+            return written;
+    }
+    return {};
+}
 
 int Pauses::ms(Kind kind) const
 {

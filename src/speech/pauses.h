@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -23,6 +25,11 @@ struct Pauses
     int heading = 800;
 
     static constexpr int Max = 10000;
+
+    // Those the user chose in the window (the defaults above where none
+    // was), and storing them.
+    static Pauses stored();
+    Result<void> store() const;
     bool operator==(const Pauses &other) const = default;
 
     enum Kind { None, Sentence, Paragraph, Chapter, Heading };

@@ -866,6 +866,27 @@ private slots:
                  kinds);
     }
 
+    // The window's choice is kept in the settings and read back whole; with
+    // nothing stored, the defaults are the ones of Pauses.
+    void storedPausesRoundTrip()
+    {
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const Pauses nothingStored = Pauses::stored();
+        const Pauses chosen{150, 900, 2500, 0};
+        const Result<void> stored = chosen.store();
+        const Pauses readBack = Pauses::stored();
+        const QString paragraph =
+            ProfileStrings::read(QStringLiteral("veltrano.ini"), QStringLiteral("Pauses"),
+                                 QStringLiteral("Paragraf"), QString());
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(nothingStored, Pauses());
+        QVERIFY2(stored, qPrintable(stored.ok() ? QString() : stored.error()));
+        QCOMPARE(readBack, chosen);
+        QCOMPARE(paragraph, QStringLiteral("900"));
+    }
+
     void pauseThenResumeGoesOn()
     {
         if (!speakersReachable())
