@@ -37,10 +37,12 @@ SpeakToFileJob::~SpeakToFileJob()
     }
 }
 
-void SpeakToFileJob::setPauses(const Pauses &pauses, const QList<qsizetype> &chapterStarts)
+void SpeakToFileJob::setPauses(const Pauses &pauses, const QList<qsizetype> &chapterStarts,
+                               qsizetype pausesFrom)
 {
     m_pauses = pauses;
     m_chapterStarts = chapterStarts;
+    m_pausesFrom = pausesFrom;
 }
 
 void SpeakToFileJob::start()
@@ -75,6 +77,7 @@ void SpeakToFileJob::start()
     job.rate = m_rate;
     job.pauses = m_pauses;
     job.chapterStarts = m_chapterStarts;
+    job.pausesFrom = m_pausesFrom;
     job.sink = sink;
     // Into a file a mark comes as the samples before it have been written,
     // on the speech thread.

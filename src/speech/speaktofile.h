@@ -51,9 +51,11 @@ public:
     ~SpeakToFileJob() override;
 
     // Before start(): silence added before sentences (none by default), with
-    // the chapters' UTF-16 positions in the text. A sentence's sample is
-    // still where its voice starts, after the silence.
-    void setPauses(const Pauses &pauses, const QList<qsizetype> &chapterStarts = {});
+    // the chapters' UTF-16 positions in the text; no pause follows a
+    // sentence that starts before `pausesFrom` (a spoken header). A
+    // sentence's sample is still where its voice starts, after the silence.
+    void setPauses(const Pauses &pauses, const QList<qsizetype> &chapterStarts = {},
+                   qsizetype pausesFrom = 0);
 
     // Starts once; a file that cannot be created, or no engine, ends the job
     // at once (finished() still comes through the event loop).
@@ -81,6 +83,7 @@ private:
     int m_rate = 0;
     Pauses m_pauses{0, 0, 0, 0};
     QList<qsizetype> m_chapterStarts;
+    qsizetype m_pausesFrom = 0;
     std::shared_ptr<SpeechThread> m_thread;
     std::shared_ptr<Mailbox> m_mailbox;
     quint64 m_job = 0;

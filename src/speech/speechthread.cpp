@@ -93,8 +93,10 @@ public:
         // The pause goes before the mark, so that the sentence's sample is
         // where its voice starts.
         const qsizetype at = position + offset;
-        const Pauses::Kind kind =
-            Pauses::kindBefore(m_job.text, m_previousStart, m_previousEnd, at, m_job.chapterStarts);
+        const Pauses::Kind kind = m_previousStart < m_job.pausesFrom
+                                      ? Pauses::None
+                                      : Pauses::kindBefore(m_job.text, m_previousStart,
+                                                           m_previousEnd, at, m_job.chapterStarts);
         addSilence(m_job.pauses.ms(kind));
         m_previousStart = at;
         m_previousEnd = at + length;

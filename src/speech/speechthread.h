@@ -69,6 +69,9 @@ public:
         // chapterStarts are UTF-16 positions in `text`.
         Pauses pauses{0, 0, 0, 0};
         QList<qsizetype> chapterStarts;
+        // Where the text proper starts, after an announcement (a file's
+        // spoken header): no pause follows what comes before it.
+        qsizetype pausesFrom = 0;
         // May be null: then the voice and speed stay those above.
         std::shared_ptr<SpeechSettings> settings;
         // Speech thread, or the sink's own thread as the audio is heard (see
