@@ -194,6 +194,10 @@
         <source>&amp;Pronunciació...</source>
         <translation>&amp;Pronunciació...</translation>
     </message>
+    <message>
+        <source>P&amp;auses...</source>
+        <translation>P&amp;auses...</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -415,6 +419,33 @@ Carpeta: %2</translation>
     <message>
         <source>Convertint «%1»</source>
         <translation>Convertint «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PausesDialog</name>
+    <message>
+        <source>Pauses</source>
+        <translation>Pauses</translation>
+    </message>
+    <message>
+        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</source>
+        <translation>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</translation>
+    </message>
+    <message>
+        <source>Entre &amp;frases d&apos;un paràgraf:</source>
+        <translation>Entre &amp;frases d&apos;un paràgraf:</translation>
+    </message>
+    <message>
+        <source>Entre &amp;paràgrafs:</source>
+        <translation>Entre &amp;paràgrafs:</translation>
+    </message>
+    <message>
+        <source>Abans d&apos;un &amp;capítol:</source>
+        <translation>Abans d&apos;un &amp;capítol:</translation>
+    </message>
+    <message>
+        <source>Després d&apos;un &amp;títol:</source>
+        <translation>Després d&apos;un &amp;títol:</translation>
     </message>
 </context>
 <context>

@@ -194,6 +194,10 @@
         <source>&amp;Pronunciació...</source>
         <translation>&amp;Pronunciation...</translation>
     </message>
+    <message>
+        <source>P&amp;auses...</source>
+        <translation>P&amp;auses...</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -415,6 +419,33 @@ Folder: %2</translation>
     <message>
         <source>Convertint «%1»</source>
         <translation>Converting “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PausesDialog</name>
+    <message>
+        <source>Pauses</source>
+        <translation>Pauses</translation>
+    </message>
+    <message>
+        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</source>
+        <translation>Silence added before each sentence, in milliseconds, by what parts it from the one before. 0 adds none.</translation>
+    </message>
+    <message>
+        <source>Entre &amp;frases d&apos;un paràgraf:</source>
+        <translation>Between &amp;sentences of a paragraph:</translation>
+    </message>
+    <message>
+        <source>Entre &amp;paràgrafs:</source>
+        <translation>Between &amp;paragraphs:</translation>
+    </message>
+    <message>
+        <source>Abans d&apos;un &amp;capítol:</source>
+        <translation>Before a &amp;chapter:</translation>
+    </message>
+    <message>
+        <source>Després d&apos;un &amp;títol:</source>
+        <translation>After a &amp;heading:</translation>
     </message>
 </context>
 <context>

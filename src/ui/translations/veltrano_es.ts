@@ -194,6 +194,10 @@
         <source>&amp;Pronunciació...</source>
         <translation>&amp;Pronunciación...</translation>
     </message>
+    <message>
+        <source>P&amp;auses...</source>
+        <translation>P&amp;ausas...</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -416,6 +420,33 @@ Carpeta: %2</translation>
     <message>
         <source>Convertint «%1»</source>
         <translation>Convirtiendo «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::PausesDialog</name>
+    <message>
+        <source>Pauses</source>
+        <translation>Pausas</translation>
+    </message>
+    <message>
+        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</source>
+        <translation>Silencio añadido antes de cada frase, en milisegundos, según lo que la separa de la anterior. 0 no añade nada.</translation>
+    </message>
+    <message>
+        <source>Entre &amp;frases d&apos;un paràgraf:</source>
+        <translation>Entre &amp;frases de un párrafo:</translation>
+    </message>
+    <message>
+        <source>Entre &amp;paràgrafs:</source>
+        <translation>Entre &amp;párrafos:</translation>
+    </message>
+    <message>
+        <source>Abans d&apos;un &amp;capítol:</source>
+        <translation>Antes de un &amp;capítulo:</translation>
+    </message>
+    <message>
+        <source>Després d&apos;un &amp;títol:</source>
+        <translation>Después de un &amp;título:</translation>
     </message>
 </context>
 <context>
