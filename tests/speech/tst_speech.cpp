@@ -1096,6 +1096,39 @@ private slots:
         QVERIFY(!reader.isReading());
     }
 
+    // The pauses are heard through the speakers too: the sound of two
+    // paragraphs lasts the paragraph pause longer.
+    void readAloudPauses()
+    {
+        if (!speakersReachable())
+            QSKIP("No sound server");
+        const QString text = QStringLiteral("Bon dia a tothom.\n\nDemà plourà molt.");
+        const auto soundWith = [&](const Pauses &pauses, qsizetype &length) {
+            ReadAloud reader;
+            EndLog log;
+            log.attach(reader);
+            SinkRecorder recorder(22050);
+            QVERIFY(recorder.start());
+            const qsizetype before = recorder.samples();
+            reader.setPauses(pauses);
+            reader.start(text, firstVoice(), 0);
+            QVERIFY(reader.isReading());
+            QTRY_COMPARE_WITH_TIMEOUT(log.count, 1, 20000);
+            // What is still on its way from the sink.
+            QTest::qWait(300);
+            recorder.poll();
+            length = recorder.soundLength(before);
+        };
+        qsizetype plain = 0;
+        qsizetype paused = 0;
+        soundWith({0, 0, 0, 0}, plain);
+        if (QTest::currentTestFailed())
+            return;
+        soundWith({0, 2000, 0, 0}, paused);
+        const double added = double(paused - plain) / 22050;
+        QVERIFY2(qAbs(added - 2.0) < 0.3, qPrintable(QString::number(added)));
+    }
+
     void stopStopsReadingAloud()
     {
         if (!speakersReachable())
