@@ -79,12 +79,28 @@ bool Pauses::isHeading(QStringView text, qsizetype from, qsizetype to)
     const QStringView line = text.mid(from, to - from).trimmed();
     if (line.isEmpty() || line.size() > HeadingChars || endsLikeSentence(line.back()))
         return false;
-    // It stands on its own lines, and text follows it.
-    if (from > 0 && !isLineBreak(text.at(from - 1)))
-        return false;
+    // It starts the text or follows a blank line: the first line of a
+    // hard-wrapped paragraph is no heading unless the next rule says so.
+    if (from > 0) {
+        qsizetype i = from - 1; // the line break before it
+        if (!isLineBreak(text.at(i)))
+            return false;
+        while (i > 0 && text.at(i - 1).isSpace() && !isLineBreak(text.at(i - 1)))
+            --i;
+        if (i > 0 && !isLineBreak(text.at(i - 1)))
+            return false;
+    }
     if (to >= text.size() || !isLineBreak(text.at(to)))
         return false;
-    return !text.mid(to).trimmed().isEmpty();
+    // Text follows, after a blank line or on a line of its own that does not
+    // go on with a sentence (a wrapped line starts in lower case).
+    bool blankLine = false;
+    qsizetype i = to + 1;
+    for (; i < text.size() && text.at(i).isSpace(); ++i)
+        blankLine = blankLine || isLineBreak(text.at(i));
+    if (i >= text.size())
+        return false;
+    return blankLine || !text.at(i).isLower();
 }
 
 Pauses::Kind Pauses::kindBefore(QStringView text, qsizetype previousStart, qsizetype previousEnd,

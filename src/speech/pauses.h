@@ -39,8 +39,13 @@ struct Pauses
     // `previousEnd` (-1: it is the first; positions in `text`).
     // `chapterStarts` are where the chapters start in `text`; without any, a
     // heading starts a chapter. A heading is a line of at most
-    // HeadingChars characters, that does not end as a sentence does (. ! ?
-    // … : ; ,), between line breaks or the text's ends, followed by more text.
+    // HeadingChars characters that does not end as a sentence does (. ! ?
+    // … : ; ,), at the text's start or after a blank line, followed by a
+    // blank line or by a line that does not start in lower case (which
+    // tells it from the first line of a hard-wrapped paragraph). The
+    // engines cut a sentence at a blank line; a heading followed by a single
+    // line break is spoken with its text, so it gets no pause of its own
+    // after it.
     // Precedence: chapter, then heading, then paragraph, then sentence.
     static Kind kindBefore(QStringView text, qsizetype previousStart, qsizetype previousEnd,
                            qsizetype start, const QList<qsizetype> &chapterStarts);

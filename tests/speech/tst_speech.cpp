@@ -853,6 +853,13 @@ private slots:
             << QStringLiteral("Títol\nHola, adéu") << true << QStringLiteral("ph");
         QTest::newRow("last line is no heading")
             << QStringLiteral("Hola.\nAdéu") << false << QStringLiteral("p");
+        QTest::newRow("wrapped line is no heading")
+            << QStringLiteral("Hola.\n\nEra una nit\nfosca i freda. Adéu.") << false
+            << QStringLiteral("sp");
+        QTest::newRow("line after text is no heading")
+            << QStringLiteral("Hola.\nEra una nit\nFosca. Adéu.") << false << QStringLiteral("sp");
+        QTest::newRow("heading after a blank line")
+            << QStringLiteral("Hola.\n\nCapítol dos\n\nAdéu.") << false << QStringLiteral("pch");
         QTest::newRow("long line is no heading")
             << (QString(90, QLatin1Char('a')) + QStringLiteral("\nHola")) << false
             << QStringLiteral("p");
