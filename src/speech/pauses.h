@@ -14,8 +14,10 @@ namespace veltrano {
 // nothing. Nothing is added before the first sentence of a text.
 struct Pauses
 {
-    // Two sentences of one paragraph: the engines already leave a short
-    // gap there (eSpeak NG about 0.3 s at speed 0), which sounds right.
+    // Two sentences of one paragraph: the engines already leave a gap there
+    // (Festival starts each sentence with 0.3 to 0.5 s of quiet; eSpeak NG
+    // ends one with its falling tone and a short silence), which is how a
+    // reader goes on.
     int sentence = 0;
     // A line break between them: a reader's breath between paragraphs.
     int paragraph = 600;
