@@ -103,6 +103,12 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     request.baseFolder = options.baseFolder;
     request.resume = options.resume;
     request.replace = options.replace;
+    // The window's pauses, each replaced by the one given here.
+    request.pauses = Pauses::stored();
+    request.pauses.sentence = options.sentencePause.value_or(request.pauses.sentence);
+    request.pauses.paragraph = options.paragraphPause.value_or(request.pauses.paragraph);
+    request.pauses.chapter = options.chapterPause.value_or(request.pauses.chapter);
+    request.pauses.heading = options.headingPause.value_or(request.pauses.heading);
     request.book = book;
     request.source =
         options.fromStdin ? QStringLiteral("-") : QFileInfo(options.input).absoluteFilePath();

@@ -78,6 +78,33 @@ Result<Options> parseOptions(const QStringList &arguments)
         QStringLiteral("rate"),
         QCoreApplication::translate("VeltranoConvert", "Speed from -10 to 10 (0 is normal)."),
         QStringLiteral("N"));
+    const QString pauseValue = QStringLiteral("MS");
+    const QCommandLineOption sentencePauseOption(
+        QStringLiteral("sentence-pause"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Silence added between two sentences of a paragraph, in "
+                                    "milliseconds (0 to 10000; 0 adds none)."),
+        pauseValue);
+    const QCommandLineOption paragraphPauseOption(
+        QStringLiteral("paragraph-pause"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Silence added where a line break parts two sentences, in milliseconds."),
+        pauseValue);
+    const QCommandLineOption chapterPauseOption(
+        QStringLiteral("chapter-pause"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Silence added before a chapter, in milliseconds (a heading "
+                                    "starts one in a text without chapters)."),
+        pauseValue);
+    const QCommandLineOption headingPauseOption(
+        QStringLiteral("heading-pause"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Silence added after a heading (a line of up to 80 characters that does not end "
+            "with . ! ? : ; or , and is followed by text), in milliseconds. Without these "
+            "options, the pauses chosen last in the window are used."),
+        pauseValue);
     const QCommandLineOption noResumeOption(
         QStringLiteral("no-resume"),
         QCoreApplication::translate("VeltranoConvert",
@@ -116,8 +143,9 @@ Result<Options> parseOptions(const QStringList &arguments)
             "Speak nothing; print one line per output file: its path, the offset of its first "
             "character in the cleaned text and its length in characters (tab-separated)."));
     parser.addOptions({nameOption, wavOption, singleOption, splitOption, notesOption, outputOption,
-                       voiceOption, rateOption, noResumeOption, replaceOption, rulesOption,
-                       noDefaultRulesOption, listOption, planOption});
+                       voiceOption, rateOption, sentencePauseOption, paragraphPauseOption,
+                       chapterPauseOption, headingPauseOption, noResumeOption, replaceOption,
+                       rulesOption, noDefaultRulesOption, listOption, planOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("VeltranoConvert",
@@ -148,6 +176,22 @@ Result<Options> parseOptions(const QStringList &arguments)
                                                 "\"%1\".")
                              .arg(text)};
         options.rate = *rate;
+    }
+    for (const auto &[option, pause] : {std::pair{&sentencePauseOption, &options.sentencePause},
+                                        std::pair{&paragraphPauseOption, &options.paragraphPause},
+                                        std::pair{&chapterPauseOption, &options.chapterPause},
+                                        std::pair{&headingPauseOption, &options.headingPause}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString text = parser.value(*option);
+        const Result<int> ms = Settings::parseInteger(text);
+        if (!ms || *ms < 0 || *ms > 10000)
+            return Error{QCoreApplication::translate(
+                             "VeltranoConvert",
+                             "--%1 takes a whole number of milliseconds from 0 to 10000, not "
+                             "\"%2\".")
+                             .arg(option->names().constFirst(), text)};
+        *pause = *ms;
     }
     if (parser.isSet(splitOption)) {
         const QString how = parser.value(splitOption);

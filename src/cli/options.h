@@ -48,6 +48,13 @@ struct Options
     std::optional<QString> voice;
     // -10..10 when --rate was given.
     std::optional<int> rate;
+    // --sentence-pause, --paragraph-pause, --chapter-pause, --heading-pause:
+    // milliseconds 0..10000 when given (the others are those stored by the
+    // window).
+    std::optional<int> sentencePause;
+    std::optional<int> paragraphPause;
+    std::optional<int> chapterPause;
+    std::optional<int> headingPause;
     // --rules: more pronunciation rules files, applied after the user's own
     // and before the shipped ones, in the order given.
     QStringList rulesFiles;

@@ -325,8 +325,10 @@ void ConversionDriver::stopNow()
 }
 
 Result<QString> ConversionDriver::speakToPart(const QString &voiceId, int rate,
-                                              const QString &finalPath, const QString &text,
-                                              const AudioTags &tags)
+                                              const Pauses &pauses,
+                                              const QList<qsizetype> &chapterStarts,
+                                              qsizetype headerLength, const QString &finalPath,
+                                              const QString &text, const AudioTags &tags)
 {
     // Spoken into a hidden name in the same folder, never into a final name:
     // a file of that name may be the user's, or an earlier run's that an MP3
@@ -341,6 +343,8 @@ Result<QString> ConversionDriver::speakToPart(const QString &voiceId, int rate,
     // The speech thread speaks while this thread's event loop goes on turning
     // for encoders, timers, the window and its Cancel.
     SpeakToFileJob job(partPath, text, voiceId, rate);
+    // The file's spoken header is followed by the engine's own gap only.
+    job.setPauses(pauses, chapterStarts, headerLength);
     m_speaking = &job;
     const Result<RenderedAudio> spoken = m_cancelled ? Result<RenderedAudio>(Error{}) : job.run();
     m_speaking = nullptr;
@@ -671,11 +675,25 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const QString finalPath = basePath + u'.' + format.extension();
     const QString spokenText =
         file.header + run.spoken.text.mid(file.spokenOffset, file.spokenLength);
+    // The chapters that start in the piece, placed in its text (after its
+    // header).
+    QList<qsizetype> chapterStarts, bodyChapterStarts;
+    for (const Chapter &chapter : request.book.chapters) {
+        const qsizetype at = run.spoken.map.spokenPosition(chapter.offset) - file.spokenOffset;
+        if (at >= 0 && at < file.spokenLength) {
+            chapterStarts.append(file.header.size() + at);
+            bodyChapterStarts.append(at);
+        }
+    }
     Manifest::Entry entry;
     entry.name = QFileInfo(finalPath).fileName();
     entry.hash = Manifest::hashText(spokenText);
     entry.voice = run.voice.id;
     entry.rate = run.rate;
+    // Only the pauses the piece has a place for: another paragraph pause
+    // leaves a piece without paragraphs as it was.
+    entry.pauses = request.pauses.signature(
+        Pauses::kindsIn(QStringView(spokenText).sliced(file.header.size()), bodyChapterStarts));
     entry.format = format.extension();
     entry.singleFile = request.singleFile;
     const AudioTags tags = tagsFor(request, run.plan, i, run.voice, run.rate);
@@ -715,8 +733,9 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // The earlier file and its entry stay until the new one replaces them:
     // a run stopped before that leaves the folder as it was.
     emit writing(finalPath);
-    const Result<QString> part = speakToPart(
-        run.voice.id, run.rate, basePath + u'.' + spokenFormat().extension(), spokenText, tags);
+    const Result<QString> part =
+        speakToPart(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
+                    basePath + u'.' + spokenFormat().extension(), spokenText, tags);
     if (!part)
         return Error{part.error()};
     run.playingMs[i] = m_lastPlayingMs;

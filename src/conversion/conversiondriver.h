@@ -7,6 +7,7 @@
 #include "documents/document.h"
 #include "documents/pronunciation.h"
 #include "platform/result.h"
+#include "speech/pauses.h"
 #include "speech/voicetoken.h"
 
 #include <QList>
@@ -63,6 +64,9 @@ struct ConversionRequest
     // (-10..10).
     VoiceToken voice;
     int rate = 0;
+    // Silence before sentences; a chapter pause where a chapter of book
+    // starts.
+    Pauses pauses;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.
@@ -222,8 +226,10 @@ private:
     Result<void> replaceClaimed(Run &run);
     void dropEarlierPieces(Run &run);
     Result<void> convertPiece(Run &run, qsizetype index);
-    Result<QString> speakToPart(const QString &voiceId, int rate, const QString &finalPath,
-                                const QString &text, const AudioTags &tags);
+    Result<QString> speakToPart(const QString &voiceId, int rate, const Pauses &pauses,
+                                const QList<qsizetype> &chapterStarts, qsizetype headerLength,
+                                const QString &finalPath, const QString &text,
+                                const AudioTags &tags);
     void finishEncoding(Run &run);
     void settleEncoderFailures(Run &run);
     void listFolder(Run &run, Result<void> &done);

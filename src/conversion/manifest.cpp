@@ -33,7 +33,7 @@ bool isDocumentPath(const QString &source)
 bool Manifest::Entry::sameMaking(const Entry &other) const
 {
     return name == other.name && hash == other.hash && voice == other.voice && rate == other.rate &&
-           format == other.format && singleFile == other.singleFile;
+           pauses == other.pauses && format == other.format && singleFile == other.singleFile;
 }
 
 bool Manifest::Book::sameBook(const Book &other) const
@@ -82,6 +82,7 @@ Manifest Manifest::load(const QString &folder)
         entry.hash = object.value(QLatin1String("sha256")).toString().toLatin1();
         entry.voice = object.value(QLatin1String("voice")).toString();
         entry.rate = object.value(QLatin1String("rate")).toInt();
+        entry.pauses = object.value(QLatin1String("pauses")).toString();
         entry.format = object.value(QLatin1String("format")).toString();
         entry.singleFile = object.value(QLatin1String("single")).toBool();
         entry.size = object.value(QLatin1String("size")).toInteger(-1);
@@ -107,6 +108,7 @@ Result<void> Manifest::save() const
                                  {QLatin1String("sha256"), QString::fromLatin1(entry.hash)},
                                  {QLatin1String("voice"), entry.voice},
                                  {QLatin1String("rate"), entry.rate},
+                                 {QLatin1String("pauses"), entry.pauses},
                                  {QLatin1String("format"), entry.format},
                                  {QLatin1String("single"), entry.singleFile},
                                  {QLatin1String("size"), entry.size},

@@ -24,6 +24,9 @@ public:
         QByteArray hash; // SHA-256 (hex) of the spoken text, header included
         QString voice;   // the voice's id
         int rate = 0;
+        // The pauses the text was spoken with, those it has a place for
+        // (Pauses::signature()).
+        QString pauses;
         QString format; // "wav" or "mp3"
         bool singleFile = false;
         qint64 size = 0;      // bytes, as written

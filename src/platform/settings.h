@@ -74,6 +74,15 @@ inline const Setting<bool> SingleFile{"veltrano.ini", "Fitxers", "Un unic Fitxer
 // Every chapter of a book starts a new file: "SÍ" or "NO", as SingleFile.
 inline const Setting<bool> ChapterFiles{"veltrano.ini", "Fitxers", "Un fitxer per capitol", false};
 
+// The silence added before a sentence, in milliseconds (0..10000; a number
+// outside reads as the nearest end, other text as the default): within a
+// paragraph, after a line break, at a chapter's start, after a heading. The
+// defaults are those of speech's Pauses.
+inline const Setting<int> SentencePause{"veltrano.ini", "Pauses", "Frase", 0, 0, 10000};
+inline const Setting<int> ParagraphPause{"veltrano.ini", "Pauses", "Paragraf", 600, 0, 10000};
+inline const Setting<int> ChapterPause{"veltrano.ini", "Pauses", "Capitol", 1500, 0, 10000};
+inline const Setting<int> HeadingPause{"veltrano.ini", "Pauses", "Titol", 800, 0, 10000};
+
 // The last conversion, written when it finishes: the length of the converted
 // text in characters, then the completion message under "WAV" or "MP3".
 inline const Setting<qint64> ConvertedLength{

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "speech/pauses.h"
 #include "speech/voicetoken.h"
 
 #include <QObject>
@@ -38,6 +39,9 @@ public:
     // From the next sentence on, when reading; for the next start() anyway.
     void setVoice(const VoiceToken &voice);
     void setRate(int rate);
+    // For the next start(): silence before sentences; a heading line starts
+    // a chapter (none added by default).
+    void setPauses(const Pauses &pauses) { m_pauses = pauses; }
 
     bool isReading() const { return m_job != 0; }
     bool isPaused() const { return m_paused; }
@@ -62,6 +66,7 @@ private:
     std::shared_ptr<Mailbox> m_mailbox;
     QString m_voiceId;
     int m_rate = 0;
+    Pauses m_pauses{0, 0, 0, 0};
     quint64 m_job = 0;
     bool m_paused = false;
     // After stop(): marks of the stopped job still on their way are dropped.

@@ -37,6 +37,14 @@ SpeakToFileJob::~SpeakToFileJob()
     }
 }
 
+void SpeakToFileJob::setPauses(const Pauses &pauses, const QList<qsizetype> &chapterStarts,
+                               qsizetype pausesFrom)
+{
+    m_pauses = pauses;
+    m_chapterStarts = chapterStarts;
+    m_pausesFrom = pausesFrom;
+}
+
 void SpeakToFileJob::start()
 {
     if (m_started)
@@ -67,6 +75,9 @@ void SpeakToFileJob::start()
     job.text = m_text;
     job.voiceId = m_voiceId;
     job.rate = m_rate;
+    job.pauses = m_pauses;
+    job.chapterStarts = m_chapterStarts;
+    job.pausesFrom = m_pausesFrom;
     job.sink = sink;
     // Into a file a mark comes as the samples before it have been written,
     // on the speech thread.

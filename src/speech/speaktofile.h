@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/result.h"
+#include "speech/pauses.h"
 
 #include <QList>
 #include <QObject>
@@ -49,6 +50,13 @@ public:
     // Cancels a running job and waits for the speech thread to let it go.
     ~SpeakToFileJob() override;
 
+    // Before start(): silence added before sentences (none by default), with
+    // the chapters' UTF-16 positions in the text; no pause follows a
+    // sentence that starts before `pausesFrom` (a spoken header). A
+    // sentence's sample is still where its voice starts, after the silence.
+    void setPauses(const Pauses &pauses, const QList<qsizetype> &chapterStarts = {},
+                   qsizetype pausesFrom = 0);
+
     // Starts once; a file that cannot be created, or no engine, ends the job
     // at once (finished() still comes through the event loop).
     void start();
@@ -73,6 +81,9 @@ private:
     QString m_text;
     QString m_voiceId;
     int m_rate = 0;
+    Pauses m_pauses{0, 0, 0, 0};
+    QList<qsizetype> m_chapterStarts;
+    qsizetype m_pausesFrom = 0;
     std::shared_ptr<SpeechThread> m_thread;
     std::shared_ptr<Mailbox> m_mailbox;
     quint64 m_job = 0;

@@ -32,8 +32,13 @@ class SpeechThread::CountingSink : public AudioSink
 public:
     explicit CountingSink(AudioSink &sink) : m_sink(sink) {}
     qint64 samples() const { return m_samples; }
+    int sampleRate() const { return m_sampleRate; }
 
-    void begin(int sampleRate) override { m_sink.begin(sampleRate); }
+    void begin(int sampleRate) override
+    {
+        m_sampleRate = sampleRate;
+        m_sink.begin(sampleRate);
+    }
     bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) override
     {
         if (!m_sink.write(samples, count, abort))
@@ -50,6 +55,7 @@ public:
 private:
     AudioSink &m_sink;
     qint64 m_samples = 0;
+    int m_sampleRate = 0;
 };
 
 // A job's stream as its engine sees it: the owner's newer settings, and
@@ -58,8 +64,8 @@ private:
 class SpeechThread::JobStream : public SpeechEngine::Stream
 {
 public:
-    JobStream(const Job &job, const CountingSink &counted)
-        : m_job(job), m_counted(counted), m_settings{job.voiceId, job.rate}
+    JobStream(const Job &job, CountingSink &counted, const std::atomic<bool> &abort)
+        : m_job(job), m_counted(counted), m_abort(abort), m_settings{job.voiceId, job.rate}
     {
         if (job.settings) {
             std::lock_guard lock(job.settings->mutex);
@@ -82,7 +88,20 @@ public:
         }
         return m_settings;
     }
-    void sentence(qsizetype position, qsizetype length) override { mark(true, position, length); }
+    void sentence(qsizetype position, qsizetype length) override
+    {
+        // The pause goes before the mark, so that the sentence's sample is
+        // where its voice starts.
+        const qsizetype at = position + offset;
+        const Pauses::Kind kind = m_previousStart < m_job.pausesFrom
+                                      ? Pauses::None
+                                      : Pauses::kindBefore(m_job.text, m_previousStart,
+                                                           m_previousEnd, at, m_job.chapterStarts);
+        addSilence(m_job.pauses.ms(kind));
+        m_previousStart = at;
+        m_previousEnd = at + length;
+        mark(true, position, length);
+    }
     void word(qsizetype position, qsizetype length) override { mark(false, position, length); }
 
 private:
@@ -94,8 +113,25 @@ private:
         m_job.sink->mark([onMark = m_job.onMark, mark] { onMark(mark); });
     }
 
+    void addSilence(int ms)
+    {
+        static constexpr int Chunk = 4096;
+        static const int16_t zeros[Chunk] = {};
+        qint64 left = qint64(m_counted.sampleRate()) * std::clamp(ms, 0, Pauses::Max) / 1000;
+        while (left > 0 && !m_abort) {
+            const int count = int(std::min<qint64>(left, Chunk));
+            // A sink that takes no more fails the engine's next write too.
+            if (!m_counted.write(zeros, count, m_abort))
+                return;
+            left -= count;
+        }
+    }
+
     const Job &m_job;
-    const CountingSink &m_counted;
+    CountingSink &m_counted;
+    const std::atomic<bool> &m_abort;
+    qsizetype m_previousStart = -1;
+    qsizetype m_previousEnd = -1;
     SpeechEngine::Settings m_settings;
     int m_generation = 0;
 };
@@ -239,7 +275,7 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
     const Job &job = running.job;
     SpeechOutcome result;
     CountingSink sink(*job.sink);
-    JobStream stream(job, sink);
+    JobStream stream(job, sink, running.abort);
     // Each engine speaks until the text ends or a voice of another engine is
     // asked for, which goes on from that sentence.
     SpeechEngine *engine = engineFor(stream.settings().voiceId);

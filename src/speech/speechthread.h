@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/result.h"
+#include "speech/pauses.h"
 #include "speech/speechengine.h"
 
 #include <QHash>
@@ -64,6 +65,13 @@ public:
         QString voiceId;
         int rate = 0;
         std::shared_ptr<AudioSink> sink;
+        // Silence before each sentence by what parts it from the one before;
+        // chapterStarts are UTF-16 positions in `text`.
+        Pauses pauses{0, 0, 0, 0};
+        QList<qsizetype> chapterStarts;
+        // Where the text proper starts, after an announcement (a file's
+        // spoken header): no pause follows what comes before it.
+        qsizetype pausesFrom = 0;
         // May be null: then the voice and speed stay those above.
         std::shared_ptr<SpeechSettings> settings;
         // Speech thread, or the sink's own thread as the audio is heard (see

@@ -8,6 +8,7 @@
 #include "ui/aboutdialog.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
+#include "ui/pausesdialog.h"
 #include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
 #include "ui/pronunciationdialog.h"
@@ -328,6 +329,7 @@ void MainWindow::connectHandlers()
         dialog.load();
         dialog.exec();
     });
+    connect(ui->pausesAction, &QAction::triggered, this, [this] { PausesDialog::edit(this); });
     connect(ui->chapterFilesAction, &QAction::triggered, this, [this] {
         ui->chapterFilesAction->setChecked(!ui->chapterFilesAction->isChecked());
         VeltranoApplication::guarded([this] { toggleChapterFiles(); });
@@ -641,6 +643,7 @@ void MainWindow::convertToAudio()
     request.source = m_opener->bookPath();
     request.voice = m_readAloud->voice();
     request.rate = m_readAloud->rate();
+    request.pauses = Pauses::stored();
     request.rules = PronunciationRules::standard();
     for (const QString &problem : request.rules.problems())
         qWarning("%s", qPrintable(problem));

@@ -63,6 +63,7 @@ void ReadAloudController::speak()
     m_sentenceStart = -1;
     m_stopAsked = false;
     m_textChanged = false;
+    m_reader->setPauses(Pauses::stored());
     m_reader->start(m_range.spokenText(), m_voice, m_rate);
     // A reading that could not begin has been shown; the controls stay.
     if (!m_reader->isReading())

@@ -23,6 +23,8 @@ private slots:
     void splitChapters();
     void notes_data();
     void notes();
+    void pauses_data();
+    void pauses();
 };
 
 namespace {
@@ -143,6 +145,19 @@ void TestOptions::refuses_data()
             << notes.arg(QLatin1String(value));
     QTest::newRow("notes without a value")
         << QStringList{u"a.epub"_s, u"--notes"_s} << "Missing value after '--notes'.";
+    const QString pause =
+        QStringLiteral("--%1 takes a whole number of milliseconds from 0 to 10000, not \"%2\".");
+    const QList<std::pair<const char *, const char *>> badPauses{
+        {"sentence-pause", "-1"},        {"paragraph-pause", "10001"}, {"chapter-pause", "1.5"},
+        {"heading-pause", "llarga"},     {"sentence-pause", ""},       {"paragraph-pause", "600ms"},
+        {"chapter-pause", "99999999999"}};
+    for (const auto &[option, value] : badPauses)
+        QTest::newRow(
+            qPrintable(QStringLiteral("%1 '%2'").arg(QLatin1String(option), QLatin1String(value))))
+            << QStringList{u"--"_s + QLatin1String(option), QLatin1String(value), u"a.txt"_s}
+            << pause.arg(QLatin1String(option), QLatin1String(value));
+    QTest::newRow("pause without a value") << QStringList{u"a.txt"_s, u"--heading-pause"_s}
+                                           << "Missing value after '--heading-pause'.";
     // The speed is checked before the list of voices is made.
     QTest::newRow("bad rate with list")
         << QStringList{u"--list-voices"_s, u"--rate"_s, u"11"_s} << rate.arg(QStringLiteral("11"));
@@ -211,6 +226,37 @@ void TestOptions::notes()
     QVERIFY2(options.ok(), qPrintable(options.error()));
     QTEST(options->notes, "notes");
     QCOMPARE(options->input, QStringLiteral("a.epub"));
+}
+
+void TestOptions::pauses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Milliseconds; -1 when not given.
+    QTest::addColumn<QList<int>>("pauses");
+    QTest::newRow("none given") << QStringList{u"a.txt"_s} << QList<int>{-1, -1, -1, -1};
+    QTest::newRow("all four") << QStringList{u"--sentence-pause"_s,     u"0"_s,
+                                             u"--paragraph-pause"_s,    u"750"_s,
+                                             u"--chapter-pause"_s,      u"10000"_s,
+                                             u"--heading-pause=+300"_s, u"a.txt"_s}
+                              << QList<int>{0, 750, 10000, 300};
+    QTest::newRow("one") << QStringList{u"--chapter-pause"_s, u"2000"_s, u"a.txt"_s}
+                         << QList<int>{-1, -1, 2000, -1};
+    QTest::newRow("leading zeros")
+        << QStringList{u"--sentence-pause"_s, u"0050"_s, u"-"_s} << QList<int>{50, -1, -1, -1};
+}
+
+void TestOptions::pauses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<int>, pauses);
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY2(options.ok(), qPrintable(options.error()));
+    QCOMPARE((QList<int>{options->sentencePause.value_or(-1), options->paragraphPause.value_or(-1),
+                         options->chapterPause.value_or(-1), options->headingPause.value_or(-1)}),
+             pauses);
+    // The pauses leave the stored voice and speed in use.
+    QVERIFY(options->useStoredVoice());
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

@@ -264,6 +264,8 @@ private:
     QTemporaryDir m_data;
     // The speed every conversion of a test asks for.
     int m_rate = 0;
+    // And the pauses.
+    Pauses m_pauses;
     std::unique_ptr<QTemporaryDir> m_work;
     QStringList m_events;
     int m_maxEncoders = 0;
@@ -290,6 +292,7 @@ void TestConversionDriver::init()
     m_events.clear();
     m_maxEncoders = 0;
     m_replace = false;
+    m_pauses = Pauses();
     // Each test starts with an empty trash.
     QDir(m_data.filePath(QStringLiteral("Trash"))).removeRecursively();
     qunsetenv("VELTRANO_LAME");
@@ -312,6 +315,7 @@ ConversionResult TestConversionDriver::convert(const QString &text, bool toMp3, 
     request.voiceFileName = name;
     request.format = toMp3 ? OutputFormat::Mp3 : OutputFormat::Wav;
     request.rate = m_rate;
+    request.pauses = m_pauses;
     request.singleFile = singleFile;
     request.baseFolder = m_work->path();
     request.resume = resume;
@@ -782,6 +786,11 @@ void TestConversionDriver::resume_data()
     QTest::newRow("unchanged") << "" << QList<bool>{true, true, true};
     QTest::newRow("second piece's text") << "text" << QList<bool>{true, false, true};
     QTest::newRow("speed") << "rate" << QList<bool>{false, false, false};
+    // Only the second piece has a paragraph break; all have sentences; none
+    // has a chapter or heading.
+    QTest::newRow("paragraph pause") << "paragraph" << QList<bool>{true, false, true};
+    QTest::newRow("sentence pause") << "sentence" << QList<bool>{false, false, false};
+    QTest::newRow("chapter and heading pauses") << "chapter" << QList<bool>{true, true, true};
     QTest::newRow("--no-resume") << "no-resume" << QList<bool>{false, false, false};
     QTest::newRow("file cut short") << "truncate" << QList<bool>{true, true, false};
     QTest::newRow("manifest garbled") << "manifest" << QList<bool>{false, false, false};
@@ -792,6 +801,8 @@ void TestConversionDriver::resume()
     QFETCH(QString, change);
     QFETCH(QList<bool>, keptPieces);
     QString text = catalanText(25000); // three pieces
+    // A paragraph in the second piece (the pieces are cut at full stops).
+    text.replace(text.indexOf(QStringLiteral(". "), 15000), 2, QStringLiteral(".\n"));
     m_rate = 0;
     QCOMPARE(convert(text, false).status, ConversionResult::Status::Finished);
     QStringList before;
@@ -805,6 +816,13 @@ void TestConversionDriver::resume()
         text.replace(at, 5, QStringLiteral("placa"));
     } else if (change == QLatin1String("rate")) {
         m_rate = 3;
+    } else if (change == QLatin1String("paragraph")) {
+        m_pauses.paragraph += 300;
+    } else if (change == QLatin1String("sentence")) {
+        m_pauses.sentence += 100;
+    } else if (change == QLatin1String("chapter")) {
+        m_pauses.chapter += 300;
+        m_pauses.heading += 300;
     } else if (change == QLatin1String("truncate")) {
         QFile file(m_work->filePath(u"sensenom/sensenom0003.wav"_s));
         QVERIFY(file.resize(file.size() / 2));
@@ -1522,9 +1540,12 @@ void TestConversionDriver::cancelFromProgress()
     // lame processes of this test that are running, and the MP3 each writes.
     auto encoders = [&] {
         QHash<qint64, QString> running;
-        for (qint64 lame : processtable::children(self, QStringLiteral("lame")))
-            if (processtable::isRunning(lame) && !processtable::commandLine(lame).isEmpty())
-                running.insert(lame, processtable::commandLine(lame).last());
+        for (qint64 lame : processtable::children(self, QStringLiteral("lame"))) {
+            // Read once: the encoder may end between two reads.
+            const QStringList command = processtable::commandLine(lame);
+            if (processtable::isRunning(lame) && !command.isEmpty())
+                running.insert(lame, command.last());
+        }
         return running;
     };
     auto encoderHasWritten = [&] {

@@ -47,6 +47,10 @@ const QHash<QString, Declared> &allSettings()
         {QStringLiteral("Speed"), declared(settings::Speed)},
         {QStringLiteral("SingleFile"), declared(settings::SingleFile)},
         {QStringLiteral("ChapterFiles"), declared(settings::ChapterFiles)},
+        {QStringLiteral("SentencePause"), declared(settings::SentencePause)},
+        {QStringLiteral("ParagraphPause"), declared(settings::ParagraphPause)},
+        {QStringLiteral("ChapterPause"), declared(settings::ChapterPause)},
+        {QStringLiteral("HeadingPause"), declared(settings::HeadingPause)},
         {QStringLiteral("ConvertedLength"), declared(settings::ConvertedLength)},
         {QStringLiteral("WavReport"), declared(settings::WavReport)},
         {QStringLiteral("Mp3Report"), declared(settings::Mp3Report)},
@@ -128,6 +132,19 @@ void TestSettings::declarations_data()
          {{missing, "NO"}, {"S\u00CD", "S\u00CD"}, {"NO", "NO"}, {"SI", "NO"}, {"sí", "NO"}});
     rows("ChapterFiles", "Veltrano.ini", "Fitxers", "Un fitxer per capitol",
          {{missing, "NO"}, {"S\u00CD", "S\u00CD"}, {"NO", "NO"}, {"1", "NO"}});
+    rows("SentencePause", "Veltrano.ini", "Pauses", "Frase",
+         {{missing, "0"},
+          {"250", "250"},
+          {"10000", "10000"},
+          {"20000", "10000"},
+          {"-5", "0"},
+          {"llarga", "0"}});
+    rows("ParagraphPause", "Veltrano.ini", "Pauses", "Paragraf",
+         {{missing, "600"}, {"0", "0"}, {"900", "900"}, {"1.5", "600"}});
+    rows("ChapterPause", "Veltrano.ini", "Pauses", "Capitol",
+         {{missing, "1500"}, {"3000", "3000"}, {"99999", "10000"}});
+    rows("HeadingPause", "Veltrano.ini", "Pauses", "Titol",
+         {{missing, "800"}, {"0", "0"}, {"x", "800"}});
     rows("ConvertedLength", "Veltrano.ini", "TEMPS", "Grandaria",
          {{missing, "0"},
           {"123456789012", "123456789012"},

@@ -752,6 +752,148 @@ private slots:
         checkTimedSpans(*audio, samples, FourSentences, true);
     }
 
+    // Zero samples right before each sentence: the added pause plus the
+    // engine's own gap. Rows: the engine.
+    void pausesAreSilenceBeforeSentences_data()
+    {
+        QTest::addColumn<QString>("voicePrefix");
+        QTest::newRow("eSpeak NG") << QString();
+        QTest::newRow("Festival") << QStringLiteral("festival/");
+    }
+    void pausesAreSilenceBeforeSentences()
+    {
+        QFETCH(QString, voicePrefix);
+        QString voiceId = firstVoice().id;
+        if (!voicePrefix.isEmpty()) {
+            const QList<VoiceToken> voices = installedVoices().valueOr({});
+            const auto festival = std::find_if(voices.begin(), voices.end(), [&](const auto &v) {
+                return v.id.startsWith(voicePrefix);
+            });
+            if (festival == voices.end())
+                QSKIP("Festival is not installed");
+            voiceId = festival->id;
+        }
+        // A chapter title, two paragraphs, and a second chapter.
+        const QString text = QStringLiteral("Capítol u\n\nBon dia a tothom. Avui fa sol.\n\n"
+                                            "La plaça és plena de gent.\n\nCapítol dos\n\n"
+                                            "Demà plourà molt.");
+        const QList<qsizetype> chapters{0, text.indexOf(QStringLiteral("Capítol dos"))};
+        // What parts each sentence from the one before it.
+        const QList<Pauses::Kind> kinds{Pauses::None,      Pauses::Heading, Pauses::Sentence,
+                                        Pauses::Paragraph, Pauses::Chapter, Pauses::Heading};
+        const auto speak = [&](const QString &name, const Pauses &pauses) {
+            SpeakToFileJob job(m_dir.filePath(name), text, voiceId, 0);
+            job.setPauses(pauses, chapters);
+            return job.run();
+        };
+        const Result<RenderedAudio> plain = speak(QStringLiteral("nopause.wav"), {0, 0, 0, 0});
+        QVERIFY2(plain, qPrintable(plain.error()));
+        const Pauses asked{0, 600, 1500, 800};
+        const Result<RenderedAudio> paused = speak(QStringLiteral("paused.wav"), asked);
+        QVERIFY2(paused, qPrintable(paused.error()));
+        QCOMPARE(paused->sentences.size(), kinds.size());
+        QCOMPARE(plain->sentences.size(), kinds.size());
+        const std::vector<int16_t> plainSamples = readSamples(plain->path);
+        const std::vector<int16_t> pausedSamples = readSamples(paused->path);
+        QCOMPARE(qint64(pausedSamples.size()), paused->samples);
+        const qint64 ms = paused->sampleRate / 1000;
+        // Zero samples that end at `sample`.
+        const auto zerosBefore = [](const std::vector<int16_t> &samples, qint64 sample) {
+            qint64 i = sample;
+            while (i > 0 && samples[std::size_t(i - 1)] == 0)
+                --i;
+            return sample - i;
+        };
+        // Samples from `sample` to the first loud one.
+        const auto soundAfter = [](const std::vector<int16_t> &samples, qint64 sample) {
+            qint64 i = sample;
+            while (i < qint64(samples.size()) && std::abs(samples[std::size_t(i)]) < 1000)
+                ++i;
+            return i - sample;
+        };
+        qint64 added = 0;
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            const qint64 at = paused->sentences[i].sample;
+            QCOMPARE(paused->sentences[i].position, plain->sentences[i].position);
+            const qint64 gap = zerosBefore(pausedSamples, at);
+            const qint64 ownGap = zerosBefore(plainSamples, plain->sentences[i].sample);
+            const qint64 want = qint64(asked.ms(kinds[i])) * paused->sampleRate / 1000;
+            const QString where = QStringLiteral("sentence %1: %2 zero samples, %3 without pauses")
+                                      .arg(i)
+                                      .arg(gap)
+                                      .arg(ownGap);
+            QVERIFY2(gap >= want, qPrintable(where));
+            // The pause and the engine's own gap, nothing more (the engine's
+            // gap varies by a few milliseconds from run to run); none where
+            // 0 is asked.
+            QVERIFY2(qAbs(gap - ownGap - want) <= 25 * ms, qPrintable(where));
+            // The voice starts at the sentence's sample, not after more silence.
+            // The voice starts as long after the sentence's sample as it does
+            // without pauses: the silence is all before that sample.
+            QVERIFY2(qAbs(soundAfter(pausedSamples, at) -
+                          soundAfter(plainSamples, plain->sentences[i].sample)) <= 25 * ms,
+                     qPrintable(where));
+            added += want;
+        }
+        QVERIFY(qAbs(paused->samples - plain->samples - added) <= 25 * ms * kinds.size());
+    }
+
+    void pauseKinds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withChapters");
+        QTest::addColumn<QString>("kinds");
+        QTest::newRow("one sentence") << QStringLiteral("Hola.") << false << QString();
+        QTest::newRow("sentences") << QStringLiteral("Hola. Adéu.") << false << QStringLiteral("s");
+        QTest::newRow("paragraphs")
+            << QStringLiteral("Hola.\n\nAdéu.") << false << QStringLiteral("p");
+        QTest::newRow("heading starts a chapter")
+            << QStringLiteral("Títol\nHola. Adéu.") << false << QStringLiteral("spch");
+        QTest::newRow("heading in a chapter")
+            << QStringLiteral("Títol\nHola, adéu") << true << QStringLiteral("ph");
+        QTest::newRow("last line is no heading")
+            << QStringLiteral("Hola.\nAdéu") << false << QStringLiteral("p");
+        QTest::newRow("wrapped line is no heading")
+            << QStringLiteral("Hola.\n\nEra una nit\nfosca i freda. Adéu.") << false
+            << QStringLiteral("sp");
+        QTest::newRow("line after text is no heading")
+            << QStringLiteral("Hola.\nEra una nit\nFosca. Adéu.") << false << QStringLiteral("sp");
+        QTest::newRow("heading after a blank line")
+            << QStringLiteral("Hola.\n\nCapítol dos\n\nAdéu.") << false << QStringLiteral("pch");
+        QTest::newRow("long line is no heading")
+            << (QString(90, QLatin1Char('a')) + QStringLiteral("\nHola")) << false
+            << QStringLiteral("p");
+    }
+    void pauseKinds()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, withChapters);
+        QFETCH(QString, kinds);
+        QCOMPARE(Pauses::kindsIn(text, withChapters ? QList<qsizetype>{0} : QList<qsizetype>{}),
+                 kinds);
+    }
+
+    // The window's choice is kept in the settings and read back whole; with
+    // nothing stored, the defaults are the ones of Pauses.
+    void storedPausesRoundTrip()
+    {
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const Pauses nothingStored = Pauses::stored();
+        const Pauses chosen{150, 900, 2500, 0};
+        const Result<void> stored = chosen.store();
+        const Pauses readBack = Pauses::stored();
+        const QString paragraph =
+            ProfileStrings::read(QStringLiteral("veltrano.ini"), QStringLiteral("Pauses"),
+                                 QStringLiteral("Paragraf"), QString());
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(nothingStored, Pauses());
+        QVERIFY2(stored, qPrintable(stored.ok() ? QString() : stored.error()));
+        QCOMPARE(readBack, chosen);
+        QCOMPARE(paragraph, QStringLiteral("900"));
+    }
+
     void pauseThenResumeGoesOn()
     {
         if (!speakersReachable())
@@ -959,6 +1101,39 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(log.count, 1, 15000);
         QCOMPARE(log.statusSeen, QStringList{QStringLiteral("0")});
         QVERIFY(!reader.isReading());
+    }
+
+    // The pauses are heard through the speakers too: the sound of two
+    // paragraphs lasts the paragraph pause longer.
+    void readAloudPauses()
+    {
+        if (!speakersReachable())
+            QSKIP("No sound server");
+        const QString text = QStringLiteral("Bon dia a tothom.\n\nDemà plourà molt.");
+        const auto soundWith = [&](const Pauses &pauses, qsizetype &length) {
+            ReadAloud reader;
+            EndLog log;
+            log.attach(reader);
+            SinkRecorder recorder(22050);
+            QVERIFY(recorder.start());
+            const qsizetype before = recorder.samples();
+            reader.setPauses(pauses);
+            reader.start(text, firstVoice(), 0);
+            QVERIFY(reader.isReading());
+            QTRY_COMPARE_WITH_TIMEOUT(log.count, 1, 20000);
+            // What is still on its way from the sink.
+            QTest::qWait(300);
+            recorder.poll();
+            length = recorder.soundLength(before);
+        };
+        qsizetype plain = 0;
+        qsizetype paused = 0;
+        soundWith({0, 0, 0, 0}, plain);
+        if (QTest::currentTestFailed())
+            return;
+        soundWith({0, 2000, 0, 0}, paused);
+        const double added = double(paused - plain) / 22050;
+        QVERIFY2(qAbs(added - 2.0) < 0.3, qPrintable(QString::number(added)));
     }
 
     void stopStopsReadingAloud()

@@ -6,6 +6,7 @@
 #include "conversion/conversiondriver.h"
 #include "platform/handover.h"
 #include "platform/profilestrings.h"
+#include "platform/settings.h"
 #include "speech/readaloud.h"
 #include "speech/voices.h"
 #include "support/audiofiles.h"
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -277,6 +279,7 @@ private slots:
     void realOpenDialog();
     void creditsDuringReading();
     void wavConversionFromTheWindow();
+    void pausesFromTheOptionsMenu();
     void resumedConversionPromisesNoTimeForKeptPieces();
     void completionBoxOpensTheFolder_data();
     void completionBoxOpensTheFolder();
@@ -1569,6 +1572,57 @@ void TestMainWindow::creditsDuringReading()
 
     QTest::mouseClick(find<QPushButton>(*window, "stopButton"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 5000);
+}
+
+void TestMainWindow::pausesFromTheOptionsMenu()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    find<QPlainTextEdit>(*window, "textEdit")
+        ->setPlainText(QStringLiteral("Bon dia.\nAixò és una prova."));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("pausa"));
+    const QString wav = m_work->filePath(u"pausa/pausa0001.wav"_s);
+    // Chooses a paragraph pause in the dialog, then converts.
+    const auto convertWith = [&](int paragraphMs, QList<int> &shown, double &seconds) {
+        QTimer::singleShot(0, this, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != u"PausesDialog"_s)
+                return;
+            shown.clear();
+            for (const char *name :
+                 {"sentencePause", "paragraphPause", "chapterPause", "headingPause"}) {
+                auto *box = dialog->findChild<QSpinBox *>(QLatin1String(name));
+                if (!box)
+                    return void(dialog->close());
+                shown << box->value();
+                if (name == std::string_view("paragraphPause"))
+                    box->setValue(paragraphMs);
+            }
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        find<QAction>(*window, "pausesAction")->trigger();
+        m_boxes.clear();
+        QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+        QCOMPARE(m_boxes.size(), 1);
+        seconds = audiofiles::wavSeconds(wav);
+    };
+    QList<int> shown;
+    double without = 0;
+    double with = 0;
+    convertWith(0, shown, without);
+    if (QTest::currentTestFailed())
+        return;
+    // Nothing stored yet: the defaults.
+    QCOMPARE(shown, (QList<int>{0, 600, 1500, 800}));
+    convertWith(3000, shown, with);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shown, (QList<int>{0, 0, 1500, 800}));
+    QCOMPARE(Settings::read(settings::ParagraphPause).valueOr(-1), 3000);
+    // The line break between the two sentences is three seconds longer.
+    QVERIFY2(qAbs(with - without - 3.0) < 0.1,
+             qPrintable(QStringLiteral("%1 s, %2 s").arg(without).arg(with)));
 }
 
 void TestMainWindow::wavConversionFromTheWindow()

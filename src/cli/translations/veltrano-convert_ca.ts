@@ -36,6 +36,26 @@
         <translation>Velocitat de -10 a 10 (0 és la normal).</translation>
     </message>
     <message>
+        <source>Silence added between two sentences of a paragraph, in milliseconds (0 to 10000; 0 adds none).</source>
+        <translation>Silenci afegit entre dues frases d&apos;un paràgraf, en mil·lisegons (de 0 a 10000; 0 no n&apos;afegeix).</translation>
+    </message>
+    <message>
+        <source>Silence added where a line break parts two sentences, in milliseconds.</source>
+        <translation>Silenci afegit on un salt de línia separa dues frases, en mil·lisegons.</translation>
+    </message>
+    <message>
+        <source>Silence added before a chapter, in milliseconds (a heading starts one in a text without chapters).</source>
+        <translation>Silenci afegit abans d&apos;un capítol, en mil·lisegons (en un text sense capítols, un títol en comença un).</translation>
+    </message>
+    <message>
+        <source>Silence added after a heading (a line of up to 80 characters that does not end with . ! ? : ; or , and is followed by text), in milliseconds. Without these options, the pauses chosen last in the window are used.</source>
+        <translation>Silenci afegit després d&apos;un títol (una línia de fins a 80 caràcters que no acaba en . ! ? : ; o , i va seguida de text), en mil·lisegons. Sense aquestes opcions, s&apos;usen les pauses triades per última vegada a la finestra.</translation>
+    </message>
+    <message>
+        <source>--%1 takes a whole number of milliseconds from 0 to 10000, not &quot;%2&quot;.</source>
+        <translation>--%1 admet un nombre enter de mil·lisegons de 0 a 10000, no &quot;%2&quot;.</translation>
+    </message>
+    <message>
         <source>List the voices (id, language, description; tab-separated) and exit.</source>
         <translation>Llista les veus (identificador, llengua, descripció; separats per tabuladors) i surt.</translation>
     </message>

@@ -36,6 +36,26 @@
         <translation>Speed from -10 to 10 (0 is normal).</translation>
     </message>
     <message>
+        <source>Silence added between two sentences of a paragraph, in milliseconds (0 to 10000; 0 adds none).</source>
+        <translation>Silence added between two sentences of a paragraph, in milliseconds (0 to 10000; 0 adds none).</translation>
+    </message>
+    <message>
+        <source>Silence added where a line break parts two sentences, in milliseconds.</source>
+        <translation>Silence added where a line break parts two sentences, in milliseconds.</translation>
+    </message>
+    <message>
+        <source>Silence added before a chapter, in milliseconds (a heading starts one in a text without chapters).</source>
+        <translation>Silence added before a chapter, in milliseconds (a heading starts one in a text without chapters).</translation>
+    </message>
+    <message>
+        <source>Silence added after a heading (a line of up to 80 characters that does not end with . ! ? : ; or , and is followed by text), in milliseconds. Without these options, the pauses chosen last in the window are used.</source>
+        <translation>Silence added after a heading (a line of up to 80 characters that does not end with . ! ? : ; or , and is followed by text), in milliseconds. Without these options, the pauses chosen last in the window are used.</translation>
+    </message>
+    <message>
+        <source>--%1 takes a whole number of milliseconds from 0 to 10000, not &quot;%2&quot;.</source>
+        <translation>--%1 takes a whole number of milliseconds from 0 to 10000, not &quot;%2&quot;.</translation>
+    </message>
+    <message>
         <source>List the voices (id, language, description; tab-separated) and exit.</source>
         <translation>List the voices (id, language, description; tab-separated) and exit.</translation>
     </message>

@@ -36,6 +36,26 @@
         <translation>Velocidad de -10 a 10 (0 es la normal).</translation>
     </message>
     <message>
+        <source>Silence added between two sentences of a paragraph, in milliseconds (0 to 10000; 0 adds none).</source>
+        <translation>Silencio añadido entre dos frases de un párrafo, en milisegundos (de 0 a 10000; 0 no añade nada).</translation>
+    </message>
+    <message>
+        <source>Silence added where a line break parts two sentences, in milliseconds.</source>
+        <translation>Silencio añadido donde un salto de línea separa dos frases, en milisegundos.</translation>
+    </message>
+    <message>
+        <source>Silence added before a chapter, in milliseconds (a heading starts one in a text without chapters).</source>
+        <translation>Silencio añadido antes de un capítulo, en milisegundos (en un texto sin capítulos, un título empieza uno).</translation>
+    </message>
+    <message>
+        <source>Silence added after a heading (a line of up to 80 characters that does not end with . ! ? : ; or , and is followed by text), in milliseconds. Without these options, the pauses chosen last in the window are used.</source>
+        <translation>Silencio añadido después de un título (una línea de hasta 80 caracteres que no acaba en . ! ? : ; o , y va seguida de texto), en milisegundos. Sin estas opciones, se usan las pausas elegidas por última vez en la ventana.</translation>
+    </message>
+    <message>
+        <source>--%1 takes a whole number of milliseconds from 0 to 10000, not &quot;%2&quot;.</source>
+        <translation>--%1 admite un número entero de milisegundos de 0 a 10000, no &quot;%2&quot;.</translation>
+    </message>
+    <message>
         <source>List the voices (id, language, description; tab-separated) and exit.</source>
         <translation>Lista las voces (identificador, idioma, descripción; separados por tabuladores) y sale.</translation>
     </message>

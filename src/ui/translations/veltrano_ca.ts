@@ -206,6 +206,10 @@
         <source>&amp;Pronunciació...</source>
         <translation>&amp;Pronunciació...</translation>
     </message>
+    <message>
+        <source>P&amp;auses...</source>
+        <translation>P&amp;auses...</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -395,6 +399,33 @@ Carpeta: %2</translation>
     </message>
 </context>
 <context>
+    <name>veltrano::PausesDialog</name>
+    <message>
+        <source>Pauses</source>
+        <translation>Pauses</translation>
+    </message>
+    <message>
+        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</source>
+        <translation>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</translation>
+    </message>
+    <message>
+        <source>Entre &amp;frases d&apos;un paràgraf:</source>
+        <translation>Entre &amp;frases d&apos;un paràgraf:</translation>
+    </message>
+    <message>
+        <source>Entre &amp;paràgrafs:</source>
+        <translation>Entre &amp;paràgrafs:</translation>
+    </message>
+    <message>
+        <source>Abans d&apos;un &amp;capítol:</source>
+        <translation>Abans d&apos;un &amp;capítol:</translation>
+    </message>
+    <message>
+        <source>Després d&apos;un &amp;títol:</source>
+        <translation>Després d&apos;un &amp;títol:</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::ProgressWindow</name>
     <message>
         <source>S&apos;està cancel·lant…</source>
@@ -471,12 +502,13 @@ Carpeta: %2</translation>
         <translation>Cap fitxer recent</translation>
     </message>
     <message>
-        <source>%1 %2 (a %3)</source>
-        <translation>%1 %2 (a %3)</translation>
-    </message>
-    <message>
         <source>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</source>
         <translation>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</translation>
+    </message>
+    <message>
+        <source>%1 %2 (a %3)</source>
+        <comment>number, file name, folder</comment>
+        <translation>%1 %2 (a %3)</translation>
     </message>
 </context>
 <context>

@@ -206,6 +206,10 @@
         <source>&amp;Pronunciació...</source>
         <translation>&amp;Pronunciation...</translation>
     </message>
+    <message>
+        <source>P&amp;auses...</source>
+        <translation>P&amp;auses...</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -395,6 +399,33 @@ Folder: %2</translation>
     </message>
 </context>
 <context>
+    <name>veltrano::PausesDialog</name>
+    <message>
+        <source>Pauses</source>
+        <translation>Pauses</translation>
+    </message>
+    <message>
+        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</source>
+        <translation>Silence added before each sentence, in milliseconds, by what parts it from the one before. 0 adds none.</translation>
+    </message>
+    <message>
+        <source>Entre &amp;frases d&apos;un paràgraf:</source>
+        <translation>Between &amp;sentences of a paragraph:</translation>
+    </message>
+    <message>
+        <source>Entre &amp;paràgrafs:</source>
+        <translation>Between &amp;paragraphs:</translation>
+    </message>
+    <message>
+        <source>Abans d&apos;un &amp;capítol:</source>
+        <translation>Before a &amp;chapter:</translation>
+    </message>
+    <message>
+        <source>Després d&apos;un &amp;títol:</source>
+        <translation>After a &amp;heading:</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::ProgressWindow</name>
     <message>
         <source>S&apos;està cancel·lant…</source>
@@ -471,12 +502,13 @@ Folder: %2</translation>
         <translation>No recent files</translation>
     </message>
     <message>
-        <source>%1 %2 (a %3)</source>
-        <translation>%1 %2 (in %3)</translation>
-    </message>
-    <message>
         <source>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</source>
         <translation>The file %1 no longer exists: it was moved or deleted. It has been taken off the recent files list.</translation>
+    </message>
+    <message>
+        <source>%1 %2 (a %3)</source>
+        <comment>number, file name, folder</comment>
+        <translation>%1 %2 (in %3)</translation>
     </message>
 </context>
 <context>

@@ -206,6 +206,10 @@
         <source>&amp;Pronunciació...</source>
         <translation>&amp;Pronunciación...</translation>
     </message>
+    <message>
+        <source>P&amp;auses...</source>
+        <translation>P&amp;ausas...</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -396,6 +400,33 @@ Carpeta: %2</translation>
     </message>
 </context>
 <context>
+    <name>veltrano::PausesDialog</name>
+    <message>
+        <source>Pauses</source>
+        <translation>Pausas</translation>
+    </message>
+    <message>
+        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</source>
+        <translation>Silencio añadido antes de cada frase, en milisegundos, según lo que la separa de la anterior. 0 no añade nada.</translation>
+    </message>
+    <message>
+        <source>Entre &amp;frases d&apos;un paràgraf:</source>
+        <translation>Entre &amp;frases de un párrafo:</translation>
+    </message>
+    <message>
+        <source>Entre &amp;paràgrafs:</source>
+        <translation>Entre &amp;párrafos:</translation>
+    </message>
+    <message>
+        <source>Abans d&apos;un &amp;capítol:</source>
+        <translation>Antes de un &amp;capítulo:</translation>
+    </message>
+    <message>
+        <source>Després d&apos;un &amp;títol:</source>
+        <translation>Después de un &amp;título:</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::ProgressWindow</name>
     <message>
         <source>S&apos;està cancel·lant…</source>
@@ -472,12 +503,13 @@ Carpeta: %2</translation>
         <translation>Ningún archivo reciente</translation>
     </message>
     <message>
-        <source>%1 %2 (a %3)</source>
-        <translation>%1 %2 (en %3)</translation>
-    </message>
-    <message>
         <source>El fitxer %1 ja no existeix: s&apos;ha mogut o esborrat. S&apos;ha tret de la llista de fitxers recents.</source>
         <translation>El archivo %1 ya no existe: se ha movido o borrado. Se ha quitado de la lista de archivos recientes.</translation>
+    </message>
+    <message>
+        <source>%1 %2 (a %3)</source>
+        <comment>number, file name, folder</comment>
+        <translation>%1 %2 (en %3)</translation>
     </message>
 </context>
 <context>
