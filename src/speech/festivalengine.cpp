@@ -43,6 +43,13 @@ int stallSeconds()
     const int seconds = qEnvironmentVariableIntValue("VELTRANO_FESTIVAL_STALL_SECONDS", &ok);
     return ok && seconds > 0 ? seconds : DefaultStallSeconds;
 }
+
+std::chrono::seconds idleLimit()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("VELTRANO_FESTIVAL_IDLE_SECONDS", &ok);
+    return ok && seconds > 0 ? std::chrono::seconds(seconds) : FestivalEngine::IdleLimit;
+}
 // Requests in flight per worker: one speaking, one waiting, so that a worker
 // never idles between them.
 constexpr int InFlightPerWorker = 2;
@@ -116,7 +123,8 @@ double FestivalEngine::durationStretch(int rate)
 }
 
 FestivalEngine::FestivalEngine(const QString &workerPath)
-    : m_workerPath(workerPath), m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : m_workerPath(workerPath), m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      m_idleLimit(idleLimit())
 {}
 
 FestivalEngine::~FestivalEngine()
@@ -173,6 +181,7 @@ QList<VoiceToken> FestivalEngine::voices() const
 
 void FestivalEngine::prepare(const QString &)
 {
+    m_lastUse = std::chrono::steady_clock::now();
     // A failure shows when the voice speaks.
     startWorkers(1);
 }
@@ -186,6 +195,7 @@ SpeechEngine::Outcome FestivalEngine::speak(const QString &text, AudioSink &sink
     options.quickStart = sink.isRealTime();
     options.parallel = options.quickStart ? 1 : std::max(QThread::idealThreadCount(), 1);
     const Result result = run(text, sink, abort, stream, options);
+    m_lastUse = std::chrono::steady_clock::now();
     Outcome outcome;
     outcome.samples = result.samples;
     outcome.error = result.error;
@@ -195,7 +205,15 @@ SpeechEngine::Outcome FestivalEngine::speak(const QString &text, AudioSink &sink
 
 void FestivalEngine::idle()
 {
-    release(WarmWorkers);
+    const auto due = idleDue();
+    release(due && std::chrono::steady_clock::now() >= *due ? 0 : WarmWorkers);
+}
+
+std::optional<std::chrono::steady_clock::time_point> FestivalEngine::idleDue() const
+{
+    if (m_workers.empty())
+        return std::nullopt;
+    return m_lastUse + m_idleLimit;
 }
 
 QString FestivalEngine::dropWorker(FestivalWorker *worker)

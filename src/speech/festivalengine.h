@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,10 @@ class FestivalEngine : public SpeechEngine
 {
 public:
     static constexpr int SampleRate = 16000;
+    // Unused this long, the workers end: each holds about 170 MB. The next
+    // text starts them again. VELTRANO_FESTIVAL_IDLE_SECONDS, read when the
+    // engine is made, sets another time (tests use a short one).
+    static constexpr std::chrono::seconds IdleLimit{60};
 
     static QString voiceName();
     // The voice as the voice list shows it.
@@ -68,13 +73,15 @@ public:
 
     // The engine on the speech thread: the voice when it is installed;
     // warm workers once the voice is chosen; one worker to the speakers and
-    // one per processor into a file; the extra workers ended when idle.
+    // one per processor into a file; the extra workers ended when idle, and
+    // every worker once unused for the idle limit.
     QList<VoiceToken> voices() const override;
     int sampleRate() const override { return SampleRate; }
     void prepare(const QString &voiceId) override;
     Outcome speak(const QString &text, AudioSink &sink, const std::atomic<bool> &abort,
                   Stream &stream) override;
     void idle() override;
+    std::optional<std::chrono::steady_clock::time_point> idleDue() const override;
 
 protected:
     // Speaks the text into the sink with the stream's settings (the sink's
@@ -98,6 +105,10 @@ private:
     std::vector<std::unique_ptr<FestivalWorker>> m_workers;
     uint32_t m_nextId = 1;
     int m_wakeFd = -1;
+    std::chrono::steady_clock::duration m_idleLimit;
+    // When the workers were last asked for: by prepare(), or by speak() as
+    // it ended.
+    std::chrono::steady_clock::time_point m_lastUse = std::chrono::steady_clock::now();
 };
 
 } // namespace veltrano

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <optional>
 
 namespace veltrano {
 
@@ -70,6 +72,12 @@ public:
     virtual void interrupt() {}
     // Nothing has been spoken for a while: give back what is not needed.
     virtual void idle() {}
+    // When the engine next has something to give back, if no text comes
+    // first: the speech thread calls idle() then (and every so often anyway).
+    virtual std::optional<std::chrono::steady_clock::time_point> idleDue() const
+    {
+        return std::nullopt;
+    }
 };
 
 inline bool SpeechEngine::hasVoice(const QString &voiceId) const

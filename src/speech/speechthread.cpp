@@ -11,8 +11,9 @@ namespace veltrano {
 
 namespace {
 
-// After this long without a stream, the engines give back what they hold
-// for speed (Festival's extra workers).
+// After this long without a stream, and again each time as long, the
+// engines give back what they hold for speed (Festival's extra workers);
+// sooner when an engine asks for it (Festival's last workers).
 constexpr auto IdleAfter = std::chrono::seconds(30);
 
 std::mutex s_sharedMutex;
@@ -230,12 +231,17 @@ void SpeechThread::run(std::promise<QString> &started)
         std::shared_ptr<Running> running;
         QStringList toPrepare;
         bool idle = false;
+        auto idleAt = std::chrono::steady_clock::now() + IdleAfter;
+        for (const auto &engine : m_engines) {
+            if (const auto due = engine->idleDue())
+                idleAt = std::min(idleAt, *due);
+        }
         {
             std::unique_lock lock(m_mutex);
             auto hasWork = [this] {
                 return m_stopping || !m_queue.empty() || !m_toPrepare.isEmpty();
             };
-            idle = !m_workReady.wait_for(lock, IdleAfter, hasWork);
+            idle = !m_workReady.wait_until(lock, idleAt, hasWork);
             if (!idle && m_stopping && m_queue.empty())
                 break;
             toPrepare.swap(m_toPrepare);

@@ -4,6 +4,7 @@
 #include "speech/festivalengine.h"
 #include "speech/readaloud.h"
 #include "speech/speaktofile.h"
+#include "speech/speechthread.h"
 #include "speech/voices.h"
 #include "speech/wavfilesink.h"
 #include "support/audiofiles.h"
@@ -1020,6 +1021,86 @@ private slots:
         QVERIFY(run(QStringLiteral("ca")));
         QVERIFY(identity() != first);
         QVERIFY(readWav(wav).rate != 16000);
+    }
+
+    // Unused workers end (each holds some 170 MB) and the next text starts
+    // them again. In a child process with a short idle time: the workers of
+    // this process's speech thread live by the normal one.
+    void idleWorkersEnd()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELTRANO_FESTIVAL_CHILD"), QStringLiteral("1"));
+        env.insert(QStringLiteral("VELTRANO_FESTIVAL_IDLE_SECONDS"), QStringLiteral("3"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("idleWorkersEndChild")});
+        QVERIFY(child.waitForStarted());
+        const bool ended = child.waitForFinished(300000);
+        const QByteArray out = child.readAll();
+        QVERIFY2(ended, out.constData());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 out.constData());
+        QVERIFY2(out.contains("PASS   : TestFestival::idleWorkersEndChild()"), out.constData());
+    }
+
+    void idleWorkersEndChild()
+    {
+        if (!qEnvironmentVariableIsSet("VELTRANO_FESTIVAL_IDLE_SECONDS"))
+            QSKIP("Run by idleWorkersEnd in a child process");
+        const qint64 self = QCoreApplication::applicationPid();
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        // Held as the window's reading aloud holds it: the speech thread, and
+        // its engines, would otherwise end with each job.
+        const Result<std::shared_ptr<SpeechThread>> thread = SpeechThread::shared();
+        QVERIFY(thread);
+        // Gone for good: ended and collected, not a zombie.
+        const auto gone = [](const QList<qint64> &pids) {
+            return std::all_of(pids.begin(), pids.end(), [](qint64 pid) {
+                return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+            });
+        };
+        const auto speakToFile = [&](const QString &name) {
+            const QString path = work.filePath(name);
+            SpeakToFileJob job(path, book(3), FestivalEngine::voiceToken().id, 0);
+            QSignalSpy finished(&job, &SpeakToFileJob::finished);
+            job.start();
+            if (!finished.wait(120000) || !job.result()) {
+                qWarning("%s", qPrintable(job.result() ? QStringLiteral("no end")
+                                                       : job.result().error()));
+                return false;
+            }
+            return readWav(path).seconds > 3;
+        };
+
+        QVERIFY(speakToFile(QStringLiteral("first.wav")));
+        const QList<qint64> first = workersOf(self);
+        QVERIFY(!first.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(gone(first), 30000);
+        QCOMPARE(workersOf(self), QList<qint64>());
+
+        // A conversion after they ended starts them again.
+        QVERIFY(speakToFile(QStringLiteral("second.wav")));
+        const QList<qint64> second = workersOf(self);
+        QVERIFY(!second.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(gone(second), 30000);
+
+        // So does reading aloud.
+        if (!qEnvironmentVariableIsSet("VELTRANO_TEST_SINK"))
+            return;
+        ReadAloud reader;
+        QSignalSpy reached(&reader, &ReadAloud::sentenceReached);
+        QSignalSpy finished(&reader, &ReadAloud::finished);
+        QSignalSpy failed(&reader, &ReadAloud::failed);
+        reader.start(CatalanSentence, FestivalEngine::voiceToken(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+        QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed[0][0].toString()));
+        QVERIFY(!reached.isEmpty());
+        const QList<qint64> third = workersOf(self);
+        QVERIFY(!third.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(gone(third), 30000);
     }
 
     void workerEndsWithProgramChild()
