@@ -13,6 +13,7 @@
 #include "ui/projectinfo.h"
 #include "ui/pronunciationdialog.h"
 #include "ui/readaloudcontroller.h"
+#include "ui/readingplaces.h"
 #include "ui/recentfiles.h"
 #include "ui/veltranoapplication.h"
 #include "ui/voicepicker.h"
@@ -361,6 +362,8 @@ void MainWindow::connectHandlers()
              {ui->openButton, ui->speakButton, ui->wavButton, ui->mp3Button}},
             this);
     }
+    // Where reading stopped, kept for the text and found when it comes back.
+    m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
 
@@ -426,6 +429,9 @@ void MainWindow::restoreSettings()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Reading ends with the window, and its place is kept.
+    if (m_readAloud && m_readAloud->isReading())
+        VeltranoApplication::guarded([this] { m_readAloud->stop(); });
     VeltranoApplication::guarded([this] { saveSettings(); });
     QMainWindow::closeEvent(event);
 }

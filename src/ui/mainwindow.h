@@ -36,6 +36,7 @@ class InterfaceLanguages;
 class ProgressWindow;
 class ReadAloud;
 class ReadAloudController;
+class ReadingPlaces;
 class RecentFiles;
 class VoicePicker;
 
@@ -185,6 +186,7 @@ private:
     InterfaceLanguages *m_languages = nullptr;
     DocumentOpener *m_opener = nullptr;
     RecentFiles *m_recentFiles = nullptr;
+    ReadingPlaces *m_places = nullptr;
     ConversionQueue *m_queue = nullptr;
     QTimer *m_startupTimer = nullptr;
     QPointer<AboutDialog> m_aboutDialog;

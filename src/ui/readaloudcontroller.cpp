@@ -137,8 +137,20 @@ void ReadAloudController::keepInView(qsizetype start, qsizetype end)
     bar->setValue(bar->value() + lines);
 }
 
+void ReadAloudController::showPlace(qsizetype position)
+{
+    QPlainTextEdit *box = m_controls.textEdit;
+    position = std::clamp<qsizetype>(position, 0, box->document()->characterCount() - 1);
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(int(position));
+    box->setTextCursor(cursor);
+    keepInView(position, position);
+}
+
 void ReadAloudController::onFinished()
 {
+    // Read to its end; a stop has told its place already.
+    const bool ended = m_reading && !m_stopAsked && !m_textChanged;
     if (m_reading) {
         m_reading = false;
         // Read to its end, the cursor goes to the end of what was read, so
@@ -153,11 +165,14 @@ void ReadAloudController::onFinished()
         }
     }
     setReading(false);
+    if (ended)
+        emit readingStopped(m_controls.textEdit->textCursor().position());
 }
 
 void ReadAloudController::stop()
 {
     if (m_reading) {
+        const bool first = !m_stopAsked;
         m_stopAsked = true;
         if (m_sentenceStart >= 0 && !m_textChanged) {
             QPlainTextEdit *box = m_controls.textEdit;
@@ -165,6 +180,9 @@ void ReadAloudController::stop()
             cursor.setPosition(int(m_sentenceStart));
             box->setTextCursor(cursor);
         }
+        // Told at once: the window may be closing.
+        if (first && !m_textChanged)
+            emit readingStopped(m_controls.textEdit->textCursor().position());
     }
     m_reader->stop();
 }

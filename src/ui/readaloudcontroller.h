@@ -41,6 +41,10 @@ public:
     void setRate(int rate);
     int rate() const { return m_rate; }
 
+    // Puts the cursor at `position` and keeps it in view as the sentence
+    // being read is kept: a place found again.
+    void showPlace(qsizetype position);
+
 public slots:
     // From the start of the word at the cursor to the end, or the selection
     // only; from the very end (or after the last word), the whole text again.
@@ -49,6 +53,11 @@ public slots:
     void speak();
     // Stops; the cursor stays at the sentence being read.
     void stop();
+
+signals:
+    // A reading ended, stopped or read to its end: the cursor's place then
+    // (the start of the sentence being read, or the end of what was read).
+    void readingStopped(qsizetype position);
 
 private:
     void onSentenceReached(qsizetype position, qsizetype length);
