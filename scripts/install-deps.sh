@@ -18,6 +18,8 @@ packages=(
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   # tests, screenshots and benchmarks
   xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time
+  # a private session bus for the media controls' tests (gdbus is in libglib2.0-bin)
+  dbus-daemon
   # install rules, the Debian package and its test: icons, man pages, .deb
   librsvg2-bin groff-base dpkg-dev fakeroot file
 )

@@ -182,6 +182,11 @@ int runVeltrano(int argc, char **argv)
     if (!SingleInstance::acquire())
         return handOverToRunningCopy(argc, argv);
 
+    // The desktop that started the window may have closed the standard error
+    // it handed over (gio's own ends at once): a log line written there, such
+    // as the one about a missing session bus, must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+
     VeltranoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrano"));
     QApplication::setDesktopFileName(QStringLiteral("veltrano"));

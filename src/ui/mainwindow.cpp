@@ -8,6 +8,7 @@
 #include "ui/aboutdialog.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
+#include "ui/mprisservice.h"
 #include "ui/pausesdialog.h"
 #include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
@@ -364,7 +365,61 @@ void MainWindow::connectHandlers()
     }
     // Where reading stopped, kept for the text and found when it comes back.
     m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);
+    connectReadingMenu();
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
+}
+
+void MainWindow::connectReadingMenu()
+{
+    // "Llegir" from the menu does what the button does, when the button could.
+    connect(ui->readAction, &QAction::triggered, this, [this] {
+        if (ui->speakButton->isEnabled())
+            VeltranoApplication::guarded([this] { speak(); });
+    });
+    connect(ui->stopAction, &QAction::triggered, this,
+            [this] { VeltranoApplication::guarded([this] { stop(); }); });
+    connect(ui->readingMenu, &QMenu::aboutToShow, this, &MainWindow::updateReadingActions);
+    if (m_readAloud) {
+        const std::pair<QAction *, void (ReadAloudController::*)()> steps[] = {
+            {ui->pauseAction, &ReadAloudController::togglePause},
+            {ui->previousSentenceAction, &ReadAloudController::previousSentence},
+            {ui->nextSentenceAction, &ReadAloudController::nextSentence},
+            {ui->previousParagraphAction, &ReadAloudController::previousParagraph},
+            {ui->nextParagraphAction, &ReadAloudController::nextParagraph},
+        };
+        for (const auto &[action, step] : steps) {
+            connect(action, &QAction::triggered, m_readAloud, [this, step] {
+                VeltranoApplication::guarded([this, step] { (m_readAloud->*step)(); });
+            });
+        }
+        connect(m_readAloud, &ReadAloudController::stateChanged, this,
+                &MainWindow::updateReadingActions);
+    }
+
+    MprisService::Window player;
+    player.reader = m_readAloud;
+    player.widget = this;
+    player.canStart = [this] { return ui->speakButton->isEnabled(); };
+    player.start = [this] { speak(); };
+    player.title = [this] {
+        const QString title = m_opener->book().metadata().title;
+        return title.isEmpty() ? ui->fileNameEdit->text() : title;
+    };
+    player.author = [this] { return m_opener->book().metadata().author; };
+    m_mpris = new MprisService(std::move(player), this);
+    connect(ui->fileNameEdit, &QLineEdit::textChanged, m_mpris, &MprisService::refresh);
+    connect(m_opener, &DocumentOpener::documentOpened, m_mpris, &MprisService::refresh);
+}
+
+void MainWindow::updateReadingActions()
+{
+    const bool reading = m_readAloud && m_readAloud->isReading();
+    ui->readAction->setEnabled(ui->speakButton->isEnabled());
+    for (QAction *action :
+         {ui->pauseAction, ui->stopAction, ui->previousSentenceAction, ui->nextSentenceAction,
+          ui->previousParagraphAction, ui->nextParagraphAction})
+        action->setEnabled(reading);
+    ui->pauseAction->setText(reading && m_readAloud->isPaused() ? tr("&Continua") : tr("Pa&usa"));
 }
 
 void MainWindow::setCommandLineFile(const QString &commandLine)
@@ -567,6 +622,7 @@ InterfaceLanguage MainWindow::systemLanguage()
 void MainWindow::retranslate()
 {
     ui->retranslateUi(this);
+    updateReadingActions();
     m_recentFiles->retranslate();
     m_voicePicker->retranslate();
     rebuildSpeedHint();
@@ -747,6 +803,8 @@ void MainWindow::setConversionControlsEnabled(bool enabled)
     ui->textEdit->setEnabled(enabled);
     ui->mp3Button->setEnabled(enabled);
     ui->voiceCombo->setEnabled(enabled);
+    updateReadingActions();
+    m_mpris->refresh();
 }
 
 // --- automatic mode ---------------------------------------------------------------

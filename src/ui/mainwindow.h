@@ -33,6 +33,7 @@ struct ConversionRequest;
 struct ConversionResult;
 class AboutDialog;
 class InterfaceLanguages;
+class MprisService;
 class ProgressWindow;
 class ReadAloud;
 class ReadAloudController;
@@ -167,7 +168,10 @@ private:
     // and the status bar says which.
     void chooseVoiceForLanguage(const QString &language);
     void showNoVoiceMessage();
+    // The "Lectura" menu follows the reading: what can be done now.
+    void updateReadingActions();
     void connectHandlers();
+    void connectReadingMenu();
 
     // What the conversion queue asks of the window.
     bool openForConversion(const QString &path) override;
@@ -179,6 +183,8 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui;
     ReadAloudController *m_readAloud = nullptr;
+    // The reading as the desktop's media player (MPRIS).
+    MprisService *m_mpris = nullptr;
     // Speaks a pronunciation rule's replacement, apart from reading the box.
     ReadAloud *m_preview = nullptr;
     ConversionDriver *m_driver = nullptr;

@@ -3,6 +3,7 @@
 
 #include "documents/pronunciation.h"
 #include "speech/readaloud.h"
+#include "ui/readingsteps.h"
 #include "ui/veltranoapplication.h"
 
 #include <QPlainTextEdit>
@@ -54,6 +55,14 @@ void ReadAloudController::speak()
         if (from >= to)
             from = 0;
     }
+    m_stretchStart = from;
+    readStretch(from, to);
+}
+
+void ReadAloudController::readStretch(qsizetype from, qsizetype to, bool held)
+{
+    const QString text = m_controls.textEdit->toPlainText();
+    const bool wasReading = m_reading;
     // Heard as a conversion would speak it; loading is cheap next to
     // applying them, which a conversion does for the whole text too.
     const PronunciationRules rules = PronunciationRules::standard();
@@ -61,15 +70,119 @@ void ReadAloudController::speak()
         qWarning("%s", qPrintable(problem));
     m_range = ReadingRange(text, from, to, rules, m_voice.language);
     m_sentenceStart = -1;
+    m_stretchEnd = to;
     m_stopAsked = false;
     m_textChanged = false;
     m_reader->setPauses(Pauses::stored());
     m_reader->start(m_range.spokenText(), m_voice, m_rate);
-    // A reading that could not begin has been shown; the controls stay.
-    if (!m_reader->isReading())
+    // A reading that could not begin has been shown; the controls stay, or
+    // come back when it replaced one.
+    if (!m_reader->isReading()) {
+        if (wasReading) {
+            m_reading = false;
+            setReading(false);
+            emit stateChanged();
+        }
         return;
+    }
+    // Held from its first sound on: a paused reading stays paused.
+    if (held)
+        m_reader->pause();
     m_reading = true;
     setReading(true);
+    emit stateChanged();
+}
+
+bool ReadAloudController::isPaused() const
+{
+    return m_reading && m_reader->isPaused();
+}
+
+void ReadAloudController::pause()
+{
+    if (!m_reading || m_reader->isPaused())
+        return;
+    m_reader->pause();
+    emit stateChanged();
+}
+
+void ReadAloudController::resume()
+{
+    if (!isPaused())
+        return;
+    m_reader->resume();
+    emit stateChanged();
+}
+
+void ReadAloudController::togglePause()
+{
+    if (isPaused())
+        resume();
+    else
+        pause();
+}
+
+qsizetype ReadAloudController::placeHeard() const
+{
+    return m_sentenceStart >= 0 ? m_sentenceStart : m_range.boxStart();
+}
+
+void ReadAloudController::previousSentence()
+{
+    if (!m_reading)
+        return;
+    const qsizetype target =
+        ReadingSteps::previousSentence(m_controls.textEdit->toPlainText(), placeHeard());
+    readOnFrom(std::max(target, m_stretchStart));
+}
+
+void ReadAloudController::nextSentence()
+{
+    if (!m_reading)
+        return;
+    const qsizetype target =
+        ReadingSteps::nextSentence(m_controls.textEdit->toPlainText(), placeHeard());
+    if (target >= 0 && target < m_stretchEnd)
+        readOnFrom(target);
+}
+
+void ReadAloudController::previousParagraph()
+{
+    if (!m_reading)
+        return;
+    const qsizetype target =
+        ReadingSteps::previousParagraph(m_controls.textEdit->toPlainText(), placeHeard());
+    readOnFrom(std::max(target, m_stretchStart));
+}
+
+void ReadAloudController::nextParagraph()
+{
+    if (!m_reading)
+        return;
+    const qsizetype target =
+        ReadingSteps::nextParagraph(m_controls.textEdit->toPlainText(), placeHeard());
+    if (target >= 0 && target < m_stretchEnd)
+        readOnFrom(target);
+}
+
+void ReadAloudController::readOnFrom(qsizetype from)
+{
+    const bool paused = m_reader->isPaused();
+    const QString text = m_controls.textEdit->toPlainText();
+    // The box cannot be edited while reading, but a text put in by the
+    // program may be shorter now.
+    const qsizetype to = std::min(m_stretchEnd, text.size());
+    from = std::min(from, to);
+    readStretch(from, to, paused);
+    if (!m_reading)
+        return;
+    // Shown at once: a paused voice tells nothing until it goes on.
+    const qsizetype next = ReadingSteps::nextSentence(text, from);
+    qsizetype end = next < 0 || next > to ? to : next;
+    while (end > from && text[end - 1].isSpace())
+        --end;
+    m_sentenceStart = from;
+    showSentence(from, end);
 }
 
 void ReadAloudController::setReading(bool reading)
@@ -93,11 +206,15 @@ void ReadAloudController::onSentenceReached(qsizetype position, qsizetype length
     // After "Parar", marks already on their way change nothing.
     if (!m_reading || m_textChanged || m_stopAsked)
         return;
-    QPlainTextEdit *box = m_controls.textEdit;
     const qsizetype start = m_range.toBox(position);
     const qsizetype end = m_range.toBoxEnd(position + length);
     m_sentenceStart = start;
+    showSentence(start, end);
+}
 
+void ReadAloudController::showSentence(qsizetype start, qsizetype end)
+{
+    QPlainTextEdit *box = m_controls.textEdit;
     QTextEdit::ExtraSelection highlight;
     highlight.cursor = QTextCursor(box->document());
     highlight.cursor.setPosition(int(start));
@@ -167,6 +284,7 @@ void ReadAloudController::onFinished()
     setReading(false);
     if (ended)
         emit readingStopped(m_controls.textEdit->textCursor().position());
+    emit stateChanged();
 }
 
 void ReadAloudController::stop()

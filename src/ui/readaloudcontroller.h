@@ -34,6 +34,8 @@ public:
 
     ReadAloud *reader() const { return m_reader; }
     bool isReading() const { return m_reading; }
+    // Reading, but held where it is.
+    bool isPaused() const;
 
     // From the next sentence while reading; for the next reading anyway.
     void setVoice(const VoiceToken &voice);
@@ -53,6 +55,22 @@ public slots:
     void speak();
     // Stops; the cursor stays at the sentence being read.
     void stop();
+    // Holds the voice where it is, and goes on from the same place.
+    void pause();
+    void resume();
+    void togglePause();
+    // While reading or paused: reads on from the start of the sentence or
+    // paragraph before or after the one being read, paused still if it was.
+    // Back from the first one reads it again; forward from the last one does
+    // nothing. A selection being read is not left.
+    void previousSentence();
+    void nextSentence();
+    void previousParagraph();
+    void nextParagraph();
+
+signals:
+    // Reading began or ended, paused or went on.
+    void stateChanged();
 
 signals:
     // A reading ended, stopped or read to its end: the cursor's place then
@@ -60,6 +78,15 @@ signals:
     void readingStopped(qsizetype position);
 
 private:
+    // Reads the stretch [from, to) of the box; held: paused from the start.
+    void readStretch(qsizetype from, qsizetype to, bool held = false);
+    // Reads on from `from` in the box, to the end of the stretch being read.
+    void readOnFrom(qsizetype from);
+    // Where the sentence being heard starts in the box (where the reading
+    // starts before the first one).
+    qsizetype placeHeard() const;
+    // The sentence [start, end) shown as the one heard.
+    void showSentence(qsizetype start, qsizetype end);
     void onSentenceReached(qsizetype position, qsizetype length);
     void onFinished();
     // Scrolls so that the sentence [start, end) of the box is wholly in view
@@ -79,6 +106,9 @@ private:
     // starts in the box (-1 before the first).
     ReadingRange m_range;
     qsizetype m_sentenceStart = -1;
+    // The stretch "Llegir" asked for in the box: steps stay inside it.
+    qsizetype m_stretchStart = 0;
+    qsizetype m_stretchEnd = 0;
     bool m_stopAsked = false;
     // The box's text changed while reading: positions no longer fit it.
     bool m_textChanged = false;

@@ -210,6 +210,38 @@
         <source>P&amp;auses...</source>
         <translation>P&amp;auses...</translation>
     </message>
+    <message>
+        <source>Lect&amp;ura</source>
+        <translation>Lect&amp;ura</translation>
+    </message>
+    <message>
+        <source>&amp;Llegir</source>
+        <translation>&amp;Llegir</translation>
+    </message>
+    <message>
+        <source>Pa&amp;usa</source>
+        <translation>Pa&amp;usa</translation>
+    </message>
+    <message>
+        <source>&amp;Parar</source>
+        <translation>&amp;Parar</translation>
+    </message>
+    <message>
+        <source>Frase &amp;anterior</source>
+        <translation>Frase &amp;anterior</translation>
+    </message>
+    <message>
+        <source>Frase &amp;següent</source>
+        <translation>Frase &amp;següent</translation>
+    </message>
+    <message>
+        <source>Paràgraf an&amp;terior</source>
+        <translation>Paràgraf an&amp;terior</translation>
+    </message>
+    <message>
+        <source>Paràgraf següe&amp;nt</source>
+        <translation>Paràgraf següe&amp;nt</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -367,6 +399,14 @@ El vols carregar igualment?</translation>
 </context>
 <context>
     <name>veltrano::MainWindow</name>
+    <message>
+        <source>&amp;Continua</source>
+        <translation>&amp;Continua</translation>
+    </message>
+    <message>
+        <source>Pa&amp;usa</source>
+        <translation>Pa&amp;usa</translation>
+    </message>
     <message>
         <source>Conversió de fitxers acabada. He trigat: %1 segons</source>
         <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>

@@ -210,6 +210,38 @@
         <source>P&amp;auses...</source>
         <translation>P&amp;auses...</translation>
     </message>
+    <message>
+        <source>Lect&amp;ura</source>
+        <translation>Re&amp;ading</translation>
+    </message>
+    <message>
+        <source>&amp;Llegir</source>
+        <translation>&amp;Read</translation>
+    </message>
+    <message>
+        <source>Pa&amp;usa</source>
+        <translation>Pa&amp;use</translation>
+    </message>
+    <message>
+        <source>&amp;Parar</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>Frase &amp;anterior</source>
+        <translation>&amp;Previous sentence</translation>
+    </message>
+    <message>
+        <source>Frase &amp;següent</source>
+        <translation>&amp;Next sentence</translation>
+    </message>
+    <message>
+        <source>Paràgraf an&amp;terior</source>
+        <translation>Previous p&amp;aragraph</translation>
+    </message>
+    <message>
+        <source>Paràgraf següe&amp;nt</source>
+        <translation>Next paragrap&amp;h</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -367,6 +399,14 @@ Load it anyway?</translation>
 </context>
 <context>
     <name>veltrano::MainWindow</name>
+    <message>
+        <source>&amp;Continua</source>
+        <translation>&amp;Continue</translation>
+    </message>
+    <message>
+        <source>Pa&amp;usa</source>
+        <translation>Pa&amp;use</translation>
+    </message>
     <message>
         <source>Conversió de fitxers acabada. He trigat: %1 segons</source>
         <translation>File conversion finished. Time taken: %1 seconds</translation>

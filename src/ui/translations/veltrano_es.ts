@@ -210,6 +210,38 @@
         <source>P&amp;auses...</source>
         <translation>P&amp;ausas...</translation>
     </message>
+    <message>
+        <source>Lect&amp;ura</source>
+        <translation>Lect&amp;ura</translation>
+    </message>
+    <message>
+        <source>&amp;Llegir</source>
+        <translation>&amp;Leer</translation>
+    </message>
+    <message>
+        <source>Pa&amp;usa</source>
+        <translation>Pa&amp;usa</translation>
+    </message>
+    <message>
+        <source>&amp;Parar</source>
+        <translation>&amp;Parar</translation>
+    </message>
+    <message>
+        <source>Frase &amp;anterior</source>
+        <translation>Frase &amp;anterior</translation>
+    </message>
+    <message>
+        <source>Frase &amp;següent</source>
+        <translation>Frase &amp;siguiente</translation>
+    </message>
+    <message>
+        <source>Paràgraf an&amp;terior</source>
+        <translation>Párrafo an&amp;terior</translation>
+    </message>
+    <message>
+        <source>Paràgraf següe&amp;nt</source>
+        <translation>Párrafo siguie&amp;nte</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -368,6 +400,14 @@ El vols carregar igualment?</source>
 </context>
 <context>
     <name>veltrano::MainWindow</name>
+    <message>
+        <source>&amp;Continua</source>
+        <translation>&amp;Continuar</translation>
+    </message>
+    <message>
+        <source>Pa&amp;usa</source>
+        <translation>Pa&amp;usa</translation>
+    </message>
     <message>
         <source>Conversió de fitxers acabada. He trigat: %1 segons</source>
         <translation>Conversión de ficheros acabada. He tardado: %1 segundos</translation>

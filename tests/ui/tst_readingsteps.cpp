@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where reading goes on after a step back or forward by sentence or paragraph.
+
+#include "ui/readingsteps.h"
+
+#include <QTest>
+
+using namespace veltrano;
+
+namespace {
+
+const QString Text = QStringLiteral("Bon dia a tothom.   Avui fa sol i calor? Sí!\n"
+                                    "\n"
+                                    "  L'home ha anat a la platja.\n"
+                                    "Tornarà demà.");
+
+qsizetype at(const QString &piece, int offset = 0)
+{
+    return Text.indexOf(piece) + offset;
+}
+
+} // namespace
+
+class TestReadingSteps : public QObject
+{
+    Q_OBJECT
+private slots:
+    void starts()
+    {
+        QCOMPARE(ReadingSteps::sentenceStarts(Text),
+                 (QList<qsizetype>{0, at("Avui"), at("Sí!"), at("L'home"), at("Tornarà")}));
+        // The blank line is no paragraph; a paragraph starts after its indent.
+        QCOMPARE(ReadingSteps::paragraphStarts(Text),
+                 (QList<qsizetype>{0, at("L'home"), at("Tornarà")}));
+        QVERIFY(ReadingSteps::sentenceStarts(u"  \n ").isEmpty());
+    }
+
+    void steps_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<qsizetype>("position");
+        QTest::addColumn<qsizetype>("target");
+        QTest::newRow("next sentence from a sentence's start")
+            << "nextSentence" << qsizetype(0) << at("Avui");
+        QTest::newRow("next sentence from inside one") << "nextSentence" << at("sol") << at("Sí!");
+        QTest::newRow("next sentence across a blank line")
+            << "nextSentence" << at("Sí!") << at("L'home");
+        QTest::newRow("next sentence from the last one")
+            << "nextSentence" << at("Tornarà") << qsizetype(-1);
+        QTest::newRow("previous sentence from a sentence's start")
+            << "previousSentence" << at("Avui") << qsizetype(0);
+        QTest::newRow("previous sentence from inside one: the one before it")
+            << "previousSentence" << at("platja") << at("Sí!");
+        QTest::newRow("previous sentence in the blank before a sentence")
+            << "previousSentence" << at("   Avui", 1) << qsizetype(-1);
+        QTest::newRow("previous sentence from the first one")
+            << "previousSentence" << qsizetype(3) << qsizetype(-1);
+        QTest::newRow("next paragraph from the first")
+            << "nextParagraph" << at("calor") << at("L'home");
+        QTest::newRow("next paragraph from the last")
+            << "nextParagraph" << at("demà") << qsizetype(-1);
+        QTest::newRow("previous paragraph from the middle of one")
+            << "previousParagraph" << at("platja") << qsizetype(0);
+        QTest::newRow("previous paragraph from the last")
+            << "previousParagraph" << at("Tornarà") << at("L'home");
+        QTest::newRow("previous paragraph from the first")
+            << "previousParagraph" << at("Avui") << qsizetype(-1);
+    }
+
+    void steps()
+    {
+        QFETCH(QString, step);
+        QFETCH(qsizetype, position);
+        QFETCH(qsizetype, target);
+        qsizetype found = -2;
+        if (step == QLatin1String("nextSentence"))
+            found = ReadingSteps::nextSentence(Text, position);
+        else if (step == QLatin1String("previousSentence"))
+            found = ReadingSteps::previousSentence(Text, position);
+        else if (step == QLatin1String("nextParagraph"))
+            found = ReadingSteps::nextParagraph(Text, position);
+        else if (step == QLatin1String("previousParagraph"))
+            found = ReadingSteps::previousParagraph(Text, position);
+        QCOMPARE(found, target);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestReadingSteps)
+#include "tst_readingsteps.moc"
