@@ -2,6 +2,7 @@
 // veltrano-convert: the conversion of the "A MP3" button, for scripts and
 // servers. No window and no display needed.
 
+#include "cli/bookbatch.h"
 #include "cli/messagelanguage.h"
 #include "cli/options.h"
 #include "cli/progressline.h"
@@ -375,7 +376,12 @@ int main(int argc, char *argv[])
     StopSignals stop({SIGINT, SIGTERM, SIGHUP});
     int code = ExitDone;
     try {
-        code = run(*options, stop);
+        if (options->inputs.size() > 1)
+            code = BookBatch(QCoreApplication::applicationFilePath(), options->bookArguments,
+                             options->inputs, options->jobs)
+                       .run(stop);
+        else
+            code = run(*options, stop);
     } catch (const std::bad_alloc &) {
         // Not an abort: whatever asked for the memory, the user gets a word.
         code = fail(ExitInput, QCoreApplication::translate(

@@ -157,6 +157,9 @@ private slots:
     void changedRuleRespeaksOnlyItsPiece();
     void coreMessagesInTheLocaleLanguage_data();
     void coreMessagesInTheLocaleLanguage();
+    void severalBooksOneFailing();
+    void jobsBoundTheBooksAtOnce_data();
+    void jobsBoundTheBooksAtOnce();
 
 private:
     // Runs in English unless `locale` gives other locale variables
@@ -300,7 +303,17 @@ void TestCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no file") << QStringList();
-    QTest::newRow("two files") << QStringList({u"a.txt"_s, u"b.txt"_s});
+    // Several books: what names one folder cannot go to each.
+    QTest::newRow("one name for two books")
+        << QStringList({u"--name"_s, u"x"_s, u"a.txt"_s, u"b.txt"_s});
+    QTest::newRow("a plan of two books") << QStringList({u"--plan"_s, u"a.txt"_s, u"b.txt"_s});
+    QTest::newRow("standard input among books") << QStringList({u"a.txt"_s, u"-"_s});
+    QTest::newRow("one book twice") << QStringList({u"a.txt"_s, u"a.txt"_s});
+    QTest::newRow("two books, one folder")
+        << QStringList({u"--output-dir"_s, u"."_s, u"a.txt"_s, u"sub/a.txt"_s});
+    QTest::newRow("no jobs") << QStringList({u"--jobs"_s, u"0"_s, u"a.txt"_s, u"b.txt"_s});
+    QTest::newRow("jobs not a number")
+        << QStringList({u"--jobs"_s, u"many"_s, u"a.txt"_s, u"b.txt"_s});
     QTest::newRow("unknown option") << QStringList({u"--bogus"_s, u"a.txt"_s});
     QTest::newRow("rate too high") << QStringList({u"--rate"_s, u"11"_s, u"a.txt"_s});
     QTest::newRow("rate not a number") << QStringList({u"--rate"_s, u"fast"_s, u"a.txt"_s});
@@ -1774,6 +1787,72 @@ void TestCli::coreMessagesInTheLocaleLanguage()
                          QStringList(locale) << u"ESPEAK_DATA_PATH="_s + noData.path());
     QVERIFY2(mute.err.startsWith(prefix + noVoices), qPrintable(mute.err));
     QCOMPARE(mute.err.count(u'\n'), 1);
+}
+
+// Three books, one of them not there: the others are whole, the missing one
+// is named, and the run ends with its code.
+void TestCli::severalBooksOneFailing()
+{
+    const QString a = writeText(QStringLiteral("a.txt"), catalanText(1500));
+    const QString empty = writeText(QStringLiteral("buit.txt"), QStringLiteral("  \n"));
+    const QString b = writeText(QStringLiteral("b.txt"), catalanText(12500));
+    const QString missing = m_work->filePath(QStringLiteral("cap.txt"));
+    const Run result = run({QStringLiteral("--wav"), a, missing, empty, b});
+    // Unreadable input (2) is worse than the empty text's usage error (1).
+    QCOMPARE(result.exitCode, 2);
+    const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 4, qPrintable(result.out));
+    const QStringList summary = lines.sliced(lines.size() - 4);
+    QCOMPARE(summary, (QStringList{a + u": converted"_s, missing + u": failed (exit code 2)"_s,
+                                   empty + u": failed (exit code 1)"_s, b + u": converted"_s}));
+    QVERIFY2(
+        result.err.contains(u"2 of 4 books not converted in full: "_s + missing + u", "_s + empty),
+        qPrintable(result.err));
+    // Each message says its book.
+    QVERIFY2(result.err.contains(u"cap.txt: veltrano-convert: Cannot open file"_s),
+             qPrintable(result.err));
+    QCOMPARE(entries(QStringLiteral("a")), (QStringList{u"a.m3u8"_s, u"a0001.wav"_s}));
+    QCOMPARE(entries(QStringLiteral("b")),
+             (QStringList{u"b.m3u8"_s, u"b0001.wav"_s, u"b0002.wav"_s}));
+    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("buit"))));
+}
+
+void TestCli::jobsBoundTheBooksAtOnce_data()
+{
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<int>("most");
+    QTest::newRow("one") << "1" << 1;
+    QTest::newRow("two") << "2" << 2;
+}
+
+void TestCli::jobsBoundTheBooksAtOnce()
+{
+    QFETCH(QString, jobs);
+    QFETCH(int, most);
+    if (most > QThread::idealThreadCount())
+        QSKIP("fewer processors than books asked at once");
+    QStringList books;
+    for (const char *name : {"u", "dos", "tres"})
+        books.append(writeText(QString::fromLatin1(name) + u".txt"_s, catalanText(4000)));
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setWorkingDirectory(m_work->path());
+    process.start(m_program,
+                  QStringList{QStringLiteral("--wav"), QStringLiteral("--jobs"), jobs} + books);
+    QVERIFY(process.waitForStarted());
+    // The books' own runs, as the process table shows them while they work.
+    int seen = 0;
+    while (!process.waitForFinished(20)) {
+        const int now =
+            int(processesMentioning(u"veltrano-convert --wav -- "_s + m_work->path()).size());
+        seen = std::max(seen, now);
+    }
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(seen, most);
+    for (const char *name : {"u", "dos", "tres"})
+        QVERIFY(QFileInfo(m_work->filePath(QString::fromLatin1(name) + u'/' +
+                                           QString::fromLatin1(name) + u".m3u8"_s))
+                    .isFile());
 }
 
 QTEST_GUILESS_MAIN(TestCli)
