@@ -111,6 +111,9 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     request.pauses.chapter = options.chapterPause.value_or(request.pauses.chapter);
     request.pauses.heading = options.headingPause.value_or(request.pauses.heading);
     request.book = book;
+    request.part = options.part;
+    request.partCount = options.partCount;
+    request.finishOnly = options.finish;
     request.source =
         options.fromStdin ? QStringLiteral("-") : QFileInfo(options.input).absoluteFilePath();
     return request;
@@ -285,6 +288,8 @@ int convert(const ConversionRequest &request, StopSignals &stop)
                             "Choose another --name or --output-dir, or give --replace to move "
                             "its files to the trash and convert."));
     case ConversionResult::Status::Failed:
+        if (!result.missingPieces.isEmpty())
+            return fail(ExitMissingPieces, result.message);
         return fail(ExitSpeechOrOutput,
                     ConversionDriver::completionReport(result.message, result.missingMp3));
     case ConversionResult::Status::Finished:

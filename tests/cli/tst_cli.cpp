@@ -21,11 +21,14 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -160,6 +163,10 @@ private slots:
     void severalBooksOneFailing();
     void jobsBoundTheBooksAtOnce_data();
     void jobsBoundTheBooksAtOnce();
+    void partsThenFinish();
+    void twoPartsAtOnceThenFinish();
+    void anotherInstallSpeaksAgain_data();
+    void anotherInstallSpeaksAgain();
 
 private:
     // Runs in English unless `locale` gives other locale variables
@@ -311,6 +318,15 @@ void TestCli::usageErrors_data()
     QTest::newRow("one book twice") << QStringList({u"a.txt"_s, u"a.txt"_s});
     QTest::newRow("two books, one folder")
         << QStringList({u"--output-dir"_s, u"."_s, u"a.txt"_s, u"sub/a.txt"_s});
+    QTest::newRow("part zero") << QStringList({u"--part"_s, u"0/3"_s, u"a.txt"_s});
+    QTest::newRow("part past the last") << QStringList({u"--part"_s, u"4/3"_s, u"a.txt"_s});
+    QTest::newRow("part of no parts") << QStringList({u"--part"_s, u"1/0"_s, u"a.txt"_s});
+    QTest::newRow("part not numbers") << QStringList({u"--part"_s, u"x/y"_s, u"a.txt"_s});
+    QTest::newRow("part without a slash") << QStringList({u"--part"_s, u"2"_s, u"a.txt"_s});
+    QTest::newRow("part and finish")
+        << QStringList({u"--part"_s, u"1/2"_s, u"--finish"_s, u"a.txt"_s});
+    QTest::newRow("part of two books")
+        << QStringList({u"--part"_s, u"1/2"_s, u"a.txt"_s, u"b.txt"_s});
     QTest::newRow("no jobs") << QStringList({u"--jobs"_s, u"0"_s, u"a.txt"_s, u"b.txt"_s});
     QTest::newRow("jobs not a number")
         << QStringList({u"--jobs"_s, u"many"_s, u"a.txt"_s, u"b.txt"_s});
@@ -1853,6 +1869,142 @@ void TestCli::jobsBoundTheBooksAtOnce()
         QVERIFY(QFileInfo(m_work->filePath(QString::fromLatin1(name) + u'/' +
                                            QString::fromLatin1(name) + u".m3u8"_s))
                     .isFile());
+}
+
+namespace {
+
+// The names the folder's manifest lists, in order.
+QStringList manifestNames(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(u".veltrano-manifest"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QJsonValue &value :
+         QJsonDocument::fromJson(file.readAll()).object().value(u"files"_s).toArray())
+        names.append(value.toObject().value(u"name"_s).toString());
+    return names;
+}
+
+QStringList playlistFiles(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            names.append(line.trimmed());
+    }
+    return names;
+}
+
+} // namespace
+
+// One book in three parts: --finish names what is missing until every part
+// has run, and only then writes the playlist.
+void TestCli::partsThenFinish()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(31000));
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+    const QStringList all{u"llibre0001.wav"_s, u"llibre0002.wav"_s, u"llibre0003.wav"_s,
+                          u"llibre0004.wav"_s};
+    for (const QString &part : {u"1/3"_s, u"3/3"_s}) {
+        const Run made = run({u"--wav"_s, u"--part"_s, part, input});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    }
+    // The first slice is piece 1, the last pieces 3 and 4; nothing of the
+    // whole book yet.
+    QCOMPARE(entries(QStringLiteral("llibre")), (QStringList{all[0], all[2], all[3]}));
+    const Run early = run({u"--wav"_s, u"--finish"_s, input});
+    QCOMPARE(early.exitCode, 5);
+    QVERIFY2(early.err.contains(u"not in the folder "_s + folder + u" yet"_s) &&
+                 early.err.contains(u": llibre0002.wav"_s) && !early.err.contains(all[0]),
+             qPrintable(early.err));
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(u"llibre.m3u8"_s)));
+
+    const Run middle = run({u"--wav"_s, u"--part"_s, u"2/3"_s, input});
+    QVERIFY2(middle.exitCode == 0, qPrintable(middle.err));
+    const Run finish = run({u"--wav"_s, u"--finish"_s, input});
+    QVERIFY2(finish.exitCode == 0, qPrintable(finish.err));
+    QCOMPARE(playlistFiles(QDir(folder).filePath(u"llibre.m3u8"_s)), all);
+    QCOMPARE(manifestNames(folder), all);
+    for (const QString &name : all)
+        QVERIFY(audiofiles::wavSeconds(QDir(folder).filePath(name)) > 1);
+}
+
+// Two parts writing into one folder at once keep each other's records.
+void TestCli::twoPartsAtOnceThenFinish()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(41000));
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+    std::vector<std::unique_ptr<QProcess>> parts;
+    for (const QString &part : {u"1/2"_s, u"2/2"_s}) {
+        parts.push_back(std::make_unique<QProcess>());
+        parts.back()->setProcessEnvironment(localeEnvironment({}));
+        parts.back()->start(m_program, {u"--part"_s, part, input});
+    }
+    for (const auto &part : parts) {
+        QVERIFY(part->waitForFinished(300000));
+        QVERIFY2(part->exitCode() == 0, part->readAllStandardError().constData());
+    }
+    const QStringList all{u"llibre0001.mp3"_s, u"llibre0002.mp3"_s, u"llibre0003.mp3"_s,
+                          u"llibre0004.mp3"_s, u"llibre0005.mp3"_s};
+    QCOMPARE(manifestNames(folder), all);
+    const Run finish = run({u"--finish"_s, input});
+    QVERIFY2(finish.exitCode == 0, qPrintable(finish.err));
+    QCOMPARE(playlistFiles(QDir(folder).filePath(u"llibre.m3u8"_s)), all);
+    QCOMPARE(entries(QStringLiteral("llibre")), QStringList{u"llibre.m3u8"_s} + all);
+}
+
+void TestCli::anotherInstallSpeaksAgain_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("another eSpeak NG")
+        << "engine"
+        << "espeak-ng 1.49 /usr/lib/x86_64-linux-gnu/espeak-ng-data 2019-01-01";
+    QTest::newRow("other voice data") << "engine"
+                                      << "espeak-ng 1.51 /opt/espeak-ng-data 2025-01-01T00:00:00Z";
+    QTest::newRow("other pronunciation rules") << "rules"
+                                               << "00ff";
+}
+
+// A folder made on a machine with another engine, voice data or rules: its
+// pieces are spoken again here, not kept.
+void TestCli::anotherInstallSpeaksAgain()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(12000));
+    const QDir folder(m_work->filePath(QStringLiteral("llibre")));
+    const auto inode = [&folder](const QString &name) {
+        struct stat info = {};
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        return ::stat(path.constData(), &info) == 0 ? qint64(info.st_ino) : -1;
+    };
+    QCOMPARE(run({u"--wav"_s, input}).exitCode, 0);
+    const qint64 one = inode(u"llibre0001.wav"_s);
+    const qint64 two = inode(u"llibre0002.wav"_s);
+    // The first piece's record says another install made it.
+    QFile manifest(folder.filePath(u".veltrano-manifest"_s));
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(manifest.readAll()).object();
+    manifest.close();
+    QJsonArray files = root.value(u"files"_s).toArray();
+    QJsonObject first = files.at(0).toObject();
+    QCOMPARE(first.value(u"name"_s).toString(), u"llibre0001.wav"_s);
+    QVERIFY(!first.value(field).toString().isEmpty());
+    first.insert(field, value);
+    files.replace(0, first);
+    root.insert(u"files"_s, files);
+    QVERIFY(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    manifest.write(QJsonDocument(root).toJson());
+    manifest.close();
+
+    QCOMPARE(run({u"--wav"_s, input}).exitCode, 0);
+    QVERIFY(inode(u"llibre0001.wav"_s) != one);
+    QCOMPARE(inode(u"llibre0002.wav"_s), two);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
