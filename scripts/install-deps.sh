@@ -18,6 +18,8 @@ packages=(
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   # tests, screenshots and benchmarks
   xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time
+  # the cluster test and bench/library.sh: a single-node Slurm (tests/cluster)
+  slurm-wlm munge python3
   # install rules, the Debian package and its test: icons, man pages, .deb
   librsvg2-bin groff-base dpkg-dev fakeroot file
 )
