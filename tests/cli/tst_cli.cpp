@@ -161,6 +161,8 @@ private slots:
     void coreMessagesInTheLocaleLanguage_data();
     void coreMessagesInTheLocaleLanguage();
     void severalBooksOneFailing();
+    void bookSummaryInTheLocaleLanguage_data();
+    void bookSummaryInTheLocaleLanguage();
     void jobsBoundTheBooksAtOnce_data();
     void jobsBoundTheBooksAtOnce();
     void partsThenFinish();
@@ -1567,6 +1569,15 @@ void TestCli::messagesInTheLocaleLanguage_data()
         << QStringList{u"LANG=es_ES.UTF-8"_s} << missing << 2 << "No se puede abrir el fichero ";
     QTest::newRow("missing file, Catalan")
         << QStringList{u"LANG=ca_ES.UTF-8"_s} << missing << 2 << "No es pot obrir el fitxer ";
+    const QStringList part = {u"--part"_s, u"4/3"_s, u"a.txt"_s};
+    QTest::newRow("part, Spanish") << QStringList{u"LANG=es_ES.UTF-8"_s} << part << 1
+                                   << "--part admite K/N, dos números enteros con 1 <= K <= N";
+    QTest::newRow("part, Catalan") << QStringList{u"LANG=ca_ES.UTF-8"_s} << part << 1
+                                   << "--part admet K/N, dos nombres enters amb 1 <= K <= N";
+    const QStringList named = {u"--name"_s, u"x"_s, u"a.txt"_s, u"b.txt"_s};
+    QTest::newRow("one name for two books, Spanish")
+        << QStringList{u"LANG=es_ES.UTF-8"_s} << named << 1
+        << "--name admite un solo libro, no varios.";
 }
 
 void TestCli::messagesInTheLocaleLanguage()
@@ -1831,6 +1842,35 @@ void TestCli::severalBooksOneFailing()
     QCOMPARE(entries(QStringLiteral("b")),
              (QStringList{u"b.m3u8"_s, u"b0001.wav"_s, u"b0002.wav"_s}));
     QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("buit"))));
+}
+
+void TestCli::bookSummaryInTheLocaleLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("failed");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("English") << "LANG=C"
+                             << "%1: failed (exit code 2)"
+                             << "2 of 2 books not converted in full: ";
+    QTest::newRow("Spanish") << "LANG=es_ES.UTF-8"
+                             << "%1: ha fallado (código de salida 2)"
+                             << "2 de 2 libros no se han convertido enteros: ";
+    QTest::newRow("Catalan") << "LANG=ca_ES.UTF-8"
+                             << "%1: ha fallat (codi de sortida 2)"
+                             << "2 de 2 llibres no s'han convertit sencers: ";
+}
+
+// The lines that sum up several books come in the run's language.
+void TestCli::bookSummaryInTheLocaleLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, failed);
+    QFETCH(QString, count);
+    const Run result = run({u"u.txt"_s, u"dos.txt"_s}, QByteArray(), QString(), {locale});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, failed.arg(u"u.txt"_s) + u'\n' + failed.arg(u"dos.txt"_s) + u'\n');
+    QVERIFY2(result.err.endsWith(u"veltrano-convert: "_s + count + u"u.txt, dos.txt\n"_s),
+             qPrintable(result.err));
 }
 
 void TestCli::jobsBoundTheBooksAtOnce_data()
