@@ -31,17 +31,18 @@ slurm_logs() {
 slurm_stop() {
     local pid
     for pid in "${slurm_pids[@]}"; do
-        kill -TERM "$pid" 2>/dev/null
+        kill -TERM "$pid" 2>/dev/null || true
     done
     for pid in "${slurm_pids[@]}"; do
         for _ in $(seq 50); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
     slurm_pids=()
+    return 0
 }
 
 # Waits until a command succeeds, at most SECS seconds.
