@@ -32,6 +32,11 @@ install(FILES ${VELTRANO_DIST_DIR}/veltrano.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VELTRANO_DIST_DIR}/veltrano.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# Batch scripts for Slurm clusters (see veltrano-convert(1)): copied and
+# submitted from there.
+install(PROGRAMS ${VELTRANO_DIST_DIR}/slurm/veltrano-array.sbatch
+                 ${VELTRANO_DIST_DIR}/slurm/veltrano-parts.sbatch
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/veltrano/slurm)
 
 # The PNG sizes are drawn from the one SVG at build time, so they never drift
 # from it.

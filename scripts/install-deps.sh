@@ -20,6 +20,8 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time
   # a private session bus for the media controls' tests (gdbus is in libglib2.0-bin)
   dbus-daemon
+  # the cluster test and bench/library.sh: a single-node Slurm (tests/cluster)
+  slurm-wlm munge python3
   # install rules, the Debian package and its test: icons, man pages, .deb
   librsvg2-bin groff-base dpkg-dev fakeroot file
 )

@@ -2,6 +2,7 @@
 // veltrano-convert: the conversion of the "A MP3" button, for scripts and
 // servers. No window and no display needed.
 
+#include "cli/bookbatch.h"
 #include "cli/messagelanguage.h"
 #include "cli/options.h"
 #include "cli/progressline.h"
@@ -110,6 +111,9 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     request.pauses.chapter = options.chapterPause.value_or(request.pauses.chapter);
     request.pauses.heading = options.headingPause.value_or(request.pauses.heading);
     request.book = book;
+    request.part = options.part;
+    request.partCount = options.partCount;
+    request.finishOnly = options.finish;
     request.source =
         options.fromStdin ? QStringLiteral("-") : QFileInfo(options.input).absoluteFilePath();
     return request;
@@ -284,6 +288,8 @@ int convert(const ConversionRequest &request, StopSignals &stop)
                             "Choose another --name or --output-dir, or give --replace to move "
                             "its files to the trash and convert."));
     case ConversionResult::Status::Failed:
+        if (!result.missingPieces.isEmpty())
+            return fail(ExitMissingPieces, result.message);
         return fail(ExitSpeechOrOutput,
                     ConversionDriver::completionReport(result.message, result.missingMp3));
     case ConversionResult::Status::Finished:
@@ -375,7 +381,12 @@ int main(int argc, char *argv[])
     StopSignals stop({SIGINT, SIGTERM, SIGHUP});
     int code = ExitDone;
     try {
-        code = run(*options, stop);
+        if (options->inputs.size() > 1)
+            code = BookBatch(QCoreApplication::applicationFilePath(), options->bookArguments,
+                             options->inputs, options->jobs)
+                       .run(stop);
+        else
+            code = run(*options, stop);
     } catch (const std::bad_alloc &) {
         // Not an abort: whatever asked for the memory, the user gets a word.
         code = fail(ExitInput, QCoreApplication::translate(

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace veltrano {
 
@@ -27,7 +28,12 @@ Result<Options> parseOptions(const QStringList &arguments)
             "  2  the input could not be read, is damaged or encrypted, is too large or is not "
             "text\n"
             "  3  all files written, but some pieces have no MP3 (their WAV kept)\n"
-            "  4  speech or output error (files finished before it are kept)\n"));
+            "  4  speech or output error (files finished before it are kept)\n") +
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "  5  --finish: some pieces of the book are not there yet\n"
+            "With several books, the exit code is the worst of theirs (a stop signal, then 4, "
+            "2, 1, 5, 3).\n"));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption nameOption(
@@ -142,15 +148,41 @@ Result<Options> parseOptions(const QStringList &arguments)
             "VeltranoConvert",
             "Speak nothing; print one line per output file: its path, the offset of its first "
             "character in the cleaned text and its length in characters (tab-separated)."));
-    parser.addOptions({nameOption, wavOption, singleOption, splitOption, notesOption, outputOption,
-                       voiceOption, rateOption, sentencePauseOption, paragraphPauseOption,
-                       chapterPauseOption, headingPauseOption, noResumeOption, replaceOption,
-                       rulesOption, noDefaultRulesOption, listOption, planOption});
+    const QCommandLineOption jobsOption(
+        QStringLiteral("jobs"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "With several books: how many are converted at once (default and most: one per "
+            "processor this program may use)."),
+        QStringLiteral("N"));
+    const QCommandLineOption partOption(
+        QStringLiteral("part"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Speak and encode only the K-th of N equal slices of the book's pieces, into the "
+            "book's folder, which other runs (on other machines too) may fill at the same time. "
+            "--finish then completes the book."),
+        QStringLiteral("K/N"));
+    const QCommandLineOption finishOption(
+        QStringLiteral("finish"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Speak nothing: once every piece of the book is in its folder (made by --part runs), "
+            "write what needs the whole book (playlist, track totals, the one file); otherwise "
+            "name the missing pieces and exit with code 5."));
+    parser.addOptions({nameOption,           wavOption,          singleOption,
+                       splitOption,          notesOption,        outputOption,
+                       voiceOption,          rateOption,         sentencePauseOption,
+                       paragraphPauseOption, chapterPauseOption, headingPauseOption,
+                       noResumeOption,       replaceOption,      rulesOption,
+                       noDefaultRulesOption, listOption,         planOption,
+                       jobsOption,           partOption,         finishOption});
     parser.addPositionalArgument(
-        QStringLiteral("FILE"),
-        QCoreApplication::translate("VeltranoConvert",
-                                    "Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain "
-                                    "text), or - for standard input (plain text)."));
+        QStringLiteral("FILE..."),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard "
+            "input (plain text). Several documents are converted each into its own folder."));
 
     Options options;
     if (!parser.parse(arguments))
@@ -217,12 +249,98 @@ Result<Options> parseOptions(const QStringList &arguments)
     }
 
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1)
-        return Error{positional.isEmpty()
-                         ? QCoreApplication::translate("VeltranoConvert",
-                                                       "no input file given (see --help).")
-                         : QCoreApplication::translate("VeltranoConvert",
-                                                       "one input file at a time (see --help).")};
+    if (positional.isEmpty())
+        return Error{
+            QCoreApplication::translate("VeltranoConvert", "no input file given (see --help).")};
+    if (parser.isSet(jobsOption)) {
+        const QString text = parser.value(jobsOption);
+        const Result<int> jobs = Settings::parseInteger(text);
+        if (!jobs || *jobs < 1)
+            return Error{QCoreApplication::translate("VeltranoConvert",
+                                                     "--jobs takes a whole number from 1 up, not "
+                                                     "\"%1\".")
+                             .arg(text)};
+        options.jobs = *jobs;
+    }
+    if (parser.isSet(partOption)) {
+        const QString text = parser.value(partOption);
+        const QStringList numbers = text.split(u'/');
+        const Result<int> part = Settings::parseInteger(numbers.value(0));
+        const Result<int> count = Settings::parseInteger(numbers.value(1));
+        if (numbers.size() != 2 || !part || !count || *count < 1 || *part < 1 || *part > *count)
+            return Error{QCoreApplication::translate(
+                             "VeltranoConvert",
+                             "--part takes K/N, two whole numbers with 1 <= K <= N, not \"%1\".")
+                             .arg(text)};
+        options.part = *part;
+        options.partCount = *count;
+    }
+    options.finish = parser.isSet(finishOption);
+    if (options.finish && options.partCount > 0)
+        return Error{QCoreApplication::translate("VeltranoConvert",
+                                                 "--part and --finish are separate runs.")};
+    if (positional.size() > 1) {
+        // Each book gets its own folder and its own run: what names one
+        // folder, or a book's share of one, cannot go to several.
+        const auto refuse = [](const QString &what) {
+            return Error{QCoreApplication::translate("VeltranoConvert",
+                                                     "%1 takes a single book, not several.")
+                             .arg(what)};
+        };
+        if (parser.isSet(nameOption))
+            return refuse(QStringLiteral("--name"));
+        if (parser.isSet(planOption))
+            return refuse(QStringLiteral("--plan"));
+        if (parser.isSet(partOption))
+            return refuse(QStringLiteral("--part"));
+        if (positional.contains(QStringLiteral("-")))
+            return Error{QCoreApplication::translate(
+                "VeltranoConvert", "standard input (-) can only be converted alone.")};
+        // Two books whose folders would be one (the same file twice, or two
+        // files of one name sent to one --output-dir).
+        QHash<QString, QString> folders;
+        for (const QString &path : positional) {
+            const QFileInfo info(path);
+            const QString base = parser.isSet(outputOption)
+                                     ? QFileInfo(parser.value(outputOption)).absoluteFilePath()
+                                     : info.absolutePath();
+            const QString folder = QDir(base).filePath(info.completeBaseName());
+            if (folders.contains(folder))
+                return Error{QCoreApplication::translate(
+                                 "VeltranoConvert",
+                                 "%1 and %2 would both be converted into the folder %3; give "
+                                 "them different names or convert them apart.")
+                                 .arg(folders.value(folder), path, folder)};
+            folders.insert(folder, path);
+        }
+    }
+    options.inputs = positional;
+    // Each book's run gets the options as given: one --name=value per value
+    // keeps a value that starts with "-" a value.
+    const QStringList valued{
+        nameOption.names().constFirst(),          splitOption.names().constFirst(),
+        notesOption.names().constFirst(),         outputOption.names().constFirst(),
+        voiceOption.names().constFirst(),         rateOption.names().constFirst(),
+        sentencePauseOption.names().constFirst(), paragraphPauseOption.names().constFirst(),
+        chapterPauseOption.names().constFirst(),  headingPauseOption.names().constFirst(),
+        rulesOption.names().constFirst(),         partOption.names().constFirst()};
+    QStringList seen;
+    for (const QString &name : parser.optionNames()) {
+        if (seen.contains(name) || name == jobsOption.names().constFirst())
+            continue;
+        seen.append(name);
+        if (!valued.contains(name)) {
+            options.bookArguments.append(QStringLiteral("--") + name);
+            continue;
+        }
+        for (QString value : parser.values(name)) {
+            // Relative paths are the caller's, whatever folder a run starts in.
+            if (name == outputOption.names().constFirst() ||
+                name == rulesOption.names().constFirst())
+                value = QFileInfo(value).absoluteFilePath();
+            options.bookArguments.append(QStringLiteral("--") + name + u'=' + value);
+        }
+    }
     options.action = parser.isSet(planOption) ? Options::Action::Plan : Options::Action::Convert;
     options.input = positional.first();
     options.fromStdin = options.input == QLatin1String("-");

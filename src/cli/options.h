@@ -20,6 +20,22 @@ struct Options
 
     // The text file, or "-" for standard input.
     QString input;
+    // Every book given: several are converted each into its own folder, by
+    // a run of this program per book (see BookBatch).
+    QStringList inputs;
+    // --jobs: books converted at once; 0 when not given (then one per
+    // processor this process may use).
+    int jobs = 0;
+    // The options as given, without the books and --jobs: what each book's
+    // own run is started with.
+    QStringList bookArguments;
+    // --part K/N: only the K-th (from 1) of N equal slices of the pieces is
+    // made; 0/0 when not given.
+    int part = 0;
+    int partCount = 0;
+    // --finish: nothing is spoken; once every piece is there, what needs the
+    // whole book is written (playlist, track totals, one-file assembly).
+    bool finish = false;
     bool fromStdin = false;
     // Names the output folder and its files: --name, else the file's name
     // without its last extension, else "sensenom" for standard input. A
@@ -81,6 +97,9 @@ enum ExitCode {
     ExitInput = 2,
     ExitMissingMp3 = 3,
     ExitSpeechOrOutput = 4,
+    // --finish: some pieces are not there yet (or not as this run would
+    // make them).
+    ExitMissingPieces = 5,
 };
 
 } // namespace veltrano

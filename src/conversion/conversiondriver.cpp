@@ -6,12 +6,14 @@
 #include "conversion/manifest.h"
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
+#include "conversion/piecerange.h"
 #include "conversion/playlist.h"
 #include "conversion/wavformat.h"
 #include "documents/textsketch.h"
 #include "platform/delay.h"
 #include "platform/settings.h"
 #include "platform/systemerror.h"
+#include "speech/enginerecord.h"
 #include "speech/speaktofile.h"
 #include "speech/speechthread.h"
 #include "speech/voices.h"
@@ -392,6 +394,10 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
                      const ConversionRequest &request, const QString &spoken,
                      const QList<PlannedFile> &plan)
 {
+    // A run that makes one slice of the book answers only for its own
+    // pieces: the others' may be taking their names right now.
+    const PieceRange range = pieceSlice(plan.size(), request.part, request.partCount);
+    const bool wholeBook = request.partCount == 0;
     FolderClaim claim;
     if (!QFileInfo(folder).isDir())
         return claim;
@@ -439,10 +445,10 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
             claimed.insert(name);
         }
     };
-    for (const PlannedFile &file : plan)
-        claimForeign(file.baseName + extension);
+    for (qsizetype i = range.first; i < range.end; ++i)
+        claimForeign(plan.at(i).baseName + extension);
     // A playlist is the program's own in a folder it has written before.
-    if (manifest.size() == 0 && held.isEmpty())
+    if (wholeBook && manifest.size() == 0 && held.isEmpty())
         claimForeign(playlist);
     return claim;
 }
@@ -486,6 +492,12 @@ struct ConversionDriver::Run
     // The text as the voice says it, and the files cut from it.
     SpokenText spoken;
     QList<PlannedFile> plan;
+    // The pieces this run makes (all of them unless it makes one part).
+    PieceRange range;
+    // What the engine and its voice data are on this machine.
+    QString engine;
+    // finishOnly: the pieces not there.
+    QStringList missingPieces;
     // The book the request speaks, its text's fingerprint made once.
     Manifest::Book book;
     QString folder;
@@ -522,6 +534,7 @@ bool ConversionDriver::refuse(Run &run)
     if (refusal.isEmpty()) {
         run.spoken = request.rules.apply(request.text, request.rulesLanguage);
         run.plan = plan(request, run.spoken);
+        run.range = pieceSlice(run.plan.size(), request.part, request.partCount);
         // Before anything is made: a name the disk cannot hold would leave an
         // empty folder and an error about a file the user never named.
         refusal = pathProblem(baseFolder, request.voiceFileName, run.plan);
@@ -579,17 +592,31 @@ Result<void> ConversionDriver::openFolder(Run &run)
     }
     // One conversion at a time per folder; the one holding it may clear what
     // a killed run left there.
-    run.lock = std::make_unique<FolderLock>(folder);
-    if (run.lock->isTaken())
+    // Runs that each make a part of the book share the folder.
+    run.lock = std::make_unique<FolderLock>(
+        folder, run.request.partCount > 0 ? FolderLock::Mode::Shared : FolderLock::Mode::Exclusive);
+    if (run.lock->isTaken()) {
+        if (!run.lock->holderHost().isEmpty())
+            return Error{QCoreApplication::translate(
+                             "ConversionDriver",
+                             "Another conversion (process %2 on %3) is writing into the folder %1.")
+                             .arg(folder)
+                             .arg(run.lock->holderPid())
+                             .arg(run.lock->holderHost())};
         return Error{QCoreApplication::translate(
                          "ConversionDriver", "Another conversion is writing into the folder %1.")
                          .arg(folder)};
+    }
     // A link, a pipe or a folder planted under the lock's name.
     if (run.lock->isRefused())
         return Error{
             QCoreApplication::translate("ConversionDriver", "The folder %1 cannot be locked: %2")
                 .arg(folder, run.lock->error())};
-    if (run.lock->isHeld())
+    if (run.lock->tookOver())
+        qWarning("the lock of %s was left by a process that ended; taken over", qPrintable(folder));
+    // What a killed run left is cleared by a run that has the folder to
+    // itself: a part's neighbours are still writing theirs.
+    if (run.lock->isExclusive())
         PartFile::removeLeftovers(folder);
     run.manifest = Manifest::load(folder);
     if (run.request.replace) {
@@ -599,7 +626,8 @@ Result<void> ConversionDriver::openFolder(Run &run)
     }
     run.manifest.setBook(run.book);
     run.keepManifest();
-    dropEarlierPieces(run);
+    if (run.lock->isExclusive())
+        dropEarlierPieces(run);
     return {};
 }
 
@@ -698,6 +726,9 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     entry.singleFile = request.singleFile;
     const AudioTags tags = tagsFor(request, run.plan, i, run.voice, run.rate);
     entry.tagsHash = tagsHash(tags);
+    entry.engine = run.engine;
+    entry.rulesHash = request.rules.hashOfRulesIn(
+        QStringView(request.text).sliced(file.offset, file.length), request.rulesLanguage);
     const auto finished = [&] {
         emit pieceFinished(int(i), count, file.offset, file.length);
         emit charactersDone(file.offset + file.length, request.text.size());
@@ -728,6 +759,11 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         run.playingMs[i] = known->playingMs;
         emit pieceKept(int(i), count, file.offset, file.length);
         finished();
+        return {};
+    }
+    if (request.finishOnly) {
+        // Another run's to make.
+        run.missingPieces.append(entry.name);
         return {};
     }
     // The earlier file and its entry stay until the new one replaces them:
@@ -892,6 +928,7 @@ Result<void> ConversionDriver::startRun(Run &run)
         return Error{speech.error()};
     run.speech = std::move(speech).value();
     run.voice = run.request.voice.isNull() ? run.speech->voices().value(0) : run.request.voice;
+    run.engine = engineRecord(run.voice.id);
     return {};
 }
 
@@ -934,13 +971,25 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     Result<void> done = startRun(run);
     if (done)
         done = openFolder(run);
-    for (qsizetype i = 0; done && !m_cancelled && i < run.plan.size(); ++i)
+    for (qsizetype i = run.range.first; done && !m_cancelled && i < run.range.end; ++i)
         done = convertPiece(run, i);
     finishEncoding(run);
     settleEncoderFailures(run);
-    if (done && !m_cancelled)
+    if (done && !run.missingPieces.isEmpty()) {
+        run.result.missingPieces = run.missingPieces;
+        done = Error{QCoreApplication::translate(
+                         "ConversionDriver",
+                         "%n piece(s) of the book are not in the folder %1 yet (or were made from "
+                         "another text, voice or install): %2",
+                         nullptr, int(run.missingPieces.size()))
+                         .arg(run.folder, run.missingPieces.join(QStringLiteral(", ")))};
+    }
+    // What needs the whole book waits for --finish when this run makes a part.
+    const bool wholeBook = request.partCount == 0;
+    if (wholeBook && done && !m_cancelled)
         done = run.format->finishBook();
-    listFolder(run, done);
+    if (wholeBook && run.missingPieces.isEmpty())
+        listFolder(run, done);
     collectResult(run, done);
     if (run.result.status == ConversionResult::Status::Finished)
         recordFinished(run, startTicks);

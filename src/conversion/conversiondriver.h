@@ -67,6 +67,14 @@ struct ConversionRequest
     // Silence before sentences; a chapter pause where a chapter of book
     // starts.
     Pauses pauses;
+    // One book over many runs, on many machines: with partCount > 0, only
+    // the part-th (from 1) of partCount equal slices of the pieces is made,
+    // beside the other runs' (nothing that needs the whole book is written).
+    // finishOnly speaks nothing: once every piece is there, it writes what
+    // needs the whole book, else it names the missing pieces.
+    int part = 0;
+    int partCount = 0;
+    bool finishOnly = false;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.
@@ -110,6 +118,9 @@ struct ConversionResult
     // name; empty when unknown), and the files that would go to the trash.
     QString otherBook;
     QStringList filesToReplace;
+    // finishOnly: the file names of the pieces that are not there, or not as
+    // this request would make them (status Failed).
+    QStringList missingPieces;
 };
 
 // What a conversion would take from its folder that was not made for its book.

@@ -33,7 +33,9 @@ bool isDocumentPath(const QString &source)
 bool Manifest::Entry::sameMaking(const Entry &other) const
 {
     return name == other.name && hash == other.hash && voice == other.voice && rate == other.rate &&
-           pauses == other.pauses && format == other.format && singleFile == other.singleFile;
+           pauses == other.pauses && format == other.format && singleFile == other.singleFile &&
+           (engine.isEmpty() || other.engine.isEmpty() || engine == other.engine) &&
+           (rulesHash.isEmpty() || other.rulesHash.isEmpty() || rulesHash == other.rulesHash);
 }
 
 bool Manifest::Book::sameBook(const Book &other) const
@@ -88,6 +90,8 @@ Manifest Manifest::load(const QString &folder)
         entry.size = object.value(QLatin1String("size")).toInteger(-1);
         entry.playingMs = object.value(QLatin1String("ms")).toInteger();
         entry.tagsHash = object.value(QLatin1String("tags")).toString().toLatin1();
+        entry.engine = object.value(QLatin1String("engine")).toString();
+        entry.rulesHash = object.value(QLatin1String("rules")).toString().toLatin1();
         // A name that leaves the folder, or names the folder's own hidden
         // files, is none of ours. Other names starting with a dot are: a book
         // may be called ".notes".
@@ -95,13 +99,31 @@ Manifest Manifest::load(const QString &folder)
             entry.name == QLatin1String("..") || entry.name == QLatin1String(FileName) ||
             entry.name == QLatin1String(FolderLock::FileName) || PartFile::isPartName(entry.name))
             continue;
-        manifest.put(entry);
+        manifest.m_entries.insert(entry.name, entry);
     }
     return manifest;
 }
 
-Result<void> Manifest::save() const
+Result<void> Manifest::save()
 {
+    // Held until the new manifest has its name: another run's save waits.
+    const FolderLock::WriteGuard guard(m_folder);
+    const Manifest disk = load(m_folder);
+    QMap<QString, Entry> merged = m_cleared ? QMap<QString, Entry>() : disk.m_entries;
+    for (const QString &name : std::as_const(m_removed))
+        merged.remove(name);
+    for (const QString &name : std::as_const(m_put)) {
+        if (const Entry *entry = find(name))
+            merged.insert(name, *entry);
+    }
+    m_entries = merged;
+    if (!m_bookSet && !disk.m_book.isEmpty())
+        m_book = disk.m_book;
+    m_put.clear();
+    m_removed.clear();
+    m_cleared = false;
+    m_bookSet = false;
+
     QJsonArray files;
     for (const Entry &entry : m_entries)
         files.append(QJsonObject{{QLatin1String("name"), entry.name},
@@ -113,7 +135,9 @@ Result<void> Manifest::save() const
                                  {QLatin1String("single"), entry.singleFile},
                                  {QLatin1String("size"), entry.size},
                                  {QLatin1String("ms"), entry.playingMs},
-                                 {QLatin1String("tags"), QString::fromLatin1(entry.tagsHash)}});
+                                 {QLatin1String("tags"), QString::fromLatin1(entry.tagsHash)},
+                                 {QLatin1String("engine"), entry.engine},
+                                 {QLatin1String("rules"), QString::fromLatin1(entry.rulesHash)}});
     QJsonArray sketch;
     for (const quint64 hash : m_book.sketch.hashes())
         sketch.append(QString::number(hash, 16));
@@ -159,11 +183,29 @@ const Manifest::Entry *Manifest::find(const QString &name) const
 void Manifest::put(const Entry &entry)
 {
     m_entries.insert(entry.name, entry);
+    m_put.insert(entry.name);
+    m_removed.remove(entry.name);
 }
 
 void Manifest::remove(const QString &name)
 {
     m_entries.remove(name);
+    m_put.remove(name);
+    m_removed.insert(name);
+}
+
+void Manifest::clear()
+{
+    m_entries.clear();
+    m_put.clear();
+    m_removed.clear();
+    m_cleared = true;
+}
+
+void Manifest::setBook(const Book &book)
+{
+    m_book = book;
+    m_bookSet = true;
 }
 
 bool Manifest::fileIsWhole(const Entry &entry) const

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 namespace veltrano {
@@ -34,6 +35,13 @@ public:
         // SHA-256 (hex) of the tags the file carries; a kept file whose
         // tags would differ now (a new total, title or cover) gets new ones.
         QByteArray tagsHash;
+        // The engine that spoke it, with its version and the version of its
+        // voice data, and a hash of the pronunciation rules in force: a
+        // machine with another install speaks the piece again rather than
+        // keep one its own would say otherwise. Empty in entries written
+        // before these were recorded (then not compared).
+        QString engine;
+        QByteArray rulesHash;
 
         // Same text spoken the same way into the same kind of file.
         bool sameMaking(const Entry &other) const;
@@ -64,14 +72,18 @@ public:
     // known to be the program's own.
     static Manifest load(const QString &folder);
     // Written under a temporary name and renamed, so it is never half there.
-    Result<void> save() const;
+    // Runs that share the folder (each making its own pieces) save in turn:
+    // the manifest on disk is read back and this run's changes since it
+    // loaded or last saved go into it, so none loses another's entries.
+    // Afterwards this object holds the merged manifest.
+    Result<void> save();
 
     static QByteArray hashText(const QString &spoken);
 
     const Entry *find(const QString &name) const;
     void put(const Entry &entry);
     void remove(const QString &name);
-    void clear() { m_entries.clear(); }
+    void clear();
     // In file-name order.
     QList<Entry> entries() const { return m_entries.values(); }
     qsizetype size() const { return m_entries.size(); }
@@ -79,7 +91,7 @@ public:
 
     // Empty for a manifest written before folders knew their book.
     const Book &book() const { return m_book; }
-    void setBook(const Book &book) { m_book = book; }
+    void setBook(const Book &book);
 
     // The entry's file is there and has the size the program wrote.
     bool fileIsWhole(const Entry &entry) const;
@@ -88,6 +100,11 @@ private:
     QString m_folder;
     Book m_book;
     QMap<QString, Entry> m_entries; // by name: a book of many thousand files stays quick
+    // What this run changed since the manifest was loaded or last saved.
+    QSet<QString> m_put;
+    QSet<QString> m_removed;
+    bool m_cleared = false;
+    bool m_bookSet = false;
 };
 
 } // namespace veltrano

@@ -4,6 +4,7 @@
 #include "platform/systemerror.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -252,6 +253,21 @@ QList<PronunciationRule> PronunciationRules::rules() const
     for (const Compiled &compiled : m_rules)
         rules.append(compiled.rule);
     return rules;
+}
+
+QByteArray PronunciationRules::hashOfRulesIn(QStringView text, QStringView language) const
+{
+    const qsizetype dash = language.indexOf(u'-');
+    const QString wanted = (dash < 0 ? language : language.left(dash)).toString().toLower();
+    const QString subject = text.toString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const Compiled &compiled : m_rules) {
+        if (!compiled.rule.language.isEmpty() && compiled.rule.language != wanted)
+            continue;
+        if (compiled.pattern.match(subject).hasMatch())
+            hash.addData((compiled.rule.line() + u'\n').toUtf8());
+    }
+    return hash.result().toHex();
 }
 
 SpokenText PronunciationRules::apply(QStringView text, QStringView language) const

@@ -115,6 +115,10 @@ public:
     // part before the "-" counts): the rules without a language and those
     // of that language apply.
     SpokenText apply(QStringView text, QStringView language) const;
+    // SHA-256 (hex) of the rules of `language` that find something in
+    // `text`, in order: what a piece's sound owes to the rules in force, so
+    // that a folder made with other rules (another install's) is told apart.
+    QByteArray hashOfRulesIn(QStringView text, QStringView language) const;
 
     // The user's own rules: $XDG_CONFIG_HOME/veltrano/pronunciation.tsv.
     static QString userFile();

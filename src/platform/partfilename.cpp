@@ -128,7 +128,14 @@ int removeJournalledParts(const QString &folder)
         return 0;
     int removed = 0;
     const QByteArray data = readAll(*journal);
+    // A line with a blank names a holder of the lock, not a file: the last
+    // (this run's) is kept.
+    QByteArray holder;
     for (const QByteArray &line : data.split('\n')) {
+        if (line.contains(' ')) {
+            holder = line + '\n';
+            continue;
+        }
         const QByteArray name = QByteArray::fromPercentEncoding(line);
         // Only plain names in this very folder.
         if (name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
@@ -145,6 +152,8 @@ int removeJournalledParts(const QString &folder)
     if (::ftruncate(*journal, 0) != 0)
         qWarning("the list of temporary files in %s is not emptied: %s", qPrintable(key),
                  strerror(errno));
+    else if (!holder.isEmpty() && !writeAll(*journal, holder))
+        qWarning("the lock of %s does not name its holder any more", qPrintable(key));
     return removed;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/veltranoapplication.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -48,16 +49,51 @@ void ConversionQueue::start(const QString &path)
 
 bool ConversionQueue::convertBook(const QString &path)
 {
+    const bool queued = m_queuedBooks.removeOne(path);
     // A FIFO or a device would hold the window on its open; a handed-over
     // file may have become one while it waited.
     if (const QString refused = HandOver::refusal(path); !refused.isEmpty()) {
-        VeltranoApplication::showError(refused);
+        if (queued)
+            bookDone({tr("%1: no s'ha convertit: %2").arg(QFileInfo(path).fileName(), refused)});
+        else
+            VeltranoApplication::showError(refused);
         return false;
     }
-    if (!m_window.openForConversion(path))
+    if (queued) {
+        const QString refusal = m_window.openBookForConversion(path);
+        if (!refusal.isEmpty()) {
+            bookDone({tr("%1: no s'ha convertit: %2").arg(QFileInfo(path).fileName(), refusal)});
+            return false;
+        }
+        m_currentBook = path;
+        m_queuedBookRunning = true;
+    } else if (!m_window.openForConversion(path)) {
         return false;
+    }
     m_window.convertToMp3();
     return true;
+}
+
+void ConversionQueue::queueBooks(const QStringList &paths)
+{
+    if (m_queuedBooks.isEmpty() && !m_queuedBookRunning)
+        m_bookResults.clear();
+    for (const QString &path : paths) {
+        m_waitingFiles.append(path);
+        m_queuedBooks.append(path);
+    }
+    m_window.showWaiting(m_waitingFiles);
+    m_window.showBookResults(m_bookResults);
+    if (!m_inConversion)
+        QTimer::singleShot(0, this, &ConversionQueue::convertNextWaiting);
+}
+
+void ConversionQueue::bookDone(const QStringList &lines)
+{
+    m_bookResults.append(lines);
+    m_window.showBookResults(m_bookResults);
+    if (m_queuedBooks.isEmpty())
+        m_window.showQueueDone(std::exchange(m_bookResults, QStringList()));
 }
 
 void ConversionQueue::handOver(const QString &path)
@@ -132,6 +168,36 @@ void ConversionQueue::conversionStarted()
 
 void ConversionQueue::resultShown(const ConversionResult &result)
 {
+    if (m_queuedBookRunning) {
+        m_queuedBookRunning = false;
+        const QString name = QFileInfo(std::exchange(m_currentBook, QString())).fileName();
+        QString line;
+        switch (result.status) {
+        case ConversionResult::Status::Finished:
+            line =
+                result.missingMp3.isEmpty()
+                    ? tr("%1: convertit, %n fitxer(s)", nullptr, int(result.files.size())).arg(name)
+                    : tr("%1: convertit, però hi ha peces sense MP3").arg(name);
+            break;
+        case ConversionResult::Status::Cancelled:
+            line = tr("%1: cancel·lat").arg(name);
+            break;
+        default:
+            line = tr("%1: no s'ha convertit: %2").arg(name, result.message.section(u'\n', 0, 0));
+            break;
+        }
+        QStringList lines{line};
+        // Cancel stops the whole queue: the books still waiting are left.
+        if (result.status == ConversionResult::Status::Cancelled) {
+            for (const QString &path : std::as_const(m_queuedBooks)) {
+                m_waitingFiles.removeOne(path);
+                lines.append(tr("%1: cancel·lat").arg(QFileInfo(path).fileName()));
+            }
+            m_queuedBooks.clear();
+            m_window.showWaiting(m_waitingFiles);
+        }
+        bookDone(lines);
+    }
     if (!m_automaticMode)
         return;
     // Every file asked for, each with its MP3, or a failure.

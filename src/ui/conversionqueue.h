@@ -40,6 +40,14 @@ public:
         virtual void cancelConversion() = 0;
         // The files still to convert, for the working window.
         virtual void showWaiting(const QStringList &paths) = 0;
+        // A document into the box for a conversion, as Open loads it but
+        // without any question; why not (in the interface language), or
+        // empty when it is in.
+        virtual QString openBookForConversion(const QString &path) = 0;
+        // How each book of the window's queue went so far, one line a book,
+        // for the working window; at the queue's end, for the user.
+        virtual void showBookResults(const QStringList &lines) = 0;
+        virtual void showQueueDone(const QStringList &lines) = 0;
         virtual void closeWindow() = 0;
     };
 
@@ -60,6 +68,16 @@ public:
     // one handed over, when several come meanwhile).
     void handOver(const QString &path);
     QStringList waitingFiles() const { return m_waitingFiles; }
+
+    // Several documents opened or dropped at once in the window: each is
+    // converted to MP3 beside its file, one after another, after the
+    // conversion running now. Each book's result goes to the working
+    // window's list, and the list to the user once the queue is over
+    // (instead of a box after every book).
+    void queueBooks(const QStringList &paths);
+    // The conversion running now is one of the window's queue: its result
+    // is listed rather than shown in a box.
+    bool convertingQueuedBook() const { return m_queuedBookRunning; }
 
     // A stop signal (SIGTERM) reached the program: a running conversion is
     // cancelled, and the program then ends with this exit code.
@@ -108,6 +126,13 @@ private:
     QStringList m_waitingFiles;
     // A document handed over to be opened in the window.
     QString m_documentToOpen;
+    // Of the waiting files, those queued in the window (documents, not
+    // .veltrano files), and how each book queued so far went.
+    QStringList m_queuedBooks;
+    QStringList m_bookResults;
+    QString m_currentBook;
+    bool m_queuedBookRunning = false;
+    void bookDone(const QStringList &lines);
 };
 
 } // namespace veltrano

@@ -106,12 +106,16 @@ QString DocumentOpener::shellDisplayName(const QString &path)
     return info.fileName();
 }
 
-QString DocumentOpener::chooseFile()
+QStringList DocumentOpener::chooseFiles()
 {
-    if (openFileHook())
-        return openFileHook()(m_window);
+    if (openFileHook()) {
+        // Several files come from the hook one a line.
+        const QString chosen = openFileHook()(m_window);
+        return chosen.split(u'\n', Qt::SkipEmptyParts);
+    }
     QFileDialog dialog(m_window, QStringLiteral("Obrir - Ondasal"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Several files chosen together are converted one after another.
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setNameFilters(openFilters());
@@ -144,9 +148,9 @@ QString DocumentOpener::chooseFile()
         list->header()->setStretchLastSection(true);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
+        return QStringList();
     m_openDialogFilter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles();
 }
 
 Result<LoadedText> DocumentOpener::loadDocument(const QString &path) const
@@ -178,10 +182,11 @@ Result<LoadedText> DocumentOpener::loadText(const QString &path) const
 
 void DocumentOpener::openFile()
 {
-    const QString path = chooseFile();
-    if (path.isEmpty())
-        return;
-    openDocument(path);
+    const QStringList paths = chooseFiles();
+    if (paths.size() > 1)
+        emit booksQueued(paths);
+    else if (!paths.isEmpty())
+        openDocument(paths.first());
 }
 
 void DocumentOpener::openDocument(const QString &path)
@@ -213,6 +218,26 @@ void DocumentOpener::openDocument(const QString &path)
     emit documentOpened(QFileInfo(path).absoluteFilePath());
     if (!document.info.language.isEmpty())
         emit languageDeclared(document.info.language);
+}
+
+QString DocumentOpener::openBookForConversion(const QString &path)
+{
+    Result<LoadedText> loaded = loadDocument(path);
+    if (!loaded)
+        return loaded.error();
+    LoadedText document = std::move(loaded).value();
+    // Nobody is asked in a queue: noise is not converted.
+    if (document.binary)
+        return tr("no és un text (té caràcters nuls o és gairebé tot caràcters de control)");
+    m_lastFileFolder = QFileInfo(path).absolutePath();
+    replaceBoxText(m_textBox, document.text);
+    takeBook(path, std::move(document.book),
+             document.suggestedName.isEmpty() ? nameWithoutExtension(path)
+                                              : document.suggestedName);
+    emit documentOpened(QFileInfo(path).absoluteFilePath());
+    if (!document.info.language.isEmpty())
+        emit languageDeclared(document.info.language);
+    return QString();
 }
 
 bool DocumentOpener::openForConversion(const QString &path)
@@ -260,6 +285,19 @@ void DocumentOpener::checkBookStillHeld()
         m_nameBox->setText(defaultFileName());
 }
 
+QStringList DocumentOpener::draggedFiles(const QMimeData *mimeData)
+{
+    QStringList paths;
+    if (!mimeData || !mimeData->hasUrls())
+        return paths;
+    const QList<QUrl> urls = mimeData->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
 QString DocumentOpener::draggedFile(const QMimeData *mimeData)
 {
     if (!mimeData || !mimeData->hasUrls())
@@ -289,6 +327,11 @@ void DocumentOpener::drop(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
+    // Several files dropped together are converted one after another.
+    if (const QStringList paths = draggedFiles(event->mimeData()); paths.size() > 1) {
+        QTimer::singleShot(0, this, [this, paths] { emit booksQueued(paths); });
+        return;
+    }
     // Once the drop is over: the program the file came from is not kept
     // waiting while a box asks or tells something.
     QTimer::singleShot(0, this, [this, path] {

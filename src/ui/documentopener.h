@@ -35,8 +35,8 @@ public:
     // The open dialog's filters: every kind together, each kind, all files.
     static QStringList openFilters();
 
-    // Replaces the open-file dialog: returns the chosen path, empty when
-    // cancelled. An empty hook puts the real dialog back.
+    // Replaces the open-file dialog: returns the chosen path (several, one a
+    // line), empty when cancelled. An empty hook puts the real dialog back.
     using OpenFileHook = std::function<QString(QWidget *parent)>;
     static void setOpenFileHook(OpenFileHook hook);
 
@@ -44,7 +44,8 @@ public:
     // folder. A path that names no file comes back unchanged.
     static QString shellDisplayName(const QString &path);
 
-    // The open dialog, then the chosen document into the box.
+    // The open dialog, then the chosen document into the box; several chosen
+    // together go to booksQueued().
     void openFile();
     // Opens a document into the box as Open does (the binary-text question,
     // the name from its title, the error box when it cannot be read).
@@ -53,6 +54,10 @@ public:
     // (a binary file is refused), and the file's own name names the files.
     // False, after saying why, when it cannot be read.
     bool openForConversion(const QString &path);
+    // A document into the box for a conversion of the window's queue, as
+    // Open loads it but without a question (a binary file is refused). Why
+    // not, in the interface language; empty when it is in.
+    QString openBookForConversion(const QString &path);
 
     // The folder of the last file opened, empty before any.
     QString lastFileFolder() const { return m_lastFileFolder; }
@@ -68,12 +73,18 @@ public:
     // The first local file a drag brings, empty when it brings none (plain
     // text, a web address).
     static QString draggedFile(const QMimeData *mimeData);
+    // Every local file a drag brings.
+    static QStringList draggedFiles(const QMimeData *mimeData);
     // Takes a drag that brings a file while Open could be used.
     void acceptFileDrag(QDropEvent *event) const;
-    // Opens the file dropped, once the drop is over.
+    // Opens the file dropped, once the drop is over; several dropped together
+    // go to booksQueued().
     void drop(QDropEvent *event);
 
 signals:
+    // Several documents opened or dropped together, to convert one after
+    // another.
+    void booksQueued(const QStringList &paths);
     // A document went into the box through openDocument; `path` is absolute.
     void documentOpened(const QString &path);
     // A document that declares its language went into the box.
@@ -83,7 +94,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString chooseFile();
+    QStringList chooseFiles();
     // A plain text file (loadTextFile) or a document of any kind (loadBook),
     // prepared to go into the box, with running out of memory as one more
     // error.

@@ -341,6 +341,7 @@ void MainWindow::connectHandlers()
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
     connect(m_opener, &DocumentOpener::languageDeclared, this, &MainWindow::chooseVoiceForLanguage);
     connect(m_opener, &DocumentOpener::documentOpened, m_recentFiles, &RecentFiles::add);
+    connect(m_opener, &DocumentOpener::booksQueued, m_queue, &ConversionQueue::queueBooks);
     // The menu opens documents only when the Open button could: not while
     // reading aloud or converting.
     connect(ui->documentsMenu, &QMenu::aboutToShow, this, [this] {
@@ -742,6 +743,14 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         m_queue->endAfterStop();
         return;
     }
+    if (m_queue->convertingQueuedBook()) {
+        // A book of the window's queue: its result goes to the list the
+        // queue shows once it is over, not into a box of its own.
+        setConversionControlsEnabled(true);
+        setVisible(true);
+        m_queue->resultShown(result);
+        return;
+    }
     switch (result.status) {
     case ConversionResult::Status::Cancelled:
         setConversionControlsEnabled(true);
@@ -851,6 +860,22 @@ void MainWindow::cancelConversion()
 void MainWindow::showWaiting(const QStringList &paths)
 {
     m_progressWindow->setWaiting(paths);
+}
+
+QString MainWindow::openBookForConversion(const QString &path)
+{
+    return m_opener->openBookForConversion(path);
+}
+
+void MainWindow::showBookResults(const QStringList &lines)
+{
+    m_progressWindow->setBookResults(lines);
+}
+
+void MainWindow::showQueueDone(const QStringList &lines)
+{
+    MessageBox::show(this, MessageBox::Icon::Information, QStringLiteral("Veltrano"),
+                     tr("Llibres de la cua:") + u'\n' + lines.join(u'\n'));
 }
 
 void MainWindow::closeWindow()

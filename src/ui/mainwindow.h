@@ -179,6 +179,9 @@ private:
     bool conversionRunning() const override;
     void cancelConversion() override;
     void showWaiting(const QStringList &paths) override;
+    QString openBookForConversion(const QString &path) override;
+    void showBookResults(const QStringList &lines) override;
+    void showQueueDone(const QStringList &lines) override;
     void closeWindow() override;
 
     std::unique_ptr<Ui::MainWindow> ui;

@@ -112,6 +112,12 @@ void ProgressWindow::setWaiting(const QStringList &paths)
     retranslate();
 }
 
+void ProgressWindow::setBookResults(const QStringList &lines)
+{
+    m_bookResults = lines;
+    retranslate();
+}
+
 void ProgressWindow::finish()
 {
     m_clockTimer->stop();
@@ -178,6 +184,9 @@ void ProgressWindow::retranslate()
     ui->waitingLabel->setText(names.isEmpty() ? QString()
                                               : tr("En espera: %1").arg(names.join(u", ")));
     ui->waitingLabel->setVisible(!names.isEmpty());
+    ui->resultsLabel->setText(
+        m_bookResults.isEmpty() ? QString() : tr("Fets:") + u'\n' + m_bookResults.join(u'\n'));
+    ui->resultsLabel->setVisible(!m_bookResults.isEmpty());
     updateTime();
     fitHeight();
 }

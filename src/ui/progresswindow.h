@@ -38,6 +38,9 @@ public:
     void setFile(const QString &path);
     // The files handed over that wait for their turn (shown by name).
     void setWaiting(const QStringList &paths);
+    // The books of the window's queue done so far, a line each ("name:
+    // result").
+    void setBookResults(const QStringList &lines);
     // The conversion is over: says so (for screen readers too) and hides.
     void finish();
 
@@ -71,6 +74,7 @@ private:
     QString m_name;
     QString m_file;
     QStringList m_waiting;
+    QStringList m_bookResults;
     int m_index = -1;
     int m_count = 0;
     qsizetype m_done = 0;

@@ -21,11 +21,14 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -157,6 +160,15 @@ private slots:
     void changedRuleRespeaksOnlyItsPiece();
     void coreMessagesInTheLocaleLanguage_data();
     void coreMessagesInTheLocaleLanguage();
+    void severalBooksOneFailing();
+    void bookSummaryInTheLocaleLanguage_data();
+    void bookSummaryInTheLocaleLanguage();
+    void jobsBoundTheBooksAtOnce_data();
+    void jobsBoundTheBooksAtOnce();
+    void partsThenFinish();
+    void twoPartsAtOnceThenFinish();
+    void anotherInstallSpeaksAgain_data();
+    void anotherInstallSpeaksAgain();
 
 private:
     // Runs in English unless `locale` gives other locale variables
@@ -300,7 +312,26 @@ void TestCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no file") << QStringList();
-    QTest::newRow("two files") << QStringList({u"a.txt"_s, u"b.txt"_s});
+    // Several books: what names one folder cannot go to each.
+    QTest::newRow("one name for two books")
+        << QStringList({u"--name"_s, u"x"_s, u"a.txt"_s, u"b.txt"_s});
+    QTest::newRow("a plan of two books") << QStringList({u"--plan"_s, u"a.txt"_s, u"b.txt"_s});
+    QTest::newRow("standard input among books") << QStringList({u"a.txt"_s, u"-"_s});
+    QTest::newRow("one book twice") << QStringList({u"a.txt"_s, u"a.txt"_s});
+    QTest::newRow("two books, one folder")
+        << QStringList({u"--output-dir"_s, u"."_s, u"a.txt"_s, u"sub/a.txt"_s});
+    QTest::newRow("part zero") << QStringList({u"--part"_s, u"0/3"_s, u"a.txt"_s});
+    QTest::newRow("part past the last") << QStringList({u"--part"_s, u"4/3"_s, u"a.txt"_s});
+    QTest::newRow("part of no parts") << QStringList({u"--part"_s, u"1/0"_s, u"a.txt"_s});
+    QTest::newRow("part not numbers") << QStringList({u"--part"_s, u"x/y"_s, u"a.txt"_s});
+    QTest::newRow("part without a slash") << QStringList({u"--part"_s, u"2"_s, u"a.txt"_s});
+    QTest::newRow("part and finish")
+        << QStringList({u"--part"_s, u"1/2"_s, u"--finish"_s, u"a.txt"_s});
+    QTest::newRow("part of two books")
+        << QStringList({u"--part"_s, u"1/2"_s, u"a.txt"_s, u"b.txt"_s});
+    QTest::newRow("no jobs") << QStringList({u"--jobs"_s, u"0"_s, u"a.txt"_s, u"b.txt"_s});
+    QTest::newRow("jobs not a number")
+        << QStringList({u"--jobs"_s, u"many"_s, u"a.txt"_s, u"b.txt"_s});
     QTest::newRow("unknown option") << QStringList({u"--bogus"_s, u"a.txt"_s});
     QTest::newRow("rate too high") << QStringList({u"--rate"_s, u"11"_s, u"a.txt"_s});
     QTest::newRow("rate not a number") << QStringList({u"--rate"_s, u"fast"_s, u"a.txt"_s});
@@ -1538,6 +1569,15 @@ void TestCli::messagesInTheLocaleLanguage_data()
         << QStringList{u"LANG=es_ES.UTF-8"_s} << missing << 2 << "No se puede abrir el fichero ";
     QTest::newRow("missing file, Catalan")
         << QStringList{u"LANG=ca_ES.UTF-8"_s} << missing << 2 << "No es pot obrir el fitxer ";
+    const QStringList part = {u"--part"_s, u"4/3"_s, u"a.txt"_s};
+    QTest::newRow("part, Spanish") << QStringList{u"LANG=es_ES.UTF-8"_s} << part << 1
+                                   << "--part admite K/N, dos números enteros con 1 <= K <= N";
+    QTest::newRow("part, Catalan") << QStringList{u"LANG=ca_ES.UTF-8"_s} << part << 1
+                                   << "--part admet K/N, dos nombres enters amb 1 <= K <= N";
+    const QStringList named = {u"--name"_s, u"x"_s, u"a.txt"_s, u"b.txt"_s};
+    QTest::newRow("one name for two books, Spanish")
+        << QStringList{u"LANG=es_ES.UTF-8"_s} << named << 1
+        << "--name admite un solo libro, no varios.";
 }
 
 void TestCli::messagesInTheLocaleLanguage()
@@ -1774,6 +1814,237 @@ void TestCli::coreMessagesInTheLocaleLanguage()
                          QStringList(locale) << u"ESPEAK_DATA_PATH="_s + noData.path());
     QVERIFY2(mute.err.startsWith(prefix + noVoices), qPrintable(mute.err));
     QCOMPARE(mute.err.count(u'\n'), 1);
+}
+
+// Three books, one of them not there: the others are whole, the missing one
+// is named, and the run ends with its code.
+void TestCli::severalBooksOneFailing()
+{
+    const QString a = writeText(QStringLiteral("a.txt"), catalanText(1500));
+    const QString empty = writeText(QStringLiteral("buit.txt"), QStringLiteral("  \n"));
+    const QString b = writeText(QStringLiteral("b.txt"), catalanText(12500));
+    const QString missing = m_work->filePath(QStringLiteral("cap.txt"));
+    const Run result = run({QStringLiteral("--wav"), a, missing, empty, b});
+    // Unreadable input (2) is worse than the empty text's usage error (1).
+    QCOMPARE(result.exitCode, 2);
+    const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 4, qPrintable(result.out));
+    const QStringList summary = lines.sliced(lines.size() - 4);
+    QCOMPARE(summary, (QStringList{a + u": converted"_s, missing + u": failed (exit code 2)"_s,
+                                   empty + u": failed (exit code 1)"_s, b + u": converted"_s}));
+    QVERIFY2(
+        result.err.contains(u"2 of 4 books not converted in full: "_s + missing + u", "_s + empty),
+        qPrintable(result.err));
+    // Each message says its book.
+    QVERIFY2(result.err.contains(u"cap.txt: veltrano-convert: Cannot open file"_s),
+             qPrintable(result.err));
+    QCOMPARE(entries(QStringLiteral("a")), (QStringList{u"a.m3u8"_s, u"a0001.wav"_s}));
+    QCOMPARE(entries(QStringLiteral("b")),
+             (QStringList{u"b.m3u8"_s, u"b0001.wav"_s, u"b0002.wav"_s}));
+    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("buit"))));
+}
+
+void TestCli::bookSummaryInTheLocaleLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("failed");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("English") << "LANG=C"
+                             << "%1: failed (exit code 2)"
+                             << "2 of 2 books not converted in full: ";
+    QTest::newRow("Spanish") << "LANG=es_ES.UTF-8"
+                             << "%1: ha fallado (código de salida 2)"
+                             << "2 de 2 libros no se han convertido enteros: ";
+    QTest::newRow("Catalan") << "LANG=ca_ES.UTF-8"
+                             << "%1: ha fallat (codi de sortida 2)"
+                             << "2 de 2 llibres no s'han convertit sencers: ";
+}
+
+// The lines that sum up several books come in the run's language.
+void TestCli::bookSummaryInTheLocaleLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, failed);
+    QFETCH(QString, count);
+    const Run result = run({u"u.txt"_s, u"dos.txt"_s}, QByteArray(), QString(), {locale});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, failed.arg(u"u.txt"_s) + u'\n' + failed.arg(u"dos.txt"_s) + u'\n');
+    QVERIFY2(result.err.endsWith(u"veltrano-convert: "_s + count + u"u.txt, dos.txt\n"_s),
+             qPrintable(result.err));
+}
+
+void TestCli::jobsBoundTheBooksAtOnce_data()
+{
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<int>("most");
+    QTest::newRow("one") << "1" << 1;
+    QTest::newRow("two") << "2" << 2;
+}
+
+void TestCli::jobsBoundTheBooksAtOnce()
+{
+    QFETCH(QString, jobs);
+    QFETCH(int, most);
+    if (most > QThread::idealThreadCount())
+        QSKIP("fewer processors than books asked at once");
+    QStringList books;
+    for (const char *name : {"u", "dos", "tres"})
+        books.append(writeText(QString::fromLatin1(name) + u".txt"_s, catalanText(4000)));
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setWorkingDirectory(m_work->path());
+    process.start(m_program,
+                  QStringList{QStringLiteral("--wav"), QStringLiteral("--jobs"), jobs} + books);
+    QVERIFY(process.waitForStarted());
+    // The books' own runs, as the process table shows them while they work.
+    int seen = 0;
+    while (!process.waitForFinished(20)) {
+        const int now =
+            int(processesMentioning(u"veltrano-convert --wav -- "_s + m_work->path()).size());
+        seen = std::max(seen, now);
+    }
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(seen, most);
+    for (const char *name : {"u", "dos", "tres"})
+        QVERIFY(QFileInfo(m_work->filePath(QString::fromLatin1(name) + u'/' +
+                                           QString::fromLatin1(name) + u".m3u8"_s))
+                    .isFile());
+}
+
+namespace {
+
+// The names the folder's manifest lists, in order.
+QStringList manifestNames(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(u".veltrano-manifest"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QJsonValue &value :
+         QJsonDocument::fromJson(file.readAll()).object().value(u"files"_s).toArray())
+        names.append(value.toObject().value(u"name"_s).toString());
+    return names;
+}
+
+QStringList playlistFiles(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            names.append(line.trimmed());
+    }
+    return names;
+}
+
+} // namespace
+
+// One book in three parts: --finish names what is missing until every part
+// has run, and only then writes the playlist.
+void TestCli::partsThenFinish()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(31000));
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+    const QStringList all{u"llibre0001.wav"_s, u"llibre0002.wav"_s, u"llibre0003.wav"_s,
+                          u"llibre0004.wav"_s};
+    for (const QString &part : {u"1/3"_s, u"3/3"_s}) {
+        const Run made = run({u"--wav"_s, u"--part"_s, part, input});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    }
+    // The first slice is piece 1, the last pieces 3 and 4; nothing of the
+    // whole book yet.
+    QCOMPARE(entries(QStringLiteral("llibre")), (QStringList{all[0], all[2], all[3]}));
+    const Run early = run({u"--wav"_s, u"--finish"_s, input});
+    QCOMPARE(early.exitCode, 5);
+    QVERIFY2(early.err.contains(u"not in the folder "_s + folder + u" yet"_s) &&
+                 early.err.contains(u": llibre0002.wav"_s) && !early.err.contains(all[0]),
+             qPrintable(early.err));
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(u"llibre.m3u8"_s)));
+
+    const Run middle = run({u"--wav"_s, u"--part"_s, u"2/3"_s, input});
+    QVERIFY2(middle.exitCode == 0, qPrintable(middle.err));
+    const Run finish = run({u"--wav"_s, u"--finish"_s, input});
+    QVERIFY2(finish.exitCode == 0, qPrintable(finish.err));
+    QCOMPARE(playlistFiles(QDir(folder).filePath(u"llibre.m3u8"_s)), all);
+    QCOMPARE(manifestNames(folder), all);
+    for (const QString &name : all)
+        QVERIFY(audiofiles::wavSeconds(QDir(folder).filePath(name)) > 1);
+}
+
+// Two parts writing into one folder at once keep each other's records.
+void TestCli::twoPartsAtOnceThenFinish()
+{
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(41000));
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+    std::vector<std::unique_ptr<QProcess>> parts;
+    for (const QString &part : {u"1/2"_s, u"2/2"_s}) {
+        parts.push_back(std::make_unique<QProcess>());
+        parts.back()->setProcessEnvironment(localeEnvironment({}));
+        parts.back()->start(m_program, {u"--part"_s, part, input});
+    }
+    for (const auto &part : parts) {
+        QVERIFY(part->waitForFinished(300000));
+        QVERIFY2(part->exitCode() == 0, part->readAllStandardError().constData());
+    }
+    const QStringList all{u"llibre0001.mp3"_s, u"llibre0002.mp3"_s, u"llibre0003.mp3"_s,
+                          u"llibre0004.mp3"_s, u"llibre0005.mp3"_s};
+    QCOMPARE(manifestNames(folder), all);
+    const Run finish = run({u"--finish"_s, input});
+    QVERIFY2(finish.exitCode == 0, qPrintable(finish.err));
+    QCOMPARE(playlistFiles(QDir(folder).filePath(u"llibre.m3u8"_s)), all);
+    QCOMPARE(entries(QStringLiteral("llibre")), QStringList{u"llibre.m3u8"_s} + all);
+}
+
+void TestCli::anotherInstallSpeaksAgain_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("another eSpeak NG")
+        << "engine"
+        << "espeak-ng 1.49 /usr/lib/x86_64-linux-gnu/espeak-ng-data 2019-01-01";
+    QTest::newRow("other voice data") << "engine"
+                                      << "espeak-ng 1.51 /opt/espeak-ng-data 2025-01-01T00:00:00Z";
+    QTest::newRow("other pronunciation rules") << "rules"
+                                               << "00ff";
+}
+
+// A folder made on a machine with another engine, voice data or rules: its
+// pieces are spoken again here, not kept.
+void TestCli::anotherInstallSpeaksAgain()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(12000));
+    const QDir folder(m_work->filePath(QStringLiteral("llibre")));
+    const auto inode = [&folder](const QString &name) {
+        struct stat info = {};
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        return ::stat(path.constData(), &info) == 0 ? qint64(info.st_ino) : -1;
+    };
+    QCOMPARE(run({u"--wav"_s, input}).exitCode, 0);
+    const qint64 one = inode(u"llibre0001.wav"_s);
+    const qint64 two = inode(u"llibre0002.wav"_s);
+    // The first piece's record says another install made it.
+    QFile manifest(folder.filePath(u".veltrano-manifest"_s));
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(manifest.readAll()).object();
+    manifest.close();
+    QJsonArray files = root.value(u"files"_s).toArray();
+    QJsonObject first = files.at(0).toObject();
+    QCOMPARE(first.value(u"name"_s).toString(), u"llibre0001.wav"_s);
+    QVERIFY(!first.value(field).toString().isEmpty());
+    first.insert(field, value);
+    files.replace(0, first);
+    root.insert(u"files"_s, files);
+    QVERIFY(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    manifest.write(QJsonDocument(root).toJson());
+    manifest.close();
+
+    QCOMPARE(run({u"--wav"_s, input}).exitCode, 0);
+    QVERIFY(inode(u"llibre0001.wav"_s) != one);
+    QCOMPARE(inode(u"llibre0002.wav"_s), two);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

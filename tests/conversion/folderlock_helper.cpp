@@ -3,6 +3,10 @@
 // makes the temporary files a conversion makes for each final NAME (the
 // piece's part file and the sound file's own temporary file, with some
 // sound in it), says "ready" and waits to be killed.
+// With --leave-held FOLDER it takes the lock, leaves it to a child process
+// of its own (which shares its open lock file), says "ready CHILD-PID" and
+// ends: a lock still held for a process that is gone, as a file server
+// keeps one for a dead client.
 #include "conversion/folderlock.h"
 #include "conversion/partfile.h"
 #include "speech/wavfilesink.h"
@@ -13,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <sys/types.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +27,21 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return 2;
+    if (args.first() == QLatin1String("--leave-held") && args.size() == 2) {
+        auto *held = new veltrano::FolderLock(args.at(1));
+        if (!held->isHeld())
+            return 3;
+        const pid_t child = ::fork();
+        if (child < 0)
+            return 4;
+        if (child == 0) {
+            for (;;)
+                ::pause();
+        }
+        std::printf("ready %d\n", int(child));
+        std::fflush(stdout);
+        ::_exit(0);
+    }
     const QDir folder(args.first());
     veltrano::FolderLock lock(folder.path());
     if (!lock.isHeld())

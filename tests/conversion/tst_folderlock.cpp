@@ -9,7 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScopeGuard>
+
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +48,11 @@ private slots:
     void lockFileMustBeAPlainFile();
     void leftoversOfAKilledRun_data();
     void leftoversOfAKilledRun();
+    void heldByAnotherProcess();
+    void namesItsHolder_data();
+    void namesItsHolder();
+    void lockOfADeadProcessIsTakenOver();
+    void partsShareTheFolder();
 };
 
 void TestFolderLock::lockFileMustBeAPlainFile_data()
@@ -147,6 +156,171 @@ void TestFolderLock::leftoversOfAKilledRun()
     QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("a.wav"))));
     // Once cleared, nothing is left to clear.
     QCOMPARE(PartFile::removeLeftovers(folder.path()), 0);
+}
+
+namespace {
+
+QString helperPath()
+{
+    return QDir(qEnvironmentVariable("VELTRANO_BIN_DIR"))
+        .filePath(QStringLiteral("folderlock_helper"));
+}
+
+QByteArray lockFileText(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(QLatin1String(FolderLock::FileName)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A process of this host that has ended.
+qint64 deadPid()
+{
+    QProcess gone;
+    gone.start(QStringLiteral("true"), QStringList());
+    gone.waitForFinished();
+    return gone.processId() > 0 ? gone.processId() : 999999;
+}
+
+} // namespace
+
+// The lock is a POSIX record lock, which NFS carries to other machines (an
+// flock is local to one).
+void TestFolderLock::heldByAnotherProcess()
+{
+    QTemporaryDir folder;
+    QProcess holder;
+    holder.start(helperPath(), {folder.path()});
+    QVERIFY(holder.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(holder.canReadLine() || holder.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(holder.readLine(), QByteArray("ready\n"));
+
+    const int fd = ::open(QFile::encodeName(folder.filePath(QLatin1String(FolderLock::FileName))),
+                          O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    struct flock probe = {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 1;
+    QCOMPARE(::fcntl(fd, F_OFD_GETLK, &probe), 0);
+    ::close(fd);
+    QCOMPARE(probe.l_type, short(F_WRLCK));
+
+    for (const FolderLock::Mode mode : {FolderLock::Mode::Exclusive, FolderLock::Mode::Shared}) {
+        FolderLock lock(folder.path(), mode);
+        QVERIFY(!lock.isHeld());
+        QVERIFY(lock.isTaken());
+        QCOMPARE(lock.holderHost(), FolderLock::hostName());
+        QCOMPARE(lock.holderPid(), holder.processId());
+    }
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    // Gone with its process.
+    FolderLock after(folder.path());
+    QVERIFY(after.isHeld());
+    QVERIFY(!after.tookOver());
+}
+
+void TestFolderLock::namesItsHolder_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<qint64>("pid");
+    QTest::newRow("another machine") << QByteArray("owner node17 4242\n") << "node17" << 4242LL;
+    QTest::newRow("another machine, a large process number")
+        << QByteArray("owner c3-r12.cluster 4194301\n") << "c3-r12.cluster" << 4194301LL;
+}
+
+// A lock taken on another machine is reported with that machine's name: its
+// process cannot be looked at from here, so it is never taken over.
+void TestFolderLock::namesItsHolder()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, host);
+    QFETCH(qint64, pid);
+    QTemporaryDir folder;
+    QProcess holder;
+    holder.start(helperPath(), {folder.path()});
+    QVERIFY(holder.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(holder.canReadLine() || holder.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(holder.readLine(), QByteArray("ready\n"));
+    // What the holder wrote names it; a later line, as another machine's run
+    // sharing the folder would write, names the other machine.
+    QVERIFY(lockFileText(folder.path())
+                .contains("owner " + FolderLock::hostName().toUtf8() + ' ' +
+                          QByteArray::number(holder.processId()) + '\n'));
+    QFile file(folder.filePath(QLatin1String(FolderLock::FileName)));
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(line);
+    file.close();
+
+    FolderLock lock(folder.path());
+    QVERIFY(lock.isTaken());
+    QVERIFY(!lock.tookOver());
+    QCOMPARE(lock.holderHost(), host);
+    QCOMPARE(lock.holderPid(), pid);
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+}
+
+// Held, but for a process of this machine that has ended (as an NFS server
+// may keep the lock of a client that died): recognised and taken over.
+void TestFolderLock::lockOfADeadProcessIsTakenOver()
+{
+    QTemporaryDir folder;
+    QProcess helper;
+    helper.start(helperPath(), {QStringLiteral("--leave-held"), folder.path()});
+    QVERIFY(helper.waitForFinished(60000));
+    const QByteArray ready = helper.readAllStandardOutput().trimmed();
+    QVERIFY2(ready.startsWith("ready "), ready.constData());
+    const pid_t keeper = pid_t(ready.mid(6).toInt());
+    QVERIFY(keeper > 0);
+    const auto cleanup = qScopeGuard([keeper] { ::kill(keeper, SIGKILL); });
+    // The lock file names the helper, which has ended.
+    const QList<QByteArray> owner = lockFileText(folder.path()).trimmed().split(' ');
+    QCOMPARE(owner.size(), 3);
+    QCOMPARE(owner[1], FolderLock::hostName().toUtf8());
+    QVERIFY(owner[2].toInt() != keeper);
+    QVERIFY(::kill(pid_t(owner[2].toInt()), 0) != 0 && errno == ESRCH);
+
+    {
+        FolderLock lock(folder.path());
+        QVERIFY(lock.isHeld());
+        QVERIFY(lock.tookOver());
+        // The lock file now names this process.
+        QVERIFY(lockFileText(folder.path())
+                    .endsWith("owner " + FolderLock::hostName().toUtf8() + ' ' +
+                              QByteArray::number(::getpid()) + '\n'));
+    }
+    // A lock file naming a dead process of this machine, not held: simply
+    // taken.
+    QFile file(folder.filePath(QLatin1String(FolderLock::FileName)));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("owner " + FolderLock::hostName().toUtf8() + ' ' + QByteArray::number(deadPid()) +
+               '\n');
+    file.close();
+    FolderLock again(folder.path());
+    QVERIFY(again.isHeld());
+    QVERIFY(!again.tookOver());
+}
+
+// Runs that each make a part of one book hold the folder together; a run of
+// the whole book cannot take it from them, nor they from it.
+void TestFolderLock::partsShareTheFolder()
+{
+    QTemporaryDir folder;
+    {
+        FolderLock first(folder.path(), FolderLock::Mode::Shared);
+        FolderLock second(folder.path(), FolderLock::Mode::Shared);
+        QVERIFY(first.isHeld() && !first.isExclusive());
+        QVERIFY(second.isHeld());
+        FolderLock whole(folder.path());
+        QVERIFY(whole.isTaken());
+    }
+    FolderLock whole(folder.path());
+    QVERIFY(whole.isExclusive());
+    FolderLock part(folder.path(), FolderLock::Mode::Shared);
+    QVERIFY(part.isTaken());
 }
 
 QTEST_GUILESS_MAIN(TestFolderLock)

@@ -135,6 +135,17 @@ for page in veltrano veltrano-convert; do
     fi
 done
 
+# The Slurm scripts, whole and runnable.
+for script in veltrano-array.sbatch veltrano-parts.sbatch; do
+    installed="$root/share/veltrano/slurm/$script"
+    if [ -x "$installed" ]; then
+        cmp -s "$source_dir/dist/slurm/$script" "$installed" || fail "$installed differs from its source"
+        bash -n "$installed" || fail "$installed is not a valid shell script"
+    else
+        fail "no runnable $prefix/share/veltrano/slurm/$script"
+    fi
+done
+
 # Documents.
 for doc in README.md LICENSE copyright; do
     [ -s "$root/share/doc/veltrano/$doc" ] || fail "no $prefix/share/doc/veltrano/$doc"

@@ -101,9 +101,23 @@ public:
         log << QStringLiteral("waiting [%1]").arg(names.join(u' '));
     }
     void closeWindow() override { log << QStringLiteral("close"); }
+    QString openBookForConversion(const QString &path) override
+    {
+        const QString name = QFileInfo(path).fileName();
+        if (outcomes.value(name) == Outcome::Unreadable)
+            return QStringLiteral("damaged");
+        loaded = name;
+        return QString();
+    }
+    void showBookResults(const QStringList &lines) override { results = lines; }
+    void showQueueDone(const QStringList &lines) override
+    {
+        log << QStringLiteral("done [%1]").arg(lines.join(u'|'));
+    }
 
     bool cancelled = false;
     bool noVoice = false;
+    QStringList results;
 };
 
 } // namespace
@@ -128,6 +142,8 @@ private slots:
     void stopSignal_data();
     void stopSignal();
     void noVoiceEndsAutomaticMode();
+    void booksQueuedInTheWindow_data();
+    void booksQueuedInTheWindow();
 
 private:
     QString file(const QString &name);
@@ -379,6 +395,78 @@ void TestConversionQueue::noVoiceEndsAutomaticMode()
     settle(window);
     QCOMPARE(window.log, (QStringList{"no voice", "close"}));
     QCOMPARE(queue.requestedExitCode(), ConversionQueue::FailureExitCode);
+}
+
+void TestConversionQueue::booksQueuedInTheWindow_data()
+{
+    QTest::addColumn<Outcome>("second");
+    QTest::addColumn<bool>("cancelFirst");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("all converted")
+        << Outcome::Complete << false
+        << QStringList{"waiting [a.epub b.txt c.odt]",
+                       "waiting [b.txt c.odt]",
+                       "convert a.epub",
+                       "waiting [c.odt]",
+                       "convert b.txt",
+                       "waiting []",
+                       "convert c.odt",
+                       "done [a.epub: convertit, 0 fitxer(s)|b.txt: convertit, 0 fitxer(s)|"
+                       "c.odt: convertit, 0 fitxer(s)]"};
+    // A book that cannot be read is listed, and the others still converted.
+    QTest::newRow("one unreadable")
+        << Outcome::Unreadable << false
+        << QStringList{"waiting [a.epub b.txt c.odt]",
+                       "waiting [b.txt c.odt]",
+                       "convert a.epub",
+                       "waiting [c.odt]",
+                       "waiting []",
+                       "convert c.odt",
+                       "done [a.epub: convertit, 0 fitxer(s)|b.txt: no s'ha convertit: damaged|"
+                       "c.odt: convertit, 0 fitxer(s)]"};
+    QTest::newRow("one failed")
+        << Outcome::Failed << false
+        << QStringList{"waiting [a.epub b.txt c.odt]",
+                       "waiting [b.txt c.odt]",
+                       "convert a.epub",
+                       "waiting [c.odt]",
+                       "convert b.txt",
+                       "waiting []",
+                       "convert c.odt",
+                       "done [a.epub: convertit, 0 fitxer(s)|b.txt: no s'ha convertit: |"
+                       "c.odt: convertit, 0 fitxer(s)]"};
+    // Cancel stops the queue: the books after it are not converted.
+    QTest::newRow("first cancelled")
+        << Outcome::Complete << true
+        << QStringList{"waiting [a.epub b.txt c.odt]",
+                       "waiting [b.txt c.odt]",
+                       "convert a.epub",
+                       "cancel",
+                       "waiting []",
+                       "done [a.epub: cancel·lat|b.txt: cancel·lat|c.odt: cancel·lat]"};
+}
+
+// Several documents opened or dropped in the window convert one after
+// another; each one's result is listed, and the list shown at the end. The
+// window stays (this is no automatic mode).
+void TestConversionQueue::booksQueuedInTheWindow()
+{
+    QFETCH(Outcome, second);
+    QFETCH(bool, cancelFirst);
+    QFETCH(QStringList, log);
+    RecordingWindow window;
+    ConversionQueue queue(window);
+    window.queue = &queue;
+    window.outcomes[QStringLiteral("b.txt")] = second;
+    if (cancelFirst)
+        window.duringConversion[QStringLiteral("a.epub")] = [&] { window.cancelConversion(); };
+    queue.queueBooks({file(QStringLiteral("a.epub")), file(QStringLiteral("b.txt")),
+                      file(QStringLiteral("c.odt"))});
+    settle(window);
+    QCOMPARE(window.log, log);
+    QVERIFY(!queue.automaticMode());
+    QCOMPARE(queue.requestedExitCode(), -1);
+    QVERIFY(queue.waitingFiles().isEmpty());
 }
 
 int main(int argc, char **argv)

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -58,6 +59,8 @@ private slots:
     void nameFollowsTheBook();
     void fileDrag_data();
     void fileDrag();
+    void severalFilesAreQueued_data();
+    void severalFilesAreQueued();
 
 private:
     QString file(const QString &name, const QByteArray &bytes);
@@ -251,6 +254,54 @@ void TestDocumentOpener::fileDrag()
     QCoreApplication::processEvents();
     QCOMPARE(parts.textBox->toPlainText(), accepted ? u"El llibre sencer."_s : u"abans"_s);
     QCOMPARE(parts.nameBox->text(), accepted ? u"llibre"_s : u"sensenom"_s);
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0)));
+}
+
+void TestDocumentOpener::severalFilesAreQueued_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("dropped") << true;
+    QTest::newRow("chosen in Open") << false;
+}
+
+// Several files dropped or chosen together are queued for conversion, in
+// their order; the box keeps its text until the queue loads each one.
+void TestDocumentOpener::severalFilesAreQueued()
+{
+    QFETCH(bool, dropped);
+    Parts parts;
+    parts.textBox->setPlainText(u"abans"_s);
+    const QStringList paths{file(u"u.txt"_s, "Un."), file(u"dos.txt"_s, "Dos.")};
+    QSignalSpy queued(&parts.opener, &DocumentOpener::booksQueued);
+    if (dropped) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(paths[0]), QUrl(u"https://veltrano.example.org/"_s),
+                      QUrl::fromLocalFile(paths[1])});
+        QCOMPARE(DocumentOpener::draggedFiles(&mime), paths);
+        QWidget *viewport = parts.textBox->viewport();
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        QVERIFY(drop.isAccepted());
+        QCoreApplication::processEvents();
+    } else {
+        DocumentOpener::setOpenFileHook([&paths](QWidget *) { return paths.join(u'\n'); });
+        parts.opener.openFile();
+        DocumentOpener::setOpenFileHook({});
+    }
+    QCOMPARE(queued.size(), 1);
+    QCOMPARE(queued.first().first().toStringList(), paths);
+    QCOMPARE(parts.textBox->toPlainText(), u"abans"_s);
+
+    // The queue then loads each as Open would, without a question.
+    QCOMPARE(parts.opener.openBookForConversion(paths[1]), QString());
+    QCOMPARE(parts.textBox->toPlainText(), u"Dos."_s);
+    QCOMPARE(parts.nameBox->text(), u"dos"_s);
+    QVERIFY(
+        !parts.opener.openBookForConversion(file(u"soroll.txt"_s, QByteArray(64, '\0'))).isEmpty());
+    QVERIFY(!parts.opener.openBookForConversion(m_folder->filePath(u"cap.txt"_s)).isEmpty());
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.value(0)));
 }
 

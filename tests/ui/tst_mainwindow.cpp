@@ -283,6 +283,7 @@ private slots:
     void resumedConversionPromisesNoTimeForKeptPieces();
     void completionBoxOpensTheFolder_data();
     void completionBoxOpensTheFolder();
+    void severalFilesConvertOneAfterAnother();
     void conversionCancelledHalfway_data();
     void conversionCancelledHalfway();
     void automaticMode_data();
@@ -1748,6 +1749,58 @@ void TestMainWindow::completionBoxOpensTheFolder()
     QCOMPARE(button, QStringLiteral("Obre la carpeta"));
     QCOMPARE(opened, openFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>());
     QVERIFY(m_boxes.isEmpty());
+}
+
+// Several files chosen in Open are converted one after another, each beside
+// its file; the working window lists those waiting and those done, and one
+// box sums them up at the end.
+void TestMainWindow::severalFilesConvertOneAfterAnother()
+{
+    QTemporaryDir books;
+    const auto write = [&books](const QString &name, const QByteArray &bytes) {
+        QFile file(books.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+        return file.fileName();
+    };
+    const QString first = write(u"primer.txt"_s, bookText(3000).toUtf8());
+    const QString noise = write(u"soroll.txt"_s, QByteArray(200, '\0'));
+    const QString last = write(u"darrer.txt"_s, bookText(2000).toUtf8());
+    auto window = makeWindow();
+    window->show();
+    ProgressWindow *progress = window->progressWindow();
+    const auto *waiting = progress->findChild<QLabel *>(u"waitingLabel"_s);
+    const auto *results = progress->findChild<QLabel *>(u"resultsLabel"_s);
+    QVERIFY(waiting && results);
+    // What the working window showed while the last book converted.
+    QStringList seen;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (progress->isVisible() && results->isVisible())
+            seen << waiting->text() + u'|' + results->text();
+    });
+    watch.start(10);
+
+    m_fileToOpen = QStringList{first, noise, last}.join(u'\n');
+    QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_boxes.isEmpty(), 180000);
+    watch.stop();
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text,
+             QString::fromUtf8("Llibres de la cua:\nprimer.txt: convertit, 1 fitxer\n"
+                               "soroll.txt: no s'ha convertit: no és un text (té caràcters nuls o "
+                               "és gairebé tot caràcters de control)\n"
+                               "darrer.txt: convertit, 1 fitxer"));
+    QVERIFY(QFileInfo(books.filePath(u"primer/primer.mp3"_s)).size() > 0 ||
+            QFileInfo(books.filePath(u"primer/primer0001.mp3"_s)).size() > 0);
+    QVERIFY(QFileInfo(books.filePath(u"darrer/darrer0001.mp3"_s)).size() > 0);
+    QVERIFY(!QFileInfo::exists(books.filePath(u"soroll"_s)));
+    QVERIFY2(seen.contains(QString::fromUtf8(
+                 "|Fets:\nprimer.txt: convertit, 1 fitxer\nsoroll.txt: no s'ha convertit: no és "
+                 "un text (té caràcters nuls o és gairebé tot caràcters de control)")),
+             qPrintable(seen.join(u"\n---\n")));
+    QVERIFY(window->isVisible());
+    QVERIFY(find<QPushButton>(*window, "openButton")->isEnabled());
 }
 
 void TestMainWindow::conversionCancelledHalfway_data()

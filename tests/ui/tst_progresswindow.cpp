@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using veltrano::ProgressWindow;
 
 class TestProgressWindow : public QObject
@@ -86,19 +88,31 @@ void TestProgressWindow::timeLeftCountsOnlySpokenPieces()
 void TestProgressWindow::noEmptyBandAboveCancel_data()
 {
     QTest::addColumn<QStringList>("waiting");
-    QTest::newRow("one book") << QStringList();
-    QTest::newRow("others waiting") << QStringList{"/llibres/segon.veltrano"};
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("one book") << QStringList() << QStringList();
+    QTest::newRow("others waiting") << QStringList{"/llibres/segon.veltrano"} << QStringList();
+    // The window's queue: the books done are listed too.
+    QTest::newRow("a queue of books") << QStringList{"/llibres/tercer.epub"}
+                                      << QStringList{"primer.epub: convertit, 3 fitxers",
+                                                     "segon.odt: no s'ha convertit: no és un text"};
 }
 
 void TestProgressWindow::noEmptyBandAboveCancel()
 {
     QFETCH(QStringList, waiting);
+    QFETCH(QStringList, results);
     ProgressWindow window;
     window.begin("prova");
     window.setPiece(0, 3);
     window.setFile("/tmp/prova/prova0001.wav");
     window.setWaiting(waiting);
+    window.setBookResults(results);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto *listed = window.findChild<QLabel *>("resultsLabel");
+    QVERIFY(listed);
+    QCOMPARE(listed->isVisible(), !results.isEmpty());
+    if (!results.isEmpty())
+        QCOMPARE(listed->text(), u"Fets:\n"_s + results.join(u'\n'));
 
     // Cancel sits one layout gap below the last line shown.
     const auto *cancel = window.findChild<QPushButton *>("cancelButton");

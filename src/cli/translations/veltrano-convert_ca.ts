@@ -72,10 +72,6 @@
         <translation>no s&apos;ha indicat cap fitxer d&apos;entrada (vegeu --help).</translation>
     </message>
     <message>
-        <source>one input file at a time (see --help).</source>
-        <translation>un sol fitxer d&apos;entrada cada vegada (vegeu --help).</translation>
-    </message>
-    <message>
         <source>piece %1 of %2, %3%</source>
         <translation>tros %1 de %2, %3%</translation>
     </message>
@@ -144,10 +140,6 @@
         <translation>Nom de la carpeta i dels fitxers de sortida (per defecte: el títol del document, o si no el nom del fitxer sense extensió; &quot;sensenom&quot; per a l&apos;entrada estàndard).</translation>
     </message>
     <message>
-        <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</source>
-        <translation>Document per convertir (EPUB, ODT, DOCX, HTML, PDF o text pla), o - per a l&apos;entrada estàndard (text pla).</translation>
-    </message>
-    <message>
         <source>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</source>
         <translation>Si la carpeta de sortida conté l&apos;àudio d&apos;un altre llibre, o fitxers que no s&apos;han fet per a aquest text amb els noms que s&apos;han d&apos;escriure, els mou a la paperera i converteix (sense aquesta opció, s&apos;atura sense tocar res).</translation>
     </message>
@@ -190,6 +182,74 @@
     <message>
         <source>cannot read the rules file %1: %2</source>
         <translation>no es pot llegir el fitxer de regles %1: %2</translation>
+    </message>
+    <message>
+        <source>  5  --finish: some pieces of the book are not there yet
+With several books, the exit code is the worst of theirs (a stop signal, then 4, 2, 1, 5, 3).
+</source>
+        <translation>  5  --finish: encara hi falten peces del llibre
+Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&apos;aturada, després 4, 2, 1, 5, 3).
+</translation>
+    </message>
+    <message>
+        <source>With several books: how many are converted at once (default and most: one per processor this program may use).</source>
+        <translation>Amb diversos llibres: quants se&apos;n converteixen alhora (per defecte i com a màxim: un per processador que aquest programa pot fer servir).</translation>
+    </message>
+    <message>
+        <source>Speak and encode only the K-th of N equal slices of the book&apos;s pieces, into the book&apos;s folder, which other runs (on other machines too) may fill at the same time. --finish then completes the book.</source>
+        <translation>Diu i codifica només la K-èsima de N parts iguals de les peces del llibre, a la carpeta del llibre, que altres execucions (també en altres màquines) poden omplir alhora. Després --finish completa el llibre.</translation>
+    </message>
+    <message>
+        <source>Speak nothing: once every piece of the book is in its folder (made by --part runs), write what needs the whole book (playlist, track totals, the one file); otherwise name the missing pieces and exit with code 5.</source>
+        <translation>No diu res: quan totes les peces del llibre són a la seva carpeta (fetes amb --part), escriu el que necessita el llibre sencer (llista de reproducció, total de pistes, el fitxer únic); si no, diu quines peces falten i surt amb el codi 5.</translation>
+    </message>
+    <message>
+        <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text). Several documents are converted each into its own folder.</source>
+        <translation>Document per convertir (EPUB, ODT, DOCX, HTML, PDF o text pla), o - per a l&apos;entrada estàndard (text pla). Diversos documents es converteixen cadascun a la seva carpeta.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 up, not &quot;%1&quot;.</source>
+        <translation>--jobs admet un nombre enter a partir d&apos;1, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--part takes K/N, two whole numbers with 1 &lt;= K &lt;= N, not &quot;%1&quot;.</source>
+        <translation>--part admet K/N, dos nombres enters amb 1 &lt;= K &lt;= N, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--part and --finish are separate runs.</source>
+        <translation>--part i --finish són execucions separades.</translation>
+    </message>
+    <message>
+        <source>%1 takes a single book, not several.</source>
+        <translation>%1 admet un sol llibre, no diversos.</translation>
+    </message>
+    <message>
+        <source>standard input (-) can only be converted alone.</source>
+        <translation>l&apos;entrada estàndard (-) només es pot convertir sola.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 would both be converted into the folder %3; give them different names or convert them apart.</source>
+        <translation>%1 i %2 es convertirien tots dos a la carpeta %3; doneu-los noms diferents o convertiu-los per separat.</translation>
+    </message>
+    <message>
+        <source>%1: converted</source>
+        <translation>%1: convertit</translation>
+    </message>
+    <message>
+        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertit, però algunes peces no tenen MP3 (codi de sortida 3)</translation>
+    </message>
+    <message>
+        <source>%1: not converted (stopped)</source>
+        <translation>%1: no convertit (aturat)</translation>
+    </message>
+    <message>
+        <source>%1: failed (exit code %2)</source>
+        <translation>%1: ha fallat (codi de sortida %2)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books not converted in full: %3</source>
+        <translation>%1 de %2 llibres no s&apos;han convertit sencers: %3</translation>
     </message>
 </context>
 </TS>

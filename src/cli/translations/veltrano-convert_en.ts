@@ -72,10 +72,6 @@
         <translation>no input file given (see --help).</translation>
     </message>
     <message>
-        <source>one input file at a time (see --help).</source>
-        <translation>one input file at a time (see --help).</translation>
-    </message>
-    <message>
         <source>piece %1 of %2, %3%</source>
         <translation>piece %1 of %2, %3%</translation>
     </message>
@@ -144,10 +140,6 @@
         <translation>Name of the output folder and files (default: the document&apos;s title, else the file&apos;s name without extension; &quot;sensenom&quot; for standard input).</translation>
     </message>
     <message>
-        <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</source>
-        <translation>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</translation>
-    </message>
-    <message>
         <source>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</source>
         <translation>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</translation>
     </message>
@@ -190,6 +182,74 @@
     <message>
         <source>cannot read the rules file %1: %2</source>
         <translation>cannot read the rules file %1: %2</translation>
+    </message>
+    <message>
+        <source>  5  --finish: some pieces of the book are not there yet
+With several books, the exit code is the worst of theirs (a stop signal, then 4, 2, 1, 5, 3).
+</source>
+        <translation>  5  --finish: some pieces of the book are not there yet
+With several books, the exit code is the worst of theirs (a stop signal, then 4, 2, 1, 5, 3).
+</translation>
+    </message>
+    <message>
+        <source>With several books: how many are converted at once (default and most: one per processor this program may use).</source>
+        <translation>With several books: how many are converted at once (default and most: one per processor this program may use).</translation>
+    </message>
+    <message>
+        <source>Speak and encode only the K-th of N equal slices of the book&apos;s pieces, into the book&apos;s folder, which other runs (on other machines too) may fill at the same time. --finish then completes the book.</source>
+        <translation>Speak and encode only the K-th of N equal slices of the book&apos;s pieces, into the book&apos;s folder, which other runs (on other machines too) may fill at the same time. --finish then completes the book.</translation>
+    </message>
+    <message>
+        <source>Speak nothing: once every piece of the book is in its folder (made by --part runs), write what needs the whole book (playlist, track totals, the one file); otherwise name the missing pieces and exit with code 5.</source>
+        <translation>Speak nothing: once every piece of the book is in its folder (made by --part runs), write what needs the whole book (playlist, track totals, the one file); otherwise name the missing pieces and exit with code 5.</translation>
+    </message>
+    <message>
+        <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text). Several documents are converted each into its own folder.</source>
+        <translation>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text). Several documents are converted each into its own folder.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 up, not &quot;%1&quot;.</source>
+        <translation>--jobs takes a whole number from 1 up, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--part takes K/N, two whole numbers with 1 &lt;= K &lt;= N, not &quot;%1&quot;.</source>
+        <translation>--part takes K/N, two whole numbers with 1 &lt;= K &lt;= N, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--part and --finish are separate runs.</source>
+        <translation>--part and --finish are separate runs.</translation>
+    </message>
+    <message>
+        <source>%1 takes a single book, not several.</source>
+        <translation>%1 takes a single book, not several.</translation>
+    </message>
+    <message>
+        <source>standard input (-) can only be converted alone.</source>
+        <translation>standard input (-) can only be converted alone.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 would both be converted into the folder %3; give them different names or convert them apart.</source>
+        <translation>%1 and %2 would both be converted into the folder %3; give them different names or convert them apart.</translation>
+    </message>
+    <message>
+        <source>%1: converted</source>
+        <translation>%1: converted</translation>
+    </message>
+    <message>
+        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: converted, but some pieces have no MP3 (exit code 3)</translation>
+    </message>
+    <message>
+        <source>%1: not converted (stopped)</source>
+        <translation>%1: not converted (stopped)</translation>
+    </message>
+    <message>
+        <source>%1: failed (exit code %2)</source>
+        <translation>%1: failed (exit code %2)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books not converted in full: %3</source>
+        <translation>%1 of %2 books not converted in full: %3</translation>
     </message>
 </context>
 </TS>

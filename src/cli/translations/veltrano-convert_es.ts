@@ -72,10 +72,6 @@
         <translation>no se ha indicado ningún fichero de entrada (vea --help).</translation>
     </message>
     <message>
-        <source>one input file at a time (see --help).</source>
-        <translation>un solo fichero de entrada cada vez (vea --help).</translation>
-    </message>
-    <message>
         <source>piece %1 of %2, %3%</source>
         <translation>trozo %1 de %2, %3%</translation>
     </message>
@@ -144,10 +140,6 @@
         <translation>Nombre de la carpeta y de los ficheros de salida (por omisión: el título del documento, o si no el nombre del fichero sin extensión; &quot;sensenom&quot; para la entrada estándar).</translation>
     </message>
     <message>
-        <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text).</source>
-        <translation>Documento que convertir (EPUB, ODT, DOCX, HTML, PDF o texto plano), o - para la entrada estándar (texto plano).</translation>
-    </message>
-    <message>
         <source>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</source>
         <translation>Si la carpeta de salida contiene el audio de otro libro, o archivos que no se han hecho para este texto con los nombres que se van a escribir, los mueve a la papelera y convierte (sin esta opción, se detiene sin tocar nada).</translation>
     </message>
@@ -190,6 +182,74 @@
     <message>
         <source>cannot read the rules file %1: %2</source>
         <translation>no se puede leer el fichero de reglas %1: %2</translation>
+    </message>
+    <message>
+        <source>  5  --finish: some pieces of the book are not there yet
+With several books, the exit code is the worst of theirs (a stop signal, then 4, 2, 1, 5, 3).
+</source>
+        <translation>  5  --finish: aún faltan trozos del libro
+Con varios libros, el código de salida es el peor de los suyos (una señal de parada, luego 4, 2, 1, 5, 3).
+</translation>
+    </message>
+    <message>
+        <source>With several books: how many are converted at once (default and most: one per processor this program may use).</source>
+        <translation>Con varios libros: cuántos se convierten a la vez (por defecto y como máximo: uno por procesador que este programa puede usar).</translation>
+    </message>
+    <message>
+        <source>Speak and encode only the K-th of N equal slices of the book&apos;s pieces, into the book&apos;s folder, which other runs (on other machines too) may fill at the same time. --finish then completes the book.</source>
+        <translation>Dice y codifica sólo la K-ésima de N partes iguales de los trozos del libro, en la carpeta del libro, que otras ejecuciones (también en otras máquinas) pueden llenar a la vez. Después --finish completa el libro.</translation>
+    </message>
+    <message>
+        <source>Speak nothing: once every piece of the book is in its folder (made by --part runs), write what needs the whole book (playlist, track totals, the one file); otherwise name the missing pieces and exit with code 5.</source>
+        <translation>No dice nada: cuando todos los trozos del libro están en su carpeta (hechos con --part), escribe lo que necesita el libro entero (lista de reproducción, total de pistas, el fichero único); si no, dice qué trozos faltan y sale con el código 5.</translation>
+    </message>
+    <message>
+        <source>Document to convert (EPUB, ODT, DOCX, HTML, PDF or plain text), or - for standard input (plain text). Several documents are converted each into its own folder.</source>
+        <translation>Documento para convertir (EPUB, ODT, DOCX, HTML, PDF o texto plano), o - para la entrada estándar (texto plano). Varios documentos se convierten cada uno en su carpeta.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 up, not &quot;%1&quot;.</source>
+        <translation>--jobs admite un número entero a partir de 1, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--part takes K/N, two whole numbers with 1 &lt;= K &lt;= N, not &quot;%1&quot;.</source>
+        <translation>--part admite K/N, dos números enteros con 1 &lt;= K &lt;= N, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--part and --finish are separate runs.</source>
+        <translation>--part y --finish son ejecuciones separadas.</translation>
+    </message>
+    <message>
+        <source>%1 takes a single book, not several.</source>
+        <translation>%1 admite un solo libro, no varios.</translation>
+    </message>
+    <message>
+        <source>standard input (-) can only be converted alone.</source>
+        <translation>la entrada estándar (-) sólo se puede convertir sola.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 would both be converted into the folder %3; give them different names or convert them apart.</source>
+        <translation>%1 y %2 se convertirían los dos en la carpeta %3; deles nombres distintos o conviértalos por separado.</translation>
+    </message>
+    <message>
+        <source>%1: converted</source>
+        <translation>%1: convertido</translation>
+    </message>
+    <message>
+        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertido, pero algunos trozos no tienen MP3 (código de salida 3)</translation>
+    </message>
+    <message>
+        <source>%1: not converted (stopped)</source>
+        <translation>%1: no convertido (parado)</translation>
+    </message>
+    <message>
+        <source>%1: failed (exit code %2)</source>
+        <translation>%1: ha fallado (código de salida %2)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books not converted in full: %3</source>
+        <translation>%1 de %2 libros no se han convertido enteros: %3</translation>
     </message>
 </context>
 </TS>

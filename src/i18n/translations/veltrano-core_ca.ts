@@ -98,6 +98,17 @@ Aniran a la paperera.</translation>
         <source>%1; the WAV was not kept because a %2 is already there</source>
         <translation>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</translation>
     </message>
+    <message>
+        <source>Another conversion (process %2 on %3) is writing into the folder %1.</source>
+        <translation>Una altra conversió (el procés %2 a %3) està escrivint a la carpeta %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) of the book are not in the folder %1 yet (or were made from another text, voice or install): %2</source>
+        <translation>
+            <numerusform>Falta %n peça del llibre a la carpeta %1 (o es va fer d&apos;un altre text, veu o instal·lació): %2</numerusform>
+            <numerusform>Falten %n peces del llibre a la carpeta %1 (o es van fer d&apos;un altre text, veu o instal·lació): %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DocumentErrors</name>

@@ -98,6 +98,17 @@ They will go to the trash.</translation>
         <source>%1; the WAV was not kept because a %2 is already there</source>
         <translation>%1; the WAV was not kept because a %2 is already there</translation>
     </message>
+    <message>
+        <source>Another conversion (process %2 on %3) is writing into the folder %1.</source>
+        <translation>Another conversion (process %2 on %3) is writing into the folder %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) of the book are not in the folder %1 yet (or were made from another text, voice or install): %2</source>
+        <translation>
+            <numerusform>%n piece of the book is not in the folder %1 yet (or was made from another text, voice or install): %2</numerusform>
+            <numerusform>%n pieces of the book are not in the folder %1 yet (or were made from another text, voice or install): %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DocumentErrors</name>

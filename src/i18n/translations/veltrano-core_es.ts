@@ -98,6 +98,17 @@ Irán a la papelera.</translation>
         <source>%1; the WAV was not kept because a %2 is already there</source>
         <translation>%1; el WAV no se ha guardado porque ya hay un %2</translation>
     </message>
+    <message>
+        <source>Another conversion (process %2 on %3) is writing into the folder %1.</source>
+        <translation>Otra conversión (el proceso %2 en %3) está escribiendo en la carpeta %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n piece(s) of the book are not in the folder %1 yet (or were made from another text, voice or install): %2</source>
+        <translation>
+            <numerusform>Falta %n trozo del libro en la carpeta %1 (o se hizo de otro texto, voz o instalación): %2</numerusform>
+            <numerusform>Faltan %n trozos del libro en la carpeta %1 (o se hicieron de otro texto, voz o instalación): %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DocumentErrors</name>

@@ -343,6 +343,28 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::ConversionQueue</name>
+    <message>
+        <source>%1: no s&apos;ha convertit: %2</source>
+        <translation>%1: no s&apos;ha convertit: %2</translation>
+    </message>
+    <message>
+        <source>%1: convertit, però hi ha peces sense MP3</source>
+        <translation>%1: convertit, però hi ha peces sense MP3</translation>
+    </message>
+    <message>
+        <source>%1: cancel·lat</source>
+        <translation>%1: cancel·lat</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: convertit, %n fitxer(s)</source>
+        <translation>
+            <numerusform>%1: convertit, %n fitxer</numerusform>
+            <numerusform>%1: convertit, %n fitxers</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>Llibres EPUB (*.epub)</source>
@@ -396,6 +418,10 @@ El vols carregar igualment?</translation>
         <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
         <translation>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</translation>
     </message>
+    <message>
+        <source>no és un text (té caràcters nuls o és gairebé tot caràcters de control)</source>
+        <translation>no és un text (té caràcters nuls o és gairebé tot caràcters de control)</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::MainWindow</name>
@@ -436,6 +462,10 @@ Durada total: %3</translation>
 Carpeta: %2</source>
         <translation>Conversió cancel·lada. Fitxers escrits: %1.
 Carpeta: %2</translation>
+    </message>
+    <message>
+        <source>Llibres de la cua:</source>
+        <translation>Llibres de la cua:</translation>
     </message>
 </context>
 <context>
@@ -502,6 +532,10 @@ Carpeta: %2</translation>
     <message>
         <source>Convertint «%1»</source>
         <translation>Convertint «%1»</translation>
+    </message>
+    <message>
+        <source>Fets:</source>
+        <translation>Fets:</translation>
     </message>
 </context>
 <context>

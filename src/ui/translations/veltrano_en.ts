@@ -343,6 +343,28 @@ To convert without a window: veltrano-convert (see &quot;man veltrano-convert&qu
     </message>
 </context>
 <context>
+    <name>veltrano::ConversionQueue</name>
+    <message>
+        <source>%1: no s&apos;ha convertit: %2</source>
+        <translation>%1: not converted: %2</translation>
+    </message>
+    <message>
+        <source>%1: convertit, però hi ha peces sense MP3</source>
+        <translation>%1: converted, but some pieces have no MP3</translation>
+    </message>
+    <message>
+        <source>%1: cancel·lat</source>
+        <translation>%1: cancelled</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: convertit, %n fitxer(s)</source>
+        <translation>
+            <numerusform>%1: converted, %n file</numerusform>
+            <numerusform>%1: converted, %n files</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>Llibres EPUB (*.epub)</source>
@@ -396,6 +418,10 @@ Load it anyway?</translation>
         <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
         <translation>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</translation>
     </message>
+    <message>
+        <source>no és un text (té caràcters nuls o és gairebé tot caràcters de control)</source>
+        <translation>it is not a text (it holds NUL characters or is mostly control characters)</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::MainWindow</name>
@@ -436,6 +462,10 @@ Total playing time: %3</translation>
 Carpeta: %2</source>
         <translation>Conversion cancelled. Files written: %1.
 Folder: %2</translation>
+    </message>
+    <message>
+        <source>Llibres de la cua:</source>
+        <translation>Books of the queue:</translation>
     </message>
 </context>
 <context>
@@ -502,6 +532,10 @@ Folder: %2</translation>
     <message>
         <source>Convertint «%1»</source>
         <translation>Converting “%1”</translation>
+    </message>
+    <message>
+        <source>Fets:</source>
+        <translation>Done:</translation>
     </message>
 </context>
 <context>

@@ -344,6 +344,28 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::ConversionQueue</name>
+    <message>
+        <source>%1: no s&apos;ha convertit: %2</source>
+        <translation>%1: no se ha convertido: %2</translation>
+    </message>
+    <message>
+        <source>%1: convertit, però hi ha peces sense MP3</source>
+        <translation>%1: convertido, pero hay trozos sin MP3</translation>
+    </message>
+    <message>
+        <source>%1: cancel·lat</source>
+        <translation>%1: cancelado</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: convertit, %n fitxer(s)</source>
+        <translation>
+            <numerusform>%1: convertido, %n fichero</numerusform>
+            <numerusform>%1: convertido, %n ficheros</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>Llibres EPUB (*.epub)</source>
@@ -397,6 +419,10 @@ El vols carregar igualment?</source>
         <source>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</source>
         <translation>El fichero %1 no es un texto: tiene caracteres nulos o es casi todo caracteres de control. No se ha convertido nada.</translation>
     </message>
+    <message>
+        <source>no és un text (té caràcters nuls o és gairebé tot caràcters de control)</source>
+        <translation>no es un texto (tiene caracteres nulos o es casi todo caracteres de control)</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::MainWindow</name>
@@ -437,6 +463,10 @@ Duración total: %3</translation>
 Carpeta: %2</source>
         <translation>Conversión cancelada. Ficheros escritos: %1.
 Carpeta: %2</translation>
+    </message>
+    <message>
+        <source>Llibres de la cua:</source>
+        <translation>Libros de la cola:</translation>
     </message>
 </context>
 <context>
@@ -503,6 +533,10 @@ Carpeta: %2</translation>
     <message>
         <source>Convertint «%1»</source>
         <translation>Convirtiendo «%1»</translation>
+    </message>
+    <message>
+        <source>Fets:</source>
+        <translation>Hechos:</translation>
     </message>
 </context>
 <context>

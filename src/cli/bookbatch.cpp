@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/bookbatch.h"
+
+#include "cli/options.h"
+#include "platform/stopsignals.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sched.h>
+#include <vector>
+
+namespace veltrano {
+
+namespace {
+
+// A book's run, and what is left of its last line on each channel.
+struct BookRun
+{
+    int index = 0;
+    std::unique_ptr<QProcess> process;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Whole lines of `pending`, each with the book's name in front; the rest
+// waits for its end.
+void passLines(QByteArray &pending, const QByteArray &more, const QByteArray &prefix, FILE *to,
+               bool flushAll)
+{
+    pending += more;
+    qsizetype start = 0;
+    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+        const QByteArray line = prefix + pending.mid(start, end - start + 1);
+        std::fwrite(line.constData(), 1, size_t(line.size()), to);
+        start = end + 1;
+    }
+    pending.remove(0, start);
+    if (flushAll && !pending.isEmpty()) {
+        const QByteArray line = prefix + pending + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), to);
+        pending.clear();
+    }
+    std::fflush(to);
+}
+
+// How bad an exit code is, for worstOf().
+int severity(int code)
+{
+    if (code >= 128)
+        return 7;
+    switch (code) {
+    case ExitDone:
+        return 0;
+    case ExitMissingMp3:
+        return 1;
+    case ExitMissingPieces:
+        return 2;
+    case ExitUsage:
+        return 3;
+    case ExitInput:
+        return 4;
+    case ExitSpeechOrOutput:
+        return 5;
+    default:
+        return 6;
+    }
+}
+
+} // namespace
+
+BookBatch::BookBatch(const QString &program, const QStringList &bookArguments,
+                     const QStringList &books, int jobs)
+    : m_program(program), m_arguments(bookArguments), m_books(books),
+      m_jobs(std::clamp(jobs > 0 ? jobs : processorCount(), 1, processorCount()))
+{}
+
+int BookBatch::processorCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return std::max(1, QThread::idealThreadCount());
+}
+
+int BookBatch::worstOf(const QList<int> &codes)
+{
+    int worst = ExitDone;
+    for (const int code : codes) {
+        if (severity(code) > severity(worst))
+            worst = code;
+    }
+    return worst;
+}
+
+int BookBatch::run(StopSignals &stop)
+{
+    const qsizetype count = m_books.size();
+    // -1: not started (a stop signal came first).
+    QList<int> codes(count, -1);
+    std::vector<BookRun *> running;
+    qsizetype next = 0;
+    QEventLoop loop;
+
+    const auto prefixOf = [this](int index) {
+        return QFileInfo(m_books.at(index)).fileName().toLocal8Bit() + ": ";
+    };
+    std::function<void()> startMore;
+    const auto ended = [&](BookRun *run, bool started) {
+        const auto found = std::find(running.begin(), running.end(), run);
+        if (found == running.end())
+            return;
+        running.erase(found);
+        QProcess *process = run->process.release();
+        passLines(run->out, process->readAllStandardOutput(), prefixOf(run->index), stdout, true);
+        passLines(run->err, process->readAllStandardError(), prefixOf(run->index), stderr, true);
+        if (!started)
+            std::fprintf(stderr, "veltrano-convert: %s: %s\n",
+                         prefixOf(run->index).chopped(2).constData(),
+                         process->errorString().toLocal8Bit().constData());
+        codes[run->index] = started && process->exitStatus() == QProcess::NormalExit
+                                ? process->exitCode()
+                                : ExitSpeechOrOutput;
+        // This runs inside the process's own signal.
+        process->deleteLater();
+        delete run;
+        startMore();
+    };
+    startMore = [&] {
+        while (stop.firstSignal() == 0 && next < count && qsizetype(running.size()) < m_jobs) {
+            auto *run = new BookRun;
+            run->index = int(next++);
+            run->process = std::make_unique<QProcess>();
+            QProcess *process = run->process.get();
+            QObject::connect(process, &QProcess::readyReadStandardOutput, process, [&, run] {
+                passLines(run->out, run->process->readAllStandardOutput(), prefixOf(run->index),
+                          stdout, false);
+            });
+            QObject::connect(process, &QProcess::readyReadStandardError, process, [&, run] {
+                passLines(run->err, run->process->readAllStandardError(), prefixOf(run->index),
+                          stderr, false);
+            });
+            QObject::connect(process, &QProcess::finished, process, [&, run] { ended(run, true); });
+            QObject::connect(process, &QProcess::errorOccurred, process,
+                             [&, run](QProcess::ProcessError error) {
+                                 if (error == QProcess::FailedToStart)
+                                     ended(run, false);
+                             });
+            running.push_back(run);
+            // "--" ends the options: a book may be called "-x.txt".
+            process->start(m_program,
+                           m_arguments + QStringList{QStringLiteral("--"), m_books.at(run->index)});
+        }
+        if (running.empty())
+            loop.quit();
+    };
+    const QMetaObject::Connection passOn =
+        QObject::connect(&stop, &StopSignals::received, &loop, [&](int signalNumber) {
+            // Each run stops as it would on its own: whole files only.
+            for (BookRun *run : running) {
+                const qint64 pid = run->process->processId();
+                if (pid > 0)
+                    ::kill(pid_t(pid), signalNumber);
+            }
+        });
+    startMore();
+    if (!running.empty())
+        loop.exec();
+    QObject::disconnect(passOn);
+
+    // One line per book, in the order given.
+    QStringList failed;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString name = m_books.at(i);
+        QString line;
+        if (codes[i] == ExitDone)
+            line = QCoreApplication::translate("VeltranoConvert", "%1: converted").arg(name);
+        else if (codes[i] == ExitMissingMp3)
+            line = QCoreApplication::translate("VeltranoConvert",
+                                               "%1: converted, but some pieces have no MP3 "
+                                               "(exit code 3)")
+                       .arg(name);
+        else if (codes[i] < 0)
+            line = QCoreApplication::translate("VeltranoConvert", "%1: not converted (stopped)")
+                       .arg(name);
+        else
+            line = QCoreApplication::translate("VeltranoConvert", "%1: failed (exit code %2)")
+                       .arg(name)
+                       .arg(codes[i]);
+        if (codes[i] != ExitDone)
+            failed.append(name);
+        std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
+    }
+    std::fflush(stdout);
+    if (stop.firstSignal() != 0)
+        codes.append(StopSignals::exitCodeFor(stop.firstSignal()));
+    const int worst = worstOf(codes);
+    if (!failed.isEmpty())
+        std::fprintf(stderr, "veltrano-convert: %s\n",
+                     QCoreApplication::translate("VeltranoConvert",
+                                                 "%1 of %2 books not converted in full: %3")
+                         .arg(failed.size())
+                         .arg(count)
+                         .arg(failed.join(QStringLiteral(", ")))
+                         .toLocal8Bit()
+                         .constData());
+    return worst;
+}
+
+} // namespace veltrano

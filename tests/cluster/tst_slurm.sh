@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Slurm scripts of dist/slurm on a real, single-node Slurm: an array over
+# three books, one task requeued in the middle of its book (it resumes and
+# keeps its whole pieces), and one book spread over three --part tasks
+# finished by a job that depends on them. Every book must come out whole.
+#
+#   tst_slurm.sh BUILD_DIR SOURCE_DIR
+#
+# Exit 77 (skipped) only when Slurm cannot run on this machine at all.
+set -u
+build_dir=$1
+source_dir=$2
+work=$(mktemp -d)
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+source "$source_dir/tests/cluster/slurm-env.sh"
+finish() {
+    local code=$?
+    if ((failures)) || ((code != 0 && code != 77)); then
+        for out in "$work"/*.out; do
+            [ -f "$out" ] && { echo "----- $out" >&2; cat "$out" >&2; }
+        done
+        slurm_logs
+    fi
+    slurm_stop
+    rm -rf "$work"
+}
+trap finish EXIT
+
+slurm_start "$work/slurm"
+started=$?
+if ((started == 77)); then
+    exit 77
+elif ((started != 0)); then
+    fail "the single-node Slurm did not start"
+    exit 1
+fi
+# The tasks find the converter on PATH, as on a cluster.
+export PATH="$build_dir/bin:$PATH"
+command -v veltrano-convert >/dev/null || { fail "no veltrano-convert in $build_dir/bin"; exit 1; }
+
+# A book of about $2 characters.
+write_book() {
+    python3 - "$1" "$2" <<'PY'
+import sys
+path, size = sys.argv[1], int(sys.argv[2])
+sentences = ("La plaça era plena de gent que esperava el tren de les set. "
+             "Ningú no sabia per què s'havia aturat al mig del pont, però tothom en parlava. "
+             "L'àvia deia que ja havia passat abans, l'any de la gran nevada.\n")
+text = (sentences * (size // len(sentences) + 1))[:size]
+open(path, "w", encoding="utf-8").write(text[: text.rfind(".") + 1] + "\n")
+PY
+}
+
+# Whole: every file the plan names is there, the playlist lists exactly them
+# in order, the manifest lists them, and no temporary file is left.
+check_whole() {
+    local book=$1 folder=$2 name=$3
+    shift 3
+    local planned listed recorded
+    planned=$(veltrano-convert --plan --output-dir "$out" "$@" -- "$book" | cut -f1) ||
+        { fail "no plan for $book"; return; }
+    while read -r path; do
+        [ -s "$path" ] || fail "$path is missing or empty"
+    done <<<"$planned"
+    listed=$(grep -v '^#' "$folder/$name.m3u8" 2>/dev/null | sed "s|^|$folder/|")
+    [ "$listed" = "$planned" ] || fail "the playlist of $name lists [$listed], not [$planned]"
+    recorded=$(python3 -c 'import json,sys; print("\n".join(sys.argv[2] + "/" + f["name"] for f in json.load(open(sys.argv[1]))["files"]))' \
+        "$folder/.veltrano-manifest" "$folder" 2>/dev/null)
+    [ "$recorded" = "$planned" ] || fail "the manifest of $name records [$recorded], not [$planned]"
+    local leftovers
+    leftovers=$(find "$folder" -name '.*.part')
+    [ -z "$leftovers" ] || fail "temporary files left in $folder: $leftovers"
+}
+
+cd "$work" || exit 1
+out=$work/audio
+mkdir -p "$out"
+
+# --- An array over three books; the first is requeued in its middle.
+write_book "$work/primer.txt" 50000
+write_book "$work/segon.txt" 12000
+write_book "$work/tercer.txt" 12000
+printf '%s\n' "$work/primer.txt" "$work/segon.txt" "$work/tercer.txt" >"$work/books.txt"
+array=$(sbatch --parsable --array=1-3 "$source_dir/dist/slurm/veltrano-array.sbatch" \
+    "$work/books.txt" "$out") || { fail "sbatch of the array failed"; exit 1; }
+echo "array job $array"
+
+# Mid-book: the first piece of the first book is whole, the book is not.
+first_piece_done() {
+    [ -s "$out/primer/primer0001.mp3" ] && grep -q '"primer0001.mp3"' "$out/primer/.veltrano-manifest" 2>/dev/null
+}
+if ! slurm_until 300 first_piece_done; then
+    fail "the first book's first piece never came"
+    exit 1
+fi
+kept_inode=$(stat -c %i "$out/primer/primer0001.mp3")
+[ ! -e "$out/primer/primer.m3u8" ] || echo "note: the first book ended before its requeue" >&2
+scontrol requeue "${array}_1" || fail "scontrol requeue ${array}_1 failed"
+echo "requeued ${array}_1"
+
+if ! slurm_wait "$array" 900; then
+    fail "the array job did not end"
+    squeue >&2
+fi
+results=$(slurm_job_results "$array")
+echo "$results"
+[ "$(grep -c '^COMPLETED 0:0$' <<<"$results")" = 3 ] || fail "not every task completed: $results"
+restarts=$(scontrol -o show job "${array}_1" | grep -o 'Restarts=[0-9]*' | cut -d= -f2)
+((${restarts:-0} >= 1)) || fail "task 1 was not run again after its requeue (Restarts=$restarts)"
+check_whole "$work/primer.txt" "$out/primer" primer
+check_whole "$work/segon.txt" "$out/segon" segon
+check_whole "$work/tercer.txt" "$out/tercer" tercer
+# Resumed, not started over: the piece whole before the requeue was kept.
+[ "$(stat -c %i "$out/primer/primer0001.mp3" 2>/dev/null)" = "$kept_inode" ] ||
+    fail "the requeued task made primer0001.mp3 again instead of keeping it"
+
+# --- One book over three --part tasks, finished by a dependent job.
+write_book "$work/llarg.txt" 52000
+parts=$(sbatch --parsable --array=1-3 "$source_dir/dist/slurm/veltrano-parts.sbatch" \
+    "$work/llarg.txt" "$out" --wav) || { fail "sbatch of the parts failed"; exit 1; }
+finisher=$(sbatch --parsable --dependency=afterok:"$parts" \
+    "$source_dir/dist/slurm/veltrano-parts.sbatch" "$work/llarg.txt" "$out" --wav) ||
+    { fail "sbatch of the finishing job failed"; exit 1; }
+echo "parts job $parts, finishing job $finisher"
+slurm_wait "$parts" 900 || fail "the parts did not end"
+slurm_wait "$finisher" 300 || fail "the finishing job did not end"
+results=$(slurm_job_results "$parts")
+[ "$(grep -c '^COMPLETED 0:0$' <<<"$results")" = 3 ] || fail "not every part completed: $results"
+[ "$(slurm_job_results "$finisher")" = "COMPLETED 0:0" ] ||
+    fail "the finishing job did not complete: $(slurm_job_results "$finisher")"
+check_whole "$work/llarg.txt" "$out/llarg" llarg --wav
+pieces=$(ls "$out/llarg"/llarg*.wav 2>/dev/null | wc -l)
+((pieces >= 5)) || fail "the parted book has $pieces pieces, fewer than its three parts need"
+
+if ((failures)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "cluster checks passed"
