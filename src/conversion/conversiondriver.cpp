@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
 
+#include "conversion/bookformat.h"
+#include "conversion/chapters.h"
 #include "conversion/encoderqueue.h"
 #include "conversion/folderlock.h"
+#include "conversion/m4bformat.h"
 #include "conversion/manifest.h"
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
@@ -181,6 +184,10 @@ QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
         starts.append(map.spokenPosition(chapter.offset));
     QList<PlannedFile> files = planConversion(spoken.text, request.voiceFileName,
                                               request.singleFile, starts, request.splitChapters);
+    if (!request.spokenHeaders || AudioFormat::create(request.format)->holdsWholeBook()) {
+        for (PlannedFile &file : files)
+            file.header.clear();
+    }
     if (map.isIdentity())
         return files;
     for (PlannedFile &file : files) {
@@ -352,8 +359,10 @@ Result<QString> ConversionDriver::speakToPart(const QString &voiceId, int rate,
         QFile::remove(partPath);
         return Error{spoken.error()};
     }
-    if (spoken)
+    if (spoken) {
         m_lastPlayingMs = spoken->sampleRate > 0 ? spoken->samples * 1000 / spoken->sampleRate : 0;
+        m_lastSentences = spoken->sentences;
+    }
     if (m_cancelled) {
         // Half a piece is no file of the requested kind.
         QFile::remove(partPath);
@@ -508,6 +517,10 @@ struct ConversionDriver::Run
     QHash<QString, qsizetype> byMp3;
     QHash<qsizetype, Manifest::Entry> pending;
     QMap<qsizetype, MissingMp3> missing;
+    // A book of one file: its final path once whole, and whether it was
+    // kept from an earlier run.
+    QString bookFile;
+    bool bookKept = false;
 };
 
 bool ConversionDriver::refuse(Run &run)
@@ -670,9 +683,14 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const PlannedFile &file = run.plan[i];
     const int count = int(run.plan.size());
     emit pieceStarted(int(i), count, file.offset, file.length);
-    const QString basePath = QDir(run.folder).filePath(file.baseName);
     AudioFormat &format = *run.format;
-    const QString finalPath = basePath + u'.' + format.extension();
+    // A book of one file keeps its spoken pieces hidden beside it.
+    const bool wholeBook = format.holdsWholeBook();
+    const QString pieceFolder =
+        wholeBook ? BookFormat::piecesFolder(run.folder, request.voiceFileName) : run.folder;
+    const QString basePath = QDir(pieceFolder).filePath(file.baseName);
+    const QString finalPath =
+        basePath + u'.' + (wholeBook ? spokenFormat().extension() : format.extension());
     const QString spokenText =
         file.header + run.spoken.text.mid(file.spokenOffset, file.spokenLength);
     // The chapters that start in the piece, placed in its text (after its
@@ -686,7 +704,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         }
     }
     Manifest::Entry entry;
-    entry.name = QFileInfo(finalPath).fileName();
+    entry.name = QDir(run.folder).relativeFilePath(finalPath);
     entry.hash = Manifest::hashText(spokenText);
     entry.voice = run.voice.id;
     entry.rate = run.rate;
@@ -733,6 +751,10 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // The earlier file and its entry stay until the new one replaces them:
     // a run stopped before that leaves the folder as it was.
     emit writing(finalPath);
+    if (wholeBook && !QDir().mkpath(pieceFolder))
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
+                .arg(pieceFolder, systemErrorText(errno))};
     const Result<QString> part =
         speakToPart(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
                     basePath + u'.' + spokenFormat().extension(), spokenText, tags);
@@ -740,6 +762,15 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         return Error{part.error()};
     run.playingMs[i] = m_lastPlayingMs;
     entry.playingMs = m_lastPlayingMs;
+    if (wholeBook) {
+        // Where its sentences start, for the book's chapter marks, before the
+        // piece takes its name: a piece there always has them.
+        const Result<void> saved = saveSentences(sentencesPath(finalPath), m_lastSentences);
+        if (!saved) {
+            QFile::remove(*part);
+            return saved;
+        }
+    }
     const Result<AudioFormat::Delivery> delivered =
         format.encodePiece(run.encoder, *part, finalPath, tags);
     if (!delivered)
@@ -800,6 +831,9 @@ void ConversionDriver::settleEncoderFailures(Run &run)
 
 void ConversionDriver::listFolder(Run &run, Result<void> &done)
 {
+    // A book of one file is its own list.
+    if (run.format && run.format->holdsWholeBook())
+        return;
     // The playlist lists what this conversion made or kept, after a failure
     // or a cancel too. A name that only just fits its audio files
     // ("NAME.mp3") may leave no room for "NAME.m3u8": that folder goes
@@ -838,6 +872,15 @@ void ConversionDriver::collectResult(Run &run, const Result<void> &done)
         result.playingMs += run.playingMs[i];
     }
     result.missingMp3 = run.missing.values();
+    if (run.format && run.format->holdsWholeBook()) {
+        // The pieces are no files of the asked kind: only the book is.
+        result.files.clear();
+        result.keptFiles = 0;
+        if (!run.bookFile.isEmpty()) {
+            result.files.append(run.bookFile);
+            result.keptFiles = run.bookKept ? 1 : 0;
+        }
+    }
 }
 
 namespace {
@@ -921,6 +964,169 @@ void ConversionDriver::recordFinished(Run &run, quint32 startTicks)
         qWarning("%s", qPrintable(reportWritten.error()));
 }
 
+namespace {
+
+// The tags of a book of one file: its title is the book's.
+AudioTags wholeBookTags(const ConversionRequest &request, const QList<PlannedFile> &plan,
+                        const VoiceToken &voice, int rate)
+{
+    AudioTags tags =
+        plan.isEmpty() ? AudioTags() : ConversionDriver::tagsFor(request, plan, 0, voice, rate);
+    tags.title = tags.album;
+    tags.track = 0;
+    tags.trackCount = 0;
+    return tags;
+}
+
+// The manifest's entry for a book of one file: made of every piece's text,
+// spoken the same way, with the same chapters, tags and bit rate.
+Manifest::Entry wholeBookEntry(const ConversionRequest &request, const QString &extension,
+                               const SpokenText &spoken, const QList<PlannedFile> &plan,
+                               const VoiceToken &voice, int rate)
+{
+    Manifest::Entry entry;
+    entry.name = request.voiceFileName + u'.' + extension;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const PlannedFile &file : plan)
+        hash.addData(Manifest::hashText(file.header +
+                                        spoken.text.mid(file.spokenOffset, file.spokenLength)));
+    QList<qsizetype> chapterStarts;
+    for (const Chapter &chapter : request.book.chapters) {
+        chapterStarts.append(spoken.map.spokenPosition(chapter.offset));
+        hash.addData((QString::number(chapter.offset) + u' ' + chapter.title + u'\n').toUtf8());
+    }
+    hash.addData(QByteArray::number(request.bitrateKbps));
+    entry.hash = hash.result().toHex();
+    entry.voice = voice.id;
+    entry.rate = rate;
+    entry.pauses = request.pauses.signature(Pauses::kindsIn(spoken.text, chapterStarts));
+    entry.format = extension;
+    entry.singleFile = request.singleFile;
+    entry.tagsHash = tagsHash(wholeBookTags(request, plan, voice, rate));
+    return entry;
+}
+
+} // namespace
+
+bool ConversionDriver::keepWholeBook(Run &run)
+{
+    if (!run.format->holdsWholeBook() || !run.request.resume)
+        return false;
+    const Manifest::Entry entry = wholeBookEntry(run.request, run.format->extension(), run.spoken,
+                                                 run.plan, run.voice, run.rate);
+    const Manifest::Entry *known = run.manifest.find(entry.name);
+    if (!known || !known->sameMaking(entry) || known->tagsHash != entry.tagsHash ||
+        !run.manifest.fileIsWhole(*known))
+        return false;
+    // Nothing to speak and nothing to put together.
+    run.bookFile = QDir(run.folder).filePath(entry.name);
+    run.bookKept = true;
+    if (!run.playingMs.isEmpty())
+        run.playingMs[0] = known->playingMs;
+    const int count = int(run.plan.size());
+    for (qsizetype i = 0; i < run.plan.size(); ++i) {
+        const PlannedFile &file = run.plan[i];
+        emit pieceKept(int(i), count, file.offset, file.length);
+        emit pieceFinished(int(i), count, file.offset, file.length);
+    }
+    emit charactersDone(run.request.text.size(), run.request.text.size());
+    return true;
+}
+
+Result<void> ConversionDriver::assembleBook(Run &run)
+{
+    auto *format = dynamic_cast<BookFormat *>(run.format.get());
+    if (!format)
+        return {};
+    const ConversionRequest &request = run.request;
+    BookAssembly book;
+    book.tags = wholeBookTags(request, run.plan, run.voice, run.rate);
+    book.bitrate = request.bitrateKbps * 1000;
+    // Chapters at the first sentence of each: those of the book, else one
+    // for each piece, titled as its numbered file would be.
+    const QList<Chapter> &chapters = request.book.chapters;
+    if (!chapters.isEmpty()) {
+        const qsizetype first = run.spoken.map.spokenPosition(chapters.first().offset);
+        if (!QStringView(run.spoken.text)
+                 .first(qBound<qsizetype>(0, first, run.spoken.text.size()))
+                 .trimmed()
+                 .isEmpty())
+            book.chapters.append({cleanChapterTitle(book.tags.album), 0, 0});
+    }
+    for (qsizetype i = 0; i < run.plan.size(); ++i) {
+        const PlannedFile &file = run.plan[i];
+        if (run.made[i].isEmpty())
+            return Error{QCoreApplication::translate("ConversionDriver",
+                                                     "A piece of the book is missing: %1.")
+                             .arg(file.baseName)};
+        book.pieces.append(run.made[i]);
+        if (chapters.isEmpty()) {
+            book.chapters.append(
+                {cleanChapterTitle(tagsFor(request, run.plan, i, run.voice, run.rate).title),
+                 int(i), 0});
+            continue;
+        }
+        const Result<QList<TimedSpan>> sentences = loadSentences(sentencesPath(run.made[i]));
+        for (const Chapter &chapter : chapters) {
+            const qsizetype at = run.spoken.map.spokenPosition(chapter.offset) - file.spokenOffset;
+            if (at < 0 || at >= file.spokenLength)
+                continue;
+            const qint64 sample =
+                sentences ? sentenceStartSample(*sentences, file.header.size() + at) : 0;
+            QString title = cleanChapterTitle(chapter.title);
+            if (title.isEmpty())
+                title = cleanChapterTitle(book.tags.album);
+            book.chapters.append({title, int(i), sample});
+        }
+    }
+
+    const QString finalPath =
+        QDir(run.folder).filePath(request.voiceFileName + u'.' + format->extension());
+    // Written under a hidden name: the final name only ever holds a whole
+    // book.
+    const Result<QString> part = PartFile::create(finalPath);
+    if (!part)
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
+                .arg(finalPath, part.error())};
+    emit writing(finalPath);
+    emit assembling(0, int(book.pieces.size()));
+    const Result<void> written = format->assemble(*part, book, [this](int done, int total) {
+        emit assembling(done, total);
+        QCoreApplication::processEvents();
+        return !m_cancelled;
+    });
+    if (!written || m_cancelled) {
+        QFile::remove(*part);
+        return m_cancelled ? Error{QString()} : Error{written.error()};
+    }
+    const Result<void> renamed = PartFile::replace(*part, finalPath);
+    if (!renamed) {
+        QFile::remove(*part);
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
+                .arg(finalPath, renamed.error())};
+    }
+    Manifest::Entry entry =
+        wholeBookEntry(request, format->extension(), run.spoken, run.plan, run.voice, run.rate);
+    entry.size = QFileInfo(finalPath).size();
+    for (const qint64 ms : std::as_const(run.playingMs))
+        entry.playingMs += ms;
+    run.manifest.put(entry);
+    // The book is whole: its pieces have done their work.
+    const QDir folder(run.folder);
+    for (QString &piece : run.made) {
+        for (const QString &path : {piece, sentencesPath(piece), M4bFormat::encodedPath(piece)})
+            QFile::remove(path);
+        run.manifest.remove(folder.relativeFilePath(piece));
+        piece.clear();
+    }
+    QDir().rmdir(BookFormat::piecesFolder(run.folder, request.voiceFileName));
+    run.keepManifest();
+    run.bookFile = finalPath;
+    return {};
+}
+
 ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
 {
     const ConversionRequest request = settledRequest(asked);
@@ -934,12 +1140,15 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     Result<void> done = startRun(run);
     if (done)
         done = openFolder(run);
-    for (qsizetype i = 0; done && !m_cancelled && i < run.plan.size(); ++i)
+    const bool bookKept = done && keepWholeBook(run);
+    for (qsizetype i = 0; done && !bookKept && !m_cancelled && i < run.plan.size(); ++i)
         done = convertPiece(run, i);
     finishEncoding(run);
     settleEncoderFailures(run);
     if (done && !m_cancelled)
         done = run.format->finishBook();
+    if (done && !bookKept && !m_cancelled)
+        done = assembleBook(run);
     listFolder(run, done);
     collectResult(run, done);
     if (run.result.status == ConversionResult::Status::Finished)
