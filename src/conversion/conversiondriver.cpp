@@ -1026,6 +1026,7 @@ bool ConversionDriver::keepWholeBook(Run &run)
     const int count = int(run.plan.size());
     for (qsizetype i = 0; i < run.plan.size(); ++i) {
         const PlannedFile &file = run.plan[i];
+        emit pieceStarted(int(i), count, file.offset, file.length);
         emit pieceKept(int(i), count, file.offset, file.length);
         emit pieceFinished(int(i), count, file.offset, file.length);
     }

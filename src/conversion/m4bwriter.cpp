@@ -231,8 +231,10 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
                 break;
             memcpy(packet->data, frame.constData(), size_t(frame.size()));
             packet->stream_index = audio->index;
+            // The first frame is the encoder's delay, before the book's time
+            // 0: the muxer cuts it with an edit list.
             packet->pts = packet->dts =
-                av_rescale_q(at, AVRational{1, sampleRate}, audio->time_base);
+                av_rescale_q(at - AacPiece::Delay, AVRational{1, sampleRate}, audio->time_base);
             packet->duration =
                 av_rescale_q(AacPiece::FrameSamples, AVRational{1, sampleRate}, audio->time_base);
             packet->flags |= AV_PKT_FLAG_KEY;

@@ -1,0 +1,487 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Books of one file (M4B), read back with libavformat and by their boxes.
+#include "conversion/conversiondriver.h"
+#include "i18n/coretranslator.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <sys/stat.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+using namespace veltrano;
+
+namespace {
+
+// A chapter as a player reads it.
+struct ReadChapter
+{
+    QString title;
+    qint64 startSample = 0;
+};
+
+// What libavformat sees in a file.
+struct ReadBack
+{
+    QString error;
+    QString brand;
+    QString mediaType;
+    QString genre;
+    QString album;
+    QList<ReadChapter> chapters;
+    QByteArray cover;
+    int sampleRate = 0;
+    int decodeErrors = 0;
+    QList<float> samples;
+};
+
+ReadBack readBack(const QString &path)
+{
+    ReadBack back;
+    AVFormatContext *input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0) {
+        back.error = QStringLiteral("cannot open");
+        return back;
+    }
+    avformat_find_stream_info(input, nullptr);
+    const auto tag = [](AVDictionary *dictionary, const char *key) {
+        const AVDictionaryEntry *entry = av_dict_get(dictionary, key, nullptr, 0);
+        return entry ? QString::fromUtf8(entry->value) : QString();
+    };
+    back.brand = tag(input->metadata, "major_brand");
+    back.mediaType = tag(input->metadata, "media_type");
+    back.genre = tag(input->metadata, "genre");
+    back.album = tag(input->metadata, "album");
+    const int audio = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audio < 0) {
+        back.error = QStringLiteral("no audio");
+        avformat_close_input(&input);
+        return back;
+    }
+    AVStream *stream = input->streams[audio];
+    back.sampleRate = stream->codecpar->sample_rate;
+    for (unsigned i = 0; i < input->nb_chapters; ++i) {
+        const AVChapter *chapter = input->chapters[i];
+        back.chapters.append(
+            {tag(chapter->metadata, "title"),
+             av_rescale_q(chapter->start, chapter->time_base, AVRational{1, back.sampleRate})});
+    }
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        if (input->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            back.cover =
+                QByteArray(reinterpret_cast<const char *>(input->streams[i]->attached_pic.data),
+                           input->streams[i]->attached_pic.size);
+    }
+    const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext *decoder = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decoder, stream->codecpar);
+    avcodec_open2(decoder, codec, nullptr);
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    const auto take = [&] {
+        while (avcodec_receive_frame(decoder, frame) == 0) {
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                float value = 0;
+                if (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT)
+                    value = reinterpret_cast<const float *>(frame->data[0])[i];
+                else if (frame->format == AV_SAMPLE_FMT_S16P || frame->format == AV_SAMPLE_FMT_S16)
+                    value = reinterpret_cast<const qint16 *>(frame->data[0])[i] / 32768.0f;
+                // The decoder itself leaves out what the edit list cuts.
+                back.samples.append(value);
+            }
+        }
+    };
+    while (true) {
+        const int got = av_read_frame(input, packet);
+        if (got == AVERROR_EOF)
+            break;
+        if (got < 0) {
+            ++back.decodeErrors;
+            break;
+        }
+        if (packet->stream_index == audio) {
+            if (avcodec_send_packet(decoder, packet) < 0)
+                ++back.decodeErrors;
+            take();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&input);
+    return back;
+}
+
+// An MP4 box: its type path from the top ("moov/udta/chpl") and contents.
+struct Box
+{
+    QString path;
+    QByteArray body;
+};
+
+void walkBoxes(const QByteArray &data, qsizetype from, qsizetype to, const QString &parent,
+               QList<Box> &boxes)
+{
+    static const QStringList containers = {
+        QStringLiteral("moov"), QStringLiteral("trak"), QStringLiteral("mdia"),
+        QStringLiteral("minf"), QStringLiteral("stbl"), QStringLiteral("udta"),
+        QStringLiteral("edts"), QStringLiteral("tref"), QStringLiteral("ilst"),
+        QStringLiteral("stik"), QStringLiteral("covr")};
+    qsizetype at = from;
+    while (at + 8 <= to) {
+        qint64 size = qFromBigEndian<quint32>(data.constData() + at);
+        qsizetype header = 8;
+        if (size == 1) {
+            size = qint64(qFromBigEndian<quint64>(data.constData() + at + 8));
+            header = 16;
+        } else if (size == 0) {
+            size = to - at;
+        }
+        if (size < header || at + size > to)
+            return;
+        const QString type = QString::fromLatin1(data.mid(at + 4, 4));
+        const QString path = parent.isEmpty() ? type : parent + u'/' + type;
+        boxes.append({path, data.mid(at + header, size - header)});
+        if (containers.contains(type))
+            walkBoxes(data, at + header, at + size, path, boxes);
+        else if (type == QLatin1String("meta"))
+            walkBoxes(data, at + header + 4, at + size, path, boxes);
+        at += size;
+    }
+}
+
+QList<Box> boxesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    QList<Box> boxes;
+    walkBoxes(data, 0, data.size(), QString(), boxes);
+    return boxes;
+}
+
+QStringList pathsOf(const QList<Box> &boxes)
+{
+    QStringList paths;
+    for (const Box &box : boxes)
+        paths.append(box.path);
+    return paths;
+}
+
+QByteArray pngCover()
+{
+    QImage image(40, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// English sentences, `count` of them.
+QString sentences(int count, int seed)
+{
+    static const QStringList words = {
+        QStringLiteral("The river ran past the old mill where nobody worked any more."),
+        QStringLiteral("A dog barked twice and then the night was quiet again."),
+        QStringLiteral("She counted the lamps along the bridge, one by one."),
+        QStringLiteral("Morning came slowly over the hills."),
+    };
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += words[(i + seed) % words.size()] + u' ';
+    return text;
+}
+
+// The first sample at or after `from` louder than a whisper.
+qint64 onsetAfter(const QList<float> &samples, qint64 from)
+{
+    for (qint64 i = qMax<qint64>(0, from); i < samples.size(); ++i) {
+        if (std::fabs(samples[i]) > 0.02f)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestBookFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void m4bBoxes();
+    void chapterStarts_data();
+    void chapterStarts();
+    void piecesWithoutChapters();
+    void resumeAfterCancel();
+    void unchangedBookIsKept();
+
+private:
+    ConversionRequest request(const QString &text, OutputFormat format) const;
+    ConversionResult convert(const ConversionRequest &request, int cancelAfterPiece = -1);
+
+    QTemporaryDir m_config;
+    std::unique_ptr<QTemporaryDir> m_work;
+    int m_spoken = 0;
+    int m_kept = 0;
+    int m_assembling = 0;
+};
+
+void TestBookFormats::initTestCase()
+{
+    QVERIFY(installCoreTranslator(QStringLiteral("en")));
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    ::umask(022);
+}
+
+void TestBookFormats::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+}
+
+ConversionRequest TestBookFormats::request(const QString &text, OutputFormat format) const
+{
+    ConversionRequest request;
+    request.text = text;
+    request.voiceFileName = QStringLiteral("Llibre");
+    request.format = format;
+    request.baseFolder = m_work->path();
+    request.source = QStringLiteral("-");
+    request.book.title = QStringLiteral("The Mill");
+    request.book.author = QStringLiteral("Anna Serra");
+    request.book.language = QStringLiteral("en");
+    return request;
+}
+
+ConversionResult TestBookFormats::convert(const ConversionRequest &request, int cancelAfterPiece)
+{
+    ConversionDriver driver;
+    m_spoken = m_kept = m_assembling = 0;
+    connect(&driver, &ConversionDriver::pieceStarted, this, [this] { ++m_spoken; });
+    connect(&driver, &ConversionDriver::pieceKept, this, [this] {
+        ++m_kept;
+        --m_spoken;
+    });
+    connect(&driver, &ConversionDriver::assembling, this, [this] { ++m_assembling; });
+    connect(&driver, &ConversionDriver::pieceFinished, &driver, [&](int index) {
+        if (index == cancelAfterPiece)
+            driver.cancel();
+    });
+    return driver.convert(request);
+}
+
+void TestBookFormats::m4bBoxes()
+{
+    // A book with chapters and a cover: every part players look for is in
+    // the file, the index before the audio.
+    const QString chapterTwo = QStringLiteral("Chapter two\r\n");
+    const QString text = QStringLiteral("Chapter one\r\n") + sentences(3, 0) +
+                         QStringLiteral("\r\n") + chapterTwo + sentences(3, 1);
+    ConversionRequest asked = request(text, OutputFormat::M4b);
+    asked.book.chapters = {{QStringLiteral("Chapter one"), 0},
+                           {QStringLiteral("Chapter\ntwo\t"), text.indexOf(chapterTwo)}};
+    asked.book.cover = pngCover();
+    asked.book.coverMimeType = QStringLiteral("image/png");
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const QString path = QDir(m_work->path()).filePath(QStringLiteral("Llibre/Llibre.m4b"));
+    QCOMPARE(result.files, QStringList{path});
+
+    const QList<Box> boxes = boxesOf(path);
+    const QStringList paths = pathsOf(boxes);
+    QVERIFY(!boxes.isEmpty());
+    QCOMPARE(boxes.first().path, QStringLiteral("ftyp"));
+    QCOMPARE(boxes.first().body.left(4), QByteArray("M4B "));
+    QVERIFY2(paths.indexOf(QStringLiteral("moov")) < paths.indexOf(QStringLiteral("mdat")),
+             qPrintable(paths.join(u' ')));
+    QVERIFY(paths.contains(QStringLiteral("moov/udta/chpl")));
+    QVERIFY(paths.contains(QStringLiteral("moov/trak/tref/chap")));
+    bool textTrack = false;
+    for (const Box &box : boxes) {
+        if (box.path == QLatin1String("moov/trak/mdia/hdlr") && box.body.mid(8, 4) == "text")
+            textTrack = true;
+    }
+    QVERIFY(textTrack);
+    QByteArray stik, covr;
+    for (const Box &box : boxes) {
+        if (box.path == QLatin1String("moov/udta/meta/ilst/stik/data"))
+            stik = box.body;
+        if (box.path == QLatin1String("moov/udta/meta/ilst/covr/data"))
+            covr = box.body;
+    }
+    QCOMPARE(stik.mid(8), QByteArray(1, '\x02'));
+    QCOMPARE(covr.mid(8), asked.book.cover);
+
+    const ReadBack back = readBack(path);
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.brand, QStringLiteral("M4B "));
+    QCOMPARE(back.mediaType, QStringLiteral("2"));
+    QCOMPARE(back.genre, QStringLiteral("Audiobook"));
+    QCOMPARE(back.album, QStringLiteral("The Mill"));
+    QCOMPARE(back.cover, asked.book.cover);
+    QCOMPARE(back.chapters.size(), 2);
+    QCOMPARE(back.chapters[0].title, QStringLiteral("Chapter one"));
+    // The title's line break and tab are no part of a chapter list.
+    QCOMPARE(back.chapters[1].title, QStringLiteral("Chapter two"));
+    QVERIFY(back.samples.size() > back.sampleRate);
+    // No pieces are left beside the finished book.
+    QVERIFY(
+        !QFileInfo::exists(QDir(m_work->path()).filePath(QStringLiteral("Llibre/.Llibre.pieces"))));
+}
+
+void TestBookFormats::chapterStarts_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("chapters");
+    QTest::addColumn<int>("pauseMs");
+    // The pause before each chapter moves its start: once near the start of
+    // a second, once past its middle.
+    for (const auto &[name, format] : {std::pair{"m4b", OutputFormat::M4b}}) {
+        for (const int chapters : {1, 4}) {
+            for (const int pause : {300, 1700})
+                QTest::addRow("%s, %d chapters, %d ms pause", name, chapters, pause)
+                    << int(format) << chapters << pause;
+        }
+    }
+}
+
+void TestBookFormats::chapterStarts()
+{
+    // Each chapter starts where the voice starts its first sentence, after
+    // the pause before it, within one AAC frame.
+    QFETCH(int, format);
+    QFETCH(int, chapters);
+    QFETCH(int, pauseMs);
+    QString text;
+    QList<Chapter> marks;
+    for (int i = 0; i < chapters; ++i) {
+        // Titles that start with a voiced sound: a stop consonant's closure
+        // would read as silence.
+        const QString title = QStringLiteral("Morning %1").arg(i + 1);
+        marks.append({title, text.size()});
+        text += title + QStringLiteral(".\r\n") + sentences(2 + i, i) + QStringLiteral("\r\n");
+    }
+    ConversionRequest asked = request(text, OutputFormat(format));
+    asked.book.chapters = marks;
+    asked.pauses = Pauses{0, 0, pauseMs, 0};
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.files.size(), 1);
+    const ReadBack back = readBack(result.files.first());
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.chapters.size(), chapters);
+    const qint64 frame = 1024;
+    const qint64 pause = qint64(pauseMs) * back.sampleRate / 1000;
+    for (int i = 0; i < chapters; ++i) {
+        QCOMPARE(back.chapters[i].title, marks[i].title);
+        const qint64 start = back.chapters[i].startSample;
+        if (i == 0) {
+            QCOMPARE(start, 0);
+            continue;
+        }
+        // Silence before the start, the voice at it.
+        const qint64 onset = onsetAfter(back.samples, start - pause / 2);
+        QVERIFY2(std::abs(onset - start) <= frame,
+                 qPrintable(
+                     QStringLiteral("chapter %1 at %2, voice at %3").arg(i).arg(start).arg(onset)));
+    }
+}
+
+void TestBookFormats::piecesWithoutChapters()
+{
+    // A text without chapters: one chapter per piece of about 10,000
+    // characters, named as its numbered file would be, at the piece's start.
+    const QString text = sentences(260, 0);
+    QVERIFY(text.size() > 11000);
+    const ConversionResult result = convert(request(text, OutputFormat::M4b));
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(m_spoken, 2);
+    const ReadBack back = readBack(result.files.value(0));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.chapters.size(), 2);
+    QCOMPARE(back.chapters[0].title, QStringLiteral("Llibre 1"));
+    QCOMPARE(back.chapters[1].title, QStringLiteral("Llibre 2"));
+    QCOMPARE(back.chapters[0].startSample, 0);
+    // The second piece's voice starts right at its chapter.
+    const qint64 start = back.chapters[1].startSample;
+    QVERIFY(std::abs(onsetAfter(back.samples, start - 1024) - start) <= 1024);
+    // No spoken "Llibre. 2." before it: the book has no headers; its
+    // length is that of the text alone.
+}
+
+void TestBookFormats::resumeAfterCancel()
+{
+    // Cancelled after the first of two pieces: no book under its name; the
+    // next run speaks only the second piece and the book is whole.
+    const QString text = sentences(260, 0);
+    const ConversionRequest asked = request(text, OutputFormat::M4b);
+    const QString path = QDir(m_work->path()).filePath(QStringLiteral("Llibre/Llibre.m4b"));
+    const ConversionResult cancelled = convert(asked, 0);
+    QCOMPARE(cancelled.status, ConversionResult::Status::Cancelled);
+    QVERIFY(cancelled.files.isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(m_assembling, 0);
+
+    const ConversionResult resumed = convert(asked);
+    QCOMPARE(resumed.status, ConversionResult::Status::Finished);
+    QCOMPARE(m_kept, 1);
+    QCOMPARE(m_spoken, 1);
+    QVERIFY(m_assembling > 0);
+    const ReadBack back = readBack(path);
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.chapters.size(), 2);
+    // Both pieces' sound is there: well over a minute of it each.
+    QVERIFY(back.chapters[1].startSample > 60 * back.sampleRate);
+    QVERIFY(back.samples.size() - back.chapters[1].startSample > 60 * back.sampleRate);
+}
+
+void TestBookFormats::unchangedBookIsKept()
+{
+    // A finished book run again: nothing spoken, nothing put together.
+    const ConversionRequest asked = request(sentences(20, 0), OutputFormat::M4b);
+    const ConversionResult first = convert(asked);
+    QCOMPARE(first.status, ConversionResult::Status::Finished);
+    const QString path = first.files.value(0);
+    const QDateTime written = QFileInfo(path).lastModified();
+    const ConversionResult again = convert(asked);
+    QCOMPARE(again.status, ConversionResult::Status::Finished);
+    QCOMPARE(again.files, QStringList{path});
+    QCOMPARE(again.keptFiles, 1);
+    QCOMPARE(m_spoken, 0);
+    QCOMPARE(m_assembling, 0);
+    QCOMPARE(QFileInfo(path).lastModified(), written);
+
+    // Another bit rate is another book.
+    ConversionRequest other = asked;
+    other.bitrateKbps = 64;
+    const ConversionResult remade = convert(other);
+    QCOMPARE(remade.status, ConversionResult::Status::Finished);
+    QCOMPARE(remade.keptFiles, 0);
+    QVERIFY(m_assembling > 0);
+}
+
+QTEST_GUILESS_MAIN(TestBookFormats)
+#include "tst_bookformats.moc"
