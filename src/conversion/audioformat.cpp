@@ -3,6 +3,7 @@
 
 #include "conversion/m4bformat.h"
 #include "conversion/mp3format.h"
+#include "conversion/opusformat.h"
 #include "conversion/wavformat.h"
 
 namespace veltrano {
@@ -17,7 +18,7 @@ std::unique_ptr<AudioFormat> AudioFormat::create(OutputFormat format)
     case OutputFormat::M4b:
         return std::make_unique<M4bFormat>();
     case OutputFormat::Opus:
-        break;
+        return std::make_unique<OpusFormat>();
     case OutputFormat::Wav:
         break;
     }
@@ -26,7 +27,8 @@ std::unique_ptr<AudioFormat> AudioFormat::create(OutputFormat format)
 
 std::optional<OutputFormat> AudioFormat::named(const QString &name)
 {
-    for (const OutputFormat format : {OutputFormat::Wav, OutputFormat::Mp3, OutputFormat::M4b}) {
+    for (const OutputFormat format :
+         {OutputFormat::Wav, OutputFormat::Mp3, OutputFormat::M4b, OutputFormat::Opus}) {
         if (name.compare(create(format)->extension(), Qt::CaseInsensitive) == 0)
             return format;
     }
@@ -35,7 +37,8 @@ std::optional<OutputFormat> AudioFormat::named(const QString &name)
 
 QStringList AudioFormat::knownExtensions()
 {
-    return {WavFormat().extension(), Mp3Format().extension(), M4bFormat().extension()};
+    return {WavFormat().extension(), Mp3Format().extension(), M4bFormat().extension(),
+            OpusFormat().extension()};
 }
 
 qint64 AudioFormat::lengthMs(const QString &path) const

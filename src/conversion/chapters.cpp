@@ -43,6 +43,16 @@ QList<qint64> chapterStartsInBook(const QList<BookChapter> &chapters,
 
 namespace veltrano {
 
+QString chapterTime(qint64 sample, int sampleRate)
+{
+    const qint64 ms = sampleRate > 0 ? (sample * 1000 + sampleRate / 2) / sampleRate : 0;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+        .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
 QString sentencesPath(const QString &wavPath)
 {
     QString path = wavPath;

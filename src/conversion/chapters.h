@@ -34,9 +34,9 @@ qint64 sentenceStartSample(const QList<TimedSpan> &sentences, qsizetype position
 QList<qint64> chapterStartsInBook(const QList<BookChapter> &chapters,
                                   const QList<qint64> &pieceStarts);
 
-} // namespace veltrano
-
-namespace veltrano {
+// A chapter's start as Vorbis comments give it, "HH:MM:SS.mmm", rounded
+// to the nearest millisecond (never to the second).
+QString chapterTime(qint64 sample, int sampleRate);
 
 // Where a spoken piece's sentence starts are kept beside it.
 QString sentencesPath(const QString &wavPath);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Books of one file (M4B), read back with libavformat and by their boxes.
+#include "conversion/chapters.h"
 #include "conversion/conversiondriver.h"
 #include "i18n/coretranslator.h"
 
@@ -59,10 +60,6 @@ ReadBack readBack(const QString &path)
         const AVDictionaryEntry *entry = av_dict_get(dictionary, key, nullptr, 0);
         return entry ? QString::fromUtf8(entry->value) : QString();
     };
-    back.brand = tag(input->metadata, "major_brand");
-    back.mediaType = tag(input->metadata, "media_type");
-    back.genre = tag(input->metadata, "genre");
-    back.album = tag(input->metadata, "album");
     const int audio = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (audio < 0) {
         back.error = QStringLiteral("no audio");
@@ -70,6 +67,14 @@ ReadBack readBack(const QString &path)
         return back;
     }
     AVStream *stream = input->streams[audio];
+    // An MP4 file's tags are the file's; an Ogg file's are its stream's.
+    AVDictionary *tags = input->metadata;
+    if (av_dict_count(tags) == 0 || !av_dict_get(tags, "album", nullptr, 0))
+        tags = stream->metadata;
+    back.brand = tag(input->metadata, "major_brand");
+    back.mediaType = tag(tags, "media_type");
+    back.genre = tag(tags, "genre");
+    back.album = tag(tags, "album");
     back.sampleRate = stream->codecpar->sample_rate;
     for (unsigned i = 0; i < input->nb_chapters; ++i) {
         const AVChapter *chapter = input->chapters[i];
@@ -232,6 +237,9 @@ private slots:
     void chapterStarts_data();
     void chapterStarts();
     void piecesWithoutChapters();
+    void opusBook();
+    void chapterTimes_data();
+    void chapterTimes();
     void resumeAfterCancel();
     void unchangedBookIsKept();
 
@@ -358,7 +366,8 @@ void TestBookFormats::chapterStarts_data()
     QTest::addColumn<int>("pauseMs");
     // The pause before each chapter moves its start: once near the start of
     // a second, once past its middle.
-    for (const auto &[name, format] : {std::pair{"m4b", OutputFormat::M4b}}) {
+    for (const auto &[name, format] :
+         {std::pair{"m4b", OutputFormat::M4b}, std::pair{"opus", OutputFormat::Opus}}) {
         for (const int chapters : {1, 4}) {
             for (const int pause : {300, 1700})
                 QTest::addRow("%s, %d chapters, %d ms pause", name, chapters, pause)
@@ -430,6 +439,62 @@ void TestBookFormats::piecesWithoutChapters()
     QVERIFY(std::abs(onsetAfter(back.samples, start - 1024) - start) <= 1024);
     // No spoken "Llibre. 2." before it: the book has no headers; its
     // length is that of the text alone.
+}
+
+void TestBookFormats::opusBook()
+{
+    // Chapters from CHAPTER001 with their names, the cover, the tags.
+    const QString text = QStringLiteral("Morning one.\r\n") + sentences(3, 0) +
+                         QStringLiteral("\r\nMorning two.\r\n") + sentences(2, 1);
+    ConversionRequest asked = request(text, OutputFormat::Opus);
+    asked.book.chapters = {{QStringLiteral("Morning one"), 0},
+                           {QStringLiteral("Morning\ntwo"), text.indexOf(u"Morning two")}};
+    asked.book.cover = pngCover();
+    asked.book.coverMimeType = QStringLiteral("image/png");
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const QString path = QDir(m_work->path()).filePath(QStringLiteral("Llibre/Llibre.opus"));
+    QCOMPARE(result.files, QStringList{path});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("OggS"));
+    QVERIFY(bytes.contains("CHAPTER001=00:00:00.000"));
+    QVERIFY(bytes.contains("CHAPTER002NAME=Morning two"));
+    QVERIFY(!bytes.contains("CHAPTER000"));
+    const ReadBack back = readBack(path);
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.genre, QStringLiteral("Audiobook"));
+    QCOMPARE(back.album, QStringLiteral("The Mill"));
+    QCOMPARE(back.cover, asked.book.cover);
+    QCOMPARE(back.chapters.size(), 2);
+    QCOMPARE(back.chapters[1].title, QStringLiteral("Morning two"));
+}
+
+void TestBookFormats::chapterTimes_data()
+{
+    QTest::addColumn<qint64>("sample");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("start") << qint64(0) << 22050 << QStringLiteral("00:00:00.000");
+    // A fraction of a second below and above one half stays in its second.
+    QTest::newRow("fraction 0.25")
+        << qint64(22050 * 61 + 5512) << 22050 << QStringLiteral("00:01:01.250");
+    QTest::newRow("fraction 0.75")
+        << qint64(22050 * 61 + 16538) << 22050 << QStringLiteral("00:01:01.750");
+    QTest::newRow("rounded up to the next second")
+        << qint64(48000 * 59 + 47990) << 48000 << QStringLiteral("00:01:00.000");
+    QTest::newRow("hours") << qint64(16000) * (3 * 3600 + 25 * 60 + 7) + 8000 << 16000
+                           << QStringLiteral("03:25:07.500");
+}
+
+void TestBookFormats::chapterTimes()
+{
+    QFETCH(qint64, sample);
+    QFETCH(int, rate);
+    QFETCH(QString, time);
+    QCOMPARE(chapterTime(sample, rate), time);
 }
 
 void TestBookFormats::resumeAfterCancel()
