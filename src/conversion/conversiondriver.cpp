@@ -362,6 +362,7 @@ Result<QString> ConversionDriver::speakToPart(const QString &voiceId, int rate,
     if (spoken) {
         m_lastPlayingMs = spoken->sampleRate > 0 ? spoken->samples * 1000 / spoken->sampleRate : 0;
         m_lastSentences = spoken->sentences;
+        m_lastSampleRate = spoken->sampleRate;
     }
     if (m_cancelled) {
         // Half a piece is no file of the requested kind.
@@ -677,6 +678,61 @@ void ConversionDriver::dropEarlierPieces(Run &run)
         run.keepManifest();
 }
 
+namespace {
+
+// The chapters of a book spoken into one file, at the first sentence of
+// each: the book's, else one at each cut of the 10,000-character rule,
+// titled as the numbered file would be.
+QList<TagChapter> singleFileChapters(const ConversionRequest &request, const SpokenText &spoken,
+                                     const PlannedFile &file, const QList<TimedSpan> &sentences,
+                                     int sampleRate, qint64 lengthMs, int delaySamples)
+{
+    QList<qsizetype> positions;
+    QStringList titles;
+    const QString album = cleanChapterTitle(
+        request.book.title.trimmed().isEmpty() ? request.voiceFileName : request.book.title);
+    const QStringView text = QStringView(spoken.text).sliced(file.spokenOffset, file.spokenLength);
+    const QList<Chapter> &chapters = request.book.chapters;
+    if (!chapters.isEmpty()) {
+        const qsizetype first =
+            spoken.map.spokenPosition(chapters.first().offset) - file.spokenOffset;
+        if (!text.first(qBound<qsizetype>(0, first, text.size())).trimmed().isEmpty()) {
+            positions.append(0);
+            titles.append(album);
+        }
+        for (const Chapter &chapter : chapters) {
+            const qsizetype at = spoken.map.spokenPosition(chapter.offset) - file.spokenOffset;
+            if (at < 0 || at >= file.spokenLength)
+                continue;
+            positions.append(file.header.size() + at);
+            const QString title = cleanChapterTitle(chapter.title);
+            titles.append(title.isEmpty() ? album : title);
+        }
+    } else {
+        const QList<TextPiece> pieces = cutIntoPieces(text);
+        for (qsizetype k = 0; k < pieces.size(); ++k) {
+            positions.append(file.header.size() + pieces[k].offset);
+            titles.append(request.voiceFileName + u' ' + QString::number(k + 1));
+        }
+    }
+    QList<TagChapter> marks;
+    for (qsizetype k = 0; k < positions.size(); ++k) {
+        qint64 ms = sampleRate > 0 ? (sentenceStartSample(sentences, positions[k]) + delaySamples) *
+                                         1000 / sampleRate
+                                   : 0;
+        if (k == 0)
+            ms = 0;
+        if (!marks.isEmpty()) {
+            ms = qMax(ms, marks.last().startMs + 1);
+            marks.last().endMs = ms;
+        }
+        marks.append({titles[k], ms, qMax(ms + 1, lengthMs)});
+    }
+    return marks;
+}
+
+} // namespace
+
 Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 {
     const ConversionRequest &request = run.request;
@@ -771,8 +827,15 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
             return saved;
         }
     }
+    AudioTags fileTags = tags;
+    if (request.singleFile && !wholeBook)
+        // lame, fed through a pipe, writes no gapless header: players hear
+        // its delay of 576 samples and the decoder's 529 before the voice.
+        fileTags.chapters =
+            singleFileChapters(request, run.spoken, file, m_lastSentences, m_lastSampleRate,
+                               m_lastPlayingMs, format.id() == OutputFormat::Mp3 ? 576 + 529 : 0);
     const Result<AudioFormat::Delivery> delivered =
-        format.encodePiece(run.encoder, *part, finalPath, tags);
+        format.encodePiece(run.encoder, *part, finalPath, fileTags);
     if (!delivered)
         return Error{delivered.error()};
     if (*delivered == AudioFormat::Delivery::Queued) {

@@ -262,6 +262,7 @@ private:
     // sentences start.
     qint64 m_lastPlayingMs = 0;
     QList<TimedSpan> m_lastSentences;
+    int m_lastSampleRate = 0;
 };
 
 } // namespace veltrano

@@ -4,6 +4,11 @@
 #include "conversion/conversiondriver.h"
 #include "i18n/coretranslator.h"
 
+#include <chapterframe.h>
+#include <id3v2tag.h>
+#include <mpegfile.h>
+#include <tableofcontentsframe.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -238,6 +243,7 @@ private slots:
     void chapterStarts();
     void piecesWithoutChapters();
     void opusBook();
+    void singleMp3Contents();
     void chapterTimes_data();
     void chapterTimes();
     void resumeAfterCancel();
@@ -367,7 +373,8 @@ void TestBookFormats::chapterStarts_data()
     // The pause before each chapter moves its start: once near the start of
     // a second, once past its middle.
     for (const auto &[name, format] :
-         {std::pair{"m4b", OutputFormat::M4b}, std::pair{"opus", OutputFormat::Opus}}) {
+         {std::pair{"m4b", OutputFormat::M4b}, std::pair{"opus", OutputFormat::Opus},
+          std::pair{"single mp3", OutputFormat::Mp3}}) {
         for (const int chapters : {1, 4}) {
             for (const int pause : {300, 1700})
                 QTest::addRow("%s, %d chapters, %d ms pause", name, chapters, pause)
@@ -395,6 +402,7 @@ void TestBookFormats::chapterStarts()
     ConversionRequest asked = request(text, OutputFormat(format));
     asked.book.chapters = marks;
     asked.pauses = Pauses{0, 0, pauseMs, 0};
+    asked.singleFile = asked.format == OutputFormat::Mp3;
     const ConversionResult result = convert(asked);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
     QCOMPARE(result.files.size(), 1);
@@ -470,6 +478,52 @@ void TestBookFormats::opusBook()
     QCOMPARE(back.cover, asked.book.cover);
     QCOMPARE(back.chapters.size(), 2);
     QCOMPARE(back.chapters[1].title, QStringLiteral("Morning two"));
+}
+
+void TestBookFormats::singleMp3Contents()
+{
+    // One CHAP frame per chapter with its title, listed in order by one
+    // top-level CTOC frame.
+    const QString text = QStringLiteral("Morning one.\r\n") + sentences(3, 0) +
+                         QStringLiteral("\r\nMorning two.\r\n") + sentences(2, 1) +
+                         QStringLiteral("\r\nMorning three.\r\n") + sentences(2, 2);
+    ConversionRequest asked = request(text, OutputFormat::Mp3);
+    asked.singleFile = true;
+    asked.book.chapters = {{QStringLiteral("Morning one"), 0},
+                           {QStringLiteral("Morning two"), text.indexOf(u"Morning two")},
+                           {QStringLiteral("Morning\r\nthree"), text.indexOf(u"Morning three")}};
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.files.size(), 1);
+    TagLib::MPEG::File file(QFile::encodeName(result.files.first()).constData());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
+    QVERIFY(tag);
+    const TagLib::ID3v2::FrameList chapters = tag->frameList("CHAP");
+    QCOMPARE(chapters.size(), 3u);
+    QStringList titles;
+    QList<unsigned> starts;
+    TagLib::ByteVectorList ids;
+    for (const TagLib::ID3v2::Frame *frame : chapters) {
+        const auto *chapter = dynamic_cast<const TagLib::ID3v2::ChapterFrame *>(frame);
+        QVERIFY(chapter);
+        const TagLib::ID3v2::FrameList title = chapter->embeddedFrameList("TIT2");
+        QCOMPARE(title.size(), 1u);
+        titles.append(QString::fromStdString(title.front()->toString().to8Bit(true)));
+        starts.append(chapter->startTime());
+        QVERIFY(chapter->endTime() > chapter->startTime());
+        ids.append(chapter->elementID());
+    }
+    QCOMPARE(titles, (QStringList{QStringLiteral("Morning one"), QStringLiteral("Morning two"),
+                                  QStringLiteral("Morning three")}));
+    QCOMPARE(starts.first(), 0u);
+    QVERIFY(starts[0] < starts[1] && starts[1] < starts[2]);
+    const TagLib::ID3v2::FrameList tocs = tag->frameList("CTOC");
+    QCOMPARE(tocs.size(), 1u);
+    const auto *toc = dynamic_cast<const TagLib::ID3v2::TableOfContentsFrame *>(tocs.front());
+    QVERIFY(toc);
+    QVERIFY(toc->isTopLevel());
+    QVERIFY(toc->isOrdered());
+    QVERIFY(toc->childElements() == ids);
 }
 
 void TestBookFormats::chapterTimes_data()
