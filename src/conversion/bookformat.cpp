@@ -37,6 +37,15 @@ const Setting<QString> &BookFormat::reportSetting() const
     return settings::Mp3Report;
 }
 
+QString BookFormat::diskFullMessage(const QString &path)
+{
+    return QCoreApplication::translate("ConversionDriver",
+                                       "The disk is full: the audiobook %1 could not be written. "
+                                       "Free some space and convert again; the spoken pieces are "
+                                       "kept.")
+        .arg(path);
+}
+
 QString BookFormat::piecesFolder(const QString &folder, const QString &name)
 {
     return QDir(folder).filePath(u'.' + name + QStringLiteral(".pieces"));

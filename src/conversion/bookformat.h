@@ -46,6 +46,9 @@ public:
     virtual Result<void> assemble(const QString &partPath, const BookAssembly &book,
                                   const std::function<bool(int, int)> &progress) = 0;
 
+    // Why the book at path could not be written when the disk is full, in
+    // the user's language.
+    static QString diskFullMessage(const QString &path);
     // Where the pieces of the book named `name` in `folder` are kept.
     static QString piecesFolder(const QString &folder, const QString &name);
 

@@ -1162,7 +1162,9 @@ Result<void> ConversionDriver::assembleBook(Run &run)
     });
     if (!written || m_cancelled) {
         QFile::remove(*part);
-        return m_cancelled ? Error{QString()} : Error{written.error()};
+        // The user knows the book by its name, not by its temporary one.
+        return m_cancelled ? Error{QString()}
+                           : Error{QString(written.error()).replace(*part, finalPath)};
     }
     const Result<void> renamed = PartFile::replace(*part, finalPath);
     if (!renamed) {

@@ -2,12 +2,16 @@
 #include "conversion/m4bwriter.h"
 
 #include "conversion/aacpiece.h"
+#include "conversion/bookformat.h"
+#include "platform/systemerror.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QtDebug>
+
+#include <cerrno>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -73,8 +77,15 @@ Cover coverOf(const AudioTags &tags)
 
 Error writeError(const QString &path, int code)
 {
-    return Error{QCoreApplication::translate("M4bWriter", "Cannot write the audiobook %1: %2")
-                     .arg(path, avText(code))};
+    if (code == AVERROR(ENOSPC))
+        return Error{BookFormat::diskFullMessage(path)};
+    if (code < 0 && code > -4096)
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "Cannot write the audiobook %1: %2")
+                .arg(path, systemErrorText(AVUNERROR(code)))};
+    return Error{
+        QCoreApplication::translate("ConversionDriver", "Cannot write the audiobook %1: %2")
+            .arg(path, avText(code))};
 }
 
 } // namespace
@@ -87,7 +98,7 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
     av_log_set_level(AV_LOG_ERROR);
     const int total = int(book.pieces.size());
     if (total == 0)
-        return Error{QCoreApplication::translate("M4bWriter", "The book has no audio.")};
+        return Error{QCoreApplication::translate("ConversionDriver", "The book has no audio.")};
     Result<AacPiece> piece = AacPiece::load(book.pieces.first());
     if (!piece)
         return Error{piece.error()};
@@ -161,9 +172,10 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
         }
         if (counted->sampleRate != sampleRate || counted->extradata != piece->extradata) {
             close();
-            return Error{QCoreApplication::translate(
-                             "M4bWriter", "The pieces of the book were spoken differently: %1.")
-                             .arg(book.pieces[i])};
+            return Error{
+                QCoreApplication::translate("ConversionDriver",
+                                            "The pieces of the book were spoken differently: %1.")
+                    .arg(book.pieces[i])};
         }
         // A piece's audio comes after its own encoder delay; the first
         // delay is cut by the edit list.

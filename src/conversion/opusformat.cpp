@@ -11,14 +11,19 @@
 
 #include <opus/opusenc.h>
 
+#include <cerrno>
+
 namespace veltrano {
 
 namespace {
 
 Error writeError(const QString &path, int code)
 {
-    return Error{QCoreApplication::translate("M4bWriter", "Cannot write the audiobook %1: %2")
-                     .arg(path, QString::fromUtf8(ope_strerror(code)))};
+    if (code == OPE_WRITE_FAIL && errno == ENOSPC)
+        return Error{BookFormat::diskFullMessage(path)};
+    return Error{
+        QCoreApplication::translate("ConversionDriver", "Cannot write the audiobook %1: %2")
+            .arg(path, QString::fromUtf8(ope_strerror(code)))};
 }
 
 void addComment(OggOpusComments *comments, const char *key, const QString &value)
@@ -40,7 +45,7 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
 {
     const int total = int(book.pieces.size());
     if (total == 0)
-        return Error{QCoreApplication::translate("M4bWriter", "The book has no audio.")};
+        return Error{QCoreApplication::translate("ConversionDriver", "The book has no audio.")};
     // The chapters need every piece's length before the header is written.
     QList<qint64> pieceStarts;
     qint64 length = 0;
@@ -52,9 +57,10 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         if (sampleRate == 0)
             sampleRate = audio->sampleRate;
         if (audio->sampleRate != sampleRate)
-            return Error{QCoreApplication::translate(
-                             "M4bWriter", "The pieces of the book were spoken differently: %1.")
-                             .arg(piece)};
+            return Error{
+                QCoreApplication::translate("ConversionDriver",
+                                            "The pieces of the book were spoken differently: %1.")
+                    .arg(piece)};
         pieceStarts.append(length);
         length += audio->samples.size();
     }

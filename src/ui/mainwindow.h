@@ -130,6 +130,7 @@ private slots:
     void stop();
     void convertToWav();
     void convertToMp3() override;
+    void convertToM4b();
     void showCredits();
     void quit();
     void onSpeedChanged();
@@ -138,6 +139,7 @@ private slots:
     void onFileNameChanged();
     void toggleSingleFile();
     void toggleChapterFiles();
+    void toggleNoHeader();
     void startAutomaticMode();
 
 private:
