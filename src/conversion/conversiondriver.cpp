@@ -451,6 +451,9 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
     };
     for (const PlannedFile &file : plan)
         claimForeign(file.baseName + extension);
+    // A book of one file has the folder's name.
+    if (AudioFormat::create(request.format)->holdsWholeBook())
+        claimForeign(request.voiceFileName + extension);
     // A playlist is the program's own in a folder it has written before.
     if (manifest.size() == 0 && held.isEmpty())
         claimForeign(playlist);

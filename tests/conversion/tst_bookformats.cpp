@@ -19,6 +19,8 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 extern "C" {
@@ -248,6 +250,10 @@ private slots:
     void chapterTimes();
     void resumeAfterCancel();
     void unchangedBookIsKept();
+    void writeFailureWhileAssembling();
+    void foreignBookFileStays();
+    void headers_data();
+    void headers();
 
 private:
     ConversionRequest request(const QString &text, OutputFormat format) const;
@@ -600,6 +606,91 @@ void TestBookFormats::unchangedBookIsKept()
     QCOMPARE(remade.status, ConversionResult::Status::Finished);
     QCOMPARE(remade.keptFiles, 0);
     QVERIFY(m_assembling > 0);
+}
+
+void TestBookFormats::writeFailureWhileAssembling()
+{
+    // The pieces are all spoken, then writing the book fails (a file size
+    // limit stands in for a full disk): no book under its name, the
+    // failure said with the book's name, the pieces kept for the next run.
+    const ConversionRequest asked = request(sentences(40, 0), OutputFormat::M4b);
+    const QString folder = QDir(m_work->path()).filePath(QStringLiteral("Llibre"));
+    const QString path = QDir(folder).filePath(QStringLiteral("Llibre.m4b"));
+    {
+        ConversionDriver driver;
+        connect(&driver, &ConversionDriver::assembling, &driver, &ConversionDriver::cancel);
+        QCOMPARE(driver.convert(asked).status, ConversionResult::Status::Cancelled);
+    }
+    QVERIFY(!QFileInfo::exists(path));
+    const QString pieces = QDir(folder).filePath(QStringLiteral(".Llibre.pieces"));
+    QVERIFY(QFileInfo::exists(QDir(pieces).filePath(QStringLiteral("Llibre0001.wav"))));
+
+    struct rlimit old = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 16 * 1024;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const ConversionResult failed = convert(asked);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    QCOMPARE(failed.status, ConversionResult::Status::Failed);
+    QCOMPARE(m_spoken, 0);
+    QVERIFY2(failed.message.contains(path), qPrintable(failed.message));
+    QVERIFY(failed.files.isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
+    // Nothing half-written is left beside it either.
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : left)
+        QVERIFY2(!name.contains(QLatin1String("m4b")), qPrintable(name));
+
+    const ConversionResult resumed = convert(asked);
+    QCOMPARE(resumed.status, ConversionResult::Status::Finished);
+    QCOMPARE(m_spoken, 0);
+    QCOMPARE(readBack(path).decodeErrors, 0);
+}
+
+void TestBookFormats::foreignBookFileStays()
+{
+    // A NAME.m4b the program did not make is not replaced without a yes.
+    const QString folder = QDir(m_work->path()).filePath(QStringLiteral("Llibre"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile mine(QDir(folder).filePath(QStringLiteral("Llibre.m4b")));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("not a book of ours");
+    mine.close();
+    const ConversionResult result = convert(request(sentences(3, 0), OutputFormat::M4b));
+    QCOMPARE(result.status, ConversionResult::Status::OtherBook);
+    QCOMPARE(result.filesToReplace, QStringList{QStringLiteral("Llibre.m4b")});
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("not a book of ours"));
+}
+
+void TestBookFormats::headers_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("spokenHeaders");
+    QTest::addColumn<bool>("headed");
+    QTest::newRow("mp3") << int(OutputFormat::Mp3) << true << true;
+    QTest::newRow("mp3, no header") << int(OutputFormat::Mp3) << false << false;
+    QTest::newRow("wav, no header") << int(OutputFormat::Wav) << false << false;
+    QTest::newRow("m4b") << int(OutputFormat::M4b) << true << false;
+    QTest::newRow("opus") << int(OutputFormat::Opus) << true << false;
+}
+
+void TestBookFormats::headers()
+{
+    // The spoken "Name. N." of numbered pieces: asked away, and never in a
+    // book of one file.
+    QFETCH(int, format);
+    QFETCH(bool, spokenHeaders);
+    QFETCH(bool, headed);
+    ConversionRequest asked = request(sentences(260, 0), OutputFormat(format));
+    asked.spokenHeaders = spokenHeaders;
+    const QList<PlannedFile> plan = ConversionDriver::plan(asked);
+    QCOMPARE(plan.size(), 2);
+    for (const PlannedFile &file : plan)
+        QCOMPARE(file.header.isEmpty(), !headed);
 }
 
 QTEST_GUILESS_MAIN(TestBookFormats)
