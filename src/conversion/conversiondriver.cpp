@@ -942,9 +942,12 @@ void ConversionDriver::collectResult(Run &run, const Result<void> &done)
         // The pieces are no files of the asked kind: only the book is.
         result.files.clear();
         result.keptFiles = 0;
+        result.playingMs = 0;
         if (!run.bookFile.isEmpty()) {
             result.files.append(run.bookFile);
             result.keptFiles = run.bookKept ? 1 : 0;
+            for (const qint64 ms : std::as_const(run.playingMs))
+                result.playingMs += ms;
         }
     }
 }

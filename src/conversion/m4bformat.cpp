@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <chrono>
+
 namespace veltrano {
 
 namespace {
@@ -75,9 +77,21 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
     // As many at once as there are processors: each holds its piece's samples.
     const int atOnce = qMax(1, QThread::idealThreadCount());
     QList<std::shared_future<Result<void>>> waiting;
-    const auto waitForAll = [&waiting]() -> Result<void> {
+    // The caller's window stays live (and its Cancel heard) while pieces
+    // are still being encoded.
+    bool stopped = false;
+    const auto wait = [&](const std::shared_future<Result<void>> &encoding) {
+        while (encoding.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            if (progress && !stopped && !progress(0, int(book.pieces.size()))) {
+                stopped = true;
+                m_abort = true;
+            }
+        }
+    };
+    const auto waitForAll = [&]() -> Result<void> {
         Result<void> done;
         for (const auto &encoding : std::as_const(waiting)) {
+            wait(encoding);
             if (done && !encoding.get())
                 done = encoding.get();
         }
@@ -89,7 +103,7 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
         m4b.pieces.append(aac);
         auto running = m_encoding.constFind(wav);
         if (running != m_encoding.cend()) {
-            running->wait();
+            wait(*running);
             if (running->get().ok())
                 continue;
         } else if (encodedIsCurrent(wav, aac, m_bitrate)) {
@@ -99,11 +113,15 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
             std::async(std::launch::async, encodeToFile, wav, aac, m_bitrate, &m_abort).share());
         if (waiting.size() >= atOnce) {
             const Result<void> done = waitForAll();
+            if (stopped)
+                return Error{QString()};
             if (!done)
                 return done;
         }
     }
     const Result<void> done = waitForAll();
+    if (stopped)
+        return Error{QString()};
     if (!done)
         return done;
     return writeM4b(partPath, m4b, progress);

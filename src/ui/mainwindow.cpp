@@ -253,7 +253,7 @@ void MainWindow::fitToScreen(const std::optional<QRect> &stored)
         ui->voiceCombo->setMinimumWidth(ui->voiceCombo->sizeHint().width());
         ui->voiceCombo->view()->setMinimumWidth(ui->voiceCombo->view()->sizeHintForColumn(0));
     }
-    // The seven buttons side by side come next: the conversion and closing
+    // The eight buttons side by side come next: the conversion and closing
     // buttons then go to a second row.
     if (needed().width() > room.width()) {
         auto *secondRow = new QHBoxLayout;

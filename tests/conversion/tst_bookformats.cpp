@@ -618,7 +618,11 @@ void TestBookFormats::writeFailureWhileAssembling()
     const QString path = QDir(folder).filePath(QStringLiteral("Llibre.m4b"));
     {
         ConversionDriver driver;
-        connect(&driver, &ConversionDriver::assembling, &driver, &ConversionDriver::cancel);
+        // Stopped once the book is being written: every piece is encoded.
+        connect(&driver, &ConversionDriver::assembling, &driver, [&driver](int done) {
+            if (done > 0)
+                driver.cancel();
+        });
         QCOMPARE(driver.convert(asked).status, ConversionResult::Status::Cancelled);
     }
     QVERIFY(!QFileInfo::exists(path));

@@ -904,12 +904,12 @@ void TestMainWindow::tabOrder()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // Reading order; the stop button takes part only while it can be pressed.
-    const QStringList order = {QStringLiteral("voiceCombo"),    QStringLiteral("speedSlider"),
-                               QStringLiteral("fileNameEdit"),  QStringLiteral("textEdit"),
-                               QStringLiteral("openButton"),    QStringLiteral("speakButton"),
-                               QStringLiteral("wavButton"),     QStringLiteral("mp3Button"),
-                               QStringLiteral("creditsButton"), QStringLiteral("exitButton"),
-                               QStringLiteral("voiceCombo")};
+    const QStringList order = {QStringLiteral("voiceCombo"),   QStringLiteral("speedSlider"),
+                               QStringLiteral("fileNameEdit"), QStringLiteral("textEdit"),
+                               QStringLiteral("openButton"),   QStringLiteral("speakButton"),
+                               QStringLiteral("wavButton"),    QStringLiteral("mp3Button"),
+                               QStringLiteral("m4bButton"),    QStringLiteral("creditsButton"),
+                               QStringLiteral("exitButton"),   QStringLiteral("voiceCombo")};
     auto focused = [] {
         QWidget *widget = QApplication::focusWidget();
         // The voice box's text field stands for the box.
