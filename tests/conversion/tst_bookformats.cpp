@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -252,6 +253,8 @@ private slots:
     void unchangedBookIsKept();
     void writeFailureWhileAssembling();
     void foreignBookFileStays();
+    void unreadableCover_data();
+    void unreadableCover();
     void headers_data();
     void headers();
 
@@ -668,6 +671,32 @@ void TestBookFormats::foreignBookFileStays()
     QCOMPARE(result.filesToReplace, QStringList{QStringLiteral("Llibre.m4b")});
     QVERIFY(mine.open(QIODevice::ReadOnly));
     QCOMPARE(mine.readAll(), QByteArray("not a book of ours"));
+}
+
+void TestBookFormats::unreadableCover_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("m4b") << int(OutputFormat::M4b);
+    QTest::newRow("opus") << int(OutputFormat::Opus);
+}
+
+void TestBookFormats::unreadableCover()
+{
+    // A cover that is no picture: the book is made without one, and the
+    // log says why.
+    QFETCH(int, format);
+    ConversionRequest asked = request(sentences(3, 0), OutputFormat(format));
+    asked.book.cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(500, 'x');
+    asked.book.coverMimeType = QStringLiteral("image/png");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("the book goes without its cover")));
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const ReadBack back = readBack(result.files.value(0));
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QVERIFY(back.cover.isEmpty());
+    QVERIFY(back.samples.size() > back.sampleRate);
 }
 
 void TestBookFormats::headers_data()
