@@ -41,6 +41,9 @@ voice=(--voice roa/ca --rate 0)
 measure "$convert" "${voice[@]}" --format m4b --output-dir "$work/m4b" "$work/llibre.txt"
 m4b_wall=$wall_ms
 m4b_cpu=$cpu_ms
+# The same book again, unchanged: kept as it is (goal: under 2 s).
+measure "$convert" "${voice[@]}" --format m4b --output-dir "$work/m4b" "$work/llibre.txt"
+again_wall=$wall_ms
 measure "$convert" "${voice[@]}" --wav --no-header --output-dir "$work/wav" "$work/llibre.txt"
 synthesis_cpu=$cpu_ms
 encoding_cpu=$((m4b_cpu > synthesis_cpu ? m4b_cpu - synthesis_cpu : 0))
@@ -74,6 +77,7 @@ echo "  veltrano-convert --format m4b: $(seconds "$m4b_wall") wall, $(seconds "$
 echo "  synthesis CPU (--wav run):     $(seconds "$synthesis_cpu")"
 echo "  AAC encoding CPU (the rest):   $(seconds "$encoding_cpu")"
 echo "  wall / ((synthesis + encoding) / 2): $(awk -v w="$m4b_wall" -v s="$synthesis_cpu" -v e="$encoding_cpu" 'BEGIN {printf "%.2f", w / ((s + e) / 2)}') (goal: at most 1.2)"
+echo "  unchanged book converted again: $(seconds "$again_wall") wall (goal: under 2 s)"
 echo "  users' script (espeak-ng, ffmpeg): $(seconds "$script_wall") wall"
 echo "  wall / script wall:            $(awk -v a="$m4b_wall" -v b="$script_wall" 'BEGIN {printf "%.2f", a / b}') (goal: at most 0.5)"
 echo "  files: $(du -h "$work/m4b/llibre/llibre.m4b" | cut -f1) (veltrano), $(du -h "$work/script/llibre.m4b" | cut -f1) (script)"
