@@ -100,6 +100,8 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     request.voiceFileName = options.name;
     request.format = options.format;
     request.singleFile = options.singleFile;
+    request.bitrateKbps = options.bitrateKbps;
+    request.spokenHeaders = options.spokenHeaders;
     request.splitChapters = options.splitChapters;
     request.baseFolder = options.baseFolder;
     request.resume = options.resume;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
 
+#include "conversion/audioformat.h"
 #include "platform/settings.h"
 
 #include <QCommandLineParser>
@@ -46,6 +47,22 @@ Result<Options> parseOptions(const QStringList &arguments)
     const QCommandLineOption wavOption(
         QStringLiteral("wav"),
         QCoreApplication::translate("VeltranoConvert", "Write WAV files instead of MP3."));
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "\"mp3\" (the default), \"wav\", or one file for the whole book with its chapters "
+            "and cover: \"m4b\" (AAC audiobook) or \"opus\"."),
+        QStringLiteral("FORMAT"));
+    const QCommandLineOption bitrateOption(
+        QStringLiteral("bitrate"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Kilobits per second of an M4B book, 16 to 320 (default 48)."),
+        QStringLiteral("KBPS"));
+    const QCommandLineOption noHeaderOption(
+        QStringLiteral("no-header"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Numbered files start without the spoken \"Name. N.\"."));
     const QCommandLineOption singleOption(
         QStringLiteral("single"),
         QCoreApplication::translate("VeltranoConvert",
@@ -170,7 +187,8 @@ Result<Options> parseOptions(const QStringList &arguments)
             "Speak nothing: once every piece of the book is in its folder (made by --part runs), "
             "write what needs the whole book (playlist, track totals, the one file); otherwise "
             "name the missing pieces and exit with code 5."));
-    parser.addOptions({nameOption,           wavOption,          singleOption,
+    parser.addOptions({nameOption,           wavOption,          formatOption,
+                       bitrateOption,        noHeaderOption,     singleOption,
                        splitOption,          notesOption,        outputOption,
                        voiceOption,          rateOption,         sentencePauseOption,
                        paragraphPauseOption, chapterPauseOption, headingPauseOption,
@@ -354,6 +372,28 @@ Result<Options> parseOptions(const QStringList &arguments)
                          : options.fromStdin ? QDir::currentPath()
                                              : inputInfo.absolutePath();
     options.format = parser.isSet(wavOption) ? OutputFormat::Wav : OutputFormat::Mp3;
+    if (parser.isSet(formatOption)) {
+        const QString name = parser.value(formatOption);
+        const std::optional<OutputFormat> format = AudioFormat::named(name);
+        if (!format)
+            return Error{QCoreApplication::translate(
+                             "VeltranoConvert",
+                             "--format takes \"mp3\", \"wav\", \"m4b\" or \"opus\", not \"%1\".")
+                             .arg(name)};
+        options.format = *format;
+    }
+    if (parser.isSet(bitrateOption)) {
+        const QString text = parser.value(bitrateOption);
+        const Result<int> kbps = Settings::parseInteger(text);
+        if (!kbps || *kbps < 16 || *kbps > 320)
+            return Error{QCoreApplication::translate(
+                             "VeltranoConvert",
+                             "--bitrate takes a whole number of kilobits per second from 16 to "
+                             "320, not \"%1\".")
+                             .arg(text)};
+        options.bitrateKbps = *kbps;
+    }
+    options.spokenHeaders = !parser.isSet(noHeaderOption);
     options.singleFile = parser.isSet(singleOption);
     options.resume = !parser.isSet(noResumeOption);
     options.replace = parser.isSet(replaceOption);

@@ -46,9 +46,14 @@ struct Options
     // Absolute folder in which the output folder is made: --output-dir, else
     // the file's folder, else the current folder for standard input.
     QString baseFolder;
-    // MP3 unless --wav.
+    // MP3 unless --wav or --format.
     OutputFormat format = OutputFormat::Mp3;
     bool singleFile = false;
+    // --bitrate: kilobits per second of a compressed book of one file; 0
+    // for the format's default.
+    int bitrateKbps = 0;
+    // Off with --no-header: numbered files without their spoken header.
+    bool spokenHeaders = true;
     // Keep files of an earlier run that are still right (off: --no-resume).
     bool resume = true;
     // --replace: the output folder may hold another book's audio (or files

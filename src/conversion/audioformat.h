@@ -19,6 +19,9 @@ class EncoderQueue;
 enum class OutputFormat {
     Wav,
     Mp3,
+    // One file for the whole book, with chapters and cover.
+    M4b,
+    Opus,
 };
 
 // One kind of output file: its extension, how a spoken piece becomes a file
@@ -61,6 +64,9 @@ public:
     // Called once every piece is whole: where a format that holds the whole
     // book in one file puts it together.
     virtual Result<void> finishBook() { return {}; }
+    // Whether the book becomes one file put together from its spoken pieces
+    // (see BookFormat).
+    virtual bool holdsWholeBook() const { return false; }
     // Where a finished conversion into this format keeps its report.
     virtual const Setting<QString> &reportSetting() const = 0;
 };

@@ -2,10 +2,12 @@
 #include "conversion/audiotags.h"
 
 #include <attachedpictureframe.h>
+#include <chapterframe.h>
 #include <commentsframe.h>
 #include <id3v2tag.h>
 #include <infotag.h>
 #include <mpegfile.h>
+#include <tableofcontentsframe.h>
 #include <textidentificationframe.h>
 #include <tfilestream.h>
 #include <wavfile.h>
@@ -250,6 +252,29 @@ Result<void> writeMp3Tags(const QString &path, const AudioTags &tags)
                                      : TagLib::ByteVector(language.toLatin1().constData(), 3));
             comment->setText(toTag(tags.comment));
             tag->addFrame(comment);
+        }
+        tag->removeFrames("CHAP");
+        tag->removeFrames("CTOC");
+        if (!tags.chapters.isEmpty()) {
+            TagLib::ByteVectorList children;
+            for (qsizetype i = 0; i < tags.chapters.size(); ++i) {
+                const TagChapter &chapter = tags.chapters[i];
+                const TagLib::ByteVector id(
+                    QByteArray("chp" + QByteArray::number(i + 1)).constData());
+                auto *title = new TagLib::ID3v2::TextIdentificationFrame("TIT2", Utf8);
+                title->setText(toTag(chapter.title));
+                TagLib::ID3v2::FrameList embedded;
+                embedded.append(title);
+                // No byte offsets: players go by the times.
+                tag->addFrame(new TagLib::ID3v2::ChapterFrame(id, unsigned(chapter.startMs),
+                                                              unsigned(chapter.endMs), 0xFFFFFFFF,
+                                                              0xFFFFFFFF, embedded));
+                children.append(id);
+            }
+            auto *contents = new TagLib::ID3v2::TableOfContentsFrame("toc", children);
+            contents->setIsTopLevel(true);
+            contents->setIsOrdered(true);
+            tag->addFrame(contents);
         }
         tag->removeFrames("APIC");
         if (!cover.data.isEmpty()) {

@@ -4,9 +4,19 @@
 #include "platform/result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace veltrano {
+
+// A chapter of a file, for the players that list them.
+struct TagChapter
+{
+    QString title;
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    bool operator==(const TagChapter &other) const = default;
+};
 
 // What a player shows of one file of an audiobook.
 struct AudioTags
@@ -20,6 +30,8 @@ struct AudioTags
     QString comment;  // voice and speed, see voiceComment()
     QByteArray cover; // picture bytes; empty for none
     QString coverMimeType;
+    // In order; an MP3 gets a CHAP frame for each and an ordered CTOC.
+    QList<TagChapter> chapters;
 };
 
 // A picture as it goes into every file of a book.
@@ -44,7 +56,8 @@ QString voiceComment(const QString &voice, int rate);
 
 // ID3v2.4 tags on an MP3, replacing whatever tags it had (ID3v1 and APE
 // included): TIT2, TALB, TPE1, TRCK "n/total", TCON "Audiobook", TLAN
-// (ISO 639-2), COMM, and APIC (front cover) when there is a picture, the
+// (ISO 639-2), COMM, CHAP per chapter (with its TIT2) under one top-level
+// ordered CTOC, and APIC (front cover) when there is a picture, the
 // picture passed through fitCover() (decided once for consecutive calls with
 // the same picture). Control characters are left out of every text (line
 // breaks and tabs become blanks). The file is recognised by its content, so a

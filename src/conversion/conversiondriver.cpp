@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
 
+#include "conversion/bookformat.h"
+#include "conversion/chapters.h"
 #include "conversion/encoderqueue.h"
 #include "conversion/folderlock.h"
+#include "conversion/m4bformat.h"
 #include "conversion/manifest.h"
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
@@ -183,6 +186,10 @@ QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
         starts.append(map.spokenPosition(chapter.offset));
     QList<PlannedFile> files = planConversion(spoken.text, request.voiceFileName,
                                               request.singleFile, starts, request.splitChapters);
+    if (!request.spokenHeaders || AudioFormat::create(request.format)->holdsWholeBook()) {
+        for (PlannedFile &file : files)
+            file.header.clear();
+    }
     if (map.isIdentity())
         return files;
     for (PlannedFile &file : files) {
@@ -354,8 +361,11 @@ Result<QString> ConversionDriver::speakToPart(const QString &voiceId, int rate,
         QFile::remove(partPath);
         return Error{spoken.error()};
     }
-    if (spoken)
+    if (spoken) {
         m_lastPlayingMs = spoken->sampleRate > 0 ? spoken->samples * 1000 / spoken->sampleRate : 0;
+        m_lastSentences = spoken->sentences;
+        m_lastSampleRate = spoken->sampleRate;
+    }
     if (m_cancelled) {
         // Half a piece is no file of the requested kind.
         QFile::remove(partPath);
@@ -447,6 +457,9 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
     };
     for (qsizetype i = range.first; i < range.end; ++i)
         claimForeign(plan.at(i).baseName + extension);
+    // A book of one file has the folder's name.
+    if (wholeBook && AudioFormat::create(request.format)->holdsWholeBook())
+        claimForeign(request.voiceFileName + extension);
     // A playlist is the program's own in a folder it has written before.
     if (wholeBook && manifest.size() == 0 && held.isEmpty())
         claimForeign(playlist);
@@ -520,6 +533,10 @@ struct ConversionDriver::Run
     QHash<QString, qsizetype> byMp3;
     QHash<qsizetype, Manifest::Entry> pending;
     QMap<qsizetype, MissingMp3> missing;
+    // A book of one file: its final path once whole, and whether it was
+    // kept from an earlier run.
+    QString bookFile;
+    bool bookKept = false;
 };
 
 bool ConversionDriver::refuse(Run &run)
@@ -692,15 +709,75 @@ void ConversionDriver::dropEarlierPieces(Run &run)
         run.keepManifest();
 }
 
+namespace {
+
+// The chapters of a book spoken into one file, at the first sentence of
+// each: the book's, else one at each cut of the 10,000-character rule,
+// titled as the numbered file would be.
+QList<TagChapter> singleFileChapters(const ConversionRequest &request, const SpokenText &spoken,
+                                     const PlannedFile &file, const QList<TimedSpan> &sentences,
+                                     int sampleRate, qint64 lengthMs, int delaySamples)
+{
+    QList<qsizetype> positions;
+    QStringList titles;
+    const QString album = cleanChapterTitle(
+        request.book.title.trimmed().isEmpty() ? request.voiceFileName : request.book.title);
+    const QStringView text = QStringView(spoken.text).sliced(file.spokenOffset, file.spokenLength);
+    const QList<Chapter> &chapters = request.book.chapters;
+    if (!chapters.isEmpty()) {
+        const qsizetype first =
+            spoken.map.spokenPosition(chapters.first().offset) - file.spokenOffset;
+        if (!text.first(qBound<qsizetype>(0, first, text.size())).trimmed().isEmpty()) {
+            positions.append(0);
+            titles.append(album);
+        }
+        for (const Chapter &chapter : chapters) {
+            const qsizetype at = spoken.map.spokenPosition(chapter.offset) - file.spokenOffset;
+            if (at < 0 || at >= file.spokenLength)
+                continue;
+            positions.append(file.header.size() + at);
+            const QString title = cleanChapterTitle(chapter.title);
+            titles.append(title.isEmpty() ? album : title);
+        }
+    } else {
+        const QList<TextPiece> pieces = cutIntoPieces(text);
+        for (qsizetype k = 0; k < pieces.size(); ++k) {
+            positions.append(file.header.size() + pieces[k].offset);
+            titles.append(request.voiceFileName + u' ' + QString::number(k + 1));
+        }
+    }
+    QList<TagChapter> marks;
+    for (qsizetype k = 0; k < positions.size(); ++k) {
+        qint64 ms = sampleRate > 0 ? (sentenceStartSample(sentences, positions[k]) + delaySamples) *
+                                         1000 / sampleRate
+                                   : 0;
+        if (k == 0)
+            ms = 0;
+        if (!marks.isEmpty()) {
+            ms = qMax(ms, marks.last().startMs + 1);
+            marks.last().endMs = ms;
+        }
+        marks.append({titles[k], ms, qMax(ms + 1, lengthMs)});
+    }
+    return marks;
+}
+
+} // namespace
+
 Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 {
     const ConversionRequest &request = run.request;
     const PlannedFile &file = run.plan[i];
     const int count = int(run.plan.size());
     emit pieceStarted(int(i), count, file.offset, file.length);
-    const QString basePath = QDir(run.folder).filePath(file.baseName);
     AudioFormat &format = *run.format;
-    const QString finalPath = basePath + u'.' + format.extension();
+    // A book of one file keeps its spoken pieces hidden beside it.
+    const bool wholeBook = format.holdsWholeBook();
+    const QString pieceFolder =
+        wholeBook ? BookFormat::piecesFolder(run.folder, request.voiceFileName) : run.folder;
+    const QString basePath = QDir(pieceFolder).filePath(file.baseName);
+    const QString finalPath =
+        basePath + u'.' + (wholeBook ? spokenFormat().extension() : format.extension());
     const QString spokenText =
         file.header + run.spoken.text.mid(file.spokenOffset, file.spokenLength);
     // The chapters that start in the piece, placed in its text (after its
@@ -714,7 +791,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         }
     }
     Manifest::Entry entry;
-    entry.name = QFileInfo(finalPath).fileName();
+    entry.name = QDir(run.folder).relativeFilePath(finalPath);
     entry.hash = Manifest::hashText(spokenText);
     entry.voice = run.voice.id;
     entry.rate = run.rate;
@@ -769,6 +846,10 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // The earlier file and its entry stay until the new one replaces them:
     // a run stopped before that leaves the folder as it was.
     emit writing(finalPath);
+    if (wholeBook && !QDir().mkpath(pieceFolder))
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
+                .arg(pieceFolder, systemErrorText(errno))};
     const Result<QString> part =
         speakToPart(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
                     basePath + u'.' + spokenFormat().extension(), spokenText, tags);
@@ -776,8 +857,24 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         return Error{part.error()};
     run.playingMs[i] = m_lastPlayingMs;
     entry.playingMs = m_lastPlayingMs;
+    if (wholeBook) {
+        // Where its sentences start, for the book's chapter marks, before the
+        // piece takes its name: a piece there always has them.
+        const Result<void> saved = saveSentences(sentencesPath(finalPath), m_lastSentences);
+        if (!saved) {
+            QFile::remove(*part);
+            return saved;
+        }
+    }
+    AudioTags fileTags = tags;
+    if (request.singleFile && !wholeBook)
+        // lame, fed through a pipe, writes no gapless header: players hear
+        // its delay of 576 samples and the decoder's 529 before the voice.
+        fileTags.chapters =
+            singleFileChapters(request, run.spoken, file, m_lastSentences, m_lastSampleRate,
+                               m_lastPlayingMs, format.id() == OutputFormat::Mp3 ? 576 + 529 : 0);
     const Result<AudioFormat::Delivery> delivered =
-        format.encodePiece(run.encoder, *part, finalPath, tags);
+        format.encodePiece(run.encoder, *part, finalPath, fileTags);
     if (!delivered)
         return Error{delivered.error()};
     if (*delivered == AudioFormat::Delivery::Queued) {
@@ -836,6 +933,9 @@ void ConversionDriver::settleEncoderFailures(Run &run)
 
 void ConversionDriver::listFolder(Run &run, Result<void> &done)
 {
+    // A book of one file is its own list.
+    if (run.format && run.format->holdsWholeBook())
+        return;
     // The playlist lists what this conversion made or kept, after a failure
     // or a cancel too. A name that only just fits its audio files
     // ("NAME.mp3") may leave no room for "NAME.m3u8": that folder goes
@@ -874,6 +974,18 @@ void ConversionDriver::collectResult(Run &run, const Result<void> &done)
         result.playingMs += run.playingMs[i];
     }
     result.missingMp3 = run.missing.values();
+    if (run.format && run.format->holdsWholeBook()) {
+        // The pieces are no files of the asked kind: only the book is.
+        result.files.clear();
+        result.keptFiles = 0;
+        result.playingMs = 0;
+        if (!run.bookFile.isEmpty()) {
+            result.files.append(run.bookFile);
+            result.keptFiles = run.bookKept ? 1 : 0;
+            for (const qint64 ms : std::as_const(run.playingMs))
+                result.playingMs += ms;
+        }
+    }
 }
 
 namespace {
@@ -958,6 +1070,172 @@ void ConversionDriver::recordFinished(Run &run, quint32 startTicks)
         qWarning("%s", qPrintable(reportWritten.error()));
 }
 
+namespace {
+
+// The tags of a book of one file: its title is the book's.
+AudioTags wholeBookTags(const ConversionRequest &request, const QList<PlannedFile> &plan,
+                        const VoiceToken &voice, int rate)
+{
+    AudioTags tags =
+        plan.isEmpty() ? AudioTags() : ConversionDriver::tagsFor(request, plan, 0, voice, rate);
+    tags.title = tags.album;
+    tags.track = 0;
+    tags.trackCount = 0;
+    return tags;
+}
+
+// The manifest's entry for a book of one file: made of every piece's text,
+// spoken the same way, with the same chapters, tags and bit rate.
+Manifest::Entry wholeBookEntry(const ConversionRequest &request, const QString &extension,
+                               const SpokenText &spoken, const QList<PlannedFile> &plan,
+                               const VoiceToken &voice, int rate)
+{
+    Manifest::Entry entry;
+    entry.name = request.voiceFileName + u'.' + extension;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const PlannedFile &file : plan)
+        hash.addData(Manifest::hashText(file.header +
+                                        spoken.text.mid(file.spokenOffset, file.spokenLength)));
+    QList<qsizetype> chapterStarts;
+    for (const Chapter &chapter : request.book.chapters) {
+        chapterStarts.append(spoken.map.spokenPosition(chapter.offset));
+        hash.addData((QString::number(chapter.offset) + u' ' + chapter.title + u'\n').toUtf8());
+    }
+    hash.addData(QByteArray::number(request.bitrateKbps));
+    entry.hash = hash.result().toHex();
+    entry.voice = voice.id;
+    entry.rate = rate;
+    entry.pauses = request.pauses.signature(Pauses::kindsIn(spoken.text, chapterStarts));
+    entry.format = extension;
+    entry.singleFile = request.singleFile;
+    entry.tagsHash = tagsHash(wholeBookTags(request, plan, voice, rate));
+    return entry;
+}
+
+} // namespace
+
+bool ConversionDriver::keepWholeBook(Run &run)
+{
+    if (!run.format->holdsWholeBook() || !run.request.resume)
+        return false;
+    const Manifest::Entry entry = wholeBookEntry(run.request, run.format->extension(), run.spoken,
+                                                 run.plan, run.voice, run.rate);
+    const Manifest::Entry *known = run.manifest.find(entry.name);
+    if (!known || !known->sameMaking(entry) || known->tagsHash != entry.tagsHash ||
+        !run.manifest.fileIsWhole(*known))
+        return false;
+    // Nothing to speak and nothing to put together.
+    run.bookFile = QDir(run.folder).filePath(entry.name);
+    run.bookKept = true;
+    if (!run.playingMs.isEmpty())
+        run.playingMs[0] = known->playingMs;
+    const int count = int(run.plan.size());
+    for (qsizetype i = 0; i < run.plan.size(); ++i) {
+        const PlannedFile &file = run.plan[i];
+        emit pieceStarted(int(i), count, file.offset, file.length);
+        emit pieceKept(int(i), count, file.offset, file.length);
+        emit pieceFinished(int(i), count, file.offset, file.length);
+    }
+    emit charactersDone(run.request.text.size(), run.request.text.size());
+    return true;
+}
+
+Result<void> ConversionDriver::assembleBook(Run &run)
+{
+    auto *format = dynamic_cast<BookFormat *>(run.format.get());
+    if (!format)
+        return {};
+    const ConversionRequest &request = run.request;
+    BookAssembly book;
+    book.tags = wholeBookTags(request, run.plan, run.voice, run.rate);
+    book.bitrate = request.bitrateKbps * 1000;
+    // Chapters at the first sentence of each: those of the book, else one
+    // for each piece, titled as its numbered file would be.
+    const QList<Chapter> &chapters = request.book.chapters;
+    if (!chapters.isEmpty()) {
+        const qsizetype first = run.spoken.map.spokenPosition(chapters.first().offset);
+        if (!QStringView(run.spoken.text)
+                 .first(qBound<qsizetype>(0, first, run.spoken.text.size()))
+                 .trimmed()
+                 .isEmpty())
+            book.chapters.append({cleanChapterTitle(book.tags.album), 0, 0});
+    }
+    for (qsizetype i = 0; i < run.plan.size(); ++i) {
+        const PlannedFile &file = run.plan[i];
+        if (run.made[i].isEmpty())
+            return Error{QCoreApplication::translate("ConversionDriver",
+                                                     "A piece of the book is missing: %1.")
+                             .arg(file.baseName)};
+        book.pieces.append(run.made[i]);
+        if (chapters.isEmpty()) {
+            book.chapters.append(
+                {cleanChapterTitle(tagsFor(request, run.plan, i, run.voice, run.rate).title),
+                 int(i), 0});
+            continue;
+        }
+        const Result<QList<TimedSpan>> sentences = loadSentences(sentencesPath(run.made[i]));
+        for (const Chapter &chapter : chapters) {
+            const qsizetype at = run.spoken.map.spokenPosition(chapter.offset) - file.spokenOffset;
+            if (at < 0 || at >= file.spokenLength)
+                continue;
+            const qint64 sample =
+                sentences ? sentenceStartSample(*sentences, file.header.size() + at) : 0;
+            QString title = cleanChapterTitle(chapter.title);
+            if (title.isEmpty())
+                title = cleanChapterTitle(book.tags.album);
+            book.chapters.append({title, int(i), sample});
+        }
+    }
+
+    const QString finalPath =
+        QDir(run.folder).filePath(request.voiceFileName + u'.' + format->extension());
+    // Written under a hidden name: the final name only ever holds a whole
+    // book.
+    const Result<QString> part = PartFile::create(finalPath);
+    if (!part)
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
+                .arg(finalPath, part.error())};
+    emit writing(finalPath);
+    emit assembling(0, int(book.pieces.size()));
+    const Result<void> written = format->assemble(*part, book, [this](int done, int total) {
+        emit assembling(done, total);
+        QCoreApplication::processEvents();
+        return !m_cancelled;
+    });
+    if (!written || m_cancelled) {
+        QFile::remove(*part);
+        // The user knows the book by its name, not by its temporary one.
+        return m_cancelled ? Error{QString()}
+                           : Error{QString(written.error()).replace(*part, finalPath)};
+    }
+    const Result<void> renamed = PartFile::replace(*part, finalPath);
+    if (!renamed) {
+        QFile::remove(*part);
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
+                .arg(finalPath, renamed.error())};
+    }
+    Manifest::Entry entry =
+        wholeBookEntry(request, format->extension(), run.spoken, run.plan, run.voice, run.rate);
+    entry.size = QFileInfo(finalPath).size();
+    for (const qint64 ms : std::as_const(run.playingMs))
+        entry.playingMs += ms;
+    run.manifest.put(entry);
+    // The book is whole: its pieces have done their work.
+    const QDir folder(run.folder);
+    for (QString &piece : run.made) {
+        for (const QString &path : {piece, sentencesPath(piece), M4bFormat::encodedPath(piece)})
+            QFile::remove(path);
+        run.manifest.remove(folder.relativeFilePath(piece));
+        piece.clear();
+    }
+    QDir().rmdir(BookFormat::piecesFolder(run.folder, request.voiceFileName));
+    run.keepManifest();
+    run.bookFile = finalPath;
+    return {};
+}
+
 ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
 {
     const ConversionRequest request = settledRequest(asked);
@@ -971,7 +1249,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     Result<void> done = startRun(run);
     if (done)
         done = openFolder(run);
-    for (qsizetype i = run.range.first; done && !m_cancelled && i < run.range.end; ++i)
+    const bool bookKept = done && keepWholeBook(run);
+    for (qsizetype i = run.range.first; done && !bookKept && !m_cancelled && i < run.range.end; ++i)
         done = convertPiece(run, i);
     finishEncoding(run);
     settleEncoderFailures(run);
@@ -988,6 +1267,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     const bool wholeBook = request.partCount == 0;
     if (wholeBook && done && !m_cancelled)
         done = run.format->finishBook();
+    if (wholeBook && done && !bookKept && !m_cancelled)
+        done = assembleBook(run);
     if (wholeBook && run.missingPieces.isEmpty())
         listFolder(run, done);
     collectResult(run, done);

@@ -8,6 +8,7 @@
 #include "documents/pronunciation.h"
 #include "platform/result.h"
 #include "speech/pauses.h"
+#include "speech/speaktofile.h"
 #include "speech/voicetoken.h"
 
 #include <QList>
@@ -75,6 +76,12 @@ struct ConversionRequest
     int part = 0;
     int partCount = 0;
     bool finishOnly = false;
+    // Kilobits per second of a book in one compressed file (M4B); 0 for the
+    // format's default.
+    int bitrateKbps = 0;
+    // Numbered files start with their spoken "Name. N." header. A book in
+    // one file (M4B, Opus) never has one: its chapters are marked instead.
+    bool spokenHeaders = true;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.
@@ -227,6 +234,9 @@ signals:
     void charactersDone(qsizetype done, qsizetype total);
     // The final path of the file now being written.
     void writing(const QString &path);
+    // A book of one file is being put together from its spoken pieces:
+    // `done` of `total` pieces are in.
+    void assembling(int done, int total);
 
 private:
     struct Run;
@@ -242,6 +252,10 @@ private:
                                 const QString &finalPath, const QString &text,
                                 const AudioTags &tags);
     void finishEncoding(Run &run);
+    // A book of one file: whether the folder's one is still right (nothing
+    // then to speak), and putting it together from its pieces.
+    bool keepWholeBook(Run &run);
+    Result<void> assembleBook(Run &run);
     void settleEncoderFailures(Run &run);
     void listFolder(Run &run, Result<void> &done);
     void collectResult(Run &run, const Result<void> &done);
@@ -255,8 +269,11 @@ private:
     // The piece being spoken.
     SpeakToFileJob *m_speaking = nullptr;
     EncoderQueue *m_encoder = nullptr;
-    // Milliseconds of sound spoken into the last file.
+    // Milliseconds of sound spoken into the last file, and where its
+    // sentences start.
     qint64 m_lastPlayingMs = 0;
+    QList<TimedSpan> m_lastSentences;
+    int m_lastSampleRate = 0;
 };
 
 } // namespace veltrano

@@ -95,6 +95,15 @@ Manifest Manifest::load(const QString &folder)
         // A name that leaves the folder, or names the folder's own hidden
         // files, is none of ours. Other names starting with a dot are: a book
         // may be called ".notes".
+        // A book of one file keeps its spoken pieces one level down, in its
+        // hidden ".NAME.pieces" folder.
+        const QStringList parts = entry.name.split(u'/');
+        if (parts.size() == 2 && parts[0].startsWith(u'.') &&
+            parts[0].endsWith(QLatin1String(".pieces")) && parts[0].size() > 8 &&
+            !parts[1].isEmpty() && !parts[1].startsWith(u'.')) {
+            manifest.put(entry);
+            continue;
+        }
         if (entry.name.isEmpty() || entry.name.contains(u'/') || entry.name == QLatin1String(".") ||
             entry.name == QLatin1String("..") || entry.name == QLatin1String(FileName) ||
             entry.name == QLatin1String(FolderLock::FileName) || PartFile::isPartName(entry.name))

@@ -71,6 +71,10 @@ inline const Setting<int> Speed{"veltrano.ini", "Velocitat", "velocitat", 0, -10
 // One file for the whole text: "SÍ" or "NO"; only exactly "SÍ" is on.
 inline const Setting<bool> SingleFile{"veltrano.ini", "Fitxers", "Un unic Fitxer", false};
 
+// Numbered files start without their spoken "Name. N.": "SÍ" or "NO", as
+// SingleFile.
+inline const Setting<bool> NoSpokenHeader{"veltrano.ini", "Fitxers", "Sense capcalera", false};
+
 // Every chapter of a book starts a new file: "SÍ" or "NO", as SingleFile.
 inline const Setting<bool> ChapterFiles{"veltrano.ini", "Fitxers", "Un fitxer per capitol", false};
 

@@ -125,6 +125,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_driver, &ConversionDriver::charactersDone, m_progressWindow.get(),
             &ProgressWindow::setCharacters);
     connect(m_driver, &ConversionDriver::writing, m_progressWindow.get(), &ProgressWindow::setFile);
+    connect(m_driver, &ConversionDriver::assembling, m_progressWindow.get(),
+            &ProgressWindow::setAssembling);
     connect(m_progressWindow.get(), &ProgressWindow::cancelRequested, m_driver,
             &ConversionDriver::cancel);
 
@@ -253,13 +255,13 @@ void MainWindow::fitToScreen(const std::optional<QRect> &stored)
         ui->voiceCombo->setMinimumWidth(ui->voiceCombo->sizeHint().width());
         ui->voiceCombo->view()->setMinimumWidth(ui->voiceCombo->view()->sizeHintForColumn(0));
     }
-    // The seven buttons side by side come next: the conversion and closing
+    // The eight buttons side by side come next: the conversion and closing
     // buttons then go to a second row.
     if (needed().width() > room.width()) {
         auto *secondRow = new QHBoxLayout;
         secondRow->setObjectName(QStringLiteral("secondButtonLayout"));
         for (QPushButton *button :
-             {ui->wavButton, ui->mp3Button, ui->creditsButton, ui->exitButton}) {
+             {ui->wavButton, ui->mp3Button, ui->m4bButton, ui->creditsButton, ui->exitButton}) {
             ui->buttonLayout->removeWidget(button);
             secondRow->addWidget(button);
         }
@@ -303,6 +305,7 @@ void MainWindow::connectHandlers()
             [this] { VeltranoApplication::guarded([this] { m_opener->openFile(); }); });
     connect(ui->wavButton, &QPushButton::clicked, this, handle(&MainWindow::convertToWav));
     connect(ui->mp3Button, &QPushButton::clicked, this, handle(&MainWindow::convertToMp3));
+    connect(ui->m4bButton, &QPushButton::clicked, this, handle(&MainWindow::convertToM4b));
     connect(ui->creditsButton, &QPushButton::clicked, this, handle(&MainWindow::showCredits));
     connect(ui->exitButton, &QPushButton::clicked, this, handle(&MainWindow::quit));
     connect(ui->speedSlider, &QSlider::valueChanged, this, handle(&MainWindow::onSpeedChanged));
@@ -336,6 +339,10 @@ void MainWindow::connectHandlers()
         ui->chapterFilesAction->setChecked(!ui->chapterFilesAction->isChecked());
         VeltranoApplication::guarded([this] { toggleChapterFiles(); });
     });
+    connect(ui->noHeaderAction, &QAction::triggered, this, [this] {
+        ui->noHeaderAction->setChecked(!ui->noHeaderAction->isChecked());
+        VeltranoApplication::guarded([this] { toggleNoHeader(); });
+    });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
             handle(&MainWindow::onFileNameChanged));
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
@@ -361,7 +368,7 @@ void MainWindow::connectHandlers()
             {ui->textEdit,
              ui->stopButton,
              ui->voiceCombo,
-             {ui->openButton, ui->speakButton, ui->wavButton, ui->mp3Button}},
+             {ui->openButton, ui->speakButton, ui->wavButton, ui->mp3Button, ui->m4bButton}},
             this);
     }
     // Where reading stopped, kept for the text and found when it comes back.
@@ -481,6 +488,8 @@ void MainWindow::restoreSettings()
         ui->singleFileAction->setChecked(true);
     if (Settings::read(settings::ChapterFiles).value())
         ui->chapterFilesAction->setChecked(true);
+    if (Settings::read(settings::NoSpokenHeader).value())
+        ui->noHeaderAction->setChecked(true);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -597,6 +606,12 @@ void MainWindow::toggleChapterFiles()
     keep(Settings::write(settings::ChapterFiles, ui->chapterFilesAction->isChecked()));
 }
 
+void MainWindow::toggleNoHeader()
+{
+    ui->noHeaderAction->setChecked(!ui->noHeaderAction->isChecked());
+    keep(Settings::write(settings::NoSpokenHeader, ui->noHeaderAction->isChecked()));
+}
+
 // --- other buttons ------------------------------------------------------------
 
 void MainWindow::showCredits()
@@ -685,6 +700,12 @@ void MainWindow::convertToMp3()
     convertToAudio();
 }
 
+void MainWindow::convertToM4b()
+{
+    m_format = OutputFormat::M4b;
+    convertToAudio();
+}
+
 void MainWindow::convertToAudio()
 {
     if (!m_readAloud) {
@@ -698,6 +719,7 @@ void MainWindow::convertToAudio()
     request.format = m_format;
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();
+    request.spokenHeaders = !ui->noHeaderAction->isChecked();
     request.baseFolder = outputFolder();
     // Edits may have added up to another text since the book was opened.
     m_opener->checkBookStillHeld();
@@ -811,6 +833,7 @@ void MainWindow::setConversionControlsEnabled(bool enabled)
     ui->wavButton->setEnabled(enabled);
     ui->textEdit->setEnabled(enabled);
     ui->mp3Button->setEnabled(enabled);
+    ui->m4bButton->setEnabled(enabled);
     ui->voiceCombo->setEnabled(enabled);
     updateReadingActions();
     m_mpris->refresh();

@@ -132,6 +132,7 @@ private slots:
     void stop();
     void convertToWav();
     void convertToMp3() override;
+    void convertToM4b();
     void showCredits();
     void quit();
     void onSpeedChanged();
@@ -140,6 +141,7 @@ private slots:
     void onFileNameChanged();
     void toggleSingleFile();
     void toggleChapterFiles();
+    void toggleNoHeader();
     void startAutomaticMode();
 
 private:

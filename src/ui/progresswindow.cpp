@@ -69,6 +69,8 @@ void ProgressWindow::begin(const QString &name)
     m_done = 0;
     m_total = 0;
     m_kept = 0;
+    m_assembled = 0;
+    m_assemblyTotal = 0;
     m_cancelling = false;
     ui->progressBar->setValue(0);
     ui->cancelButton->setEnabled(true);
@@ -98,6 +100,14 @@ void ProgressWindow::setCharacters(qsizetype done, qsizetype total)
 void ProgressWindow::pieceKept(qsizetype characterCount)
 {
     m_kept += characterCount;
+}
+
+void ProgressWindow::setAssembling(int done, int total)
+{
+    m_assembled = done;
+    m_assemblyTotal = total;
+    ui->progressBar->setValue(total > 0 ? int(qint64(done) * 1000 / total) : 0);
+    retranslate();
 }
 
 void ProgressWindow::setFile(const QString &path)
@@ -172,7 +182,11 @@ void ProgressWindow::updateTime()
 void ProgressWindow::retranslate()
 {
     ui->nameLabel->setText(tr("Convertint «%1»").arg(m_name));
-    if (!m_cancelling)
+    if (!m_cancelling && m_assemblyTotal > 0)
+        ui->pieceLabel->setText(tr("Darrer pas: muntant el llibre (peça %1 de %2)")
+                                    .arg(m_assembled)
+                                    .arg(m_assemblyTotal));
+    else if (!m_cancelling)
         ui->pieceLabel->setText(m_count > 0 ? tr("Peça %1 de %2").arg(m_index + 1).arg(m_count)
                                             : QString());
     ui->fileLabel->setText(m_file.isEmpty()

@@ -36,6 +36,9 @@ public:
     // it counts as done, but not as spoken when the time left is reckoned.
     void pieceKept(qsizetype characterCount);
     void setFile(const QString &path);
+    // The last step of a book of one file: `done` of its `total` pieces are
+    // put together; the bar follows them.
+    void setAssembling(int done, int total);
     // The files handed over that wait for their turn (shown by name).
     void setWaiting(const QStringList &paths);
     // The books of the window's queue done so far, a line each ("name:
@@ -81,6 +84,8 @@ private:
     qsizetype m_total = 0;
     // Characters of the pieces kept from an earlier run.
     qsizetype m_kept = 0;
+    int m_assembled = 0;
+    int m_assemblyTotal = 0;
     bool m_cancelling = false;
 };
 

@@ -124,6 +124,8 @@ private slots:
     void unreadableDocument_data();
     void unreadableDocument();
     void convertsADocument();
+    void bookOfOneFile_data();
+    void bookOfOneFile();
     void planToAFullDisk();
     void soundServerIsNeverAsked();
     void longNamesThatFit_data();
@@ -629,6 +631,38 @@ void TestCli::convertsADocument()
     const double seconds = audiofiles::wavSeconds(
         m_work->filePath(QStringLiteral("Tirant lo Blanc/Tirant lo Blanc.wav")));
     QVERIFY2(seconds > 3 && seconds < 60, qPrintable(QString::number(seconds)));
+}
+
+void TestCli::bookOfOneFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("chapters");
+    QTest::newRow("m4b") << u"m4b"_s << QByteArray("ftypM4B ", 8) << QByteArray("chpl");
+    QTest::newRow("opus") << u"opus"_s << QByteArray("OggS") << QByteArray("CHAPTER001=");
+}
+
+void TestCli::bookOfOneFile()
+{
+    // --format m4b|opus: the book in one file with its chapters, nothing
+    // else left in sight.
+    QFETCH(QString, format);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, chapters);
+    const QString path = m_work->filePath(QStringLiteral("tirant.epub"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(zipOf(epub2Entries()));
+    file.close();
+    const Run result = run({QStringLiteral("--format"), format, path});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QString name = u"Tirant lo Blanc."_s + format;
+    QCOMPARE(entries(QStringLiteral("Tirant lo Blanc")), QStringList{name});
+    QFile book(m_work->filePath(u"Tirant lo Blanc/"_s + name));
+    QVERIFY(book.open(QIODevice::ReadOnly));
+    const QByteArray bytes = book.readAll();
+    QCOMPARE(bytes.mid(format == u"m4b"_s ? 4 : 0, start.size()), start);
+    QVERIFY(bytes.contains(chapters));
 }
 
 // A plan nobody could read is no success.

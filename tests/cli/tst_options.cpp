@@ -10,6 +10,7 @@ using namespace veltrano;
 
 Q_DECLARE_METATYPE(Options::Action)
 Q_DECLARE_METATYPE(Notes)
+Q_DECLARE_METATYPE(OutputFormat)
 
 class TestOptions : public QObject
 {
@@ -25,6 +26,8 @@ private slots:
     void notes();
     void pauses_data();
     void pauses();
+    void bookFormats_data();
+    void bookFormats();
 };
 
 namespace {
@@ -145,6 +148,18 @@ void TestOptions::refuses_data()
             << notes.arg(QLatin1String(value));
     QTest::newRow("notes without a value")
         << QStringList{u"a.epub"_s, u"--notes"_s} << "Missing value after '--notes'.";
+    const QString format =
+        QStringLiteral("--format takes \"mp3\", \"wav\", \"m4b\" or \"opus\", not \"%1\".");
+    for (const char *value : {"", "aac", "m4a", "ogg"})
+        QTest::newRow(qPrintable(QStringLiteral("format '%1'").arg(QLatin1String(value))))
+            << QStringList{u"--format"_s, QLatin1String(value), u"a.epub"_s}
+            << format.arg(QLatin1String(value));
+    const QString bitrate = QStringLiteral(
+        "--bitrate takes a whole number of kilobits per second from 16 to 320, not \"%1\".");
+    for (const char *value : {"15", "321", "48k", "", "-48"})
+        QTest::newRow(qPrintable(QStringLiteral("bitrate '%1'").arg(QLatin1String(value))))
+            << QStringList{u"--bitrate"_s, QLatin1String(value), u"a.epub"_s}
+            << bitrate.arg(QLatin1String(value));
     const QString pause =
         QStringLiteral("--%1 takes a whole number of milliseconds from 0 to 10000, not \"%2\".");
     const QList<std::pair<const char *, const char *>> badPauses{
@@ -226,6 +241,38 @@ void TestOptions::notes()
     QVERIFY2(options.ok(), qPrintable(options.error()));
     QTEST(options->notes, "notes");
     QCOMPARE(options->input, QStringLiteral("a.epub"));
+}
+
+void TestOptions::bookFormats_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<int>("bitrate");
+    QTest::addColumn<bool>("headers");
+    QTest::newRow("default") << QStringList{u"a.epub"_s} << OutputFormat::Mp3 << 0 << true;
+    QTest::newRow("m4b") << QStringList{u"--format"_s, u"m4b"_s, u"a.epub"_s} << OutputFormat::M4b
+                         << 0 << true;
+    QTest::newRow("M4B with bitrate")
+        << QStringList{u"--format=M4B"_s, u"--bitrate"_s, u"64"_s, u"a.epub"_s} << OutputFormat::M4b
+        << 64 << true;
+    QTest::newRow("opus") << QStringList{u"--format"_s, u"opus"_s, u"a.epub"_s}
+                          << OutputFormat::Opus << 0 << true;
+    QTest::newRow("wav, no header")
+        << QStringList{u"--format"_s, u"wav"_s, u"--no-header"_s, u"a.epub"_s} << OutputFormat::Wav
+        << 0 << false;
+    QTest::newRow("bitrate ends") << QStringList{u"--bitrate"_s, u"16"_s, u"a.epub"_s}
+                                  << OutputFormat::Mp3 << 16 << true;
+}
+
+void TestOptions::bookFormats()
+{
+    QFETCH(QStringList, arguments);
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY2(options.ok(), qPrintable(options.error()));
+    QTEST(options->format, "format");
+    QTEST(options->bitrateKbps, "bitrate");
+    QTEST(options->spokenHeaders, "headers");
 }
 
 void TestOptions::pauses_data()

@@ -101,7 +101,7 @@ void TestInterfaceLanguages::helpTexts()
     const QString help = InterfaceLanguages::helpText(language);
     const QStringList lines = help.split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), firstLine);
-    QCOMPARE(lines.size(), 60);
+    QCOMPARE(lines.size(), 61);
     QCOMPARE(lines.count(QString()), 23);
     // Blocks are separated by single empty lines: none at the ends, none doubled.
     QVERIFY(!lines.last().isEmpty());

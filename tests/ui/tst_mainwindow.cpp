@@ -77,6 +77,7 @@ const Captions captionTable[] = {
     {"stopButton", "&Parar. Alt P", "&Parar. Alt P", "S&top"},
     {"wavButton", "A &wav. Alt W", "A &wav. Alt W", "To &WAV"},
     {"mp3Button", "A &MP3. Alt M", "A &MP3. Alt M", "To &MP3"},
+    {"m4bButton", "A M&4B. Alt 4", "A M&4B. Alt 4", "To M&4B"},
     {"creditsButton", "&Crèdits. Alt C", "&Créditos. Alt C", "&Credits"},
     {"exitButton", "&Sortir. Alt S", "&Salir. Alt S", "E&xit"},
     {"speedLabel", "Veloc&itat de lectura:", "Veloc&idad de lectura:", "Reading spee&d:"},
@@ -89,6 +90,7 @@ const Captions captionTable[] = {
      "Only one single WAV or MP3 file"},
     {"chapterFilesAction", "Un fitxer per capítol", "Un fichero por capítulo",
      "One file per chapter"},
+    {"noHeaderAction", "Sense capçalera parlada", "Sin cabecera hablada", "No spoken header"},
 };
 
 const QString settingsFile = QStringLiteral("veltrano.ini");
@@ -903,12 +905,12 @@ void TestMainWindow::tabOrder()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // Reading order; the stop button takes part only while it can be pressed.
-    const QStringList order = {QStringLiteral("voiceCombo"),    QStringLiteral("speedSlider"),
-                               QStringLiteral("fileNameEdit"),  QStringLiteral("textEdit"),
-                               QStringLiteral("openButton"),    QStringLiteral("speakButton"),
-                               QStringLiteral("wavButton"),     QStringLiteral("mp3Button"),
-                               QStringLiteral("creditsButton"), QStringLiteral("exitButton"),
-                               QStringLiteral("voiceCombo")};
+    const QStringList order = {QStringLiteral("voiceCombo"),   QStringLiteral("speedSlider"),
+                               QStringLiteral("fileNameEdit"), QStringLiteral("textEdit"),
+                               QStringLiteral("openButton"),   QStringLiteral("speakButton"),
+                               QStringLiteral("wavButton"),    QStringLiteral("mp3Button"),
+                               QStringLiteral("m4bButton"),    QStringLiteral("creditsButton"),
+                               QStringLiteral("exitButton"),   QStringLiteral("voiceCombo")};
     auto focused = [] {
         QWidget *widget = QApplication::focusWidget();
         // The voice box's text field stands for the box.
@@ -983,6 +985,9 @@ void TestMainWindow::fileOptionToggles_data()
     QTest::newRow("one file per chapter") << "chapterFilesAction"
                                           << "Un fitxer per capitol"
                                           << "Un unic Fitxer";
+    QTest::newRow("no spoken header") << "noHeaderAction"
+                                      << "Sense capcalera"
+                                      << "Un unic Fitxer";
 }
 
 void TestMainWindow::fileOptionToggles()

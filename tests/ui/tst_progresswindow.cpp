@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +24,7 @@ private slots:
     void timeLeftCountsOnlySpokenPieces();
     void noEmptyBandAboveCancel_data();
     void noEmptyBandAboveCancel();
+    void assemblingIsTheLastStep();
 };
 
 void TestProgressWindow::cleanup()
@@ -124,6 +126,28 @@ void TestProgressWindow::noEmptyBandAboveCancel()
     }
     const int gap = cancel->geometry().top() - lastLine - 1;
     QVERIFY2(gap <= window.layout()->spacing() + 2, qPrintable(QString::number(gap)));
+    window.finish();
+}
+
+void TestProgressWindow::assemblingIsTheLastStep()
+{
+    // Once every piece is spoken, a book of one file is put together: the
+    // window says so, and its bar follows the pieces put in.
+    ProgressWindow window;
+    window.begin("prova");
+    window.setPiece(9, 10);
+    window.setCharacters(1000, 1000);
+    window.setFile("/tmp/prova/prova.m4b");
+    window.setAssembling(3, 10);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto *piece = window.findChild<QLabel *>("pieceLabel");
+    QVERIFY(piece);
+    QCOMPARE(piece->text(), QStringLiteral("Darrer pas: muntant el llibre (peça 3 de 10)"));
+    QCOMPARE(window.findChild<QProgressBar *>("progressBar")->value(), 300);
+    // The next conversion starts with its pieces again.
+    window.begin("altre");
+    window.setPiece(0, 2);
+    QCOMPARE(piece->text(), QStringLiteral("Peça 1 de 2"));
     window.finish();
 }
 

@@ -8,6 +8,26 @@
         <translation>Torna a fer tots els fitxers, fins i tot els que una conversió anterior ha deixat sencers i sense canvis.</translation>
     </message>
     <message>
+        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, or one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;.</source>
+        <translation>&quot;mp3&quot; (per defecte), &quot;wav&quot;, o un sol fitxer per a tot el llibre amb els capítols i la portada: &quot;m4b&quot; (audiollibre AAC) o &quot;opus&quot;.</translation>
+    </message>
+    <message>
+        <source>Kilobits per second of an M4B book, 16 to 320 (default 48).</source>
+        <translation>Kilobits per segon d&apos;un llibre M4B, de 16 a 320 (per defecte 48).</translation>
+    </message>
+    <message>
+        <source>Numbered files start without the spoken &quot;Name. N.&quot;.</source>
+        <translation>Els fitxers numerats comencen sense el &quot;Nom. N.&quot; dit.</translation>
+    </message>
+    <message>
+        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot; or &quot;opus&quot;, not &quot;%1&quot;.</source>
+        <translation>--format admet &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot; o &quot;opus&quot;, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--bitrate takes a whole number of kilobits per second from 16 to 320, not &quot;%1&quot;.</source>
+        <translation>--bitrate admet un nombre enter de kilobits per segon de 16 a 320, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>cancelled; whole files left in %1: %2.</source>
         <translation>cancel·lat; fitxers sencers que queden a %1: %2.</translation>
     </message>

@@ -8,6 +8,26 @@
         <translation>Make every file again, even those an earlier run left whole and unchanged.</translation>
     </message>
     <message>
+        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, or one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;.</source>
+        <translation>&quot;mp3&quot; (the default), &quot;wav&quot;, or one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;.</translation>
+    </message>
+    <message>
+        <source>Kilobits per second of an M4B book, 16 to 320 (default 48).</source>
+        <translation>Kilobits per second of an M4B book, 16 to 320 (default 48).</translation>
+    </message>
+    <message>
+        <source>Numbered files start without the spoken &quot;Name. N.&quot;.</source>
+        <translation>Numbered files start without the spoken &quot;Name. N.&quot;.</translation>
+    </message>
+    <message>
+        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot; or &quot;opus&quot;, not &quot;%1&quot;.</source>
+        <translation>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot; or &quot;opus&quot;, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--bitrate takes a whole number of kilobits per second from 16 to 320, not &quot;%1&quot;.</source>
+        <translation>--bitrate takes a whole number of kilobits per second from 16 to 320, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>cancelled; whole files left in %1: %2.</source>
         <translation>cancelled; whole files left in %1: %2.</translation>
     </message>

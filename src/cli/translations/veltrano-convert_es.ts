@@ -8,6 +8,26 @@
         <translation>Vuelve a hacer todos los ficheros, incluso los que una conversión anterior dejó enteros y sin cambios.</translation>
     </message>
     <message>
+        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, or one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;.</source>
+        <translation>&quot;mp3&quot; (por defecto), &quot;wav&quot;, o un solo archivo para todo el libro con sus capítulos y portada: &quot;m4b&quot; (audiolibro AAC) u &quot;opus&quot;.</translation>
+    </message>
+    <message>
+        <source>Kilobits per second of an M4B book, 16 to 320 (default 48).</source>
+        <translation>Kilobits por segundo de un libro M4B, de 16 a 320 (por defecto 48).</translation>
+    </message>
+    <message>
+        <source>Numbered files start without the spoken &quot;Name. N.&quot;.</source>
+        <translation>Los archivos numerados empiezan sin el &quot;Nombre. N.&quot; hablado.</translation>
+    </message>
+    <message>
+        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot; or &quot;opus&quot;, not &quot;%1&quot;.</source>
+        <translation>--format admite &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot; u &quot;opus&quot;, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--bitrate takes a whole number of kilobits per second from 16 to 320, not &quot;%1&quot;.</source>
+        <translation>--bitrate admite un número entero de kilobits por segundo de 16 a 320, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>cancelled; whole files left in %1: %2.</source>
         <translation>cancelado; ficheros enteros que quedan en %1: %2.</translation>
     </message>

@@ -83,6 +83,42 @@ Aniran a la paperera.</translation>
         <translation>No s&apos;ha pogut crear la carpeta %1: %2</translation>
     </message>
     <message>
+        <source>Cannot encode %1 to AAC: %2</source>
+        <translation>No s&apos;ha pogut codificar %1 en AAC: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a WAV file.</source>
+        <translation>%1 no és un fitxer WAV.</translation>
+    </message>
+    <message>
+        <source>%1 holds no 16-bit mono sound.</source>
+        <translation>%1 no conté so mono de 16 bits.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 està malmès.</translation>
+    </message>
+    <message>
+        <source>Cannot write the audiobook %1: %2</source>
+        <translation>No s&apos;ha pogut escriure l&apos;audiollibre %1: %2</translation>
+    </message>
+    <message>
+        <source>The book has no audio.</source>
+        <translation>El llibre no té so.</translation>
+    </message>
+    <message>
+        <source>The pieces of the book were spoken differently: %1.</source>
+        <translation>Les peces del llibre s&apos;han dit de maneres diferents: %1.</translation>
+    </message>
+    <message>
+        <source>A piece of the book is missing: %1.</source>
+        <translation>Falta una peça del llibre: %1.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
+        <translation>El disc és ple: no s&apos;ha pogut escriure l&apos;audiollibre %1. Allibereu espai i torneu a convertir; les peces dites es conserven.</translation>
+    </message>
+    <message>
         <source>Another conversion is writing into the folder %1.</source>
         <translation>Una altra conversió està escrivint a la carpeta %1.</translation>
     </message>

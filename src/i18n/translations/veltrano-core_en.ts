@@ -83,6 +83,42 @@ They will go to the trash.</translation>
         <translation>Cannot create the folder %1: %2</translation>
     </message>
     <message>
+        <source>Cannot encode %1 to AAC: %2</source>
+        <translation>Cannot encode %1 to AAC: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a WAV file.</source>
+        <translation>%1 is not a WAV file.</translation>
+    </message>
+    <message>
+        <source>%1 holds no 16-bit mono sound.</source>
+        <translation>%1 holds no 16-bit mono sound.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 is damaged.</translation>
+    </message>
+    <message>
+        <source>Cannot write the audiobook %1: %2</source>
+        <translation>Cannot write the audiobook %1: %2</translation>
+    </message>
+    <message>
+        <source>The book has no audio.</source>
+        <translation>The book has no audio.</translation>
+    </message>
+    <message>
+        <source>The pieces of the book were spoken differently: %1.</source>
+        <translation>The pieces of the book were spoken differently: %1.</translation>
+    </message>
+    <message>
+        <source>A piece of the book is missing: %1.</source>
+        <translation>A piece of the book is missing: %1.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
+        <translation>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</translation>
+    </message>
+    <message>
         <source>Another conversion is writing into the folder %1.</source>
         <translation>Another conversion is writing into the folder %1.</translation>
     </message>

@@ -83,6 +83,42 @@ Irán a la papelera.</translation>
         <translation>No se ha podido crear la carpeta %1: %2</translation>
     </message>
     <message>
+        <source>Cannot encode %1 to AAC: %2</source>
+        <translation>No se ha podido codificar %1 en AAC: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a WAV file.</source>
+        <translation>%1 no es un archivo WAV.</translation>
+    </message>
+    <message>
+        <source>%1 holds no 16-bit mono sound.</source>
+        <translation>%1 no contiene sonido mono de 16 bits.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 está dañado.</translation>
+    </message>
+    <message>
+        <source>Cannot write the audiobook %1: %2</source>
+        <translation>No se ha podido escribir el audiolibro %1: %2</translation>
+    </message>
+    <message>
+        <source>The book has no audio.</source>
+        <translation>El libro no tiene sonido.</translation>
+    </message>
+    <message>
+        <source>The pieces of the book were spoken differently: %1.</source>
+        <translation>Las piezas del libro se han dicho de maneras distintas: %1.</translation>
+    </message>
+    <message>
+        <source>A piece of the book is missing: %1.</source>
+        <translation>Falta una pieza del libro: %1.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
+        <translation>El disco está lleno: no se ha podido escribir el audiolibro %1. Libere espacio y vuelva a convertir; las piezas dichas se conservan.</translation>
+    </message>
+    <message>
         <source>Another conversion is writing into the folder %1.</source>
         <translation>Otra conversión está escribiendo en la carpeta %1.</translation>
     </message>

@@ -139,6 +139,18 @@
         <translation>Converteix el text en fitxers MP3</translation>
     </message>
     <message>
+        <source>A M&amp;4B. Alt 4</source>
+        <translation>A M&amp;4B. Alt 4</translation>
+    </message>
+    <message>
+        <source>A M4B</source>
+        <translation>A M4B</translation>
+    </message>
+    <message>
+        <source>Converteix el text en un sol fitxer d&apos;audiollibre M4B, amb capítols i portada</source>
+        <translation>Converteix el text en un sol fitxer d&apos;audiollibre M4B, amb capítols i portada</translation>
+    </message>
+    <message>
         <source>&amp;Crèdits. Alt C</source>
         <translation>&amp;Crèdits. Alt C</translation>
     </message>
@@ -185,6 +197,10 @@
     <message>
         <source>Un fitxer per capítol</source>
         <translation>Un fitxer per capítol</translation>
+    </message>
+    <message>
+        <source>Sense capçalera parlada</source>
+        <translation>Sense capçalera parlada</translation>
     </message>
     <message>
         <source>Tria el mo&amp;tor de veu:</source>
@@ -528,6 +544,10 @@ Carpeta: %2</translation>
     <message>
         <source>Peça %1 de %2</source>
         <translation>Peça %1 de %2</translation>
+    </message>
+    <message>
+        <source>Darrer pas: muntant el llibre (peça %1 de %2)</source>
+        <translation>Darrer pas: muntant el llibre (peça %1 de %2)</translation>
     </message>
     <message>
         <source>Convertint «%1»</source>

@@ -151,6 +151,18 @@
         <translation>Converts the text into MP3 files</translation>
     </message>
     <message>
+        <source>A M&amp;4B. Alt 4</source>
+        <translation>To M&amp;4B</translation>
+    </message>
+    <message>
+        <source>A M4B</source>
+        <translation>To M4B</translation>
+    </message>
+    <message>
+        <source>Converteix el text en un sol fitxer d&apos;audiollibre M4B, amb capítols i portada</source>
+        <translation>Converts the text into one M4B audiobook file, with chapters and cover</translation>
+    </message>
+    <message>
         <source>&amp;Crèdits. Alt C</source>
         <translation>&amp;Credits</translation>
     </message>
@@ -201,6 +213,10 @@
     <message>
         <source>Un fitxer per capítol</source>
         <translation>One file per chapter</translation>
+    </message>
+    <message>
+        <source>Sense capçalera parlada</source>
+        <translation>No spoken header</translation>
     </message>
     <message>
         <source>&amp;Pronunciació...</source>
@@ -528,6 +544,10 @@ Folder: %2</translation>
     <message>
         <source>Peça %1 de %2</source>
         <translation>Piece %1 of %2</translation>
+    </message>
+    <message>
+        <source>Darrer pas: muntant el llibre (peça %1 de %2)</source>
+        <translation>Last step: assembling the book (piece %1 of %2)</translation>
     </message>
     <message>
         <source>Convertint «%1»</source>

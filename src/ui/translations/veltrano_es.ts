@@ -139,6 +139,18 @@
         <translation>Convierte el texto en ficheros MP3</translation>
     </message>
     <message>
+        <source>A M&amp;4B. Alt 4</source>
+        <translation>A M&amp;4B. Alt 4</translation>
+    </message>
+    <message>
+        <source>A M4B</source>
+        <translation>A M4B</translation>
+    </message>
+    <message>
+        <source>Converteix el text en un sol fitxer d&apos;audiollibre M4B, amb capítols i portada</source>
+        <translation>Convierte el texto en un solo archivo de audiolibro M4B, con capítulos y portada</translation>
+    </message>
+    <message>
         <source>&amp;Crèdits. Alt C</source>
         <translation>&amp;Créditos. Alt C</translation>
     </message>
@@ -185,6 +197,10 @@
     <message>
         <source>Un fitxer per capítol</source>
         <translation>Un fichero por capítulo</translation>
+    </message>
+    <message>
+        <source>Sense capçalera parlada</source>
+        <translation>Sin cabecera hablada</translation>
     </message>
     <message>
         <source>Tria el mo&amp;tor de veu:</source>
@@ -529,6 +545,10 @@ Carpeta: %2</translation>
     <message>
         <source>Peça %1 de %2</source>
         <translation>Pieza %1 de %2</translation>
+    </message>
+    <message>
+        <source>Darrer pas: muntant el llibre (peça %1 de %2)</source>
+        <translation>Último paso: montando el libro (pieza %1 de %2)</translation>
     </message>
     <message>
         <source>Convertint «%1»</source>

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/m4bformat.h"
+
+#include "conversion/aacpiece.h"
+#include "conversion/m4bwriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <chrono>
+
+namespace veltrano {
+
+namespace {
+
+Result<void> encodeToFile(const QString &wavPath, const QString &aacPath, int bitrate,
+                          const std::atomic<bool> *abort)
+{
+    const Result<AacPiece> piece = AacPiece::encode(wavPath, bitrate, abort);
+    if (!piece)
+        return Error{piece.error()};
+    return piece->save(aacPath);
+}
+
+// An encoded piece is this piece's: made from it at this bit rate.
+bool encodedIsCurrent(const QString &wavPath, const QString &aacPath, int bitrate)
+{
+    const QFileInfo wav(wavPath), aac(aacPath);
+    if (!aac.isFile() || aac.lastModified() < wav.lastModified())
+        return false;
+    const Result<AacPiece> piece = AacPiece::load(aacPath);
+    return piece && piece->bitrate == bitrate;
+}
+
+} // namespace
+
+M4bFormat::~M4bFormat()
+{
+    m_abort = true;
+    for (const auto &encoding : std::as_const(m_encoding))
+        encoding.wait();
+}
+
+QString M4bFormat::extension() const
+{
+    return QStringLiteral("m4b");
+}
+
+QString M4bFormat::encodedPath(const QString &wavPath)
+{
+    QString path = wavPath;
+    if (path.endsWith(QLatin1String(".wav")))
+        path.chop(4);
+    return path + QStringLiteral(".aacpiece");
+}
+
+void M4bFormat::pieceSpoken(const QString &wavPath)
+{
+    // A piece spoken again makes its old AAC stale.
+    const QString aacPath = encodedPath(wavPath);
+    QFile::remove(aacPath);
+    m_encoding.insert(
+        wavPath, std::async(std::launch::async, encodeToFile, wavPath, aacPath, m_bitrate, &m_abort)
+                     .share());
+}
+
+Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &book,
+                                 const std::function<bool(int, int)> &progress)
+{
+    setBitrate(book.bitrate);
+    M4bBook m4b;
+    m4b.chapters = book.chapters;
+    m4b.tags = book.tags;
+    // Pieces kept from an earlier run, or whose AAC did not come, are
+    // encoded now.
+    // As many at once as there are processors: each holds its piece's samples.
+    const int atOnce = qMax(1, QThread::idealThreadCount());
+    QList<std::shared_future<Result<void>>> waiting;
+    // The caller's window stays live (and its Cancel heard) while pieces
+    // are still being encoded.
+    bool stopped = false;
+    const auto wait = [&](const std::shared_future<Result<void>> &encoding) {
+        while (encoding.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            if (progress && !stopped && !progress(0, int(book.pieces.size()))) {
+                stopped = true;
+                m_abort = true;
+            }
+        }
+    };
+    const auto waitForAll = [&]() -> Result<void> {
+        Result<void> done;
+        for (const auto &encoding : std::as_const(waiting)) {
+            wait(encoding);
+            if (done && !encoding.get())
+                done = encoding.get();
+        }
+        waiting.clear();
+        return done;
+    };
+    for (const QString &wav : book.pieces) {
+        const QString aac = encodedPath(wav);
+        m4b.pieces.append(aac);
+        auto running = m_encoding.constFind(wav);
+        if (running != m_encoding.cend()) {
+            wait(*running);
+            if (running->get().ok())
+                continue;
+        } else if (encodedIsCurrent(wav, aac, m_bitrate)) {
+            continue;
+        }
+        waiting.append(
+            std::async(std::launch::async, encodeToFile, wav, aac, m_bitrate, &m_abort).share());
+        if (waiting.size() >= atOnce) {
+            const Result<void> done = waitForAll();
+            if (stopped)
+                return Error{QString()};
+            if (!done)
+                return done;
+        }
+    }
+    const Result<void> done = waitForAll();
+    if (stopped)
+        return Error{QString()};
+    if (!done)
+        return done;
+    return writeM4b(partPath, m4b, progress);
+}
+
+} // namespace veltrano

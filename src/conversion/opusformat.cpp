@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/opusformat.h"
+
+#include "conversion/aacpiece.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
+#include <QtDebug>
+
+#include <opus/opusenc.h>
+
+#include <cerrno>
+
+namespace veltrano {
+
+namespace {
+
+Error writeError(const QString &path, int code)
+{
+    if (code == OPE_WRITE_FAIL && errno == ENOSPC)
+        return Error{BookFormat::diskFullMessage(path)};
+    return Error{
+        QCoreApplication::translate("ConversionDriver", "Cannot write the audiobook %1: %2")
+            .arg(path, QString::fromUtf8(ope_strerror(code)))};
+}
+
+void addComment(OggOpusComments *comments, const char *key, const QString &value)
+{
+    const QString text = tagText(value).trimmed();
+    if (!text.isEmpty())
+        ope_comments_add(comments, key, text.toUtf8().constData());
+}
+
+} // namespace
+
+QString OpusFormat::extension() const
+{
+    return QStringLiteral("opus");
+}
+
+Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &book,
+                                  const std::function<bool(int, int)> &progress)
+{
+    const int total = int(book.pieces.size());
+    if (total == 0)
+        return Error{QCoreApplication::translate("ConversionDriver", "The book has no audio.")};
+    // The chapters need every piece's length before the header is written.
+    QList<qint64> pieceStarts;
+    qint64 length = 0;
+    int sampleRate = 0;
+    for (const QString &piece : book.pieces) {
+        const Result<PcmAudio> audio = readSpokenWav(piece);
+        if (!audio)
+            return Error{audio.error()};
+        if (sampleRate == 0)
+            sampleRate = audio->sampleRate;
+        if (audio->sampleRate != sampleRate)
+            return Error{
+                QCoreApplication::translate("ConversionDriver",
+                                            "The pieces of the book were spoken differently: %1.")
+                    .arg(piece)};
+        pieceStarts.append(length);
+        length += audio->samples.size();
+    }
+
+    OggOpusComments *comments = ope_comments_create();
+    addComment(comments, "TITLE", book.tags.title);
+    addComment(comments, "ALBUM", book.tags.album);
+    addComment(comments, "ARTIST", book.tags.artist);
+    addComment(comments, "LANGUAGE", book.tags.language);
+    addComment(comments, "COMMENT", book.tags.comment);
+    ope_comments_add(comments, "GENRE", "Audiobook");
+    const QList<qint64> starts = chapterStartsInBook(book.chapters, pieceStarts);
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const QByteArray key =
+            QStringLiteral("CHAPTER%1").arg(i + 1, 3, 10, QLatin1Char('0')).toLatin1();
+        addComment(comments, key.constData(), chapterTime(starts[i], sampleRate));
+        addComment(comments, (key + "NAME").constData(), book.chapters[i].title);
+    }
+    if (!book.tags.cover.isEmpty()) {
+        QByteArray cover = book.tags.cover;
+        QBuffer buffer(&cover);
+        QImageReader reader(&buffer);
+        const int added = reader.size().isValid() && cover.size() <= MaxCoverBytes
+                              ? ope_comments_add_picture_from_memory(
+                                    comments, cover.constData(), size_t(cover.size()), 3, nullptr)
+                              : OPE_BAD_ARG;
+        if (added != OPE_OK)
+            qWarning("the book goes without its cover: the picture cannot be read");
+    }
+
+    int code = OPE_OK;
+    OggOpusEnc *encoder = ope_encoder_create_file(QFile::encodeName(partPath).constData(), comments,
+                                                  sampleRate, 1, 0, &code);
+    ope_comments_destroy(comments);
+    if (!encoder)
+        return writeError(partPath, code);
+    ope_encoder_ctl(encoder, OPUS_SET_BITRATE(book.bitrate > 0 ? book.bitrate : DefaultBitrate));
+    ope_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
+    bool stopped = false;
+    for (int i = 0; i < total && code == OPE_OK && !stopped; ++i) {
+        const Result<PcmAudio> audio = readSpokenWav(book.pieces[i]);
+        if (!audio) {
+            ope_encoder_destroy(encoder);
+            return Error{audio.error()};
+        }
+        code = ope_encoder_write(encoder, audio->samples.constData(), int(audio->samples.size()));
+        if (progress && !progress(i + 1, total))
+            stopped = true;
+    }
+    if (code == OPE_OK && !stopped)
+        code = ope_encoder_drain(encoder);
+    ope_encoder_destroy(encoder);
+    if (stopped)
+        return Error{QString()};
+    if (code != OPE_OK)
+        return writeError(partPath, code);
+    return {};
+}
+
+} // namespace veltrano

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "conversion/bookformat.h"
+
+namespace veltrano {
+
+// The book in one Ogg Opus file, written by libopusenc from the spoken
+// pieces: chapters as CHAPTERnnn / CHAPTERnnnNAME comments, the cover as a
+// picture comment, the tags as Vorbis comments.
+class OpusFormat : public BookFormat
+{
+public:
+    static constexpr int DefaultBitrate = 32000;
+
+    OutputFormat id() const override { return OutputFormat::Opus; }
+    QString extension() const override;
+    Result<void> assemble(const QString &partPath, const BookAssembly &book,
+                          const std::function<bool(int, int)> &progress) override;
+};
+
+} // namespace veltrano

@@ -1,0 +1,730 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Books of one file (M4B), read back with libavformat and by their boxes.
+#include "conversion/chapters.h"
+#include "conversion/conversiondriver.h"
+#include "i18n/coretranslator.h"
+
+#include <chapterframe.h>
+#include <id3v2tag.h>
+#include <mpegfile.h>
+#include <tableofcontentsframe.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+using namespace veltrano;
+
+namespace {
+
+// A chapter as a player reads it.
+struct ReadChapter
+{
+    QString title;
+    qint64 startSample = 0;
+};
+
+// What libavformat sees in a file.
+struct ReadBack
+{
+    QString error;
+    QString brand;
+    QString mediaType;
+    QString genre;
+    QString album;
+    QList<ReadChapter> chapters;
+    QByteArray cover;
+    int sampleRate = 0;
+    int decodeErrors = 0;
+    QList<float> samples;
+};
+
+ReadBack readBack(const QString &path)
+{
+    ReadBack back;
+    AVFormatContext *input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0) {
+        back.error = QStringLiteral("cannot open");
+        return back;
+    }
+    avformat_find_stream_info(input, nullptr);
+    const auto tag = [](AVDictionary *dictionary, const char *key) {
+        const AVDictionaryEntry *entry = av_dict_get(dictionary, key, nullptr, 0);
+        return entry ? QString::fromUtf8(entry->value) : QString();
+    };
+    const int audio = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audio < 0) {
+        back.error = QStringLiteral("no audio");
+        avformat_close_input(&input);
+        return back;
+    }
+    AVStream *stream = input->streams[audio];
+    // An MP4 file's tags are the file's; an Ogg file's are its stream's.
+    AVDictionary *tags = input->metadata;
+    if (av_dict_count(tags) == 0 || !av_dict_get(tags, "album", nullptr, 0))
+        tags = stream->metadata;
+    back.brand = tag(input->metadata, "major_brand");
+    back.mediaType = tag(tags, "media_type");
+    back.genre = tag(tags, "genre");
+    back.album = tag(tags, "album");
+    back.sampleRate = stream->codecpar->sample_rate;
+    for (unsigned i = 0; i < input->nb_chapters; ++i) {
+        const AVChapter *chapter = input->chapters[i];
+        back.chapters.append(
+            {tag(chapter->metadata, "title"),
+             av_rescale_q(chapter->start, chapter->time_base, AVRational{1, back.sampleRate})});
+    }
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        if (input->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            back.cover =
+                QByteArray(reinterpret_cast<const char *>(input->streams[i]->attached_pic.data),
+                           input->streams[i]->attached_pic.size);
+    }
+    const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext *decoder = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decoder, stream->codecpar);
+    avcodec_open2(decoder, codec, nullptr);
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    const auto take = [&] {
+        while (avcodec_receive_frame(decoder, frame) == 0) {
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                float value = 0;
+                if (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT)
+                    value = reinterpret_cast<const float *>(frame->data[0])[i];
+                else if (frame->format == AV_SAMPLE_FMT_S16P || frame->format == AV_SAMPLE_FMT_S16)
+                    value = reinterpret_cast<const qint16 *>(frame->data[0])[i] / 32768.0f;
+                // The decoder itself leaves out what the edit list cuts.
+                back.samples.append(value);
+            }
+        }
+    };
+    while (true) {
+        const int got = av_read_frame(input, packet);
+        if (got == AVERROR_EOF)
+            break;
+        if (got < 0) {
+            ++back.decodeErrors;
+            break;
+        }
+        if (packet->stream_index == audio) {
+            if (avcodec_send_packet(decoder, packet) < 0)
+                ++back.decodeErrors;
+            take();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&input);
+    return back;
+}
+
+// An MP4 box: its type path from the top ("moov/udta/chpl") and contents.
+struct Box
+{
+    QString path;
+    QByteArray body;
+};
+
+void walkBoxes(const QByteArray &data, qsizetype from, qsizetype to, const QString &parent,
+               QList<Box> &boxes)
+{
+    static const QStringList containers = {
+        QStringLiteral("moov"), QStringLiteral("trak"), QStringLiteral("mdia"),
+        QStringLiteral("minf"), QStringLiteral("stbl"), QStringLiteral("udta"),
+        QStringLiteral("edts"), QStringLiteral("tref"), QStringLiteral("ilst"),
+        QStringLiteral("stik"), QStringLiteral("covr")};
+    qsizetype at = from;
+    while (at + 8 <= to) {
+        qint64 size = qFromBigEndian<quint32>(data.constData() + at);
+        qsizetype header = 8;
+        if (size == 1) {
+            size = qint64(qFromBigEndian<quint64>(data.constData() + at + 8));
+            header = 16;
+        } else if (size == 0) {
+            size = to - at;
+        }
+        if (size < header || at + size > to)
+            return;
+        const QString type = QString::fromLatin1(data.mid(at + 4, 4));
+        const QString path = parent.isEmpty() ? type : parent + u'/' + type;
+        boxes.append({path, data.mid(at + header, size - header)});
+        if (containers.contains(type))
+            walkBoxes(data, at + header, at + size, path, boxes);
+        else if (type == QLatin1String("meta"))
+            walkBoxes(data, at + header + 4, at + size, path, boxes);
+        at += size;
+    }
+}
+
+QList<Box> boxesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    QList<Box> boxes;
+    walkBoxes(data, 0, data.size(), QString(), boxes);
+    return boxes;
+}
+
+QStringList pathsOf(const QList<Box> &boxes)
+{
+    QStringList paths;
+    for (const Box &box : boxes)
+        paths.append(box.path);
+    return paths;
+}
+
+QByteArray pngCover()
+{
+    QImage image(40, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// English sentences, `count` of them.
+QString sentences(int count, int seed)
+{
+    static const QStringList words = {
+        QStringLiteral("The river ran past the old mill where nobody worked any more."),
+        QStringLiteral("A dog barked twice and then the night was quiet again."),
+        QStringLiteral("She counted the lamps along the bridge, one by one."),
+        QStringLiteral("Morning came slowly over the hills."),
+    };
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += words[(i + seed) % words.size()] + u' ';
+    return text;
+}
+
+// The first sample at or after `from` louder than a whisper.
+qint64 onsetAfter(const QList<float> &samples, qint64 from)
+{
+    for (qint64 i = qMax<qint64>(0, from); i < samples.size(); ++i) {
+        if (std::fabs(samples[i]) > 0.02f)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestBookFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void m4bBoxes();
+    void chapterStarts_data();
+    void chapterStarts();
+    void piecesWithoutChapters();
+    void opusBook();
+    void singleMp3Contents();
+    void chapterTimes_data();
+    void chapterTimes();
+    void resumeAfterCancel();
+    void unchangedBookIsKept();
+    void writeFailureWhileAssembling();
+    void foreignBookFileStays();
+    void unreadableCover_data();
+    void unreadableCover();
+    void headers_data();
+    void headers();
+
+private:
+    ConversionRequest request(const QString &text, OutputFormat format) const;
+    ConversionResult convert(const ConversionRequest &request, int cancelAfterPiece = -1);
+
+    QTemporaryDir m_config;
+    std::unique_ptr<QTemporaryDir> m_work;
+    int m_spoken = 0;
+    int m_kept = 0;
+    int m_assembling = 0;
+};
+
+void TestBookFormats::initTestCase()
+{
+    QVERIFY(installCoreTranslator(QStringLiteral("en")));
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    ::umask(022);
+}
+
+void TestBookFormats::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+}
+
+ConversionRequest TestBookFormats::request(const QString &text, OutputFormat format) const
+{
+    ConversionRequest request;
+    request.text = text;
+    request.voiceFileName = QStringLiteral("Llibre");
+    request.format = format;
+    request.baseFolder = m_work->path();
+    request.source = QStringLiteral("-");
+    request.book.title = QStringLiteral("The Mill");
+    request.book.author = QStringLiteral("Anna Serra");
+    request.book.language = QStringLiteral("en");
+    return request;
+}
+
+ConversionResult TestBookFormats::convert(const ConversionRequest &request, int cancelAfterPiece)
+{
+    ConversionDriver driver;
+    m_spoken = m_kept = m_assembling = 0;
+    connect(&driver, &ConversionDriver::pieceStarted, this, [this] { ++m_spoken; });
+    connect(&driver, &ConversionDriver::pieceKept, this, [this] {
+        ++m_kept;
+        --m_spoken;
+    });
+    connect(&driver, &ConversionDriver::assembling, this, [this] { ++m_assembling; });
+    connect(&driver, &ConversionDriver::pieceFinished, &driver, [&](int index) {
+        if (index == cancelAfterPiece)
+            driver.cancel();
+    });
+    return driver.convert(request);
+}
+
+void TestBookFormats::m4bBoxes()
+{
+    // A book with chapters and a cover: every part players look for is in
+    // the file, the index before the audio.
+    const QString chapterTwo = QStringLiteral("Chapter two\r\n");
+    const QString text = QStringLiteral("Chapter one\r\n") + sentences(3, 0) +
+                         QStringLiteral("\r\n") + chapterTwo + sentences(3, 1);
+    ConversionRequest asked = request(text, OutputFormat::M4b);
+    asked.book.chapters = {{QStringLiteral("Chapter one"), 0},
+                           {QStringLiteral("Chapter\ntwo\t"), text.indexOf(chapterTwo)}};
+    asked.book.cover = pngCover();
+    asked.book.coverMimeType = QStringLiteral("image/png");
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const QString path = QDir(m_work->path()).filePath(QStringLiteral("Llibre/Llibre.m4b"));
+    QCOMPARE(result.files, QStringList{path});
+
+    const QList<Box> boxes = boxesOf(path);
+    const QStringList paths = pathsOf(boxes);
+    QVERIFY(!boxes.isEmpty());
+    QCOMPARE(boxes.first().path, QStringLiteral("ftyp"));
+    QCOMPARE(boxes.first().body.left(4), QByteArray("M4B "));
+    QVERIFY2(paths.indexOf(QStringLiteral("moov")) < paths.indexOf(QStringLiteral("mdat")),
+             qPrintable(paths.join(u' ')));
+    QVERIFY(paths.contains(QStringLiteral("moov/udta/chpl")));
+    QVERIFY(paths.contains(QStringLiteral("moov/trak/tref/chap")));
+    bool textTrack = false;
+    for (const Box &box : boxes) {
+        if (box.path == QLatin1String("moov/trak/mdia/hdlr") && box.body.mid(8, 4) == "text")
+            textTrack = true;
+    }
+    QVERIFY(textTrack);
+    QByteArray stik, covr;
+    for (const Box &box : boxes) {
+        if (box.path == QLatin1String("moov/udta/meta/ilst/stik/data"))
+            stik = box.body;
+        if (box.path == QLatin1String("moov/udta/meta/ilst/covr/data"))
+            covr = box.body;
+    }
+    QCOMPARE(stik.mid(8), QByteArray(1, '\x02'));
+    QCOMPARE(covr.mid(8), asked.book.cover);
+
+    const ReadBack back = readBack(path);
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.brand, QStringLiteral("M4B "));
+    QCOMPARE(back.mediaType, QStringLiteral("2"));
+    QCOMPARE(back.genre, QStringLiteral("Audiobook"));
+    QCOMPARE(back.album, QStringLiteral("The Mill"));
+    QCOMPARE(back.cover, asked.book.cover);
+    QCOMPARE(back.chapters.size(), 2);
+    QCOMPARE(back.chapters[0].title, QStringLiteral("Chapter one"));
+    // The title's line break and tab are no part of a chapter list.
+    QCOMPARE(back.chapters[1].title, QStringLiteral("Chapter two"));
+    QVERIFY(back.samples.size() > back.sampleRate);
+    // No pieces are left beside the finished book.
+    QVERIFY(
+        !QFileInfo::exists(QDir(m_work->path()).filePath(QStringLiteral("Llibre/.Llibre.pieces"))));
+}
+
+void TestBookFormats::chapterStarts_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("chapters");
+    QTest::addColumn<int>("pauseMs");
+    // The pause before each chapter moves its start: once near the start of
+    // a second, once past its middle.
+    for (const auto &[name, format] :
+         {std::pair{"m4b", OutputFormat::M4b}, std::pair{"opus", OutputFormat::Opus},
+          std::pair{"single mp3", OutputFormat::Mp3}}) {
+        for (const int chapters : {1, 4}) {
+            for (const int pause : {300, 1700})
+                QTest::addRow("%s, %d chapters, %d ms pause", name, chapters, pause)
+                    << int(format) << chapters << pause;
+        }
+    }
+}
+
+void TestBookFormats::chapterStarts()
+{
+    // Each chapter starts where the voice starts its first sentence, after
+    // the pause before it, within one AAC frame.
+    QFETCH(int, format);
+    QFETCH(int, chapters);
+    QFETCH(int, pauseMs);
+    QString text;
+    QList<Chapter> marks;
+    for (int i = 0; i < chapters; ++i) {
+        // Titles that start with a voiced sound: a stop consonant's closure
+        // would read as silence.
+        const QString title = QStringLiteral("Morning %1").arg(i + 1);
+        marks.append({title, text.size()});
+        text += title + QStringLiteral(".\r\n") + sentences(2 + i, i) + QStringLiteral("\r\n");
+    }
+    ConversionRequest asked = request(text, OutputFormat(format));
+    asked.book.chapters = marks;
+    asked.pauses = Pauses{0, 0, pauseMs, 0};
+    asked.singleFile = asked.format == OutputFormat::Mp3;
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.files.size(), 1);
+    const ReadBack back = readBack(result.files.first());
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.chapters.size(), chapters);
+    const qint64 frame = 1024;
+    const qint64 pause = qint64(pauseMs) * back.sampleRate / 1000;
+    for (int i = 0; i < chapters; ++i) {
+        QCOMPARE(back.chapters[i].title, marks[i].title);
+        const qint64 start = back.chapters[i].startSample;
+        if (i == 0) {
+            QCOMPARE(start, 0);
+            continue;
+        }
+        // Silence before the start, the voice at it.
+        const qint64 onset = onsetAfter(back.samples, start - pause / 2);
+        QVERIFY2(std::abs(onset - start) <= frame,
+                 qPrintable(
+                     QStringLiteral("chapter %1 at %2, voice at %3").arg(i).arg(start).arg(onset)));
+    }
+}
+
+void TestBookFormats::piecesWithoutChapters()
+{
+    // A text without chapters: one chapter per piece of about 10,000
+    // characters, named as its numbered file would be, at the piece's start.
+    const QString text = sentences(260, 0);
+    QVERIFY(text.size() > 11000);
+    const ConversionResult result = convert(request(text, OutputFormat::M4b));
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(m_spoken, 2);
+    const ReadBack back = readBack(result.files.value(0));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.chapters.size(), 2);
+    QCOMPARE(back.chapters[0].title, QStringLiteral("Llibre 1"));
+    QCOMPARE(back.chapters[1].title, QStringLiteral("Llibre 2"));
+    QCOMPARE(back.chapters[0].startSample, 0);
+    // The second piece's voice starts right at its chapter.
+    const qint64 start = back.chapters[1].startSample;
+    QVERIFY(std::abs(onsetAfter(back.samples, start - 1024) - start) <= 1024);
+    // No spoken "Llibre. 2." before it: the book has no headers; its
+    // length is that of the text alone.
+}
+
+void TestBookFormats::opusBook()
+{
+    // Chapters from CHAPTER001 with their names, the cover, the tags.
+    const QString text = QStringLiteral("Morning one.\r\n") + sentences(3, 0) +
+                         QStringLiteral("\r\nMorning two.\r\n") + sentences(2, 1);
+    ConversionRequest asked = request(text, OutputFormat::Opus);
+    asked.book.chapters = {{QStringLiteral("Morning one"), 0},
+                           {QStringLiteral("Morning\ntwo"), text.indexOf(u"Morning two")}};
+    asked.book.cover = pngCover();
+    asked.book.coverMimeType = QStringLiteral("image/png");
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const QString path = QDir(m_work->path()).filePath(QStringLiteral("Llibre/Llibre.opus"));
+    QCOMPARE(result.files, QStringList{path});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("OggS"));
+    QVERIFY(bytes.contains("CHAPTER001=00:00:00.000"));
+    QVERIFY(bytes.contains("CHAPTER002NAME=Morning two"));
+    QVERIFY(!bytes.contains("CHAPTER000"));
+    const ReadBack back = readBack(path);
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.genre, QStringLiteral("Audiobook"));
+    QCOMPARE(back.album, QStringLiteral("The Mill"));
+    QCOMPARE(back.cover, asked.book.cover);
+    QCOMPARE(back.chapters.size(), 2);
+    QCOMPARE(back.chapters[1].title, QStringLiteral("Morning two"));
+}
+
+void TestBookFormats::singleMp3Contents()
+{
+    // One CHAP frame per chapter with its title, listed in order by one
+    // top-level CTOC frame.
+    const QString text = QStringLiteral("Morning one.\r\n") + sentences(3, 0) +
+                         QStringLiteral("\r\nMorning two.\r\n") + sentences(2, 1) +
+                         QStringLiteral("\r\nMorning three.\r\n") + sentences(2, 2);
+    ConversionRequest asked = request(text, OutputFormat::Mp3);
+    asked.singleFile = true;
+    asked.book.chapters = {{QStringLiteral("Morning one"), 0},
+                           {QStringLiteral("Morning two"), text.indexOf(u"Morning two")},
+                           {QStringLiteral("Morning\r\nthree"), text.indexOf(u"Morning three")}};
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.files.size(), 1);
+    TagLib::MPEG::File file(QFile::encodeName(result.files.first()).constData());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
+    QVERIFY(tag);
+    const TagLib::ID3v2::FrameList chapters = tag->frameList("CHAP");
+    QCOMPARE(chapters.size(), 3u);
+    QStringList titles;
+    QList<unsigned> starts;
+    TagLib::ByteVectorList ids;
+    for (const TagLib::ID3v2::Frame *frame : chapters) {
+        const auto *chapter = dynamic_cast<const TagLib::ID3v2::ChapterFrame *>(frame);
+        QVERIFY(chapter);
+        const TagLib::ID3v2::FrameList title = chapter->embeddedFrameList("TIT2");
+        QCOMPARE(title.size(), 1u);
+        titles.append(QString::fromStdString(title.front()->toString().to8Bit(true)));
+        starts.append(chapter->startTime());
+        QVERIFY(chapter->endTime() > chapter->startTime());
+        ids.append(chapter->elementID());
+    }
+    QCOMPARE(titles, (QStringList{QStringLiteral("Morning one"), QStringLiteral("Morning two"),
+                                  QStringLiteral("Morning three")}));
+    QCOMPARE(starts.first(), 0u);
+    QVERIFY(starts[0] < starts[1] && starts[1] < starts[2]);
+    const TagLib::ID3v2::FrameList tocs = tag->frameList("CTOC");
+    QCOMPARE(tocs.size(), 1u);
+    const auto *toc = dynamic_cast<const TagLib::ID3v2::TableOfContentsFrame *>(tocs.front());
+    QVERIFY(toc);
+    QVERIFY(toc->isTopLevel());
+    QVERIFY(toc->isOrdered());
+    QVERIFY(toc->childElements() == ids);
+}
+
+void TestBookFormats::chapterTimes_data()
+{
+    QTest::addColumn<qint64>("sample");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("start") << qint64(0) << 22050 << QStringLiteral("00:00:00.000");
+    // A fraction of a second below and above one half stays in its second.
+    QTest::newRow("fraction 0.25")
+        << qint64(22050 * 61 + 5512) << 22050 << QStringLiteral("00:01:01.250");
+    QTest::newRow("fraction 0.75")
+        << qint64(22050 * 61 + 16538) << 22050 << QStringLiteral("00:01:01.750");
+    QTest::newRow("rounded up to the next second")
+        << qint64(48000 * 59 + 47990) << 48000 << QStringLiteral("00:01:00.000");
+    QTest::newRow("hours") << qint64(16000) * (3 * 3600 + 25 * 60 + 7) + 8000 << 16000
+                           << QStringLiteral("03:25:07.500");
+}
+
+void TestBookFormats::chapterTimes()
+{
+    QFETCH(qint64, sample);
+    QFETCH(int, rate);
+    QFETCH(QString, time);
+    QCOMPARE(chapterTime(sample, rate), time);
+}
+
+void TestBookFormats::resumeAfterCancel()
+{
+    // Cancelled after the first of two pieces: no book under its name; the
+    // next run speaks only the second piece and the book is whole.
+    const QString text = sentences(260, 0);
+    const ConversionRequest asked = request(text, OutputFormat::M4b);
+    const QString path = QDir(m_work->path()).filePath(QStringLiteral("Llibre/Llibre.m4b"));
+    const ConversionResult cancelled = convert(asked, 0);
+    QCOMPARE(cancelled.status, ConversionResult::Status::Cancelled);
+    QVERIFY(cancelled.files.isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(m_assembling, 0);
+
+    const ConversionResult resumed = convert(asked);
+    QCOMPARE(resumed.status, ConversionResult::Status::Finished);
+    QCOMPARE(m_kept, 1);
+    QCOMPARE(m_spoken, 1);
+    QVERIFY(m_assembling > 0);
+    const ReadBack back = readBack(path);
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.chapters.size(), 2);
+    // Both pieces' sound is there: well over a minute of it each.
+    QVERIFY(back.chapters[1].startSample > 60 * back.sampleRate);
+    QVERIFY(back.samples.size() - back.chapters[1].startSample > 60 * back.sampleRate);
+}
+
+void TestBookFormats::unchangedBookIsKept()
+{
+    // A finished book run again: nothing spoken, nothing put together.
+    const ConversionRequest asked = request(sentences(20, 0), OutputFormat::M4b);
+    const ConversionResult first = convert(asked);
+    QCOMPARE(first.status, ConversionResult::Status::Finished);
+    const QString path = first.files.value(0);
+    const QDateTime written = QFileInfo(path).lastModified();
+    const ConversionResult again = convert(asked);
+    QCOMPARE(again.status, ConversionResult::Status::Finished);
+    QCOMPARE(again.files, QStringList{path});
+    QCOMPARE(again.keptFiles, 1);
+    QCOMPARE(m_spoken, 0);
+    QCOMPARE(m_assembling, 0);
+    QCOMPARE(QFileInfo(path).lastModified(), written);
+
+    // Another bit rate is another book.
+    ConversionRequest other = asked;
+    other.bitrateKbps = 64;
+    const ConversionResult remade = convert(other);
+    QCOMPARE(remade.status, ConversionResult::Status::Finished);
+    QCOMPARE(remade.keptFiles, 0);
+    QVERIFY(m_assembling > 0);
+}
+
+void TestBookFormats::writeFailureWhileAssembling()
+{
+    // The pieces are all spoken, then writing the book fails (a file size
+    // limit stands in for a full disk): no book under its name, the
+    // failure said with the book's name, the pieces kept for the next run.
+    const ConversionRequest asked = request(sentences(40, 0), OutputFormat::M4b);
+    const QString folder = QDir(m_work->path()).filePath(QStringLiteral("Llibre"));
+    const QString path = QDir(folder).filePath(QStringLiteral("Llibre.m4b"));
+    {
+        ConversionDriver driver;
+        // Stopped once the book is being written: every piece is encoded.
+        connect(&driver, &ConversionDriver::assembling, &driver, [&driver](int done) {
+            if (done > 0)
+                driver.cancel();
+        });
+        QCOMPARE(driver.convert(asked).status, ConversionResult::Status::Cancelled);
+    }
+    QVERIFY(!QFileInfo::exists(path));
+    const QString pieces = QDir(folder).filePath(QStringLiteral(".Llibre.pieces"));
+    QVERIFY(QFileInfo::exists(QDir(pieces).filePath(QStringLiteral("Llibre0001.wav"))));
+
+    struct rlimit old = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 16 * 1024;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const ConversionResult failed = convert(asked);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    QCOMPARE(failed.status, ConversionResult::Status::Failed);
+    QCOMPARE(m_spoken, 0);
+    QVERIFY2(failed.message.contains(path), qPrintable(failed.message));
+    QVERIFY(failed.files.isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
+    // Nothing half-written is left beside it either.
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : left)
+        QVERIFY2(!name.contains(QLatin1String("m4b")), qPrintable(name));
+
+    const ConversionResult resumed = convert(asked);
+    QCOMPARE(resumed.status, ConversionResult::Status::Finished);
+    QCOMPARE(m_spoken, 0);
+    QCOMPARE(readBack(path).decodeErrors, 0);
+}
+
+void TestBookFormats::foreignBookFileStays()
+{
+    // A NAME.m4b the program did not make is not replaced without a yes.
+    const QString folder = QDir(m_work->path()).filePath(QStringLiteral("Llibre"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile mine(QDir(folder).filePath(QStringLiteral("Llibre.m4b")));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("not a book of ours");
+    mine.close();
+    const ConversionResult result = convert(request(sentences(3, 0), OutputFormat::M4b));
+    QCOMPARE(result.status, ConversionResult::Status::OtherBook);
+    QCOMPARE(result.filesToReplace, QStringList{QStringLiteral("Llibre.m4b")});
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("not a book of ours"));
+}
+
+void TestBookFormats::unreadableCover_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("m4b") << int(OutputFormat::M4b);
+    QTest::newRow("opus") << int(OutputFormat::Opus);
+}
+
+void TestBookFormats::unreadableCover()
+{
+    // A cover that is no picture: the book is made without one, and the
+    // log says why.
+    QFETCH(int, format);
+    ConversionRequest asked = request(sentences(3, 0), OutputFormat(format));
+    asked.book.cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(500, 'x');
+    asked.book.coverMimeType = QStringLiteral("image/png");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("the book goes without its cover")));
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const ReadBack back = readBack(result.files.value(0));
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QVERIFY(back.cover.isEmpty());
+    QVERIFY(back.samples.size() > back.sampleRate);
+}
+
+void TestBookFormats::headers_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("spokenHeaders");
+    QTest::addColumn<bool>("headed");
+    QTest::newRow("mp3") << int(OutputFormat::Mp3) << true << true;
+    QTest::newRow("mp3, no header") << int(OutputFormat::Mp3) << false << false;
+    QTest::newRow("wav, no header") << int(OutputFormat::Wav) << false << false;
+    QTest::newRow("m4b") << int(OutputFormat::M4b) << true << false;
+    QTest::newRow("opus") << int(OutputFormat::Opus) << true << false;
+}
+
+void TestBookFormats::headers()
+{
+    // The spoken "Name. N." of numbered pieces: asked away, and never in a
+    // book of one file.
+    QFETCH(int, format);
+    QFETCH(bool, spokenHeaders);
+    QFETCH(bool, headed);
+    ConversionRequest asked = request(sentences(260, 0), OutputFormat(format));
+    asked.spokenHeaders = spokenHeaders;
+    const QList<PlannedFile> plan = ConversionDriver::plan(asked);
+    QCOMPARE(plan.size(), 2);
+    for (const PlannedFile &file : plan)
+        QCOMPARE(file.header.isEmpty(), !headed);
+}
+
+QTEST_GUILESS_MAIN(TestBookFormats)
+#include "tst_bookformats.moc"
