@@ -187,14 +187,13 @@ Result<Options> parseOptions(const QStringList &arguments)
             "Speak nothing: once every piece of the book is in its folder (made by --part runs), "
             "write what needs the whole book (playlist, track totals, the one file); otherwise "
             "name the missing pieces and exit with code 5."));
-    parser.addOptions({nameOption,           wavOption,          formatOption,
-                       bitrateOption,        noHeaderOption,     singleOption,
-                       splitOption,          notesOption,        outputOption,
-                       voiceOption,          rateOption,         sentencePauseOption,
-                       paragraphPauseOption, chapterPauseOption, headingPauseOption,
-                       noResumeOption,       replaceOption,      rulesOption,
-                       noDefaultRulesOption, listOption,         planOption,
-                       jobsOption,           partOption,         finishOption});
+    parser.addOptions(
+        {nameOption,           wavOption,          formatOption,         bitrateOption,
+         noHeaderOption,       singleOption,       splitOption,          notesOption,
+         outputOption,         voiceOption,        rateOption,           sentencePauseOption,
+         paragraphPauseOption, chapterPauseOption, headingPauseOption,   noResumeOption,
+         replaceOption,        rulesOption,        noDefaultRulesOption, listOption,
+         planOption,           jobsOption,         partOption,           finishOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE..."),
         QCoreApplication::translate(
