@@ -99,6 +99,7 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     request.voiceFileName = options.name;
     request.format = options.format;
     request.singleFile = options.singleFile;
+    request.subtitles = options.subtitles;
     request.splitChapters = options.splitChapters;
     request.baseFolder = options.baseFolder;
     request.resume = options.resume;

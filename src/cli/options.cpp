@@ -51,6 +51,14 @@ Result<Options> parseOptions(const QStringList &arguments)
             "\"chapters\": every chapter of the book starts a new file (a long chapter is still "
             "cut into pieces of about 10,000 characters; --single wins over this)."),
         QStringLiteral("HOW"));
+    const QCommandLineOption subtitlesOption(
+        QStringLiteral("subtitles"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Subtitles beside every audio file, of the same name: any of srt, vtt (WebVTT) and "
+            "lrc (lyrics, with a time per word for eSpeak NG voices), comma-separated. One cue "
+            "per sentence, timed where the voice says it, showing the text as written."),
+        QStringLiteral("FORMATS"));
     const QCommandLineOption outputOption(
         QStringLiteral("output-dir"),
         QCoreApplication::translate("VeltranoConvert",
@@ -142,10 +150,10 @@ Result<Options> parseOptions(const QStringList &arguments)
             "VeltranoConvert",
             "Speak nothing; print one line per output file: its path, the offset of its first "
             "character in the cleaned text and its length in characters (tab-separated)."));
-    parser.addOptions({nameOption, wavOption, singleOption, splitOption, notesOption, outputOption,
-                       voiceOption, rateOption, sentencePauseOption, paragraphPauseOption,
-                       chapterPauseOption, headingPauseOption, noResumeOption, replaceOption,
-                       rulesOption, noDefaultRulesOption, listOption, planOption});
+    parser.addOptions({nameOption, wavOption, singleOption, splitOption, subtitlesOption,
+                       notesOption, outputOption, voiceOption, rateOption, sentencePauseOption,
+                       paragraphPauseOption, chapterPauseOption, headingPauseOption, noResumeOption,
+                       replaceOption, rulesOption, noDefaultRulesOption, listOption, planOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("VeltranoConvert",
@@ -200,6 +208,16 @@ Result<Options> parseOptions(const QStringList &arguments)
                                                      "--split takes \"chapters\", not \"%1\".")
                              .arg(how)};
         options.splitChapters = true;
+    }
+    if (parser.isSet(subtitlesOption)) {
+        const QString names = parser.value(subtitlesOption);
+        const std::optional<QList<SubtitleFormat>> formats = Subtitles::parseList(names);
+        if (!formats)
+            return Error{QCoreApplication::translate(
+                             "VeltranoConvert",
+                             "--subtitles takes srt, vtt or lrc, comma-separated, not \"%1\".")
+                             .arg(names)};
+        options.subtitles = *formats;
     }
     if (parser.isSet(notesOption)) {
         const QString where = parser.value(notesOption);

@@ -352,8 +352,10 @@ Result<QString> ConversionDriver::speakToPart(const QString &voiceId, int rate,
         QFile::remove(partPath);
         return Error{spoken.error()};
     }
-    if (spoken)
+    if (spoken) {
         m_lastPlayingMs = spoken->sampleRate > 0 ? spoken->samples * 1000 / spoken->sampleRate : 0;
+        m_lastAudio = *spoken;
+    }
     if (m_cancelled) {
         // Half a piece is no file of the requested kind.
         QFile::remove(partPath);
@@ -439,8 +441,11 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
             claimed.insert(name);
         }
     };
-    for (const PlannedFile &file : plan)
+    for (const PlannedFile &file : plan) {
         claimForeign(file.baseName + extension);
+        for (const SubtitleFormat subtitle : request.subtitles)
+            claimForeign(file.baseName + u'.' + Subtitles::extension(subtitle));
+    }
     // A playlist is the program's own in a folder it has written before.
     if (manifest.size() == 0 && held.isEmpty())
         claimForeign(playlist);
@@ -508,7 +513,45 @@ struct ConversionDriver::Run
     QHash<QString, qsizetype> byMp3;
     QHash<qsizetype, Manifest::Entry> pending;
     QMap<qsizetype, MissingMp3> missing;
+    // The cues of pieces whose audio is on its way, and the manifest entry
+    // every subtitle file of the piece gets (its name and format aside).
+    QHash<qsizetype, QList<Cue>> cues;
+    QHash<qsizetype, Manifest::Entry> subtitleEntries;
+    // The first subtitle file that could not be written.
+    Result<void> subtitlesDone;
+
+    // Puts the subtitle files of plan[i] beside its audio, now whole; the
+    // subtitle files of an earlier run that this one does not ask for go,
+    // since they would not match the new audio.
+    void placeSubtitles(qsizetype i);
 };
+
+void ConversionDriver::Run::placeSubtitles(qsizetype i)
+{
+    const QString basePath = QDir(folder).filePath(plan[i].baseName);
+    const QList<Cue> pieceCues = cues.take(i);
+    const Manifest::Entry subtitleEntry = subtitleEntries.take(i);
+    for (const QString &extension : Subtitles::extensions()) {
+        const Manifest::Entry *old = manifest.find(plan[i].baseName + u'.' + extension);
+        if (old && manifest.fileIsWhole(*old) && QFile::remove(basePath + u'.' + extension))
+            manifest.remove(old->name);
+    }
+    const Result<QStringList> written = Subtitles::write(basePath, request.subtitles, pieceCues);
+    if (!written) {
+        if (subtitlesDone)
+            subtitlesDone = Error{written.error()};
+        keepManifest();
+        return;
+    }
+    for (const QString &path : *written) {
+        Manifest::Entry entry = subtitleEntry;
+        entry.name = QFileInfo(path).fileName();
+        entry.format = QFileInfo(path).suffix();
+        entry.size = QFileInfo(path).size();
+        manifest.put(entry);
+    }
+    keepManifest();
+}
 
 bool ConversionDriver::refuse(Run &run)
 {
@@ -635,7 +678,7 @@ void ConversionDriver::dropEarlierPieces(Run &run)
     // the new ones: those the manifest lists, and that are still as the
     // program wrote them, go. Any other file stays.
     Manifest &manifest = run.manifest;
-    const QStringList extensions = AudioFormat::knownExtensions();
+    const QStringList extensions = AudioFormat::knownExtensions() + Subtitles::extensions();
     QSet<QString> planned;
     for (const PlannedFile &file : std::as_const(run.plan)) {
         for (const QString &extension : extensions)
@@ -698,6 +741,26 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     entry.singleFile = request.singleFile;
     const AudioTags tags = tagsFor(request, run.plan, i, run.voice, run.rate);
     entry.tagsHash = tagsHash(tags);
+    // What the reader sees of a stretch of the piece's spoken text: the
+    // header as spoken, the rest as the text shows it (before the rules).
+    const qsizetype headerLength = file.header.size();
+    const Subtitles::ShownText shown = [&](qsizetype from, qsizetype to) {
+        QString text =
+            from < headerLength ? spokenText.mid(from, qMin(to, headerLength) - from) : QString();
+        if (to > headerLength) {
+            const PositionMap &map = run.spoken.map;
+            const qsizetype start =
+                map.shownPosition(file.spokenOffset + qMax(from, headerLength) - headerLength);
+            const qsizetype end = map.shownEnd(file.spokenOffset + to - headerLength);
+            text += request.text.mid(start, end - start);
+        }
+        return text;
+    };
+    // A subtitle file fits its audio when both were made of the same
+    // spoken text the same way, and it shows the same text.
+    Manifest::Entry subtitleEntry = entry;
+    subtitleEntry.hash = Manifest::hashText(spokenText + QChar(0) + shown(0, spokenText.size()));
+    subtitleEntry.tagsHash.clear();
     const auto finished = [&] {
         emit pieceFinished(int(i), count, file.offset, file.length);
         emit charactersDone(file.offset + file.length, request.text.size());
@@ -706,6 +769,15 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     Manifest &manifest = run.manifest;
     const Manifest::Entry *known = manifest.find(entry.name);
     bool keep = request.resume && known && known->sameMaking(entry) && manifest.fileIsWhole(*known);
+    // The timings are not kept apart from the files: a kept piece without
+    // a subtitle file asked for is spoken again.
+    for (const SubtitleFormat subtitle : request.subtitles) {
+        Manifest::Entry wanted = subtitleEntry;
+        wanted.name = file.baseName + u'.' + Subtitles::extension(subtitle);
+        wanted.format = Subtitles::extension(subtitle);
+        const Manifest::Entry *listed = manifest.find(wanted.name);
+        keep = keep && listed && listed->sameMaking(wanted) && manifest.fileIsWhole(*listed);
+    }
     if (keep && known->tagsHash != entry.tagsHash) {
         // Same sound, other tags (the count of files or the book's details
         // changed): new tags, or the file is made again.
@@ -740,6 +812,18 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         return Error{part.error()};
     run.playingMs[i] = m_lastPlayingMs;
     entry.playingMs = m_lastPlayingMs;
+    // Cue times count from the WAV's first sample. An MP3 made of it starts
+    // there too for a player that honours the gapless information LAME
+    // writes (its encoder delay and padding), as mpg123 and the players
+    // built on FFmpeg or GStreamer do.
+    if (!request.subtitles.isEmpty()) {
+        m_lastAudio.path = *part;
+        Subtitles::startAtVoice(m_lastAudio);
+    }
+    run.cues.insert(i, request.subtitles.isEmpty()
+                           ? QList<Cue>()
+                           : Subtitles::cues(m_lastAudio, headerLength, shown));
+    run.subtitleEntries.insert(i, subtitleEntry);
     const Result<AudioFormat::Delivery> delivered =
         format.encodePiece(run.encoder, *part, finalPath, tags);
     if (!delivered)
@@ -753,6 +837,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         manifest.put(entry);
         run.keepManifest();
         run.made[i] = finalPath;
+        run.placeSubtitles(i);
     }
     finished();
     return {};
@@ -782,6 +867,7 @@ void ConversionDriver::settleEncoderFailures(Run &run)
             entry.size = QFileInfo(wav).size();
             manifest.put(entry);
             run.made[i] = wav;
+            run.placeSubtitles(i);
             // The MP3 of an earlier text would pass for this piece's.
             const Manifest::Entry *oldMp3 = manifest.find(QFileInfo(mp3).fileName());
             if (oldMp3 && manifest.fileIsWhole(*oldMp3) && QFile::remove(mp3))
@@ -886,6 +972,7 @@ Result<void> ConversionDriver::startRun(Run &run)
         run.manifest.put(entry);
         run.keepManifest();
         run.made[i] = mp3Path;
+        run.placeSubtitles(i);
     });
     Result<std::shared_ptr<SpeechThread>> speech = SpeechThread::shared();
     if (!speech)
@@ -938,6 +1025,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
         done = convertPiece(run, i);
     finishEncoding(run);
     settleEncoderFailures(run);
+    if (done && !m_cancelled)
+        done = run.subtitlesDone;
     if (done && !m_cancelled)
         done = run.format->finishBook();
     listFolder(run, done);

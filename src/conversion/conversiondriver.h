@@ -4,10 +4,12 @@
 #include "conversion/audioformat.h"
 #include "conversion/audiotags.h"
 #include "conversion/piececutting.h"
+#include "conversion/subtitles.h"
 #include "documents/document.h"
 #include "documents/pronunciation.h"
 #include "platform/result.h"
 #include "speech/pauses.h"
+#include "speech/speaktofile.h"
 #include "speech/voicetoken.h"
 
 #include <QList>
@@ -67,6 +69,9 @@ struct ConversionRequest
     // Silence before sentences; a chapter pause where a chapter of book
     // starts.
     Pauses pauses;
+    // Timed text beside every audio file, of the same name with these
+    // extensions.
+    QList<SubtitleFormat> subtitles;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.
@@ -244,8 +249,10 @@ private:
     // The piece being spoken.
     SpeakToFileJob *m_speaking = nullptr;
     EncoderQueue *m_encoder = nullptr;
-    // Milliseconds of sound spoken into the last file.
+    // Milliseconds of sound spoken into the last file, and where its
+    // sentences and words are heard.
     qint64 m_lastPlayingMs = 0;
+    RenderedAudio m_lastAudio;
 };
 
 } // namespace veltrano

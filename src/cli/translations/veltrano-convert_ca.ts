@@ -24,6 +24,14 @@
         <translation>«chapters»: cada capítol del llibre comença un fitxer nou (un capítol llarg encara es talla en trossos d&apos;uns 10.000 caràcters; --single té preferència).</translation>
     </message>
     <message>
+        <source>Subtitles beside every audio file, of the same name: any of srt, vtt (WebVTT) and lrc (lyrics, with a time per word for eSpeak NG voices), comma-separated. One cue per sentence, timed where the voice says it, showing the text as written.</source>
+        <translation>Subtítols al costat de cada fitxer d&apos;àudio, amb el mateix nom: srt, vtt (WebVTT) o lrc (lletres, amb el temps de cada paraula per a les veus d&apos;eSpeak NG), separats per comes. Una indicació per frase, en el moment en què la veu la diu, amb el text tal com està escrit.</translation>
+    </message>
+    <message>
+        <source>--subtitles takes srt, vtt or lrc, comma-separated, not &quot;%1&quot;.</source>
+        <translation>--subtitles admet srt, vtt o lrc, separats per comes, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>
         <translation>--split només admet &quot;chapters&quot;, no &quot;%1&quot;.</translation>
     </message>

@@ -24,6 +24,14 @@
         <translation>&quot;chapters&quot;: every chapter of the book starts a new file (a long chapter is still cut into pieces of about 10,000 characters; --single wins over this).</translation>
     </message>
     <message>
+        <source>Subtitles beside every audio file, of the same name: any of srt, vtt (WebVTT) and lrc (lyrics, with a time per word for eSpeak NG voices), comma-separated. One cue per sentence, timed where the voice says it, showing the text as written.</source>
+        <translation>Subtitles beside every audio file, of the same name: any of srt, vtt (WebVTT) and lrc (lyrics, with a time per word for eSpeak NG voices), comma-separated. One cue per sentence, timed where the voice says it, showing the text as written.</translation>
+    </message>
+    <message>
+        <source>--subtitles takes srt, vtt or lrc, comma-separated, not &quot;%1&quot;.</source>
+        <translation>--subtitles takes srt, vtt or lrc, comma-separated, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>
         <translation>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</translation>
     </message>

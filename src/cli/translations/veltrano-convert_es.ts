@@ -24,6 +24,14 @@
         <translation>«chapters»: cada capítulo del libro empieza un fichero nuevo (un capítulo largo se sigue cortando en trozos de unos 10.000 caracteres; --single tiene preferencia).</translation>
     </message>
     <message>
+        <source>Subtitles beside every audio file, of the same name: any of srt, vtt (WebVTT) and lrc (lyrics, with a time per word for eSpeak NG voices), comma-separated. One cue per sentence, timed where the voice says it, showing the text as written.</source>
+        <translation>Subtítulos junto a cada archivo de audio, con el mismo nombre: srt, vtt (WebVTT) o lrc (letras, con el tiempo de cada palabra para las voces de eSpeak NG), separados por comas. Una línea por frase, en el momento en que la voz la dice, con el texto tal como está escrito.</translation>
+    </message>
+    <message>
+        <source>--subtitles takes srt, vtt or lrc, comma-separated, not &quot;%1&quot;.</source>
+        <translation>--subtitles admite srt, vtt o lrc, separados por comas, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>
         <translation>--split sólo admite &quot;chapters&quot;, no &quot;%1&quot;.</translation>
     </message>
