@@ -36,6 +36,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
@@ -334,6 +335,10 @@ void MainWindow::connectHandlers()
         ui->chapterFilesAction->setChecked(!ui->chapterFilesAction->isChecked());
         VeltranoApplication::guarded([this] { toggleChapterFiles(); });
     });
+    for (const auto &[action, setting] : subtitleOptions())
+        connect(action, &QAction::toggled, this, [setting](bool on) {
+            VeltranoApplication::guarded([&] { keep(Settings::write(*setting, on)); });
+        });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
             handle(&MainWindow::onFileNameChanged));
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
@@ -422,6 +427,10 @@ void MainWindow::restoreSettings()
         ui->singleFileAction->setChecked(true);
     if (Settings::read(settings::ChapterFiles).value())
         ui->chapterFilesAction->setChecked(true);
+    for (const auto &[action, setting] : subtitleOptions()) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(Settings::read(*setting).value());
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -527,6 +536,13 @@ void MainWindow::toggleSingleFile()
 {
     ui->singleFileAction->setChecked(!ui->singleFileAction->isChecked());
     keep(Settings::write(settings::SingleFile, ui->singleFileAction->isChecked()));
+}
+
+QList<std::pair<QAction *, const Setting<bool> *>> MainWindow::subtitleOptions() const
+{
+    return {{ui->srtSubtitlesAction, &settings::SrtSubtitles},
+            {ui->vttSubtitlesAction, &settings::VttSubtitles},
+            {ui->lrcSubtitlesAction, &settings::LrcSubtitles}};
 }
 
 void MainWindow::toggleChapterFiles()
@@ -635,6 +651,12 @@ void MainWindow::convertToAudio()
     request.format = m_format;
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();
+    for (const auto &[action, setting] : subtitleOptions()) {
+        if (action->isChecked())
+            request.subtitles.append(action == ui->srtSubtitlesAction   ? SubtitleFormat::Srt
+                                     : action == ui->vttSubtitlesAction ? SubtitleFormat::Vtt
+                                                                        : SubtitleFormat::Lrc);
+    }
     request.baseFolder = outputFolder();
     // Edits may have added up to another text since the book was opened.
     m_opener->checkBookStillHeld();

@@ -138,6 +138,8 @@ private slots:
     void onFileNameChanged();
     void toggleSingleFile();
     void toggleChapterFiles();
+    // The Subtitles menu's items and the setting each is kept in.
+    QList<std::pair<QAction *, const Setting<bool> *>> subtitleOptions() const;
     void startAutomaticMode();
 
 private:

@@ -89,6 +89,7 @@ const Captions captionTable[] = {
      "Only one single WAV or MP3 file"},
     {"chapterFilesAction", "Un fitxer per capítol", "Un fichero por capítulo",
      "One file per chapter"},
+    {"subtitlesMenu", "&Subtítols", "&Subtítulos", "&Subtitles"},
 };
 
 const QString settingsFile = QStringLiteral("veltrano.ini");
@@ -285,6 +286,7 @@ private slots:
     void completionBoxOpensTheFolder();
     void conversionCancelledHalfway_data();
     void conversionCancelledHalfway();
+    void conversionWritesCheckedSubtitles();
     void automaticMode_data();
     void automaticMode();
     void automaticModeWithoutName();
@@ -982,6 +984,15 @@ void TestMainWindow::fileOptionToggles_data()
     QTest::newRow("one file per chapter") << "chapterFilesAction"
                                           << "Un fitxer per capitol"
                                           << "Un unic Fitxer";
+    QTest::newRow("SRT subtitles") << "srtSubtitlesAction"
+                                   << "Subtitols SRT"
+                                   << "Subtitols WebVTT";
+    QTest::newRow("WebVTT subtitles") << "vttSubtitlesAction"
+                                      << "Subtitols WebVTT"
+                                      << "Subtitols LRC";
+    QTest::newRow("LRC subtitles") << "lrcSubtitlesAction"
+                                   << "Subtitols LRC"
+                                   << "Subtitols SRT";
 }
 
 void TestMainWindow::fileOptionToggles()
@@ -1756,6 +1767,28 @@ void TestMainWindow::conversionCancelledHalfway_data()
     QTest::addColumn<QString>("extension");
     QTest::newRow("MP3") << true << "mp3";
     QTest::newRow("WAV") << false << "wav";
+}
+
+void TestMainWindow::conversionWritesCheckedSubtitles()
+{
+    // The kinds checked in Options > Subtitles, and only those, go beside
+    // the audio file.
+    auto window = makeWindow();
+    window->show();
+    find<QAction>(*window, "srtSubtitlesAction")->trigger();
+    find<QAction>(*window, "lrcSubtitlesAction")->trigger();
+    find<QPlainTextEdit>(*window, "textEdit")
+        ->setPlainText(QStringLiteral("Bon dia. Això és una prova."));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("prova"));
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    QCOMPARE(
+        QDir(m_work->filePath(u"prova"_s)).entryList(QDir::Files),
+        (QStringList{u"prova.m3u8"_s, u"prova0001.lrc"_s, u"prova0001.srt"_s, u"prova0001.wav"_s}));
+    const QString srt =
+        QString::fromUtf8(audiofiles::readAll(m_work->filePath(u"prova/prova0001.srt"_s)));
+    QVERIFY2(srt.contains(QStringLiteral("\nBon dia.\n")) &&
+                 srt.contains(QString::fromUtf8("\nAixò és una prova.\n")),
+             qPrintable(srt));
 }
 
 void TestMainWindow::conversionCancelledHalfway()

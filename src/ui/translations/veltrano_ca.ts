@@ -183,6 +183,10 @@
         <translation>Només un únic fitxer wav o mp3</translation>
     </message>
     <message>
+        <source>&amp;Subtítols</source>
+        <translation>&amp;Subtítols</translation>
+    </message>
+    <message>
         <source>Un fitxer per capítol</source>
         <translation>Un fitxer per capítol</translation>
     </message>

@@ -199,6 +199,10 @@
         <translation>Only one single WAV or MP3 file</translation>
     </message>
     <message>
+        <source>&amp;Subtítols</source>
+        <translation>&amp;Subtitles</translation>
+    </message>
+    <message>
         <source>Un fitxer per capítol</source>
         <translation>One file per chapter</translation>
     </message>

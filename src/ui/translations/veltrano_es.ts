@@ -183,6 +183,10 @@
         <translation>Sólo un único fichero wav o mp3</translation>
     </message>
     <message>
+        <source>&amp;Subtítols</source>
+        <translation>&amp;Subtítulos</translation>
+    </message>
+    <message>
         <source>Un fitxer per capítol</source>
         <translation>Un fichero por capítulo</translation>
     </message>
