@@ -17,7 +17,7 @@ packages=(
   lame pulseaudio pulseaudio-utils fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   # tests, screenshots and benchmarks
-  xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time
+  xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time epubcheck
   # install rules, the Debian package and its test: icons, man pages, .deb
   librsvg2-bin groff-base dpkg-dev fakeroot file
 )

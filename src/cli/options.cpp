@@ -51,6 +51,14 @@ Result<Options> parseOptions(const QStringList &arguments)
             "\"chapters\": every chapter of the book starts a new file (a long chapter is still "
             "cut into pieces of about 10,000 characters; --single wins over this)."),
         QStringLiteral("HOW"));
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "\"mp3\" (the default), \"wav\", or \"epub\": a read-along book NAME/NAME.epub, "
+            "its text with one MP3 file per chapter that a reading system plays sentence by "
+            "sentence, marking the sentence it reads."),
+        QStringLiteral("FORMAT"));
     const QCommandLineOption subtitlesOption(
         QStringLiteral("subtitles"),
         QCoreApplication::translate(
@@ -150,10 +158,13 @@ Result<Options> parseOptions(const QStringList &arguments)
             "VeltranoConvert",
             "Speak nothing; print one line per output file: its path, the offset of its first "
             "character in the cleaned text and its length in characters (tab-separated)."));
-    parser.addOptions({nameOption, wavOption, singleOption, splitOption, subtitlesOption,
-                       notesOption, outputOption, voiceOption, rateOption, sentencePauseOption,
-                       paragraphPauseOption, chapterPauseOption, headingPauseOption, noResumeOption,
-                       replaceOption, rulesOption, noDefaultRulesOption, listOption, planOption});
+    parser.addOptions({nameOption,         wavOption,           formatOption,
+                       singleOption,       splitOption,         subtitlesOption,
+                       notesOption,        outputOption,        voiceOption,
+                       rateOption,         sentencePauseOption, paragraphPauseOption,
+                       chapterPauseOption, headingPauseOption,  noResumeOption,
+                       replaceOption,      rulesOption,         noDefaultRulesOption,
+                       listOption,         planOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("VeltranoConvert",
@@ -254,6 +265,17 @@ Result<Options> parseOptions(const QStringList &arguments)
                          : options.fromStdin ? QDir::currentPath()
                                              : inputInfo.absolutePath();
     options.format = parser.isSet(wavOption) ? OutputFormat::Wav : OutputFormat::Mp3;
+    if (parser.isSet(formatOption)) {
+        const QString name = parser.value(formatOption).toLower();
+        if (name == QLatin1String("epub"))
+            options.format = OutputFormat::Epub;
+        else if (name == QLatin1String("wav") || name == QLatin1String("mp3"))
+            options.format = *AudioFormat::named(name);
+        else
+            return Error{QCoreApplication::translate("VeltranoConvert",
+                                                     "--format takes mp3, wav or epub, not \"%1\".")
+                             .arg(parser.value(formatOption))};
+    }
     options.singleFile = parser.isSet(singleOption);
     options.resume = !parser.isSet(noResumeOption);
     options.replace = parser.isSet(replaceOption);

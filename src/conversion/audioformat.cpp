@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/audioformat.h"
 
+#include "conversion/epubformat.h"
 #include "conversion/mp3format.h"
 #include "conversion/wavformat.h"
 
@@ -13,6 +14,8 @@ std::unique_ptr<AudioFormat> AudioFormat::create(OutputFormat format)
     switch (format) {
     case OutputFormat::Mp3:
         return std::make_unique<Mp3Format>();
+    case OutputFormat::Epub:
+        return std::make_unique<EpubFormat>();
     case OutputFormat::Wav:
         break;
     }

@@ -19,6 +19,8 @@ class EncoderQueue;
 enum class OutputFormat {
     Wav,
     Mp3,
+    // MP3 pieces read along the text in NAME.epub (see EpubFormat).
+    Epub,
 };
 
 // One kind of output file: its extension, how a spoken piece becomes a file

@@ -7,6 +7,7 @@
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
 #include "conversion/playlist.h"
+#include "conversion/readalongepub.h"
 #include "conversion/wavformat.h"
 #include "documents/textsketch.h"
 #include "platform/delay.h"
@@ -179,8 +180,16 @@ QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
     starts.reserve(request.book.chapters.size());
     for (const Chapter &chapter : request.book.chapters)
         starts.append(map.spokenPosition(chapter.offset));
-    QList<PlannedFile> files = planConversion(spoken.text, request.voiceFileName,
-                                              request.singleFile, starts, request.splitChapters);
+    // A read-along book has its pieces by chapter, and no spoken header:
+    // the reader sees no text for it.
+    const bool readAlong = request.format == OutputFormat::Epub;
+    QList<PlannedFile> files =
+        planConversion(spoken.text, request.voiceFileName, request.singleFile && !readAlong, starts,
+                       request.splitChapters || readAlong);
+    if (readAlong) {
+        for (PlannedFile &file : files)
+            file.header.clear();
+    }
     if (map.isIdentity())
         return files;
     for (PlannedFile &file : files) {
@@ -446,6 +455,8 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
         for (const SubtitleFormat subtitle : request.subtitles)
             claimForeign(file.baseName + u'.' + Subtitles::extension(subtitle));
     }
+    if (request.format == OutputFormat::Epub)
+        claimForeign(request.voiceFileName + QStringLiteral(".epub"));
     // A playlist is the program's own in a folder it has written before.
     if (manifest.size() == 0 && held.isEmpty())
         claimForeign(playlist);
@@ -519,6 +530,8 @@ struct ConversionDriver::Run
     QHash<qsizetype, Manifest::Entry> subtitleEntries;
     // The first subtitle file that could not be written.
     Result<void> subtitlesDone;
+    // A read-along book: its sentences as heard in each piece.
+    QHash<qsizetype, QList<ReadAlongClip>> clips;
 
     // Puts the subtitle files of plan[i] beside its audio, now whole; the
     // subtitle files of an earlier run that this one does not ask for go,
@@ -768,7 +781,9 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 
     Manifest &manifest = run.manifest;
     const Manifest::Entry *known = manifest.find(entry.name);
-    bool keep = request.resume && known && known->sameMaking(entry) && manifest.fileIsWhole(*known);
+    // A read-along book needs the timings of every piece: all are spoken.
+    bool keep = request.resume && request.format != OutputFormat::Epub && known &&
+                known->sameMaking(entry) && manifest.fileIsWhole(*known);
     // The timings are not kept apart from the files: a kept piece without
     // a subtitle file asked for is spoken again.
     for (const SubtitleFormat subtitle : request.subtitles) {
@@ -816,9 +831,31 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // there too for a player that honours the gapless information LAME
     // writes (its encoder delay and padding), as mpg123 and the players
     // built on FFmpeg or GStreamer do.
-    if (!request.subtitles.isEmpty()) {
+    const bool readAlong = request.format == OutputFormat::Epub;
+    if (!request.subtitles.isEmpty() || readAlong) {
         m_lastAudio.path = *part;
         Subtitles::startAtVoice(m_lastAudio);
+    }
+    if (readAlong) {
+        // Each sentence from where its voice starts to where the next one's
+        // does, placed in the text as shown.
+        QList<ReadAlongClip> clips;
+        const RenderedAudio &audio = m_lastAudio;
+        const auto ms = [&audio](qint64 sample) {
+            return audio.sampleRate > 0 ? sample * 1000 / audio.sampleRate : 0;
+        };
+        const PositionMap &map = run.spoken.map;
+        for (qsizetype s = 0; s < audio.sentences.size(); ++s) {
+            const TimedSpan &sentence = audio.sentences[s];
+            if (sentence.position < headerLength)
+                continue;
+            const qsizetype spoken = file.spokenOffset + sentence.position - headerLength;
+            const qint64 end =
+                s + 1 < audio.sentences.size() ? audio.sentences[s + 1].sample : audio.samples;
+            clips.append({map.shownPosition(spoken), map.shownEnd(spoken + sentence.length),
+                          finalPath, ms(sentence.sample), ms(end)});
+        }
+        run.clips.insert(i, clips);
     }
     run.cues.insert(i, request.subtitles.isEmpty()
                            ? QList<Cue>()
@@ -882,6 +919,39 @@ void ConversionDriver::settleEncoderFailures(Run &run)
         run.missing.insert(i, {wav, reason});
     }
     run.keepManifest();
+}
+
+Result<void> ConversionDriver::writeReadAlong(Run &run)
+{
+    const ConversionRequest &request = run.request;
+    ReadAlongBook book;
+    book.text = request.text;
+    book.info = request.book;
+    book.name = request.voiceFileName;
+    book.language = request.book.language.isEmpty() ? run.voice.language : request.book.language;
+    for (qsizetype i = 0; i < run.plan.size(); ++i) {
+        // A piece kept as WAV (its MP3 did not come) cannot be read along.
+        if (!run.made[i].endsWith(QStringLiteral(".mp3")))
+            return Error{QCoreApplication::translate(
+                             "ConversionDriver", "The read-along book was not made: %1 has no MP3.")
+                             .arg(run.plan[i].baseName)};
+        book.clips += run.clips.value(i);
+    }
+    const QString path = QDir(run.folder).filePath(request.voiceFileName + QStringLiteral(".epub"));
+    const Result<void> written = ReadAlongEpub::write(path, book);
+    if (!written)
+        return written;
+    // The folder's own, so that a later run may replace it without asking.
+    Manifest::Entry entry;
+    entry.name = QFileInfo(path).fileName();
+    entry.hash = Manifest::hashText(run.spoken.text);
+    entry.voice = run.voice.id;
+    entry.rate = run.rate;
+    entry.format = QStringLiteral("epub");
+    entry.size = QFileInfo(path).size();
+    run.manifest.put(entry);
+    run.keepManifest();
+    return {};
 }
 
 void ConversionDriver::listFolder(Run &run, Result<void> &done)
@@ -1027,6 +1097,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     settleEncoderFailures(run);
     if (done && !m_cancelled)
         done = run.subtitlesDone;
+    if (done && !m_cancelled && request.format == OutputFormat::Epub)
+        done = writeReadAlong(run);
     if (done && !m_cancelled)
         done = run.format->finishBook();
     listFolder(run, done);

@@ -237,6 +237,8 @@ private:
                                 const AudioTags &tags);
     void finishEncoding(Run &run);
     void settleEncoderFailures(Run &run);
+    // NAME.epub from the text and the pieces' MP3 files.
+    Result<void> writeReadAlong(Run &run);
     void listFolder(Run &run, Result<void> &done);
     void collectResult(Run &run, const Result<void> &done);
     // The length and time of a finished conversion, kept in the settings.

@@ -145,6 +145,11 @@ void TestOptions::refuses_data()
         QTest::newRow(qPrintable(QStringLiteral("subtitles '%1'").arg(QLatin1String(value))))
             << QStringList{u"--subtitles"_s, QLatin1String(value), u"a.txt"_s}
             << subtitles.arg(QLatin1String(value));
+    for (const char *value : {"", "m4b", "ogg"})
+        QTest::newRow(qPrintable(QStringLiteral("format '%1'").arg(QLatin1String(value))))
+            << QStringList{u"--format"_s, QLatin1String(value), u"a.txt"_s}
+            << QStringLiteral("--format takes mp3, wav or epub, not \"%1\".")
+                   .arg(QLatin1String(value));
     QTest::newRow("split without a value")
         << QStringList{u"a.txt"_s, u"--split"_s} << "Missing value after '--split'.";
     const QString notes = QStringLiteral("--notes takes \"end\" or \"skip\", not \"%1\".");

@@ -32,6 +32,14 @@
         <translation>--subtitles admet srt, vtt o lrc, separats per comes, no &quot;%1&quot;.</translation>
     </message>
     <message>
+        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
+        <translation>«mp3» (per defecte), «wav» o «epub»: un llibre de lectura acompanyada NOM/NOM.epub, el text amb un fitxer MP3 per capítol que un lector reprodueix frase per frase, marcant la frase que llegeix.</translation>
+    </message>
+    <message>
+        <source>--format takes mp3, wav or epub, not &quot;%1&quot;.</source>
+        <translation>--format admet mp3, wav o epub, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>
         <translation>--split només admet &quot;chapters&quot;, no &quot;%1&quot;.</translation>
     </message>

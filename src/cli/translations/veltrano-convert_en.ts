@@ -32,6 +32,14 @@
         <translation>--subtitles takes srt, vtt or lrc, comma-separated, not &quot;%1&quot;.</translation>
     </message>
     <message>
+        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
+        <translation>&quot;mp3&quot; (the default), &quot;wav&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</translation>
+    </message>
+    <message>
+        <source>--format takes mp3, wav or epub, not &quot;%1&quot;.</source>
+        <translation>--format takes mp3, wav or epub, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>
         <translation>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</translation>
     </message>

@@ -32,6 +32,14 @@
         <translation>--subtitles admite srt, vtt o lrc, separados por comas, no &quot;%1&quot;.</translation>
     </message>
     <message>
+        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
+        <translation>«mp3» (por defecto), «wav» o «epub»: un libro de lectura acompañada NOMBRE/NOMBRE.epub, el texto con un archivo MP3 por capítulo que un lector reproduce frase a frase, marcando la frase que lee.</translation>
+    </message>
+    <message>
+        <source>--format takes mp3, wav or epub, not &quot;%1&quot;.</source>
+        <translation>--format admite mp3, wav o epub, no &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>
         <translation>--split sólo admite &quot;chapters&quot;, no &quot;%1&quot;.</translation>
     </message>
