@@ -252,13 +252,13 @@ void MainWindow::fitToScreen(const std::optional<QRect> &stored)
         ui->voiceCombo->setMinimumWidth(ui->voiceCombo->sizeHint().width());
         ui->voiceCombo->view()->setMinimumWidth(ui->voiceCombo->view()->sizeHintForColumn(0));
     }
-    // The seven buttons side by side come next: the conversion and closing
+    // The eight buttons side by side come next: the conversion and closing
     // buttons then go to a second row.
     if (needed().width() > room.width()) {
         auto *secondRow = new QHBoxLayout;
         secondRow->setObjectName(QStringLiteral("secondButtonLayout"));
         for (QPushButton *button :
-             {ui->wavButton, ui->mp3Button, ui->creditsButton, ui->exitButton}) {
+             {ui->wavButton, ui->mp3Button, ui->epubButton, ui->creditsButton, ui->exitButton}) {
             ui->buttonLayout->removeWidget(button);
             secondRow->addWidget(button);
         }
@@ -302,6 +302,7 @@ void MainWindow::connectHandlers()
             [this] { VeltranoApplication::guarded([this] { m_opener->openFile(); }); });
     connect(ui->wavButton, &QPushButton::clicked, this, handle(&MainWindow::convertToWav));
     connect(ui->mp3Button, &QPushButton::clicked, this, handle(&MainWindow::convertToMp3));
+    connect(ui->epubButton, &QPushButton::clicked, this, handle(&MainWindow::convertToEpub));
     connect(ui->creditsButton, &QPushButton::clicked, this, handle(&MainWindow::showCredits));
     connect(ui->exitButton, &QPushButton::clicked, this, handle(&MainWindow::quit));
     connect(ui->speedSlider, &QSlider::valueChanged, this, handle(&MainWindow::onSpeedChanged));
@@ -363,7 +364,7 @@ void MainWindow::connectHandlers()
             {ui->textEdit,
              ui->stopButton,
              ui->voiceCombo,
-             {ui->openButton, ui->speakButton, ui->wavButton, ui->mp3Button}},
+             {ui->openButton, ui->speakButton, ui->wavButton, ui->mp3Button, ui->epubButton}},
             this);
     }
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
@@ -638,6 +639,12 @@ void MainWindow::convertToMp3()
     convertToAudio();
 }
 
+void MainWindow::convertToEpub()
+{
+    m_format = OutputFormat::Epub;
+    convertToAudio();
+}
+
 void MainWindow::convertToAudio()
 {
     if (!m_readAloud) {
@@ -762,6 +769,7 @@ void MainWindow::setConversionControlsEnabled(bool enabled)
     ui->wavButton->setEnabled(enabled);
     ui->textEdit->setEnabled(enabled);
     ui->mp3Button->setEnabled(enabled);
+    ui->epubButton->setEnabled(enabled);
     ui->voiceCombo->setEnabled(enabled);
 }
 

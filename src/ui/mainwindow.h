@@ -130,6 +130,8 @@ private slots:
     void stop();
     void convertToWav();
     void convertToMp3() override;
+    // A read-along book: NAME/NAME.epub.
+    void convertToEpub();
     void showCredits();
     void quit();
     void onSpeedChanged();

@@ -77,6 +77,7 @@ const Captions captionTable[] = {
     {"stopButton", "&Parar. Alt P", "&Parar. Alt P", "S&top"},
     {"wavButton", "A &wav. Alt W", "A &wav. Alt W", "To &WAV"},
     {"mp3Button", "A &MP3. Alt M", "A &MP3. Alt M", "To &MP3"},
+    {"epubButton", "A &EPUB. Alt E", "A &EPUB. Alt E", "To &EPUB"},
     {"creditsButton", "&Crèdits. Alt C", "&Créditos. Alt C", "&Credits"},
     {"exitButton", "&Sortir. Alt S", "&Salir. Alt S", "E&xit"},
     {"speedLabel", "Veloc&itat de lectura:", "Veloc&idad de lectura:", "Reading spee&d:"},
@@ -287,6 +288,7 @@ private slots:
     void conversionCancelledHalfway_data();
     void conversionCancelledHalfway();
     void conversionWritesCheckedSubtitles();
+    void epubButtonWritesReadAlongBook();
     void automaticMode_data();
     void automaticMode();
     void automaticModeWithoutName();
@@ -904,12 +906,12 @@ void TestMainWindow::tabOrder()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // Reading order; the stop button takes part only while it can be pressed.
-    const QStringList order = {QStringLiteral("voiceCombo"),    QStringLiteral("speedSlider"),
-                               QStringLiteral("fileNameEdit"),  QStringLiteral("textEdit"),
-                               QStringLiteral("openButton"),    QStringLiteral("speakButton"),
-                               QStringLiteral("wavButton"),     QStringLiteral("mp3Button"),
-                               QStringLiteral("creditsButton"), QStringLiteral("exitButton"),
-                               QStringLiteral("voiceCombo")};
+    const QStringList order = {QStringLiteral("voiceCombo"),   QStringLiteral("speedSlider"),
+                               QStringLiteral("fileNameEdit"), QStringLiteral("textEdit"),
+                               QStringLiteral("openButton"),   QStringLiteral("speakButton"),
+                               QStringLiteral("wavButton"),    QStringLiteral("mp3Button"),
+                               QStringLiteral("epubButton"),   QStringLiteral("creditsButton"),
+                               QStringLiteral("exitButton"),   QStringLiteral("voiceCombo")};
     auto focused = [] {
         QWidget *widget = QApplication::focusWidget();
         // The voice box's text field stands for the box.
@@ -1184,7 +1186,8 @@ void TestMainWindow::readingAloudAndStopping()
 {
     auto window = makeWindow();
     find<QPlainTextEdit>(*window, "textEdit")->setPlainText(longText());
-    const char *readingOff[] = {"openButton", "speakButton", "wavButton", "mp3Button"};
+    const char *readingOff[] = {"openButton", "speakButton", "wavButton", "mp3Button",
+                                "epubButton"};
 
     QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     SKIP_WITHOUT_SOUND_SERVER();
@@ -1789,6 +1792,27 @@ void TestMainWindow::conversionWritesCheckedSubtitles()
     QVERIFY2(srt.contains(QStringLiteral("\nBon dia.\n")) &&
                  srt.contains(QString::fromUtf8("\nAixò és una prova.\n")),
              qPrintable(srt));
+}
+
+void TestMainWindow::epubButtonWritesReadAlongBook()
+{
+    auto window = makeWindow();
+    window->show();
+    find<QPlainTextEdit>(*window, "textEdit")
+        ->setPlainText(QStringLiteral("Bon dia. Això és una prova."));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("prova"));
+    QTest::mouseClick(find<QPushButton>(*window, "epubButton"), Qt::LeftButton);
+    QCOMPARE(window->format(), OutputFormat::Epub);
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().text.startsWith(
+                 QString::fromUtf8("Conversió de fitxers acabada. He trigat: ")),
+             qPrintable(m_boxes.first().text));
+    QCOMPARE(QDir(m_work->filePath(u"prova"_s)).entryList(QDir::Files),
+             (QStringList{u"prova.epub"_s, u"prova.m3u8"_s, u"prova0001.mp3"_s}));
+    // A zip archive whose first member is the EPUB's mimetype.
+    const QByteArray epub = audiofiles::readAll(m_work->filePath(u"prova/prova.epub"_s));
+    QVERIFY(epub.startsWith("PK\x03\x04"));
+    QCOMPARE(epub.mid(30, 28), QByteArray("mimetypeapplication/epub+zip"));
 }
 
 void TestMainWindow::conversionCancelledHalfway()

@@ -139,6 +139,18 @@
         <translation>Converts the text into WAV files</translation>
     </message>
     <message>
+        <source>A &amp;EPUB. Alt E</source>
+        <translation>To &amp;EPUB</translation>
+    </message>
+    <message>
+        <source>A EPUB</source>
+        <translation>To EPUB</translation>
+    </message>
+    <message>
+        <source>Converteix el text en un llibre EPUB que la veu llegeix frase per frase</source>
+        <translation>Converts the text into an EPUB book that the voice reads sentence by sentence</translation>
+    </message>
+    <message>
         <source>A &amp;MP3. Alt 3</source>
         <translation>To &amp;MP3</translation>
     </message>
