@@ -117,7 +117,10 @@ QString voiceOf(const QString &idPrefix)
 {
     const Result<QList<VoiceToken>> voices = installedVoices();
     for (const VoiceToken &voice : voices ? *voices : QList<VoiceToken>()) {
-        if (voice.id.startsWith(idPrefix))
+        // An eSpeak NG voice by its language ("roa/ca" speaks "ca"), a
+        // Festival one by its id.
+        const bool festival = voice.id.startsWith(QStringLiteral("festival/"));
+        if (voice.id.startsWith(idPrefix) || (!festival && voice.language == idPrefix))
             return voice.id;
     }
     return QString();
@@ -168,17 +171,23 @@ void TestReadAlongEpub::bookPassesEpubcheckAndReadsAlong_data()
     QTest::addColumn<QList<qsizetype>>("chapters");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("cover");
+    QTest::addColumn<QString>("engine"); // a voice id's start
     const QString book =
         QStringLiteral("Primer capítol.\r\nLa plaça era plena de gent. Ningú no sabia per què.\r\n"
                        "Segon capítol.\r\nEl tren s'havia aturat al pont. L'àvia en parlava.\r\n");
     QTest::newRow("two chapters, cover")
         << book << QList<qsizetype>{0, book.indexOf(QStringLiteral("Segon"))}
-        << QStringLiteral("La plaça") << true;
+        << QStringLiteral("La plaça") << true << QStringLiteral("ca");
+    // Festival tells no word times and starts each sentence with quiet.
+    QTest::newRow("Festival, two chapters")
+        << book << QList<qsizetype>{0, book.indexOf(QStringLiteral("Segon"))}
+        << QStringLiteral("La plaça") << false << QStringLiteral("festival/");
     // Text from a document is text, never markup.
     QTest::newRow("hostile text and title, no chapters")
         << QStringLiteral("Ningú <script>alert(1)</script> & ]]> \"no\" sabia per què.\r\n"
                           "El tren\u0001 s'havia aturat <!-- al --> pont.\r\n")
-        << QList<qsizetype>() << QStringLiteral("<b>Títol & \"cometes\"</b>") << false;
+        << QList<qsizetype>() << QStringLiteral("<b>Títol & \"cometes\"</b>") << false
+        << QStringLiteral("ca");
 }
 
 void TestReadAlongEpub::bookPassesEpubcheckAndReadsAlong()
@@ -187,6 +196,10 @@ void TestReadAlongEpub::bookPassesEpubcheckAndReadsAlong()
     QFETCH(QList<qsizetype>, chapters);
     QFETCH(QString, title);
     QFETCH(bool, cover);
+    QFETCH(QString, engine);
+    const QString voice = voiceOf(engine);
+    if (voice.isEmpty())
+        QSKIP("no voice of that engine is installed");
     QTemporaryDir work;
     QVERIFY(work.isValid());
     ConversionRequest request;
@@ -194,7 +207,7 @@ void TestReadAlongEpub::bookPassesEpubcheckAndReadsAlong()
     request.voiceFileName = QStringLiteral("llibre");
     request.format = OutputFormat::Epub;
     request.baseFolder = work.path();
-    request.voice = VoiceToken{voiceOf(QStringLiteral("ca")), QString(), QStringLiteral("ca")};
+    request.voice = VoiceToken{voice, QString(), QStringLiteral("ca")};
     request.book.title = title;
     request.book.author = QStringLiteral("Mercè Rodoreda");
     request.book.language = QStringLiteral("ca");

@@ -196,7 +196,10 @@ QString firstVoiceOf(const QString &idPrefix)
     if (!voices)
         return QString();
     for (const VoiceToken &voice : *voices) {
-        if (voice.id.startsWith(idPrefix))
+        // An eSpeak NG voice by its language ("roa/ca" speaks "ca"), a
+        // Festival one by its id.
+        const bool festival = voice.id.startsWith(QStringLiteral("festival/"));
+        if (voice.id.startsWith(idPrefix) || (!festival && voice.language == idPrefix))
             return voice.id;
     }
     return QString();
@@ -421,6 +424,7 @@ void TestSubtitles::cuesAgainstAudio()
             QSKIP("no voice of that engine is installed");
         asked.voice = VoiceToken{id, QString(), QString()};
     }
+    QVERIFY2(!asked.voice.id.isEmpty(), "no Catalan voice of eSpeak NG");
     asked.rules.addText(rules, QStringLiteral("test"));
     asked.rulesLanguage = QStringLiteral("ca");
     const QList<PlannedFile> plan = ConversionDriver::plan(asked);
@@ -596,6 +600,7 @@ void TestSubtitles::resumeKeepsOrMakesSubtitles()
     // Spoken again without subtitles: the old ones would not fit the new
     // audio and go.
     asked.voice = VoiceToken{firstVoiceOf(QStringLiteral("es")), QString(), QStringLiteral("es")};
+    QVERIFY(!asked.voice.id.isEmpty());
     asked.subtitles.clear();
     result = driver.convert(asked);
     QCOMPARE(result.status, ConversionResult::Status::Finished);
