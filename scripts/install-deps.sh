@@ -18,7 +18,7 @@ packages=(
   lame pulseaudio pulseaudio-utils fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   # tests, screenshots and benchmarks
-  xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time
+  xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time epubcheck
   # a private session bus for the media controls' tests (gdbus is in libglib2.0-bin)
   dbus-daemon
   # the cluster test and bench/library.sh: a single-node Slurm (tests/cluster)

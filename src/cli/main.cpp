@@ -102,6 +102,7 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     request.singleFile = options.singleFile;
     request.bitrateKbps = options.bitrateKbps;
     request.spokenHeaders = options.spokenHeaders;
+    request.subtitles = options.subtitles;
     request.splitChapters = options.splitChapters;
     request.baseFolder = options.baseFolder;
     request.resume = options.resume;

@@ -51,8 +51,10 @@ Result<Options> parseOptions(const QStringList &arguments)
         QStringLiteral("format"),
         QCoreApplication::translate(
             "VeltranoConvert",
-            "\"mp3\" (the default), \"wav\", or one file for the whole book with its chapters "
-            "and cover: \"m4b\" (AAC audiobook) or \"opus\"."),
+            "\"mp3\" (the default), \"wav\", one file for the whole book with its chapters and "
+            "cover: \"m4b\" (AAC audiobook) or \"opus\", or \"epub\": a read-along book "
+            "NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays "
+            "sentence by sentence, marking the sentence it reads."),
         QStringLiteral("FORMAT"));
     const QCommandLineOption bitrateOption(
         QStringLiteral("bitrate"),
@@ -74,6 +76,14 @@ Result<Options> parseOptions(const QStringList &arguments)
             "\"chapters\": every chapter of the book starts a new file (a long chapter is still "
             "cut into pieces of about 10,000 characters; --single wins over this)."),
         QStringLiteral("HOW"));
+    const QCommandLineOption subtitlesOption(
+        QStringLiteral("subtitles"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Subtitles beside every audio file, of the same name: any of srt, vtt (WebVTT) and "
+            "lrc (lyrics, with a time per word for eSpeak NG voices), comma-separated. One cue "
+            "per sentence, timed where the voice says it, showing the text as written."),
+        QStringLiteral("FORMATS"));
     const QCommandLineOption outputOption(
         QStringLiteral("output-dir"),
         QCoreApplication::translate("VeltranoConvert",
@@ -187,13 +197,19 @@ Result<Options> parseOptions(const QStringList &arguments)
             "Speak nothing: once every piece of the book is in its folder (made by --part runs), "
             "write what needs the whole book (playlist, track totals, the one file); otherwise "
             "name the missing pieces and exit with code 5."));
-    parser.addOptions(
-        {nameOption,           wavOption,          formatOption,         bitrateOption,
-         noHeaderOption,       singleOption,       splitOption,          notesOption,
-         outputOption,         voiceOption,        rateOption,           sentencePauseOption,
-         paragraphPauseOption, chapterPauseOption, headingPauseOption,   noResumeOption,
-         replaceOption,        rulesOption,        noDefaultRulesOption, listOption,
-         planOption,           jobsOption,         partOption,           finishOption});
+    parser.addOptions({nameOption,          wavOption,
+                       formatOption,        bitrateOption,
+                       noHeaderOption,      singleOption,
+                       subtitlesOption,     splitOption,
+                       notesOption,         outputOption,
+                       voiceOption,         rateOption,
+                       sentencePauseOption, paragraphPauseOption,
+                       chapterPauseOption,  headingPauseOption,
+                       noResumeOption,      replaceOption,
+                       rulesOption,         noDefaultRulesOption,
+                       listOption,          planOption,
+                       jobsOption,          partOption,
+                       finishOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE..."),
         QCoreApplication::translate(
@@ -249,6 +265,16 @@ Result<Options> parseOptions(const QStringList &arguments)
                                                      "--split takes \"chapters\", not \"%1\".")
                              .arg(how)};
         options.splitChapters = true;
+    }
+    if (parser.isSet(subtitlesOption)) {
+        const QString names = parser.value(subtitlesOption);
+        const std::optional<QList<SubtitleFormat>> formats = Subtitles::parseList(names);
+        if (!formats)
+            return Error{QCoreApplication::translate(
+                             "VeltranoConvert",
+                             "--subtitles takes srt, vtt or lrc, comma-separated, not \"%1\".")
+                             .arg(names)};
+        options.subtitles = *formats;
     }
     if (parser.isSet(notesOption)) {
         const QString where = parser.value(notesOption);
@@ -373,14 +399,32 @@ Result<Options> parseOptions(const QStringList &arguments)
     options.format = parser.isSet(wavOption) ? OutputFormat::Wav : OutputFormat::Mp3;
     if (parser.isSet(formatOption)) {
         const QString name = parser.value(formatOption);
-        const std::optional<OutputFormat> format = AudioFormat::named(name);
+        // A read-along book's pieces are MP3 files: it has no extension of its own.
+        const std::optional<OutputFormat> format =
+            name.compare(QLatin1String("epub"), Qt::CaseInsensitive) == 0
+                ? std::optional<OutputFormat>(OutputFormat::Epub)
+                : AudioFormat::named(name);
         if (!format)
-            return Error{QCoreApplication::translate(
-                             "VeltranoConvert",
-                             "--format takes \"mp3\", \"wav\", \"m4b\" or \"opus\", not \"%1\".")
-                             .arg(name)};
+            return Error{
+                QCoreApplication::translate(
+                    "VeltranoConvert",
+                    "--format takes \"mp3\", \"wav\", \"m4b\", \"opus\" or \"epub\", not \"%1\".")
+                    .arg(name)};
         options.format = *format;
     }
+    // A read-along book is timed from the voice of this run; a book of one
+    // file keeps no files beside it for subtitles to time.
+    if (options.format == OutputFormat::Epub && (options.partCount > 0 || options.finish))
+        return Error{QCoreApplication::translate(
+            "VeltranoConvert", "A read-along book (--format epub) is made in one run, without "
+                               "--part or --finish.")};
+    if (!options.subtitles.isEmpty() &&
+        (options.format == OutputFormat::M4b || options.format == OutputFormat::Opus))
+        return Error{QCoreApplication::translate("VeltranoConvert",
+                                                 "--subtitles goes with MP3 or WAV files and "
+                                                 "read-along books, not with --format %1.")
+                         .arg(options.format == OutputFormat::M4b ? QStringLiteral("m4b")
+                                                                  : QStringLiteral("opus"))};
     if (parser.isSet(bitrateOption)) {
         const QString text = parser.value(bitrateOption);
         const Result<int> kbps = Settings::parseInteger(text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "conversion/audioformat.h"
+#include "conversion/subtitles.h"
 #include "documents/document.h"
 #include "platform/result.h"
 
@@ -54,6 +55,8 @@ struct Options
     int bitrateKbps = 0;
     // Off with --no-header: numbered files without their spoken header.
     bool spokenHeaders = true;
+    // --subtitles srt,vtt,lrc: timed text beside every audio file.
+    QList<SubtitleFormat> subtitles;
     // Keep files of an earlier run that are still right (off: --no-resume).
     bool resume = true;
     // --replace: the output folder may hold another book's audio (or files

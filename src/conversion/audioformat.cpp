@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/audioformat.h"
 
+#include "conversion/epubformat.h"
 #include "conversion/m4bformat.h"
 #include "conversion/mp3format.h"
 #include "conversion/opusformat.h"
@@ -19,6 +20,8 @@ std::unique_ptr<AudioFormat> AudioFormat::create(OutputFormat format)
         return std::make_unique<M4bFormat>();
     case OutputFormat::Opus:
         return std::make_unique<OpusFormat>();
+    case OutputFormat::Epub:
+        return std::make_unique<EpubFormat>();
     case OutputFormat::Wav:
         break;
     }

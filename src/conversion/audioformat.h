@@ -22,6 +22,8 @@ enum class OutputFormat {
     // One file for the whole book, with chapters and cover.
     M4b,
     Opus,
+    // MP3 pieces read along the text in NAME.epub (see EpubFormat).
+    Epub,
 };
 
 // One kind of output file: its extension, how a spoken piece becomes a file

@@ -11,6 +11,7 @@
 #include "conversion/piececutting.h"
 #include "conversion/piecerange.h"
 #include "conversion/playlist.h"
+#include "conversion/readalongepub.h"
 #include "conversion/wavformat.h"
 #include "documents/textsketch.h"
 #include "platform/delay.h"
@@ -184,9 +185,14 @@ QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
     starts.reserve(request.book.chapters.size());
     for (const Chapter &chapter : request.book.chapters)
         starts.append(map.spokenPosition(chapter.offset));
-    QList<PlannedFile> files = planConversion(spoken.text, request.voiceFileName,
-                                              request.singleFile, starts, request.splitChapters);
-    if (!request.spokenHeaders || AudioFormat::create(request.format)->holdsWholeBook()) {
+    // A read-along book has its pieces by chapter, and no spoken header:
+    // the reader sees no text for it.
+    const bool readAlong = request.format == OutputFormat::Epub;
+    QList<PlannedFile> files =
+        planConversion(spoken.text, request.voiceFileName, request.singleFile && !readAlong, starts,
+                       request.splitChapters || readAlong);
+    if (readAlong || !request.spokenHeaders ||
+        AudioFormat::create(request.format)->holdsWholeBook()) {
         for (PlannedFile &file : files)
             file.header.clear();
     }
@@ -363,8 +369,7 @@ Result<QString> ConversionDriver::speakToPart(const QString &voiceId, int rate,
     }
     if (spoken) {
         m_lastPlayingMs = spoken->sampleRate > 0 ? spoken->samples * 1000 / spoken->sampleRate : 0;
-        m_lastSentences = spoken->sentences;
-        m_lastSampleRate = spoken->sampleRate;
+        m_lastAudio = *spoken;
     }
     if (m_cancelled) {
         // Half a piece is no file of the requested kind.
@@ -455,11 +460,16 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
             claimed.insert(name);
         }
     };
-    for (qsizetype i = range.first; i < range.end; ++i)
+    for (qsizetype i = range.first; i < range.end; ++i) {
         claimForeign(plan.at(i).baseName + extension);
+        for (const SubtitleFormat subtitle : request.subtitles)
+            claimForeign(plan.at(i).baseName + u'.' + Subtitles::extension(subtitle));
+    }
     // A book of one file has the folder's name.
     if (wholeBook && AudioFormat::create(request.format)->holdsWholeBook())
         claimForeign(request.voiceFileName + extension);
+    if (wholeBook && request.format == OutputFormat::Epub)
+        claimForeign(request.voiceFileName + QStringLiteral(".epub"));
     // A playlist is the program's own in a folder it has written before.
     if (wholeBook && manifest.size() == 0 && held.isEmpty())
         claimForeign(playlist);
@@ -537,7 +547,47 @@ struct ConversionDriver::Run
     // kept from an earlier run.
     QString bookFile;
     bool bookKept = false;
+    // The cues of pieces whose audio is on its way, and the manifest entry
+    // every subtitle file of the piece gets (its name and format aside).
+    QHash<qsizetype, QList<Cue>> cues;
+    QHash<qsizetype, Manifest::Entry> subtitleEntries;
+    // The first subtitle file that could not be written.
+    Result<void> subtitlesDone;
+    // A read-along book: its sentences as heard in each piece.
+    QHash<qsizetype, QList<ReadAlongClip>> clips;
+
+    // Puts the subtitle files of plan[i] beside its audio, now whole; the
+    // subtitle files of an earlier run that this one does not ask for go,
+    // since they would not match the new audio.
+    void placeSubtitles(qsizetype i);
 };
+
+void ConversionDriver::Run::placeSubtitles(qsizetype i)
+{
+    const QString basePath = QDir(folder).filePath(plan[i].baseName);
+    const QList<Cue> pieceCues = cues.take(i);
+    const Manifest::Entry subtitleEntry = subtitleEntries.take(i);
+    for (const QString &extension : Subtitles::extensions()) {
+        const Manifest::Entry *old = manifest.find(plan[i].baseName + u'.' + extension);
+        if (old && manifest.fileIsWhole(*old) && QFile::remove(basePath + u'.' + extension))
+            manifest.remove(old->name);
+    }
+    const Result<QStringList> written = Subtitles::write(basePath, request.subtitles, pieceCues);
+    if (!written) {
+        if (subtitlesDone)
+            subtitlesDone = Error{written.error()};
+        keepManifest();
+        return;
+    }
+    for (const QString &path : *written) {
+        Manifest::Entry entry = subtitleEntry;
+        entry.name = QFileInfo(path).fileName();
+        entry.format = QFileInfo(path).suffix();
+        entry.size = QFileInfo(path).size();
+        manifest.put(entry);
+    }
+    keepManifest();
+}
 
 bool ConversionDriver::refuse(Run &run)
 {
@@ -680,7 +730,7 @@ void ConversionDriver::dropEarlierPieces(Run &run)
     // the new ones: those the manifest lists, and that are still as the
     // program wrote them, go. Any other file stays.
     Manifest &manifest = run.manifest;
-    const QStringList extensions = AudioFormat::knownExtensions();
+    const QStringList extensions = AudioFormat::knownExtensions() + Subtitles::extensions();
     QSet<QString> planned;
     for (const PlannedFile &file : std::as_const(run.plan)) {
         for (const QString &extension : extensions)
@@ -806,6 +856,26 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     entry.engine = run.engine;
     entry.rulesHash = request.rules.hashOfRulesIn(
         QStringView(request.text).sliced(file.offset, file.length), request.rulesLanguage);
+    // What the reader sees of a stretch of the piece's spoken text: the
+    // header as spoken, the rest as the text shows it (before the rules).
+    const qsizetype headerLength = file.header.size();
+    const Subtitles::ShownText shown = [&](qsizetype from, qsizetype to) {
+        QString text =
+            from < headerLength ? spokenText.mid(from, qMin(to, headerLength) - from) : QString();
+        if (to > headerLength) {
+            const PositionMap &map = run.spoken.map;
+            const qsizetype start =
+                map.shownPosition(file.spokenOffset + qMax(from, headerLength) - headerLength);
+            const qsizetype end = map.shownEnd(file.spokenOffset + to - headerLength);
+            text += request.text.mid(start, end - start);
+        }
+        return text;
+    };
+    // A subtitle file fits its audio when both were made of the same
+    // spoken text the same way, and it shows the same text.
+    Manifest::Entry subtitleEntry = entry;
+    subtitleEntry.hash = Manifest::hashText(spokenText + QChar(0) + shown(0, spokenText.size()));
+    subtitleEntry.tagsHash.clear();
     const auto finished = [&] {
         emit pieceFinished(int(i), count, file.offset, file.length);
         emit charactersDone(file.offset + file.length, request.text.size());
@@ -813,7 +883,18 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 
     Manifest &manifest = run.manifest;
     const Manifest::Entry *known = manifest.find(entry.name);
-    bool keep = request.resume && known && known->sameMaking(entry) && manifest.fileIsWhole(*known);
+    // A read-along book needs the timings of every piece: all are spoken.
+    bool keep = request.resume && request.format != OutputFormat::Epub && known &&
+                known->sameMaking(entry) && manifest.fileIsWhole(*known);
+    // The timings are not kept apart from the files: a kept piece without
+    // a subtitle file asked for is spoken again.
+    for (const SubtitleFormat subtitle : request.subtitles) {
+        Manifest::Entry wanted = subtitleEntry;
+        wanted.name = file.baseName + u'.' + Subtitles::extension(subtitle);
+        wanted.format = Subtitles::extension(subtitle);
+        const Manifest::Entry *listed = manifest.find(wanted.name);
+        keep = keep && listed && listed->sameMaking(wanted) && manifest.fileIsWhole(*listed);
+    }
     if (keep && known->tagsHash != entry.tagsHash) {
         // Same sound, other tags (the count of files or the book's details
         // changed): new tags, or the file is made again.
@@ -860,7 +941,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     if (wholeBook) {
         // Where its sentences start, for the book's chapter marks, before the
         // piece takes its name: a piece there always has them.
-        const Result<void> saved = saveSentences(sentencesPath(finalPath), m_lastSentences);
+        const Result<void> saved = saveSentences(sentencesPath(finalPath), m_lastAudio.sentences);
         if (!saved) {
             QFile::remove(*part);
             return saved;
@@ -870,9 +951,43 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     if (request.singleFile && !wholeBook)
         // lame, fed through a pipe, writes no gapless header: players hear
         // its delay of 576 samples and the decoder's 529 before the voice.
-        fileTags.chapters =
-            singleFileChapters(request, run.spoken, file, m_lastSentences, m_lastSampleRate,
-                               m_lastPlayingMs, format.id() == OutputFormat::Mp3 ? 576 + 529 : 0);
+        fileTags.chapters = singleFileChapters(request, run.spoken, file, m_lastAudio.sentences,
+                                               m_lastAudio.sampleRate, m_lastPlayingMs,
+                                               format.id() == OutputFormat::Mp3 ? 576 + 529 : 0);
+    // Cue times count from the WAV's first sample. An MP3 made of it starts
+    // there too for a player that honours the gapless information LAME
+    // writes (its encoder delay and padding), as mpg123 and the players
+    // built on FFmpeg or GStreamer do.
+    const bool readAlong = request.format == OutputFormat::Epub;
+    if (!request.subtitles.isEmpty() || readAlong) {
+        m_lastAudio.path = *part;
+        Subtitles::startAtVoice(m_lastAudio);
+    }
+    if (readAlong) {
+        // Each sentence from where its voice starts to where the next one's
+        // does, placed in the text as shown.
+        QList<ReadAlongClip> clips;
+        const RenderedAudio &audio = m_lastAudio;
+        const auto ms = [&audio](qint64 sample) {
+            return audio.sampleRate > 0 ? sample * 1000 / audio.sampleRate : 0;
+        };
+        const PositionMap &map = run.spoken.map;
+        for (qsizetype s = 0; s < audio.sentences.size(); ++s) {
+            const TimedSpan &sentence = audio.sentences[s];
+            if (sentence.position < headerLength)
+                continue;
+            const qsizetype spoken = file.spokenOffset + sentence.position - headerLength;
+            const qint64 end =
+                s + 1 < audio.sentences.size() ? audio.sentences[s + 1].sample : audio.samples;
+            clips.append({map.shownPosition(spoken), map.shownEnd(spoken + sentence.length),
+                          finalPath, ms(sentence.sample), ms(end)});
+        }
+        run.clips.insert(i, clips);
+    }
+    run.cues.insert(i, request.subtitles.isEmpty()
+                           ? QList<Cue>()
+                           : Subtitles::cues(m_lastAudio, headerLength, shown));
+    run.subtitleEntries.insert(i, subtitleEntry);
     const Result<AudioFormat::Delivery> delivered =
         format.encodePiece(run.encoder, *part, finalPath, fileTags);
     if (!delivered)
@@ -886,6 +1001,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         manifest.put(entry);
         run.keepManifest();
         run.made[i] = finalPath;
+        run.placeSubtitles(i);
     }
     finished();
     return {};
@@ -915,6 +1031,7 @@ void ConversionDriver::settleEncoderFailures(Run &run)
             entry.size = QFileInfo(wav).size();
             manifest.put(entry);
             run.made[i] = wav;
+            run.placeSubtitles(i);
             // The MP3 of an earlier text would pass for this piece's.
             const Manifest::Entry *oldMp3 = manifest.find(QFileInfo(mp3).fileName());
             if (oldMp3 && manifest.fileIsWhole(*oldMp3) && QFile::remove(mp3))
@@ -929,6 +1046,39 @@ void ConversionDriver::settleEncoderFailures(Run &run)
         run.missing.insert(i, {wav, reason});
     }
     run.keepManifest();
+}
+
+Result<void> ConversionDriver::writeReadAlong(Run &run)
+{
+    const ConversionRequest &request = run.request;
+    ReadAlongBook book;
+    book.text = request.text;
+    book.info = request.book;
+    book.name = request.voiceFileName;
+    book.language = request.book.language.isEmpty() ? run.voice.language : request.book.language;
+    for (qsizetype i = 0; i < run.plan.size(); ++i) {
+        // A piece kept as WAV (its MP3 did not come) cannot be read along.
+        if (!run.made[i].endsWith(QStringLiteral(".mp3")))
+            return Error{QCoreApplication::translate(
+                             "ConversionDriver", "The read-along book was not made: %1 has no MP3.")
+                             .arg(run.plan[i].baseName)};
+        book.clips += run.clips.value(i);
+    }
+    const QString path = QDir(run.folder).filePath(request.voiceFileName + QStringLiteral(".epub"));
+    const Result<void> written = ReadAlongEpub::write(path, book);
+    if (!written)
+        return written;
+    // The folder's own, so that a later run may replace it without asking.
+    Manifest::Entry entry;
+    entry.name = QFileInfo(path).fileName();
+    entry.hash = Manifest::hashText(run.spoken.text);
+    entry.voice = run.voice.id;
+    entry.rate = run.rate;
+    entry.format = QStringLiteral("epub");
+    entry.size = QFileInfo(path).size();
+    run.manifest.put(entry);
+    run.keepManifest();
+    return {};
 }
 
 void ConversionDriver::listFolder(Run &run, Result<void> &done)
@@ -1004,6 +1154,11 @@ ConversionRequest settledRequest(const ConversionRequest &asked)
         }
         request.rulesLanguage = voice.language;
     }
+    // A book of one file keeps no files beside it for subtitles to time.
+    if (!request.subtitles.isEmpty() && AudioFormat::create(request.format)->holdsWholeBook()) {
+        qInfo("no subtitle files for a book of one file");
+        request.subtitles.clear();
+    }
     if (request.book.cover.size() > MaxCoverBytes) {
         const CoverPicture cover = fitCover(request.book.cover, request.book.coverMimeType);
         request.book.cover = cover.data;
@@ -1034,6 +1189,7 @@ Result<void> ConversionDriver::startRun(Run &run)
         run.manifest.put(entry);
         run.keepManifest();
         run.made[i] = mp3Path;
+        run.placeSubtitles(i);
     });
     Result<std::shared_ptr<SpeechThread>> speech = SpeechThread::shared();
     if (!speech)
@@ -1265,6 +1421,10 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     }
     // What needs the whole book waits for --finish when this run makes a part.
     const bool wholeBook = request.partCount == 0;
+    if (done && !m_cancelled)
+        done = run.subtitlesDone;
+    if (wholeBook && done && !m_cancelled && request.format == OutputFormat::Epub)
+        done = writeReadAlong(run);
     if (wholeBook && done && !m_cancelled)
         done = run.format->finishBook();
     if (wholeBook && done && !bookKept && !m_cancelled)

@@ -4,6 +4,7 @@
 #include "conversion/audioformat.h"
 #include "conversion/audiotags.h"
 #include "conversion/piececutting.h"
+#include "conversion/subtitles.h"
 #include "documents/document.h"
 #include "documents/pronunciation.h"
 #include "platform/result.h"
@@ -82,6 +83,9 @@ struct ConversionRequest
     // Numbered files start with their spoken "Name. N." header. A book in
     // one file (M4B, Opus) never has one: its chapters are marked instead.
     bool spokenHeaders = true;
+    // Timed text beside every audio file, of the same name with these
+    // extensions.
+    QList<SubtitleFormat> subtitles;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.
@@ -257,6 +261,8 @@ private:
     bool keepWholeBook(Run &run);
     Result<void> assembleBook(Run &run);
     void settleEncoderFailures(Run &run);
+    // NAME.epub from the text and the pieces' MP3 files.
+    Result<void> writeReadAlong(Run &run);
     void listFolder(Run &run, Result<void> &done);
     void collectResult(Run &run, const Result<void> &done);
     // The length and time of a finished conversion, kept in the settings.
@@ -270,10 +276,9 @@ private:
     SpeakToFileJob *m_speaking = nullptr;
     EncoderQueue *m_encoder = nullptr;
     // Milliseconds of sound spoken into the last file, and where its
-    // sentences start.
+    // sentences and words are heard.
     qint64 m_lastPlayingMs = 0;
-    QList<TimedSpan> m_lastSentences;
-    int m_lastSampleRate = 0;
+    RenderedAudio m_lastAudio;
 };
 
 } // namespace veltrano

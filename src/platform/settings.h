@@ -78,6 +78,11 @@ inline const Setting<bool> NoSpokenHeader{"veltrano.ini", "Fitxers", "Sense capc
 // Every chapter of a book starts a new file: "SÍ" or "NO", as SingleFile.
 inline const Setting<bool> ChapterFiles{"veltrano.ini", "Fitxers", "Un fitxer per capitol", false};
 
+// Subtitles of each kind beside every audio file: "SÍ" or "NO", as SingleFile.
+inline const Setting<bool> SrtSubtitles{"veltrano.ini", "Fitxers", "Subtitols SRT", false};
+inline const Setting<bool> VttSubtitles{"veltrano.ini", "Fitxers", "Subtitols WebVTT", false};
+inline const Setting<bool> LrcSubtitles{"veltrano.ini", "Fitxers", "Subtitols LRC", false};
+
 // The silence added before a sentence, in milliseconds (0..10000; a number
 // outside reads as the nearest end, other text as the default): within a
 // paragraph, after a line break, at a chapter's start, after a heading. The

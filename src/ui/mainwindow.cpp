@@ -38,6 +38,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
@@ -260,8 +261,8 @@ void MainWindow::fitToScreen(const std::optional<QRect> &stored)
     if (needed().width() > room.width()) {
         auto *secondRow = new QHBoxLayout;
         secondRow->setObjectName(QStringLiteral("secondButtonLayout"));
-        for (QPushButton *button :
-             {ui->wavButton, ui->mp3Button, ui->m4bButton, ui->creditsButton, ui->exitButton}) {
+        for (QPushButton *button : {ui->wavButton, ui->mp3Button, ui->m4bButton, ui->epubButton,
+                                    ui->creditsButton, ui->exitButton}) {
             ui->buttonLayout->removeWidget(button);
             secondRow->addWidget(button);
         }
@@ -306,6 +307,7 @@ void MainWindow::connectHandlers()
     connect(ui->wavButton, &QPushButton::clicked, this, handle(&MainWindow::convertToWav));
     connect(ui->mp3Button, &QPushButton::clicked, this, handle(&MainWindow::convertToMp3));
     connect(ui->m4bButton, &QPushButton::clicked, this, handle(&MainWindow::convertToM4b));
+    connect(ui->epubButton, &QPushButton::clicked, this, handle(&MainWindow::convertToEpub));
     connect(ui->creditsButton, &QPushButton::clicked, this, handle(&MainWindow::showCredits));
     connect(ui->exitButton, &QPushButton::clicked, this, handle(&MainWindow::quit));
     connect(ui->speedSlider, &QSlider::valueChanged, this, handle(&MainWindow::onSpeedChanged));
@@ -364,12 +366,12 @@ void MainWindow::connectHandlers()
             VeltranoApplication::guarded([this, &path] { m_opener->openDocument(path); });
     });
     if (m_noVoiceReason.isEmpty()) {
-        m_readAloud = new ReadAloudController(
-            {ui->textEdit,
-             ui->stopButton,
-             ui->voiceCombo,
-             {ui->openButton, ui->speakButton, ui->wavButton, ui->mp3Button, ui->m4bButton}},
-            this);
+        m_readAloud = new ReadAloudController({ui->textEdit,
+                                               ui->stopButton,
+                                               ui->voiceCombo,
+                                               {ui->openButton, ui->speakButton, ui->wavButton,
+                                                ui->mp3Button, ui->m4bButton, ui->epubButton}},
+                                              this);
     }
     // Where reading stopped, kept for the text and found when it comes back.
     m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);
@@ -490,6 +492,10 @@ void MainWindow::restoreSettings()
         ui->chapterFilesAction->setChecked(true);
     if (Settings::read(settings::NoSpokenHeader).value())
         ui->noHeaderAction->setChecked(true);
+    for (const auto &[action, setting] : subtitleOptions()) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(Settings::read(*setting).value());
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -600,6 +606,13 @@ void MainWindow::toggleSingleFile()
     keep(Settings::write(settings::SingleFile, ui->singleFileAction->isChecked()));
 }
 
+QList<std::pair<QAction *, const Setting<bool> *>> MainWindow::subtitleOptions() const
+{
+    return {{ui->srtSubtitlesAction, &settings::SrtSubtitles},
+            {ui->vttSubtitlesAction, &settings::VttSubtitles},
+            {ui->lrcSubtitlesAction, &settings::LrcSubtitles}};
+}
+
 void MainWindow::toggleChapterFiles()
 {
     ui->chapterFilesAction->setChecked(!ui->chapterFilesAction->isChecked());
@@ -706,6 +719,12 @@ void MainWindow::convertToM4b()
     convertToAudio();
 }
 
+void MainWindow::convertToEpub()
+{
+    m_format = OutputFormat::Epub;
+    convertToAudio();
+}
+
 void MainWindow::convertToAudio()
 {
     if (!m_readAloud) {
@@ -720,6 +739,12 @@ void MainWindow::convertToAudio()
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();
     request.spokenHeaders = !ui->noHeaderAction->isChecked();
+    for (const auto &[action, setting] : subtitleOptions()) {
+        if (action->isChecked())
+            request.subtitles.append(action == ui->srtSubtitlesAction   ? SubtitleFormat::Srt
+                                     : action == ui->vttSubtitlesAction ? SubtitleFormat::Vtt
+                                                                        : SubtitleFormat::Lrc);
+    }
     request.baseFolder = outputFolder();
     // Edits may have added up to another text since the book was opened.
     m_opener->checkBookStillHeld();
@@ -834,6 +859,7 @@ void MainWindow::setConversionControlsEnabled(bool enabled)
     ui->textEdit->setEnabled(enabled);
     ui->mp3Button->setEnabled(enabled);
     ui->m4bButton->setEnabled(enabled);
+    ui->epubButton->setEnabled(enabled);
     ui->voiceCombo->setEnabled(enabled);
     updateReadingActions();
     m_mpris->refresh();

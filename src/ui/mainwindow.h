@@ -133,6 +133,8 @@ private slots:
     void convertToWav();
     void convertToMp3() override;
     void convertToM4b();
+    // A read-along book: NAME/NAME.epub.
+    void convertToEpub();
     void showCredits();
     void quit();
     void onSpeedChanged();
@@ -142,6 +144,8 @@ private slots:
     void toggleSingleFile();
     void toggleChapterFiles();
     void toggleNoHeader();
+    // The Subtitles menu's items and the setting each is kept in.
+    QList<std::pair<QAction *, const Setting<bool> *>> subtitleOptions() const;
     void startAutomaticMode();
 
 private:

@@ -131,6 +131,7 @@ private slots:
     void longNamesThatFit_data();
     void longNamesThatFit();
     void convertsToMp3();
+    void subtitlesAndReadAlongBook();
     void splitsAtChapters();
     void missingMp3ExitCode();
     void outputErrorExitCode();
@@ -730,6 +731,30 @@ void TestCli::longNamesThatFit()
                            QString(), {QStringLiteral("LANG=C.UTF-8")});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(entries(name), files);
+}
+
+void TestCli::subtitlesAndReadAlongBook()
+{
+    // The options reach the conversion: subtitle files beside the audio,
+    // and a read-along book with its MP3 pieces.
+    const QString input =
+        writeText(QStringLiteral("conte.txt"), QStringLiteral("Bon dia. Això és una prova.\r\n"));
+    const Run subtitled = run({QStringLiteral("--subtitles"), QStringLiteral("vtt,lrc"),
+                               QStringLiteral("--single"), input},
+                              QByteArray(), QString());
+    QCOMPARE(subtitled.exitCode, 0);
+    QCOMPARE(entries(QStringLiteral("conte")),
+             (QStringList{u"conte.lrc"_s, u"conte.m3u8"_s, u"conte.mp3"_s, u"conte.vtt"_s}));
+    QVERIFY(audiofiles::readAll(m_work->filePath(u"conte/conte.vtt"_s)).startsWith("WEBVTT\n\n"));
+
+    const Run book = run({QStringLiteral("--format"), QStringLiteral("epub"),
+                          QStringLiteral("--name"), QStringLiteral("lectura"), input},
+                         QByteArray(), QString());
+    QCOMPARE(book.exitCode, 0);
+    QCOMPARE(entries(QStringLiteral("lectura")),
+             (QStringList{u"lectura.epub"_s, u"lectura.m3u8"_s, u"lectura0001.mp3"_s}));
+    const QByteArray epub = audiofiles::readAll(m_work->filePath(u"lectura/lectura.epub"_s));
+    QCOMPARE(epub.mid(30, 28), QByteArray("mimetypeapplication/epub+zip"));
 }
 
 void TestCli::convertsToMp3()

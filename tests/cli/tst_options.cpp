@@ -11,6 +11,7 @@ using namespace veltrano;
 Q_DECLARE_METATYPE(Options::Action)
 Q_DECLARE_METATYPE(Notes)
 Q_DECLARE_METATYPE(OutputFormat)
+Q_DECLARE_METATYPE(SubtitleFormat)
 
 class TestOptions : public QObject
 {
@@ -22,6 +23,8 @@ private slots:
     void refuses();
     void splitChapters_data();
     void splitChapters();
+    void subtitles_data();
+    void subtitles();
     void notes_data();
     void notes();
     void pauses_data();
@@ -139,6 +142,12 @@ void TestOptions::refuses_data()
         QTest::newRow(qPrintable(QStringLiteral("split '%1'").arg(QLatin1String(value))))
             << QStringList{u"--split"_s, QLatin1String(value), u"a.txt"_s}
             << split.arg(QLatin1String(value));
+    const QString subtitles =
+        QStringLiteral("--subtitles takes srt, vtt or lrc, comma-separated, not \"%1\".");
+    for (const char *value : {"", "ass", "srt,", "srt;vtt", "srt,txt"})
+        QTest::newRow(qPrintable(QStringLiteral("subtitles '%1'").arg(QLatin1String(value))))
+            << QStringList{u"--subtitles"_s, QLatin1String(value), u"a.txt"_s}
+            << subtitles.arg(QLatin1String(value));
     QTest::newRow("split without a value")
         << QStringList{u"a.txt"_s, u"--split"_s} << "Missing value after '--split'.";
     const QString notes = QStringLiteral("--notes takes \"end\" or \"skip\", not \"%1\".");
@@ -148,8 +157,8 @@ void TestOptions::refuses_data()
             << notes.arg(QLatin1String(value));
     QTest::newRow("notes without a value")
         << QStringList{u"a.epub"_s, u"--notes"_s} << "Missing value after '--notes'.";
-    const QString format =
-        QStringLiteral("--format takes \"mp3\", \"wav\", \"m4b\" or \"opus\", not \"%1\".");
+    const QString format = QStringLiteral(
+        "--format takes \"mp3\", \"wav\", \"m4b\", \"opus\" or \"epub\", not \"%1\".");
     for (const char *value : {"", "aac", "m4a", "ogg"})
         QTest::newRow(qPrintable(QStringLiteral("format '%1'").arg(QLatin1String(value))))
             << QStringList{u"--format"_s, QLatin1String(value), u"a.epub"_s}
@@ -217,6 +226,33 @@ void TestOptions::splitChapters()
     QCOMPARE(options->splitChapters, splitChapters);
     QCOMPARE(options->singleFile, singleFile);
     QCOMPARE(options->input, QStringLiteral("a.epub"));
+}
+
+void TestOptions::subtitles_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QList<SubtitleFormat>>("formats");
+    QTest::newRow("not asked") << QStringList{u"a.txt"_s} << QList<SubtitleFormat>();
+    QTest::newRow("all three") << QStringList{u"--subtitles"_s, u"srt,vtt,lrc"_s, u"a.txt"_s}
+                               << QList<SubtitleFormat>{SubtitleFormat::Srt, SubtitleFormat::Vtt,
+                                                        SubtitleFormat::Lrc};
+    QTest::newRow("one, in capitals, with --single")
+        << QStringList{u"--single"_s, u"--subtitles=LRC"_s, u"a.txt"_s}
+        << QList<SubtitleFormat>{SubtitleFormat::Lrc};
+    QTest::newRow("in another order")
+        << QStringList{u"--subtitles"_s, u"vtt, srt"_s, u"a.txt"_s}
+        << QList<SubtitleFormat>{SubtitleFormat::Vtt, SubtitleFormat::Srt};
+}
+
+void TestOptions::subtitles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<SubtitleFormat>, formats);
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY2(options.ok(), qPrintable(options.error()));
+    QCOMPARE(options->subtitles, formats);
+    QCOMPARE(options->input, QStringLiteral("a.txt"));
 }
 
 void TestOptions::notes_data()

@@ -47,6 +47,9 @@ const QHash<QString, Declared> &allSettings()
         {QStringLiteral("Speed"), declared(settings::Speed)},
         {QStringLiteral("SingleFile"), declared(settings::SingleFile)},
         {QStringLiteral("ChapterFiles"), declared(settings::ChapterFiles)},
+        {QStringLiteral("SrtSubtitles"), declared(settings::SrtSubtitles)},
+        {QStringLiteral("VttSubtitles"), declared(settings::VttSubtitles)},
+        {QStringLiteral("LrcSubtitles"), declared(settings::LrcSubtitles)},
         {QStringLiteral("SentencePause"), declared(settings::SentencePause)},
         {QStringLiteral("ParagraphPause"), declared(settings::ParagraphPause)},
         {QStringLiteral("ChapterPause"), declared(settings::ChapterPause)},
@@ -132,6 +135,12 @@ void TestSettings::declarations_data()
          {{missing, "NO"}, {"S\u00CD", "S\u00CD"}, {"NO", "NO"}, {"SI", "NO"}, {"sí", "NO"}});
     rows("ChapterFiles", "Veltrano.ini", "Fitxers", "Un fitxer per capitol",
          {{missing, "NO"}, {"S\u00CD", "S\u00CD"}, {"NO", "NO"}, {"1", "NO"}});
+    rows("SrtSubtitles", "Veltrano.ini", "Fitxers", "Subtitols SRT",
+         {{missing, "NO"}, {"S\u00CD", "S\u00CD"}, {"NO", "NO"}, {"SI", "NO"}});
+    rows("VttSubtitles", "Veltrano.ini", "Fitxers", "Subtitols WebVTT",
+         {{missing, "NO"}, {"S\u00CD", "S\u00CD"}, {"sí", "NO"}});
+    rows("LrcSubtitles", "Veltrano.ini", "Fitxers", "Subtitols LRC",
+         {{missing, "NO"}, {"S\u00CD", "S\u00CD"}, {"1", "NO"}});
     rows("SentencePause", "Veltrano.ini", "Pauses", "Frase",
          {{missing, "0"},
           {"250", "250"},

@@ -101,8 +101,8 @@ void TestInterfaceLanguages::helpTexts()
     const QString help = InterfaceLanguages::helpText(language);
     const QStringList lines = help.split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), firstLine);
-    QCOMPARE(lines.size(), 61);
-    QCOMPARE(lines.count(QString()), 23);
+    QCOMPARE(lines.size(), 64);
+    QCOMPARE(lines.count(QString()), 24);
     // Blocks are separated by single empty lines: none at the ends, none doubled.
     QVERIFY(!lines.last().isEmpty());
     for (int i = 1; i < lines.size(); ++i)

@@ -78,6 +78,7 @@ const Captions captionTable[] = {
     {"wavButton", "A &wav. Alt W", "A &wav. Alt W", "To &WAV"},
     {"mp3Button", "A &MP3. Alt M", "A &MP3. Alt M", "To &MP3"},
     {"m4bButton", "A M&4B. Alt 4", "A M&4B. Alt 4", "To M&4B"},
+    {"epubButton", "A &EPUB. Alt E", "A &EPUB. Alt E", "To &EPUB"},
     {"creditsButton", "&Crèdits. Alt C", "&Créditos. Alt C", "&Credits"},
     {"exitButton", "&Sortir. Alt S", "&Salir. Alt S", "E&xit"},
     {"speedLabel", "Veloc&itat de lectura:", "Veloc&idad de lectura:", "Reading spee&d:"},
@@ -91,6 +92,7 @@ const Captions captionTable[] = {
     {"chapterFilesAction", "Un fitxer per capítol", "Un fichero por capítulo",
      "One file per chapter"},
     {"noHeaderAction", "Sense capçalera parlada", "Sin cabecera hablada", "No spoken header"},
+    {"subtitlesMenu", "&Subtítols", "&Subtítulos", "&Subtitles"},
 };
 
 const QString settingsFile = QStringLiteral("veltrano.ini");
@@ -288,6 +290,8 @@ private slots:
     void severalFilesConvertOneAfterAnother();
     void conversionCancelledHalfway_data();
     void conversionCancelledHalfway();
+    void conversionWritesCheckedSubtitles();
+    void epubButtonWritesReadAlongBook();
     void automaticMode_data();
     void automaticMode();
     void automaticModeWithoutName();
@@ -905,12 +909,13 @@ void TestMainWindow::tabOrder()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // Reading order; the stop button takes part only while it can be pressed.
-    const QStringList order = {QStringLiteral("voiceCombo"),   QStringLiteral("speedSlider"),
-                               QStringLiteral("fileNameEdit"), QStringLiteral("textEdit"),
-                               QStringLiteral("openButton"),   QStringLiteral("speakButton"),
-                               QStringLiteral("wavButton"),    QStringLiteral("mp3Button"),
-                               QStringLiteral("m4bButton"),    QStringLiteral("creditsButton"),
-                               QStringLiteral("exitButton"),   QStringLiteral("voiceCombo")};
+    const QStringList order = {QStringLiteral("voiceCombo"),    QStringLiteral("speedSlider"),
+                               QStringLiteral("fileNameEdit"),  QStringLiteral("textEdit"),
+                               QStringLiteral("openButton"),    QStringLiteral("speakButton"),
+                               QStringLiteral("wavButton"),     QStringLiteral("mp3Button"),
+                               QStringLiteral("m4bButton"),     QStringLiteral("epubButton"),
+                               QStringLiteral("creditsButton"), QStringLiteral("exitButton"),
+                               QStringLiteral("voiceCombo")};
     auto focused = [] {
         QWidget *widget = QApplication::focusWidget();
         // The voice box's text field stands for the box.
@@ -988,6 +993,15 @@ void TestMainWindow::fileOptionToggles_data()
     QTest::newRow("no spoken header") << "noHeaderAction"
                                       << "Sense capcalera"
                                       << "Un unic Fitxer";
+    QTest::newRow("SRT subtitles") << "srtSubtitlesAction"
+                                   << "Subtitols SRT"
+                                   << "Subtitols WebVTT";
+    QTest::newRow("WebVTT subtitles") << "vttSubtitlesAction"
+                                      << "Subtitols WebVTT"
+                                      << "Subtitols LRC";
+    QTest::newRow("LRC subtitles") << "lrcSubtitlesAction"
+                                   << "Subtitols LRC"
+                                   << "Subtitols SRT";
 }
 
 void TestMainWindow::fileOptionToggles()
@@ -1179,7 +1193,8 @@ void TestMainWindow::readingAloudAndStopping()
 {
     auto window = makeWindow();
     find<QPlainTextEdit>(*window, "textEdit")->setPlainText(longText());
-    const char *readingOff[] = {"openButton", "speakButton", "wavButton", "mp3Button"};
+    const char *readingOff[] = {"openButton", "speakButton", "wavButton", "mp3Button",
+                                "epubButton"};
 
     QTest::mouseClick(find<QPushButton>(*window, "speakButton"), Qt::LeftButton);
     SKIP_WITHOUT_SOUND_SERVER();
@@ -1814,6 +1829,49 @@ void TestMainWindow::conversionCancelledHalfway_data()
     QTest::addColumn<QString>("extension");
     QTest::newRow("MP3") << true << "mp3";
     QTest::newRow("WAV") << false << "wav";
+}
+
+void TestMainWindow::conversionWritesCheckedSubtitles()
+{
+    // The kinds checked in Options > Subtitles, and only those, go beside
+    // the audio file.
+    auto window = makeWindow();
+    window->show();
+    find<QAction>(*window, "srtSubtitlesAction")->trigger();
+    find<QAction>(*window, "lrcSubtitlesAction")->trigger();
+    find<QPlainTextEdit>(*window, "textEdit")
+        ->setPlainText(QStringLiteral("Bon dia. Això és una prova."));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("prova"));
+    QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+    QCOMPARE(
+        QDir(m_work->filePath(u"prova"_s)).entryList(QDir::Files),
+        (QStringList{u"prova.m3u8"_s, u"prova0001.lrc"_s, u"prova0001.srt"_s, u"prova0001.wav"_s}));
+    const QString srt =
+        QString::fromUtf8(audiofiles::readAll(m_work->filePath(u"prova/prova0001.srt"_s)));
+    QVERIFY2(srt.contains(QStringLiteral("\nBon dia.\n")) &&
+                 srt.contains(QString::fromUtf8("\nAixò és una prova.\n")),
+             qPrintable(srt));
+}
+
+void TestMainWindow::epubButtonWritesReadAlongBook()
+{
+    auto window = makeWindow();
+    window->show();
+    find<QPlainTextEdit>(*window, "textEdit")
+        ->setPlainText(QStringLiteral("Bon dia. Això és una prova."));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(QStringLiteral("prova"));
+    QTest::mouseClick(find<QPushButton>(*window, "epubButton"), Qt::LeftButton);
+    QCOMPARE(window->format(), OutputFormat::Epub);
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().text.startsWith(
+                 QString::fromUtf8("Conversió de fitxers acabada. He trigat: ")),
+             qPrintable(m_boxes.first().text));
+    QCOMPARE(QDir(m_work->filePath(u"prova"_s)).entryList(QDir::Files),
+             (QStringList{u"prova.epub"_s, u"prova.m3u8"_s, u"prova0001.mp3"_s}));
+    // A zip archive whose first member is the EPUB's mimetype.
+    const QByteArray epub = audiofiles::readAll(m_work->filePath(u"prova/prova.epub"_s));
+    QVERIFY(epub.startsWith("PK\x03\x04"));
+    QCOMPARE(epub.mid(30, 28), QByteArray("mimetypeapplication/epub+zip"));
 }
 
 void TestMainWindow::conversionCancelledHalfway()

@@ -4,12 +4,24 @@
 <context>
     <name>VeltranoConvert</name>
     <message>
-        <source>Make every file again, even those an earlier run left whole and unchanged.</source>
-        <translation>Make every file again, even those an earlier run left whole and unchanged.</translation>
+        <source>A read-along book (--format epub) is made in one run, without --part or --finish.</source>
+        <translation>A read-along book (--format epub) is made in one run, without --part or --finish.</translation>
     </message>
     <message>
-        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, or one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;.</source>
-        <translation>&quot;mp3&quot; (the default), &quot;wav&quot;, or one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;.</translation>
+        <source>--subtitles goes with MP3 or WAV files and read-along books, not with --format %1.</source>
+        <translation>--subtitles goes with MP3 or WAV files and read-along books, not with --format %1.</translation>
+    </message>
+    <message>
+        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
+        <translation>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</translation>
+    </message>
+    <message>
+        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</source>
+        <translation>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Make every file again, even those an earlier run left whole and unchanged.</source>
+        <translation>Make every file again, even those an earlier run left whole and unchanged.</translation>
     </message>
     <message>
         <source>Kilobits per second of an M4B book, 16 to 320 (default 48).</source>
@@ -18,10 +30,6 @@
     <message>
         <source>Numbered files start without the spoken &quot;Name. N.&quot;.</source>
         <translation>Numbered files start without the spoken &quot;Name. N.&quot;.</translation>
-    </message>
-    <message>
-        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot; or &quot;opus&quot;, not &quot;%1&quot;.</source>
-        <translation>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot; or &quot;opus&quot;, not &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>--bitrate takes a whole number of kilobits per second from 16 to 320, not &quot;%1&quot;.</source>
@@ -42,6 +50,14 @@
     <message>
         <source>&quot;chapters&quot;: every chapter of the book starts a new file (a long chapter is still cut into pieces of about 10,000 characters; --single wins over this).</source>
         <translation>&quot;chapters&quot;: every chapter of the book starts a new file (a long chapter is still cut into pieces of about 10,000 characters; --single wins over this).</translation>
+    </message>
+    <message>
+        <source>Subtitles beside every audio file, of the same name: any of srt, vtt (WebVTT) and lrc (lyrics, with a time per word for eSpeak NG voices), comma-separated. One cue per sentence, timed where the voice says it, showing the text as written.</source>
+        <translation>Subtitles beside every audio file, of the same name: any of srt, vtt (WebVTT) and lrc (lyrics, with a time per word for eSpeak NG voices), comma-separated. One cue per sentence, timed where the voice says it, showing the text as written.</translation>
+    </message>
+    <message>
+        <source>--subtitles takes srt, vtt or lrc, comma-separated, not &quot;%1&quot;.</source>
+        <translation>--subtitles takes srt, vtt or lrc, comma-separated, not &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>--split takes &quot;chapters&quot;, not &quot;%1&quot;.</source>

@@ -15,6 +15,10 @@
 <context>
     <name>ConversionDriver</name>
     <message>
+        <source>The read-along book was not made: %1 has no MP3.</source>
+        <translation>No s&apos;ha fet el llibre de lectura acompanyada: %1 no té MP3.</translation>
+    </message>
+    <message>
         <source>Give the voice files a name before converting. No file has been written.</source>
         <translation>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</translation>
     </message>
@@ -428,6 +432,28 @@ Aniran a la paperera.</translation>
     <message>
         <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
         <translation>No es pot escriure el fitxer de so &quot;%1&quot;: veus amb freqüències de mostreig diferents no poden parlar en un mateix fitxer.</translation>
+    </message>
+</context>
+<context>
+    <name>ReadAlongEpub</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the book %1: %2</source>
+        <translation>No s&apos;ha pogut escriure el llibre %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Subtitles</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No s&apos;ha pogut escriure el fitxer %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,10 @@
 <context>
     <name>ConversionDriver</name>
     <message>
+        <source>The read-along book was not made: %1 has no MP3.</source>
+        <translation>The read-along book was not made: %1 has no MP3.</translation>
+    </message>
+    <message>
         <source>Give the voice files a name before converting. No file has been written.</source>
         <translation>Give the voice files a name before converting. No file has been written.</translation>
     </message>
@@ -428,6 +432,28 @@ They will go to the trash.</translation>
     <message>
         <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
         <translation>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</translation>
+    </message>
+</context>
+<context>
+    <name>ReadAlongEpub</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the book %1: %2</source>
+        <translation>Cannot write the book %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Subtitles</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
     </message>
 </context>
 </TS>

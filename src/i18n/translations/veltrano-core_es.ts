@@ -15,6 +15,10 @@
 <context>
     <name>ConversionDriver</name>
     <message>
+        <source>The read-along book was not made: %1 has no MP3.</source>
+        <translation>No se ha hecho el libro de lectura acompañada: %1 no tiene MP3.</translation>
+    </message>
+    <message>
         <source>Give the voice files a name before converting. No file has been written.</source>
         <translation>Escriba un nombre para los ficheros de voz antes de convertir. No se ha escrito ningún fichero.</translation>
     </message>
@@ -428,6 +432,28 @@ Irán a la papelera.</translation>
     <message>
         <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
         <translation>No se puede escribir el fichero de sonido &quot;%1&quot;: voces con frecuencias de muestreo distintas no pueden hablar en un mismo fichero.</translation>
+    </message>
+</context>
+<context>
+    <name>ReadAlongEpub</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the book %1: %2</source>
+        <translation>No se ha podido escribir el libro %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Subtitles</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No se ha podido escribir el fichero %1: %2</translation>
     </message>
 </context>
 </TS>

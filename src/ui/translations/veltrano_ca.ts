@@ -127,6 +127,18 @@
         <translation>Converteix el text en fitxers WAV</translation>
     </message>
     <message>
+        <source>A &amp;EPUB. Alt E</source>
+        <translation>A &amp;EPUB. Alt E</translation>
+    </message>
+    <message>
+        <source>A EPUB</source>
+        <translation>A EPUB</translation>
+    </message>
+    <message>
+        <source>Converteix el text en un llibre EPUB que la veu llegeix frase per frase</source>
+        <translation>Converteix el text en un llibre EPUB que la veu llegeix frase per frase</translation>
+    </message>
+    <message>
         <source>A &amp;MP3. Alt 3</source>
         <translation>A &amp;MP3. Alt M</translation>
     </message>
@@ -193,6 +205,10 @@
     <message>
         <source>Només un únic fitxer wav o mp3</source>
         <translation>Només un únic fitxer wav o mp3</translation>
+    </message>
+    <message>
+        <source>&amp;Subtítols</source>
+        <translation>&amp;Subtítols</translation>
     </message>
     <message>
         <source>Un fitxer per capítol</source>

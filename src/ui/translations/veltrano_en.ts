@@ -139,6 +139,18 @@
         <translation>Converts the text into WAV files</translation>
     </message>
     <message>
+        <source>A &amp;EPUB. Alt E</source>
+        <translation>To &amp;EPUB</translation>
+    </message>
+    <message>
+        <source>A EPUB</source>
+        <translation>To EPUB</translation>
+    </message>
+    <message>
+        <source>Converteix el text en un llibre EPUB que la veu llegeix frase per frase</source>
+        <translation>Converts the text into an EPUB book that the voice reads sentence by sentence</translation>
+    </message>
+    <message>
         <source>A &amp;MP3. Alt 3</source>
         <translation>To &amp;MP3</translation>
     </message>
@@ -209,6 +221,10 @@
     <message>
         <source>Només un únic fitxer wav o mp3</source>
         <translation>Only one single WAV or MP3 file</translation>
+    </message>
+    <message>
+        <source>&amp;Subtítols</source>
+        <translation>&amp;Subtitles</translation>
     </message>
     <message>
         <source>Un fitxer per capítol</source>

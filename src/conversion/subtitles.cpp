@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/subtitles.h"
+
+#include "conversion/partfile.h"
+#include "platform/systemerror.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace veltrano {
+
+namespace {
+
+constexpr qsizetype CueChars = 2 * Subtitles::LineChars;
+
+bool isClauseMark(QChar c)
+{
+    return c == u',' || c == u';' || c == u':' || c == QChar(0x2014) || c == QChar(0x2013);
+}
+
+bool endsClause(const QString &text)
+{
+    return !text.isEmpty() && isClauseMark(text.back());
+}
+
+// A stretch of the piece's spoken text, heard from `sample` on.
+struct Stretch
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    qint64 sample = 0;
+};
+
+class CueMaker
+{
+public:
+    CueMaker(const RenderedAudio &audio, const Subtitles::ShownText &shown)
+        : m_audio(audio), m_shown(shown)
+    {}
+
+    qint64 ms(qint64 sample) const
+    {
+        return m_audio.sampleRate > 0 ? sample * 1000 / m_audio.sampleRate : 0;
+    }
+
+    QString shown(qsizetype from, qsizetype to) const
+    {
+        return to > from ? m_shown(from, to).simplified() : QString();
+    }
+
+    // The cues of one sentence heard from `sentence.sample` to endSample;
+    // `words` are those that start inside it.
+    void add(const Stretch &sentence, qint64 endSample, const QList<TimedSpan> &words)
+    {
+        const QString text = shown(sentence.from, sentence.to);
+        if (text.isEmpty())
+            return;
+        if (text.size() <= CueChars &&
+            ms(endSample) - ms(sentence.sample) <= Subtitles::LongestCueMs) {
+            append({sentence.from, sentence.to, sentence.sample}, words);
+            return;
+        }
+        if (words.isEmpty())
+            addInProportion(sentence, endSample, text);
+        else
+            addAtWords(sentence, endSample, words);
+    }
+
+    QList<Cue> finish()
+    {
+        for (qsizetype i = 0; i < m_cues.size(); ++i)
+            m_cues[i].endMs = i + 1 < m_cues.size() ? m_cues[i + 1].startMs
+                                                    : qMax(ms(m_audio.samples), m_cues[i].startMs);
+        return m_cues;
+    }
+
+private:
+    // Cut before words where the text grows past two lines or the time past
+    // LongestCueMs: after the last clause mark when there is one, else
+    // before the word that does not fit.
+    void addAtWords(const Stretch &sentence, qint64 endSample, const QList<TimedSpan> &words)
+    {
+        qsizetype first = 0; // the word the running cue starts with
+        qsizetype from = sentence.from;
+        qint64 sample = sentence.sample;
+        qsizetype lastFit = -1;
+        qsizetype lastClause = -1;
+        for (qsizetype k = first + 1; k <= words.size(); ++k) {
+            const qsizetype to = k < words.size() ? words[k].position : sentence.to;
+            const qint64 toSample = k < words.size() ? words[k].sample : endSample;
+            const bool fits = shown(from, to).size() <= CueChars &&
+                              ms(toSample) - ms(sample) <= Subtitles::LongestCueMs;
+            if (!fits && lastFit > first) {
+                const qsizetype cut = lastClause > first ? lastClause : lastFit;
+                append({from, words[cut].position, sample}, words.mid(first, cut - first));
+                first = cut;
+                from = words[cut].position;
+                sample = words[cut].sample;
+                lastFit = lastClause = -1;
+                k = first; // the loop's ++k looks at the next word again
+                continue;
+            }
+            if (k < words.size()) {
+                lastFit = k;
+                if (endsClause(shown(words[k - 1].position, words[k].position)))
+                    lastClause = k;
+            }
+        }
+        append({from, sentence.to, sample}, words.mid(first));
+    }
+
+    // Without word times: the shown text cut at blanks into equal parts, each
+    // heard for its share of the sentence's time.
+    void addInProportion(const Stretch &sentence, qint64 endSample, const QString &text)
+    {
+        const qint64 durationMs = ms(endSample) - ms(sentence.sample);
+        const qsizetype parts =
+            qMax((text.size() + CueChars - 1) / CueChars,
+                 qsizetype((durationMs + Subtitles::LongestCueMs - 1) / Subtitles::LongestCueMs));
+        const qsizetype target = qMin(CueChars, (text.size() + parts - 1) / parts);
+        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        qsizetype done = 0; // characters of `text` before the running cue
+        QString running;
+        const auto flush = [&] {
+            if (running.isEmpty())
+                return;
+            const qint64 sample = sentence.sample + (endSample - sentence.sample) * done /
+                                                        qMax<qsizetype>(1, text.size());
+            Cue cue;
+            cue.startMs = ms(sample);
+            cue.lines = Subtitles::lines(running);
+            appendCue(cue);
+            done += running.size() + 1;
+            running.clear();
+        };
+        for (const QString &word : words) {
+            // About `target` characters a cue, rather more to end one at
+            // a clause mark.
+            const qsizetype grown = running.size() + 1 + word.size();
+            if (!running.isEmpty() && (grown > qMin(CueChars, target + target / 4) ||
+                                       (endsClause(running) && running.size() >= target / 2)))
+                flush();
+            running = running.isEmpty() ? word : running + u' ' + word;
+        }
+        flush();
+    }
+
+    void append(const Stretch &stretch, const QList<TimedSpan> &words)
+    {
+        Cue cue;
+        cue.startMs = ms(stretch.sample);
+        cue.lines = Subtitles::lines(shown(stretch.from, stretch.to));
+        if (cue.lines.isEmpty())
+            return;
+        // Each word with what the reader sees of it: text before the first
+        // word goes with it, and a spoken word inside a replaced stretch
+        // that shows nothing of its own joins the one before.
+        // A word keeps the blank that follows it, so that the words put
+        // together give the cue's text.
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (qsizetype k = 0; k < words.size(); ++k) {
+            const qsizetype from = k == 0 ? stretch.from : words[k].position;
+            const qsizetype to = k + 1 < words.size() ? words[k + 1].position : stretch.to;
+            QString word = m_shown(from, to).replace(blanks, QStringLiteral(" "));
+            if (cue.words.isEmpty())
+                word = word.trimmed() + (word.endsWith(u' ') ? QStringLiteral(" ") : QString());
+            if (word.trimmed().isEmpty() && !cue.words.isEmpty())
+                cue.words.last().text += word;
+            else if (!word.trimmed().isEmpty())
+                cue.words.append({ms(words[k].sample), word});
+        }
+        if (!cue.words.isEmpty())
+            cue.words.last().text = cue.words.last().text.trimmed();
+        appendCue(cue);
+    }
+
+    void appendCue(const Cue &cue)
+    {
+        // Cues follow each other in time: one the engine gave no time of its
+        // own joins the one before.
+        if (!m_cues.isEmpty() && cue.startMs <= m_cues.last().startMs) {
+            Cue &last = m_cues.last();
+            last.lines = Subtitles::lines(last.lines.join(u' ') + u' ' + cue.lines.join(u' '));
+            if (!last.words.isEmpty() && !cue.words.isEmpty())
+                last.words.last().text += u' ';
+            last.words += cue.words;
+            return;
+        }
+        m_cues.append(cue);
+    }
+
+    const RenderedAudio &m_audio;
+    const Subtitles::ShownText &m_shown;
+    QList<Cue> m_cues;
+};
+
+QString clock(qint64 ms, QChar separator)
+{
+    ms = qMax<qint64>(0, ms);
+    return QStringLiteral("%1:%2:%3%4%5")
+        .arg(ms / 3600000, 2, 10, QChar(u'0'))
+        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
+        .arg(separator)
+        .arg(ms % 1000, 3, 10, QChar(u'0'));
+}
+
+// mm:ss.xx, the minutes as many as they are.
+QString lrcClock(qint64 ms)
+{
+    ms = qMax<qint64>(0, ms);
+    return QStringLiteral("%1:%2.%3")
+        .arg(ms / 60000, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms / 10 % 100, 2, 10, QChar(u'0'));
+}
+
+// WebVTT reads "<", "&" and "-->" as markup.
+QString vttEscaped(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'&', QStringLiteral("&amp;"));
+    escaped.replace(u'<', QStringLiteral("&lt;"));
+    escaped.replace(u'>', QStringLiteral("&gt;"));
+    return escaped;
+}
+
+} // namespace
+
+std::optional<QList<SubtitleFormat>> Subtitles::parseList(const QString &names)
+{
+    QList<SubtitleFormat> formats;
+    const QStringList parts = names.split(u',');
+    for (const QString &part : parts) {
+        const QString name = part.trimmed().toLower();
+        std::optional<SubtitleFormat> format;
+        for (const SubtitleFormat known :
+             {SubtitleFormat::Srt, SubtitleFormat::Vtt, SubtitleFormat::Lrc}) {
+            if (extension(known) == name)
+                format = known;
+        }
+        if (!format)
+            return std::nullopt;
+        if (!formats.contains(*format))
+            formats.append(*format);
+    }
+    return formats;
+}
+
+QString Subtitles::extension(SubtitleFormat format)
+{
+    switch (format) {
+    case SubtitleFormat::Srt:
+        return QStringLiteral("srt");
+    case SubtitleFormat::Vtt:
+        return QStringLiteral("vtt");
+    case SubtitleFormat::Lrc:
+        return QStringLiteral("lrc");
+    }
+    return QString();
+}
+
+QStringList Subtitles::extensions()
+{
+    return {QStringLiteral("srt"), QStringLiteral("vtt"), QStringLiteral("lrc")};
+}
+
+QList<Cue> Subtitles::cues(const RenderedAudio &audio, qsizetype headerLength,
+                           const ShownText &shown)
+{
+    CueMaker maker(audio, shown);
+    // The spoken header is one cue, however many sentences the engine made
+    // of it; every other sentence is one or more.
+    QList<Stretch> stretches;
+    for (const TimedSpan &sentence : audio.sentences) {
+        const qsizetype end = sentence.position + sentence.length;
+        if (!stretches.isEmpty() && sentence.position < headerLength)
+            stretches.last().to = qMax(stretches.last().to, end);
+        else
+            stretches.append({sentence.position, end, sentence.sample});
+    }
+    qsizetype word = 0;
+    for (qsizetype i = 0; i < stretches.size(); ++i) {
+        const Stretch &stretch = stretches[i];
+        const qint64 endSample = i + 1 < stretches.size() ? stretches[i + 1].sample : audio.samples;
+        QList<TimedSpan> words;
+        while (word < audio.words.size() && audio.words[word].position < stretch.from)
+            ++word;
+        while (word < audio.words.size() && audio.words[word].position < stretch.to)
+            words.append(audio.words[word++]);
+        maker.add(stretch, endSample, words);
+    }
+    return maker.finish();
+}
+
+void Subtitles::startAtVoice(RenderedAudio &audio)
+{
+    // Below about 1% of full scale is quiet; the voice has started once a
+    // sample passes it.
+    constexpr int Quiet = 328;
+    SF_INFO info{};
+    SNDFILE *file = sf_open(QFile::encodeName(audio.path).constData(), SFM_READ, &info);
+    if (!file)
+        return;
+    const qint64 searched = qint64(info.samplerate); // one second at most
+    QList<short> samples;
+    for (qsizetype i = 0; i < audio.sentences.size(); ++i) {
+        TimedSpan &sentence = audio.sentences[i];
+        const qint64 limit = qMin(i + 1 < audio.sentences.size() ? audio.sentences[i + 1].sample
+                                                                 : qint64(info.frames),
+                                  sentence.sample + searched);
+        if (limit <= sentence.sample || sf_seek(file, sentence.sample, SEEK_SET) < 0)
+            continue;
+        samples.resize((limit - sentence.sample) * info.channels);
+        const sf_count_t read = sf_readf_short(file, samples.data(), limit - sentence.sample);
+        for (sf_count_t k = 0; k < read; ++k) {
+            if (std::abs(samples[k * info.channels]) > Quiet) {
+                sentence.sample += k;
+                break;
+            }
+        }
+        // Its first words are heard no sooner than the sentence.
+        for (TimedSpan &word : audio.words) {
+            if (word.position >= sentence.position &&
+                word.position < sentence.position + qMax<qsizetype>(sentence.length, 1) &&
+                word.sample < sentence.sample)
+                word.sample = sentence.sample;
+        }
+    }
+    sf_close(file);
+}
+
+QStringList Subtitles::lines(const QString &text)
+{
+    const QString line = text.simplified();
+    if (line.isEmpty())
+        return {};
+    if (line.size() <= LineChars)
+        return {line};
+    // The blank nearest the middle, so both lines are about as long.
+    const qsizetype middle = line.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) == u' ' && (best < 0 || qAbs(i - middle) < qAbs(best - middle)))
+            best = i;
+    }
+    if (best < 0)
+        return {line};
+    return {line.left(best), line.mid(best + 1)};
+}
+
+QByteArray Subtitles::srt(const QList<Cue> &cues)
+{
+    QString out;
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        const Cue &cue = cues[i];
+        out += QString::number(i + 1) + u'\n' + clock(cue.startMs, u',') + QStringLiteral(" --> ") +
+               clock(cue.endMs, u',') + u'\n' + cue.lines.join(u'\n') + QStringLiteral("\n\n");
+    }
+    return out.toUtf8();
+}
+
+QByteArray Subtitles::vtt(const QList<Cue> &cues)
+{
+    QString out = QStringLiteral("WEBVTT\n\n");
+    for (const Cue &cue : cues) {
+        QStringList lines;
+        for (const QString &line : cue.lines)
+            lines.append(vttEscaped(line));
+        out += clock(cue.startMs, u'.') + QStringLiteral(" --> ") + clock(cue.endMs, u'.') + u'\n' +
+               lines.join(u'\n') + QStringLiteral("\n\n");
+    }
+    return out.toUtf8();
+}
+
+QByteArray Subtitles::lrc(const QList<Cue> &cues)
+{
+    QString out;
+    for (const Cue &cue : cues) {
+        out += u'[' + lrcClock(cue.startMs) + u']';
+        if (cue.words.isEmpty()) {
+            out += cue.lines.join(u' ');
+        } else {
+            for (const CueWord &word : cue.words)
+                out += u'<' + lrcClock(word.ms) + u'>' + word.text;
+        }
+        out += u'\n';
+    }
+    // The end of the last line, so a player knows how long it is shown.
+    if (!cues.isEmpty())
+        out += u'[' + lrcClock(cues.last().endMs) + QStringLiteral("]\n");
+    return out.toUtf8();
+}
+
+QByteArray Subtitles::text(SubtitleFormat format, const QList<Cue> &cues)
+{
+    switch (format) {
+    case SubtitleFormat::Srt:
+        return srt(cues);
+    case SubtitleFormat::Vtt:
+        return vtt(cues);
+    case SubtitleFormat::Lrc:
+        return lrc(cues);
+    }
+    return {};
+}
+
+Result<QStringList> Subtitles::write(const QString &basePath, const QList<SubtitleFormat> &formats,
+                                     const QList<Cue> &cues)
+{
+    QStringList written;
+    for (const SubtitleFormat format : formats) {
+        const QString finalPath = basePath + u'.' + extension(format);
+        const Result<QString> part = PartFile::create(finalPath);
+        if (!part)
+            return Error{QCoreApplication::translate("Subtitles", "Cannot create the file %1: %2")
+                             .arg(finalPath, part.error())};
+        QFile file(*part);
+        const QByteArray bytes = text(format, cues);
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.flush()) {
+            const QString reason = systemErrorText(errno, file);
+            file.close();
+            QFile::remove(*part);
+            return Error{QCoreApplication::translate("Subtitles", "Cannot write the file %1: %2")
+                             .arg(finalPath, reason)};
+        }
+        file.close();
+        const Result<void> placed = PartFile::replace(*part, finalPath);
+        if (!placed) {
+            QFile::remove(*part);
+            return Error{QCoreApplication::translate("Subtitles", "Cannot write the file %1: %2")
+                             .arg(finalPath, placed.error())};
+        }
+        written.append(finalPath);
+    }
+    return written;
+}
+
+} // namespace veltrano
