@@ -191,16 +191,18 @@ const Manifest::Entry *Manifest::find(const QString &name) const
 
 void Manifest::put(const Entry &entry)
 {
-    m_entries.insert(entry.name, entry);
-    m_put.insert(entry.name);
     m_removed.remove(entry.name);
+    m_put.insert(entry.name);
+    m_entries.insert(entry.name, entry);
 }
 
 void Manifest::remove(const QString &name)
 {
-    m_entries.remove(name);
-    m_put.remove(name);
-    m_removed.insert(name);
+    // name may be the entry's own, gone once the entry is.
+    const QString removed = name;
+    m_entries.remove(removed);
+    m_put.remove(removed);
+    m_removed.insert(removed);
 }
 
 void Manifest::clear()

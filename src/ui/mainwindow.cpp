@@ -345,6 +345,10 @@ void MainWindow::connectHandlers()
         ui->noHeaderAction->setChecked(!ui->noHeaderAction->isChecked());
         VeltranoApplication::guarded([this] { toggleNoHeader(); });
     });
+    for (const auto &[action, setting] : subtitleOptions())
+        connect(action, &QAction::toggled, this, [setting](bool on) {
+            VeltranoApplication::guarded([&] { keep(Settings::write(*setting, on)); });
+        });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
             handle(&MainWindow::onFileNameChanged));
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
