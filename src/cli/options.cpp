@@ -412,19 +412,11 @@ Result<Options> parseOptions(const QStringList &arguments)
                     .arg(name)};
         options.format = *format;
     }
-    // A read-along book is timed from the voice of this run; a book of one
-    // file keeps no files beside it for subtitles to time.
+    // A read-along book is timed from the voice of this run.
     if (options.format == OutputFormat::Epub && (options.partCount > 0 || options.finish))
         return Error{QCoreApplication::translate(
             "VeltranoConvert", "A read-along book (--format epub) is made in one run, without "
                                "--part or --finish.")};
-    if (!options.subtitles.isEmpty() &&
-        (options.format == OutputFormat::M4b || options.format == OutputFormat::Opus))
-        return Error{QCoreApplication::translate("VeltranoConvert",
-                                                 "--subtitles goes with MP3 or WAV files and "
-                                                 "read-along books, not with --format %1.")
-                         .arg(options.format == OutputFormat::M4b ? QStringLiteral("m4b")
-                                                                  : QStringLiteral("opus"))};
     if (parser.isSet(bitrateOption)) {
         const QString text = parser.value(bitrateOption);
         const Result<int> kbps = Settings::parseInteger(text);

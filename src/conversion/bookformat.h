@@ -22,6 +22,8 @@ struct BookAssembly
     AudioTags tags;
     // Bits per second; 0 for the format's own default.
     int bitrate = 0;
+    // Told where the pieces start in the book, when not null.
+    BookTiming *timing = nullptr;
 };
 
 // A format that holds the whole book in one file: each spoken piece is kept

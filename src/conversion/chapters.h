@@ -19,6 +19,16 @@ struct BookChapter
     bool operator==(const BookChapter &other) const = default;
 };
 
+// Where each spoken piece starts in a book of one file, in samples, once
+// the book is written.
+struct BookTiming
+{
+    int sampleRate = 0;
+    QList<qint64> pieceStarts;
+    // The book's playing length, in samples.
+    qint64 samples = 0;
+};
+
 // A chapter title as a chapter list holds it: one line, without control
 // characters, blanks collapsed.
 QString cleanChapterTitle(const QString &title);

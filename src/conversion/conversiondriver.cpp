@@ -466,8 +466,11 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
             claimForeign(plan.at(i).baseName + u'.' + Subtitles::extension(subtitle));
     }
     // A book of one file has the folder's name.
-    if (wholeBook && AudioFormat::create(request.format)->holdsWholeBook())
+    if (wholeBook && AudioFormat::create(request.format)->holdsWholeBook()) {
         claimForeign(request.voiceFileName + extension);
+        for (const SubtitleFormat subtitle : request.subtitles)
+            claimForeign(request.voiceFileName + u'.' + Subtitles::extension(subtitle));
+    }
     if (wholeBook && request.format == OutputFormat::Epub)
         claimForeign(request.voiceFileName + QStringLiteral(".epub"));
     // A playlist is the program's own in a folder it has written before.
@@ -1154,11 +1157,6 @@ ConversionRequest settledRequest(const ConversionRequest &asked)
         }
         request.rulesLanguage = voice.language;
     }
-    // A book of one file keeps no files beside it for subtitles to time.
-    if (!request.subtitles.isEmpty() && AudioFormat::create(request.format)->holdsWholeBook()) {
-        qInfo("no subtitle files for a book of one file");
-        request.subtitles.clear();
-    }
     if (request.book.cover.size() > MaxCoverBytes) {
         const CoverPicture cover = fitCover(request.book.cover, request.book.coverMimeType);
         request.book.cover = cover.data;
@@ -1352,6 +1350,8 @@ Result<void> ConversionDriver::assembleBook(Run &run)
         return Error{
             QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
                 .arg(finalPath, part.error())};
+    BookTiming timing;
+    book.timing = &timing;
     emit writing(finalPath);
     emit assembling(0, int(book.pieces.size()));
     const Result<void> written = format->assemble(*part, book, [this](int done, int total) {
@@ -1378,6 +1378,8 @@ Result<void> ConversionDriver::assembleBook(Run &run)
     for (const qint64 ms : std::as_const(run.playingMs))
         entry.playingMs += ms;
     run.manifest.put(entry);
+    // Its subtitles come from the pieces' sentence times: before they go.
+    const Result<void> subtitled = writeBookSubtitles(run, timing);
     // The book is whole: its pieces have done their work.
     const QDir folder(run.folder);
     for (QString &piece : run.made) {
@@ -1389,6 +1391,66 @@ Result<void> ConversionDriver::assembleBook(Run &run)
     QDir().rmdir(BookFormat::piecesFolder(run.folder, request.voiceFileName));
     run.keepManifest();
     run.bookFile = finalPath;
+    return subtitled;
+}
+
+Result<void> ConversionDriver::writeBookSubtitles(Run &run, const BookTiming &timing)
+{
+    const ConversionRequest &request = run.request;
+    if (request.subtitles.isEmpty() || timing.sampleRate <= 0 ||
+        timing.pieceStarts.size() != run.plan.size())
+        return {};
+    const PositionMap &map = run.spoken.map;
+    QList<Cue> cues;
+    for (qsizetype i = 0; i < run.plan.size(); ++i) {
+        const PlannedFile &file = run.plan[i];
+        const Result<QList<TimedSpan>> sentences = loadSentences(sentencesPath(run.made[i]));
+        if (!sentences)
+            return Error{sentences.error()};
+        // The piece as the book holds it: from its start to the next one's.
+        RenderedAudio audio;
+        audio.sampleRate = timing.sampleRate;
+        audio.sentences = *sentences;
+        const qint64 end =
+            i + 1 < run.plan.size() ? timing.pieceStarts[i + 1] : qMax(timing.samples, qint64(0));
+        audio.samples = qMax<qint64>(0, end - timing.pieceStarts[i]);
+        const qsizetype headerLength = file.header.size();
+        const Subtitles::ShownText shown = [&](qsizetype from, qsizetype to) {
+            QString text = from < headerLength
+                               ? (file.header.mid(from, qMin(to, headerLength) - from))
+                               : QString();
+            if (to > headerLength) {
+                const qsizetype start =
+                    map.shownPosition(file.spokenOffset + qMax(from, headerLength) - headerLength);
+                const qsizetype stop = map.shownEnd(file.spokenOffset + to - headerLength);
+                text += request.text.mid(start, stop - start);
+            }
+            return text;
+        };
+        const qint64 offsetMs = timing.pieceStarts[i] * 1000 / timing.sampleRate;
+        for (Cue cue : Subtitles::cues(audio, headerLength, shown)) {
+            cue.startMs += offsetMs;
+            cue.endMs += offsetMs;
+            for (CueWord &word : cue.words)
+                word.ms += offsetMs;
+            cues.append(cue);
+        }
+    }
+    const QString basePath = QDir(run.folder).filePath(request.voiceFileName);
+    const Result<QStringList> written = Subtitles::write(basePath, request.subtitles, cues);
+    if (!written)
+        return Error{written.error()};
+    for (const QString &path : *written) {
+        Manifest::Entry entry;
+        entry.name = QFileInfo(path).fileName();
+        entry.hash = Manifest::hashText(run.spoken.text);
+        entry.voice = run.voice.id;
+        entry.rate = run.rate;
+        entry.format = QFileInfo(path).suffix();
+        entry.size = QFileInfo(path).size();
+        run.manifest.put(entry);
+    }
+    run.keepManifest();
     return {};
 }
 

@@ -22,6 +22,7 @@
 namespace veltrano {
 
 class Manifest;
+struct BookTiming;
 class EncoderQueue;
 struct PlannedFile;
 class SpeakToFileJob;
@@ -260,6 +261,9 @@ private:
     // then to speak), and putting it together from its pieces.
     bool keepWholeBook(Run &run);
     Result<void> assembleBook(Run &run);
+    // NAME.srt (and the other subtitle files asked for) of a book of one
+    // file, from its pieces' sentence times and where each piece starts.
+    Result<void> writeBookSubtitles(Run &run, const BookTiming &timing);
     void settleEncoderFailures(Run &run);
     // NAME.epub from the text and the pieces' MP3 files.
     Result<void> writeReadAlong(Run &run);

@@ -72,6 +72,7 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
     M4bBook m4b;
     m4b.chapters = book.chapters;
     m4b.tags = book.tags;
+    m4b.timing = book.timing;
     // Pieces kept from an earlier run, or whose AAC did not come, are
     // encoded now.
     // As many at once as there are processors: each holds its piece's samples.

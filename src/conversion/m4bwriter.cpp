@@ -183,6 +183,8 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
         frames += counted->frames.size();
     }
     const qint64 length = qMax<qint64>(0, frames * AacPiece::FrameSamples - AacPiece::Delay);
+    if (book.timing)
+        *book.timing = BookTiming{sampleRate, pieceStarts, length};
     const QList<qint64> starts = chapterStartsInBook(book.chapters, pieceStarts);
     if (!starts.isEmpty()) {
         output->chapters =

@@ -24,6 +24,8 @@ struct M4bBook
     QList<BookChapter> chapters;
     // title is the book's title; track numbers are left out.
     AudioTags tags;
+    // Told where the pieces start, when not null.
+    BookTiming *timing = nullptr;
 };
 
 // Writes `book` to path (a temporary name: it is written in place).

@@ -65,6 +65,8 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         length += audio->samples.size();
     }
 
+    if (book.timing)
+        *book.timing = BookTiming{sampleRate, pieceStarts, length};
     OggOpusComments *comments = ope_comments_create();
     addComment(comments, "TITLE", book.tags.title);
     addComment(comments, "ALBUM", book.tags.album);

@@ -132,9 +132,6 @@ void TestOptions::refuses_data()
     QTest::newRow("read-along book in parts")
         << QStringList{u"--format"_s, u"epub"_s, u"--part"_s, u"1/2"_s, u"a.txt"_s}
         << "A read-along book (--format epub) is made in one run, without --part or --finish.";
-    QTest::newRow("subtitles of an M4B book")
-        << QStringList{u"--format"_s, u"m4b"_s, u"--subtitles"_s, u"srt"_s, u"a.txt"_s}
-        << "--subtitles goes with MP3 or WAV files and read-along books, not with --format m4b.";
     QTest::newRow("unknown option")
         << QStringList{u"--bogus"_s, u"a.txt"_s} << "Unknown option 'bogus'.";
     QTest::newRow("missing value")

@@ -245,6 +245,8 @@ private slots:
     void chapterStarts_data();
     void chapterStarts();
     void piecesWithoutChapters();
+    void bookSubtitles_data();
+    void bookSubtitles();
     void opusBook();
     void singleMp3Contents();
     void chapterTimes_data();
@@ -456,6 +458,71 @@ void TestBookFormats::piecesWithoutChapters()
     QVERIFY(std::abs(onsetAfter(back.samples, start - 1024) - start) <= 1024);
     // No spoken "Llibre. 2." before it: the book has no headers; its
     // length is that of the text alone.
+}
+
+void TestBookFormats::bookSubtitles_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("m4b") << int(OutputFormat::M4b);
+    QTest::newRow("opus") << int(OutputFormat::Opus);
+}
+
+void TestBookFormats::bookSubtitles()
+{
+    // One subtitle file for the book, its cues in the book's time: the
+    // second piece's first sentence shows where that piece's chapter (and
+    // its voice) starts, not at the start of the file.
+    QFETCH(int, format);
+    const QString text = sentences(260, 0);
+    ConversionRequest asked = request(text, OutputFormat(format));
+    asked.subtitles = {SubtitleFormat::Srt};
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const QList<PlannedFile> plan = ConversionDriver::plan(asked);
+    QCOMPARE(plan.size(), 2);
+    const QDir folder(result.folder);
+    QVERIFY(!folder.exists(QStringLiteral("Llibre_1.srt")));
+    QFile srt(folder.filePath(QStringLiteral("Llibre.srt")));
+    QVERIFY(srt.open(QIODevice::ReadOnly));
+    const QString cues = QString::fromUtf8(srt.readAll());
+    static const QRegularExpression cue(QStringLiteral(
+        R"((\d+):(\d\d):(\d\d),(\d{3}) --> (\d+):(\d\d):(\d\d),(\d{3})\r?\n([^\r\n]+))"));
+    const auto ms = [](const QRegularExpressionMatch &m, int at) {
+        return ((m.captured(at).toLongLong() * 60 + m.captured(at + 1).toLongLong()) * 60 +
+                m.captured(at + 2).toLongLong()) *
+                   1000 +
+               m.captured(at + 3).toLongLong();
+    };
+    const ReadBack back = readBack(result.files.value(0));
+    QCOMPARE(back.chapters.size(), 2);
+    const qint64 secondPieceMs = back.chapters[1].startSample * 1000 / back.sampleRate;
+    // Every sentence is one cue: the second piece's first is the cue after
+    // the first piece's sentences.
+    const int firstPieceSentences = int(text.left(plan[1].offset).count(u'.'));
+    qint64 last = -1;
+    qint64 secondStart = -1;
+    int count = 0;
+    for (const QRegularExpressionMatch &m : cue.globalMatch(cues)) {
+        const qint64 start = ms(m, 1);
+        QVERIFY2(start > last, qPrintable(m.captured(0)));
+        QVERIFY(ms(m, 5) > start);
+        last = start;
+        if (count == firstPieceSentences) {
+            QVERIFY2(text.mid(plan[1].offset).trimmed().startsWith(m.captured(9)),
+                     qPrintable(m.captured(9)));
+            secondStart = start;
+        }
+        ++count;
+    }
+    QCOMPARE(count, 260);
+    QVERIFY(secondStart >= 0);
+    // Within an AAC frame and a millisecond's rounding.
+    QVERIFY2(
+        std::abs(secondStart - secondPieceMs) <= 1024 * 1000 / back.sampleRate + 1,
+        qPrintable(
+            QStringLiteral("cue at %1 ms, piece at %2 ms").arg(secondStart).arg(secondPieceMs)));
+    // The last cue ends with the book.
+    QVERIFY(last < back.samples.size() * 1000 / back.sampleRate);
 }
 
 void TestBookFormats::opusBook()

@@ -8,10 +8,6 @@
         <translation>Un llibre de lectura acompanyada (--format epub) es fa en una sola execució, sense --part ni --finish.</translation>
     </message>
     <message>
-        <source>--subtitles goes with MP3 or WAV files and read-along books, not with --format %1.</source>
-        <translation>--subtitles va amb fitxers MP3 o WAV i amb llibres de lectura acompanyada, no amb --format %1.</translation>
-    </message>
-    <message>
         <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
         <translation>&quot;mp3&quot; (per defecte), &quot;wav&quot;, un sol fitxer per a tot el llibre amb els capítols i la portada: &quot;m4b&quot; (audiollibre AAC) o &quot;opus&quot;, o bé &quot;epub&quot;: un llibre de lectura acompanyada NOM/NOM.epub, el text amb un fitxer MP3 per capítol que un lector reprodueix frase per frase, marcant la frase que llegeix.</translation>
     </message>

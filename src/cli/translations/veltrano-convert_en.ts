@@ -8,10 +8,6 @@
         <translation>A read-along book (--format epub) is made in one run, without --part or --finish.</translation>
     </message>
     <message>
-        <source>--subtitles goes with MP3 or WAV files and read-along books, not with --format %1.</source>
-        <translation>--subtitles goes with MP3 or WAV files and read-along books, not with --format %1.</translation>
-    </message>
-    <message>
         <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
         <translation>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</translation>
     </message>

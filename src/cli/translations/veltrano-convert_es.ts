@@ -8,10 +8,6 @@
         <translation>Un libro de lectura acompañada (--format epub) se hace en una sola ejecución, sin --part ni --finish.</translation>
     </message>
     <message>
-        <source>--subtitles goes with MP3 or WAV files and read-along books, not with --format %1.</source>
-        <translation>--subtitles va con archivos MP3 o WAV y con libros de lectura acompañada, no con --format %1.</translation>
-    </message>
-    <message>
         <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
         <translation>&quot;mp3&quot; (por defecto), &quot;wav&quot;, un solo archivo para todo el libro con sus capítulos y portada: &quot;m4b&quot; (audiolibro AAC) u &quot;opus&quot;, o bien &quot;epub&quot;: un libro de lectura acompañada NOMBRE/NOMBRE.epub, el texto con un archivo MP3 por capítulo que un lector reproduce frase a frase, marcando la frase que lee.</translation>
     </message>
