@@ -36,6 +36,8 @@ struct Message
     QString source;
     QString translation;
     QString type;
+    // A plural message: its translation is one form per number.
+    bool numerus = false;
 };
 
 QList<Message> readCatalogue(const QString &path, QString *language)
@@ -56,12 +58,14 @@ QList<Message> readCatalogue(const QString &path, QString *language)
         } else if (name == u"name") {
             context = xml.readElementText();
         } else if (name == u"message") {
-            message = Message{context, {}, {}, {}};
+            message =
+                Message{context, {}, {}, {}, xml.attributes().value(u"numerus"_s) == u"yes"_s};
         } else if (name == u"source") {
             message.source = xml.readElementText();
         } else if (name == u"translation") {
             message.type = xml.attributes().value(u"type"_s).toString();
-            message.translation = xml.readElementText();
+            // Plural messages hold one <numerusform> per form.
+            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             messages.append(message);
         }
     }
@@ -107,7 +111,9 @@ void TestCoreTranslator::everyMessageTranslated()
         QVERIFY2(!message.translation.isEmpty(), qPrintable(where));
         QVERIFY2(placeholders(message.translation) == placeholders(message.source),
                  qPrintable(where + u" -> "_s + message.translation));
-        if (language == u"en"_s)
+        if (message.numerus)
+            QVERIFY2(message.translation.trimmed().contains(u'\n'), qPrintable(where));
+        else if (language == u"en"_s)
             QCOMPARE(message.translation, message.source);
         else
             QVERIFY2(message.translation != message.source, qPrintable(where));

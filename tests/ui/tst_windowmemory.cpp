@@ -362,7 +362,8 @@ void TestWindowMemory::placeStoredAtClose()
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.resize(window.size() + QSize(37, 23));
+        // A place that fits the screen, other than the first one.
+        window.resize(window.size().boundedTo(available.size() - QSize(80, 80)) - QSize(11, 13));
         window.move(available.topLeft() + QPoint(21, 17));
         QTRY_COMPARE(window.pos(), available.topLeft() + QPoint(21, 17));
         before = QRect(window.pos(), window.size());
