@@ -211,6 +211,11 @@ void DocumentOpener::openDocument(const QString &path)
     // The text goes in cleaned, as the box would report it: a whole book is
     // laid out once, not twice. The book's title names the files when it
     // makes a usable folder name.
+    showDocument(path, document);
+}
+
+void DocumentOpener::showDocument(const QString &path, LoadedText &document)
+{
     replaceBoxText(m_textBox, document.text);
     takeBook(path, std::move(document.book),
              document.suggestedName.isEmpty() ? nameWithoutExtension(path)
@@ -230,13 +235,7 @@ QString DocumentOpener::openBookForConversion(const QString &path)
     if (document.binary)
         return tr("no és un text (té caràcters nuls o és gairebé tot caràcters de control)");
     m_lastFileFolder = QFileInfo(path).absolutePath();
-    replaceBoxText(m_textBox, document.text);
-    takeBook(path, std::move(document.book),
-             document.suggestedName.isEmpty() ? nameWithoutExtension(path)
-                                              : document.suggestedName);
-    emit documentOpened(QFileInfo(path).absoluteFilePath());
-    if (!document.info.language.isEmpty())
-        emit languageDeclared(document.info.language);
+    showDocument(path, document);
     return QString();
 }
 

@@ -102,6 +102,8 @@ private:
     Result<LoadedText> loadDocument(const QString &path) const;
     // The box's text now belongs to the document at `path`, named `name`.
     void takeBook(const QString &path, LoadedBook book, const QString &name);
+    // The loaded document into the box, its book taken and its opening told.
+    void showDocument(const QString &path, LoadedText &document);
 
     QWidget *m_window;
     QPlainTextEdit *m_textBox;
