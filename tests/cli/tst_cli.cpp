@@ -74,6 +74,24 @@ QStringList processesMentioning(const QString &text)
     return found;
 }
 
+// The children of `parent` whose command line holds `text`. Only children:
+// a sanitizer's leak check clones a helper task that shows the same
+// command line for a moment.
+int childrenMentioning(qint64 parent, const QString &text)
+{
+    int count = 0;
+    for (const QString &found : processesMentioning(text)) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(found.section(u' ', 0, 0)));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("PPid:") && line.mid(5).trimmed().toLongLong() == parent)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // Whether a process catches SIGINT, SIGTERM and SIGHUP: once it does, those
 // signals ask it to stop instead of ending it outright.
 bool catchesStopSignals(qint64 pid)
@@ -1958,8 +1976,8 @@ void TestCli::jobsBoundTheBooksAtOnce()
     // The books' own runs, as the process table shows them while they work.
     int seen = 0;
     while (!process.waitForFinished(20)) {
-        const int now =
-            int(processesMentioning(u"veltrano-convert --wav -- "_s + m_work->path()).size());
+        const int now = childrenMentioning(process.processId(),
+                                           u"veltrano-convert --wav -- "_s + m_work->path());
         seen = std::max(seen, now);
     }
     QCOMPARE(process.exitCode(), 0);
