@@ -19,6 +19,8 @@ packages=(
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   # tests, screenshots and benchmarks
   xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time epubcheck
+  # bench/m4b.sh compares with the ffmpeg program
+  ffmpeg
   # a private session bus for the media controls' tests (gdbus is in libglib2.0-bin)
   dbus-daemon
   # the cluster test and bench/library.sh: a single-node Slurm (tests/cluster)
