@@ -817,6 +817,29 @@ QList<TagChapter> singleFileChapters(const ConversionRequest &request, const Spo
 
 } // namespace
 
+namespace {
+
+// What the reader sees of a stretch [from, to) of a piece's spoken text: the
+// header as spoken, the rest as the text shows it (before the rules).
+Subtitles::ShownText shownTextOf(const PositionMap &map, const QString &shown,
+                                 const PlannedFile &file)
+{
+    return [&map, &shown, &file](qsizetype from, qsizetype to) {
+        const qsizetype headerLength = file.header.size();
+        QString text =
+            from < headerLength ? file.header.mid(from, qMin(to, headerLength) - from) : QString();
+        if (to > headerLength) {
+            const qsizetype start =
+                map.shownPosition(file.spokenOffset + qMax(from, headerLength) - headerLength);
+            const qsizetype end = map.shownEnd(file.spokenOffset + to - headerLength);
+            text += shown.mid(start, end - start);
+        }
+        return text;
+    };
+}
+
+} // namespace
+
 Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 {
     const ConversionRequest &request = run.request;
@@ -859,21 +882,8 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     entry.engine = run.engine;
     entry.rulesHash = request.rules.hashOfRulesIn(
         QStringView(request.text).sliced(file.offset, file.length), request.rulesLanguage);
-    // What the reader sees of a stretch of the piece's spoken text: the
-    // header as spoken, the rest as the text shows it (before the rules).
     const qsizetype headerLength = file.header.size();
-    const Subtitles::ShownText shown = [&](qsizetype from, qsizetype to) {
-        QString text =
-            from < headerLength ? spokenText.mid(from, qMin(to, headerLength) - from) : QString();
-        if (to > headerLength) {
-            const PositionMap &map = run.spoken.map;
-            const qsizetype start =
-                map.shownPosition(file.spokenOffset + qMax(from, headerLength) - headerLength);
-            const qsizetype end = map.shownEnd(file.spokenOffset + to - headerLength);
-            text += request.text.mid(start, end - start);
-        }
-        return text;
-    };
+    const Subtitles::ShownText shown = shownTextOf(run.spoken.map, request.text, file);
     // A subtitle file fits its audio when both were made of the same
     // spoken text the same way, and it shows the same text.
     Manifest::Entry subtitleEntry = entry;
@@ -1415,18 +1425,7 @@ Result<void> ConversionDriver::writeBookSubtitles(Run &run, const BookTiming &ti
             i + 1 < run.plan.size() ? timing.pieceStarts[i + 1] : qMax(timing.samples, qint64(0));
         audio.samples = qMax<qint64>(0, end - timing.pieceStarts[i]);
         const qsizetype headerLength = file.header.size();
-        const Subtitles::ShownText shown = [&](qsizetype from, qsizetype to) {
-            QString text = from < headerLength
-                               ? (file.header.mid(from, qMin(to, headerLength) - from))
-                               : QString();
-            if (to > headerLength) {
-                const qsizetype start =
-                    map.shownPosition(file.spokenOffset + qMax(from, headerLength) - headerLength);
-                const qsizetype stop = map.shownEnd(file.spokenOffset + to - headerLength);
-                text += request.text.mid(start, stop - start);
-            }
-            return text;
-        };
+        const Subtitles::ShownText shown = shownTextOf(map, request.text, file);
         const qint64 offsetMs = timing.pieceStarts[i] * 1000 / timing.sampleRate;
         for (Cue cue : Subtitles::cues(audio, headerLength, shown)) {
             cue.startMs += offsetMs;
