@@ -62,6 +62,9 @@ Result<Document> readContainer(const QString &path, const QString &suffix, ReadB
 
 Result<Document> readAnyKind(const QString &path, ReadBudget &budget, Notes notes)
 {
+    // Before anything opens it: opening a named pipe can wait for ever.
+    if (Result<void> regular = checkRegularFile(path); !regular)
+        return Error{regular.error()};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return DocumentErrors::cannotOpen(path);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 
 namespace veltrano {
 
@@ -19,6 +20,22 @@ Error cannotOpenFile(const QString &path)
     // The framework's own words, which the window has always shown whatever
     // its language; veltrano-convert puts them in its run's language.
     return Error{QStringLiteral("Cannot open file %1").arg(path)};
+}
+
+Result<void> checkRegularFile(const QString &path)
+{
+    // The words the window says when such a path is handed to it.
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    if (S_ISDIR(info.st_mode))
+        return Error{QCoreApplication::translate("TextFile",
+                                                 "%1 is a folder, not a file; it was not opened.")
+                         .arg(path)};
+    return Error{QCoreApplication::translate("TextFile",
+                                             "%1 is not a regular file (it is a FIFO, a socket or "
+                                             "a device); it was not opened.")
+                     .arg(path)};
 }
 
 namespace {
@@ -200,6 +217,8 @@ QString decodeText(const QByteArray &bytes)
 
 Result<QString> loadTextFile(const QString &path, ReadBudget *budget)
 {
+    if (Result<void> regular = checkRegularFile(path); !regular)
+        return Error{regular.error()};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return cannotOpenFile(path);

@@ -28,6 +28,15 @@ inline constexpr qint64 MaxTextBytes = qint64(256) << 20;
 // error, and the budget says why.
 Result<QString> loadTextFile(const QString &path, ReadBudget *budget = nullptr);
 
+// Whether `path` may be opened and read as a file. A folder, a named pipe
+// (opening one waits until something writes to it, perhaps for ever), a
+// device (endless or empty) or a socket is refused, with a message in the
+// user's language. Looked at with stat(), without opening anything; a link
+// counts as what it points to. A path that is not there passes: opening it
+// says so, in the words the caller already shows. Every reader of a file the
+// user names (a book, a rules file, a cover) asks this first.
+Result<void> checkRegularFile(const QString &path);
+
 // That error, for any file that cannot be opened or read.
 Error cannotOpenFile(const QString &path);
 

@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/textfile.h"
 
+#include "documents/documentreader.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +27,9 @@ private slots:
     void decodes();
     void missingFileGivesExactMessage_data();
     void missingFileGivesExactMessage();
+    void notARegularFileRefused_data();
+    void notARegularFileRefused();
+    void linkToAFileIsRead();
     void largeFileLoadsQuickly();
     void tooLargeFileRefused();
     void looksBinary_data();
@@ -81,7 +93,6 @@ void TestTextFile::missingFileGivesExactMessage_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no such file.txt"));
-    QTest::newRow("folder") << m_dir.path();
     QTest::newRow("unreadable") << QStringLiteral("unreadable");
 }
 
@@ -97,6 +108,91 @@ void TestTextFile::missingFileGivesExactMessage()
     const Result<QString> text = loadTextFile(path);
     QVERIFY(!text.ok());
     QCOMPARE(text.error(), QStringLiteral("Cannot open file ") + path);
+}
+
+void TestTextFile::notARegularFileRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("folder");
+    // Opened, a FIFO without a writer would keep the read waiting for ever:
+    // that these come back at all shows it was not.
+    QTest::newRow("FIFO") << "fifo"
+                          << "llibre.txt" << false;
+    QTest::newRow("FIFO named as a book") << "fifo"
+                                          << "llibre.epub" << false;
+    QTest::newRow("link to a FIFO") << "link to fifo"
+                                    << "enllaç.txt" << false;
+    QTest::newRow("folder") << "folder"
+                            << "carpeta.txt" << true;
+    QTest::newRow("device") << "device"
+                            << "/dev/zero" << false;
+    QTest::newRow("empty device") << "device"
+                                  << "/dev/null" << false;
+    QTest::newRow("socket") << "socket"
+                            << "sòcol.txt" << false;
+}
+
+// A folder, a FIFO, a device or a socket is refused before it is opened, by
+// the text loader and by the reader of every kind of document (the window's
+// Open and veltrano-convert), with the message that says so.
+void TestTextFile::notARegularFileRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, fileName);
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = QDir::isAbsolutePath(fileName) ? fileName : dir.filePath(fileName);
+    const QByteArray native = QFile::encodeName(path);
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&socketFd] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == QLatin1String("link to fifo")) {
+        const QString target = dir.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        QVERIFY(QFile::link(target, path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(socketFd >= 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+        std::copy(native.cbegin(), native.cend(), address.sun_path);
+        QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    }
+    // The core's source texts: what an English interface shows.
+    const QString expected =
+        folder ? QStringLiteral("%1 is a folder, not a file; it was not opened.").arg(path)
+               : QStringLiteral("%1 is not a regular file (it is a FIFO, a socket or a device); it "
+                                "was not opened.")
+                     .arg(path);
+    const Result<void> check = checkRegularFile(path);
+    QVERIFY(!check);
+    QCOMPARE(check.error(), expected);
+    const Result<QString> text = loadTextFile(path);
+    QVERIFY(!text);
+    QCOMPARE(text.error(), expected);
+    const Result<Document> document = readDocument(path);
+    QVERIFY(!document);
+    QCOMPARE(document.error(), expected);
+}
+
+// A link counts as what it points to: a link to a text is that text.
+void TestTextFile::linkToAFileIsRead()
+{
+    const QString target = write("Bon dia.");
+    const QString link = m_dir.filePath(QStringLiteral("enllaç.txt"));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(checkRegularFile(link));
+    QCOMPARE(loadTextFile(link).value(), QStringLiteral("Bon dia."));
+    QCOMPARE(readDocument(link).value().text, QStringLiteral("Bon dia."));
 }
 
 void TestTextFile::largeFileLoadsQuickly()

@@ -353,6 +353,14 @@ Aniran a la paperera.</translation>
 <context>
     <name>TextFile</name>
     <message>
+        <source>%1 is a folder, not a file; it was not opened.</source>
+        <translation>%1 és una carpeta, no un fitxer; no s&apos;ha obert.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</source>
+        <translation>%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s&apos;ha obert.</translation>
+    </message>
+    <message>
         <source>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</source>
         <translation>El text %1 és massa gran: passa de %2 MB, més del que es pot convertir d&apos;una vegada amb la memòria d&apos;aquest ordinador.</translation>
     </message>

@@ -353,6 +353,14 @@ They will go to the trash.</translation>
 <context>
     <name>TextFile</name>
     <message>
+        <source>%1 is a folder, not a file; it was not opened.</source>
+        <translation>%1 is a folder, not a file; it was not opened.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</source>
+        <translation>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</translation>
+    </message>
+    <message>
         <source>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</source>
         <translation>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</translation>
     </message>

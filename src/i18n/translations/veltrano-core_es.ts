@@ -353,6 +353,14 @@ Irán a la papelera.</translation>
 <context>
     <name>TextFile</name>
     <message>
+        <source>%1 is a folder, not a file; it was not opened.</source>
+        <translation>%1 es una carpeta, no un fichero; no se ha abierto.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (it is a FIFO, a socket or a device); it was not opened.</source>
+        <translation>%1 no es un fichero normal (es un FIFO, un socket o un dispositivo); no se ha abierto.</translation>
+    </message>
+    <message>
         <source>The text %1 is too large: over %2 MB, more than can be converted at once with this computer&apos;s memory.</source>
         <translation>El texto %1 es demasiado grande: pasa de %2 MB, más de lo que se puede convertir de una vez con la memoria de este ordenador.</translation>
     </message>
