@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/foldername.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace veltrano {
 
@@ -72,6 +75,29 @@ bool isPlaceholderTitle(const QString &title)
         "^[^/\\\\]+\\.(docx?|odt|rtf|txt|pdf|html?|xhtml|epub|tex|dvi|ps|md|wpd|pages|"
         "indd|qxd|xml|fodt|sxw|dotx?|ott)$"));
     return printed.match(t).hasMatch() || fileName.match(t).hasMatch();
+}
+
+QString folderNameFromFileName(const QString &path)
+{
+    const QString base = QFileInfo(path).completeBaseName();
+    if (std::none_of(base.cbegin(), base.cend(),
+                     [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return base;
+    QString name;
+    name.reserve(base.size());
+    bool inControls = false;
+    for (const QChar c : base) {
+        if (c.category() == QChar::Other_Control) {
+            if (!inControls)
+                name += u' ';
+            inControls = true;
+            continue;
+        }
+        inControls = false;
+        name += c;
+    }
+    // A line feed at the end of the name must not leave a blank there.
+    return name.trimmed();
 }
 
 QString folderNameFromTitle(const QString &title)

@@ -19,6 +19,13 @@ inline constexpr qsizetype FolderNameMaxBytes = 150;
 // nothing usable is left; the caller then falls back to the file's name.
 QString folderNameFromTitle(const QString &title);
 
+// The name a file's own name gives its output folder when nothing else
+// names it: the name without folder and last extension ("novel.la.txt"
+// gives "novel.la"). A name with control characters in it (a line feed a
+// script put there) has each run of them made one blank and is trimmed;
+// any other name is kept as the user wrote it. Empty when nothing is left.
+QString folderNameFromFileName(const QString &path);
+
 // Whether a title is one a program gives a document nobody named: empty,
 // "Untitled" and its kin in the program's languages, "Microsoft Word -
 // x.docx", "Enscript Output", a bare file name with a document's extension,

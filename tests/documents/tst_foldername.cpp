@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace veltrano;
 
 class TestFolderName : public QObject
@@ -13,6 +15,8 @@ private slots:
     void fromTitle();
     void placeholderTitle_data();
     void placeholderTitle();
+    void fromFileName_data();
+    void fromFileName();
 };
 
 void TestFolderName::fromTitle_data()
@@ -97,6 +101,39 @@ void TestFolderName::placeholderTitle()
 {
     QFETCH(QString, title);
     QTEST(isPlaceholderTitle(title), "placeholder");
+}
+
+void TestFolderName::fromFileName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("last extension only") << "/llibres/novel.la.txt"
+                                         << "novel.la";
+    QTest::newRow("no extension") << "conte"
+                                  << "conte";
+    // Whatever the user chose is theirs, blanks and colons too.
+    QTest::newRow("kept as written") << "/tmp/ Diari: dia 1 .txt"
+                                     << " Diari: dia 1 ";
+    QTest::newRow("line feed") << "/tmp/el\nllibre.txt"
+                               << "el llibre";
+    QTest::newRow("a run of them") << "/tmp/el\r\n\tllibre.txt"
+                                   << "el llibre";
+    QTest::newRow("at the end") << "/tmp/llibre\n.txt"
+                                << "llibre";
+    QTest::newRow("C1 and DEL") << "/tmp/a\u0085b\x7f" "c.txt"
+                                << "a b c";
+    QTest::newRow("only control characters") << "/tmp/\n\t.txt"
+                                             << "";
+}
+
+void TestFolderName::fromFileName()
+{
+    QFETCH(QString, path);
+    const QString name = folderNameFromFileName(path);
+    QTEST(name, "expected");
+    QVERIFY(std::none_of(name.cbegin(), name.cend(),
+                         [](QChar c) { return c.category() == QChar::Other_Control; }));
 }
 
 QTEST_GUILESS_MAIN(TestFolderName)
