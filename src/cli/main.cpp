@@ -61,10 +61,13 @@ Result<LoadedText> readInput(const Options &options, const StopSignals &stop)
         // Any document: EPUB, ODT, DOCX, HTML, PDF or plain text.
         if (!options.fromStdin)
             return loadBook(options.input, interrupted, options.notes);
-        // Standard input is plain text, as it has always been.
+        // Standard input is plain text, as it has always been. A terminal or
+        // a pipe may keep the read waiting for ever: a stop signal then ends
+        // the run where it waits, nothing having been written yet.
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
             return Error{QCoreApplication::translate("VeltranoConvert", "Cannot open file -")};
+        const StopSignals::EndAtOnce endAtOnce;
         Result<QString> loaded = readText(in, QStringLiteral("-"));
         if (!loaded)
             return Error{loaded.error()};
@@ -128,6 +131,9 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
 Result<PronunciationRules> loadRules(const Options &options)
 {
     for (const QString &path : options.rulesFiles) {
+        // Looked at before it is opened: opening a named pipe waits for ever.
+        if (Result<void> regular = checkRegularFile(path); !regular)
+            return Error{regular.error()};
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return Error{

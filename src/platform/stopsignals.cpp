@@ -18,6 +18,8 @@ int s_pipe[2] = {-1, -1};
 // The first signal, set by the handler itself, so that work that does not
 // return to the event loop (loading a book) can see it.
 std::atomic<int> s_first{0};
+// How many EndAtOnce live: while any does, the handler ends the process.
+std::atomic<int> s_endAtOnce{0};
 static_assert(std::atomic<int>::is_always_lock_free,
               "a signal handler may only use a lock-free atomic");
 
@@ -26,6 +28,8 @@ void onSignal(int number)
     const int saved = errno;
     int none = 0;
     s_first.compare_exchange_strong(none, number);
+    if (s_endAtOnce.load() > 0)
+        ::_exit(StopSignals::exitCodeFor(number));
     const unsigned char byte = static_cast<unsigned char>(number);
     // A full pipe only loses a repeat of a signal already on its way.
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
@@ -61,6 +65,20 @@ StopSignals::StopSignals(const QList<int> &signalNumbers, QObject *parent) : QOb
         if (::sigaction(number, &action, nullptr) == 0)
             m_replaced.emplace_back(number, earlier);
     }
+}
+
+StopSignals::EndAtOnce::EndAtOnce()
+{
+    // Marked first, looked at second: a signal in between is seen by one of
+    // the two.
+    s_endAtOnce.fetch_add(1);
+    if (const int first = s_first.load(); first != 0)
+        ::_exit(exitCodeFor(first));
+}
+
+StopSignals::EndAtOnce::~EndAtOnce()
+{
+    s_endAtOnce.fetch_sub(1);
 }
 
 int StopSignals::firstSignal() const

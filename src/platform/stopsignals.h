@@ -31,6 +31,20 @@ public:
     // The usual exit code of a program ended by that signal: 128 + its number.
     static int exitCodeFor(int signalNumber) { return 128 + signalNumber; }
 
+    // While one of these lives, a stop signal ends the process at once with
+    // exitCodeFor() (and one that came before ends it as this is made). For
+    // a wait that may never end and has nothing to undo: reading standard
+    // input from a terminal or a pipe nobody closes, before anything is
+    // written. A blocked read() never comes back to be asked.
+    class EndAtOnce
+    {
+    public:
+        EndAtOnce();
+        ~EndAtOnce();
+        EndAtOnce(const EndAtOnce &) = delete;
+        EndAtOnce &operator=(const EndAtOnce &) = delete;
+    };
+
 signals:
     void received(int signalNumber);
 

@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using veltrano::StopSignals;
 
@@ -52,6 +54,8 @@ private slots:
     void cleanup();
     void earlierActions_data();
     void earlierActions();
+    void endAtOnce_data();
+    void endAtOnce();
 };
 
 void TestStopSignals::cleanup()
@@ -104,6 +108,64 @@ void TestStopSignals::earlierActions()
         QCOMPARE(::raise(number), 0);
         QCOMPARE(int(s_ownHandlerCalls), 1);
     }
+}
+
+void TestStopSignals::endAtOnce_data()
+{
+    QTest::addColumn<int>("number");
+    // Whether the signal comes before the wait begins (raised by the child
+    // itself) or during it (sent once the child says it waits).
+    QTest::addColumn<bool>("before");
+    QTest::newRow("SIGTERM while waiting") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT while waiting") << int(SIGINT) << false;
+    QTest::newRow("SIGHUP while waiting") << int(SIGHUP) << false;
+    QTest::newRow("SIGTERM before the wait") << int(SIGTERM) << true;
+}
+
+// A process blocked in read() of a pipe nobody writes to, under EndAtOnce,
+// ends with the signal's exit code; so does one whose signal came just
+// before it began to wait.
+void TestStopSignals::endAtOnce()
+{
+    QFETCH(int, number);
+    QFETCH(bool, before);
+    StopSignals stop({SIGINT, SIGTERM, SIGHUP});
+    int ready[2];
+    int never[2];
+    QCOMPARE(::pipe(ready), 0);
+    QCOMPARE(::pipe(never), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Only what is safe after fork(): no Qt from here on.
+        ::close(ready[0]);
+        ::close(never[1]);
+        if (before)
+            ::raise(number);
+        const StopSignals::EndAtOnce endAtOnce;
+        const char byte = 'r';
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &byte, 1);
+        char in;
+        [[maybe_unused]] const ssize_t read = ::read(never[0], &in, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(never[0]);
+    char byte = 0;
+    const ssize_t got = ::read(ready[0], &byte, 1);
+    if (before) {
+        // It ended before it could say it waits.
+        QCOMPARE(got, ssize_t(0));
+    } else {
+        QCOMPARE(got, ssize_t(1));
+        QCOMPARE(::kill(child, number), 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ::close(never[1]);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), StopSignals::exitCodeFor(number));
 }
 
 QTEST_GUILESS_MAIN(TestStopSignals)
