@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include "conversion/audioformat.h"
+#include "documents/foldername.h"
 #include "platform/settings.h"
 
 #include <QCommandLineParser>
@@ -11,6 +12,18 @@
 #include <QHash>
 
 namespace veltrano {
+
+namespace {
+
+// The folder name a book's file gives without --name: a line feed in the
+// file's name is no reason to refuse the book.
+QString nameOfFile(const QString &path)
+{
+    const QString name = folderNameFromFileName(path);
+    return name.isEmpty() ? QStringLiteral("sensenom") : name;
+}
+
+} // namespace
 
 Result<Options> parseOptions(const QStringList &arguments)
 {
@@ -197,19 +210,22 @@ Result<Options> parseOptions(const QStringList &arguments)
             "Speak nothing: once every piece of the book is in its folder (made by --part runs), "
             "write what needs the whole book (playlist, track totals, the one file); otherwise "
             "name the missing pieces and exit with code 5."));
-    parser.addOptions({nameOption,          wavOption,
-                       formatOption,        bitrateOption,
-                       noHeaderOption,      singleOption,
-                       subtitlesOption,     splitOption,
-                       notesOption,         outputOption,
-                       voiceOption,         rateOption,
-                       sentencePauseOption, paragraphPauseOption,
-                       chapterPauseOption,  headingPauseOption,
-                       noResumeOption,      replaceOption,
-                       rulesOption,         noDefaultRulesOption,
-                       listOption,          planOption,
-                       jobsOption,          partOption,
-                       finishOption});
+    // Every option, declared once: what takes a value is read from here for
+    // the books' own runs too.
+    const QList<QCommandLineOption> allOptions{nameOption,          wavOption,
+                                               formatOption,        bitrateOption,
+                                               noHeaderOption,      singleOption,
+                                               subtitlesOption,     splitOption,
+                                               notesOption,         outputOption,
+                                               voiceOption,         rateOption,
+                                               sentencePauseOption, paragraphPauseOption,
+                                               chapterPauseOption,  headingPauseOption,
+                                               noResumeOption,      replaceOption,
+                                               rulesOption,         noDefaultRulesOption,
+                                               listOption,          planOption,
+                                               jobsOption,          partOption,
+                                               finishOption};
+    parser.addOptions(allOptions);
     parser.addPositionalArgument(
         QStringLiteral("FILE..."),
         QCoreApplication::translate(
@@ -347,7 +363,7 @@ Result<Options> parseOptions(const QStringList &arguments)
             const QString base = parser.isSet(outputOption)
                                      ? QFileInfo(parser.value(outputOption)).absoluteFilePath()
                                      : info.absolutePath();
-            const QString folder = QDir(base).filePath(info.completeBaseName());
+            const QString folder = QDir(base).filePath(nameOfFile(path));
             if (folders.contains(folder))
                 return Error{QCoreApplication::translate(
                                  "VeltranoConvert",
@@ -360,16 +376,16 @@ Result<Options> parseOptions(const QStringList &arguments)
     options.inputs = positional;
     // Each book's run gets the options as given: one --name=value per value
     // keeps a value that starts with "-" a value.
-    const QStringList valued{
-        nameOption.names().constFirst(),          splitOption.names().constFirst(),
-        notesOption.names().constFirst(),         outputOption.names().constFirst(),
-        voiceOption.names().constFirst(),         rateOption.names().constFirst(),
-        sentencePauseOption.names().constFirst(), paragraphPauseOption.names().constFirst(),
-        chapterPauseOption.names().constFirst(),  headingPauseOption.names().constFirst(),
-        rulesOption.names().constFirst(),         partOption.names().constFirst()};
+    QStringList valued;
+    for (const QCommandLineOption &option : allOptions) {
+        if (!option.valueName().isEmpty())
+            valued.append(option.names());
+    }
+    // Relative paths are the caller's, whatever folder a run starts in.
+    const QStringList paths = outputOption.names() + rulesOption.names();
     QStringList seen;
     for (const QString &name : parser.optionNames()) {
-        if (seen.contains(name) || name == jobsOption.names().constFirst())
+        if (seen.contains(name) || jobsOption.names().contains(name))
             continue;
         seen.append(name);
         if (!valued.contains(name)) {
@@ -377,9 +393,7 @@ Result<Options> parseOptions(const QStringList &arguments)
             continue;
         }
         for (QString value : parser.values(name)) {
-            // Relative paths are the caller's, whatever folder a run starts in.
-            if (name == outputOption.names().constFirst() ||
-                name == rulesOption.names().constFirst())
+            if (paths.contains(name))
                 value = QFileInfo(value).absoluteFilePath();
             options.bookArguments.append(QStringLiteral("--") + name + u'=' + value);
         }
@@ -391,7 +405,7 @@ Result<Options> parseOptions(const QStringList &arguments)
     options.nameGiven = parser.isSet(nameOption);
     options.name = parser.isSet(nameOption) ? parser.value(nameOption)
                    : options.fromStdin      ? QStringLiteral("sensenom")
-                                            : inputInfo.completeBaseName();
+                                            : nameOfFile(options.input);
     options.baseFolder = parser.isSet(outputOption)
                              ? QFileInfo(parser.value(outputOption)).absoluteFilePath()
                          : options.fromStdin ? QDir::currentPath()

@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -26,7 +28,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -190,6 +194,14 @@ private slots:
     void twoPartsAtOnceThenFinish();
     void anotherInstallSpeaksAgain_data();
     void anotherInstallSpeaksAgain();
+    void everyValuedOptionHasARow();
+    void everyOptionReachesEveryBook_data();
+    void everyOptionReachesEveryBook();
+    void notARegularFileRefused_data();
+    void notARegularFileRefused();
+    void stopSignalWhileWaitingForInput_data();
+    void stopSignalWhileWaitingForInput();
+    void controlCharactersInTheFileName();
 
 private:
     // Runs in English unless `locale` gives other locale variables
@@ -431,11 +443,12 @@ void TestCli::notATextRefused_data()
         "characters); nothing was converted.");
     QTest::newRow("a program") << "/bin/ls" << notText.arg(u"/bin/ls"_s);
     QTest::newRow("NUL in a text") << "nul.txt" << notText.arg(u"nul.txt"_s);
-    // Endless input is not read to the end of memory.
-    QTest::newRow("/dev/zero")
-        << "/dev/zero"
-        << QStringLiteral("veltrano-convert: The text /dev/zero is too large: over 256 MB, more "
-                          "than can be converted at once with this computer's memory.");
+    // Endless input is not read at all: a device is no file.
+    QTest::newRow("/dev/zero") << "/dev/zero"
+                               << QStringLiteral(
+                                      "veltrano-convert: /dev/zero is not a regular file "
+                                      "(it is a FIFO, a socket or a device); it was not "
+                                      "opened.");
 }
 
 void TestCli::notATextRefused()
@@ -2122,6 +2135,332 @@ void TestCli::anotherInstallSpeaksAgain()
     QCOMPARE(run({u"--wav"_s, input}).exitCode, 0);
     QVERIFY(inode(u"llibre0001.wav"_s) != one);
     QCOMPARE(inode(u"llibre0002.wav"_s), two);
+}
+
+namespace {
+
+// An option that takes a value, in a run of two books.
+struct BookOption
+{
+    // Reaches: each book's folder is the one a run of that book alone
+    // with the option makes, and another than without it. Refused: what
+    // names one book's folder or share cannot go to several. Batch: the run
+    // of several books uses it itself.
+    enum class Kind { Reaches, Refused, Batch };
+    const char *name;
+    QString value;
+    // Given to every run of the row, with the option and without it.
+    QStringList common;
+    // "html": two chapters, a footnote; "txt": headings of plain text.
+    const char *book;
+    Kind kind;
+};
+
+QList<BookOption> bookOptions()
+{
+    using K = BookOption::Kind;
+    const QStringList wav{u"--wav"_s};
+    return {
+        {"name", u"nom"_s, wav, "html", K::Refused},
+        {"part", u"1/2"_s, wav, "html", K::Refused},
+        {"jobs", u"1"_s, wav, "html", K::Batch},
+        {"format", u"m4b"_s, {}, "html", K::Reaches},
+        {"bitrate", u"24"_s, {u"--format"_s, u"m4b"_s}, "html", K::Reaches},
+        {"subtitles", u"srt,lrc"_s, wav, "html", K::Reaches},
+        {"split", u"chapters"_s, wav, "html", K::Reaches},
+        {"notes", u"skip"_s, wav, "html", K::Reaches},
+        // Relative, as a user types it: the books' runs find it all the same.
+        {"output-dir", u"sortida"_s, wav, "html", K::Reaches},
+        {"voice", u"es"_s, wav, "html", K::Reaches},
+        {"rate", u"6"_s, wav, "html", K::Reaches},
+        {"sentence-pause", u"700"_s, wav, "html", K::Reaches},
+        {"paragraph-pause", u"700"_s, wav, "html", K::Reaches},
+        {"chapter-pause", u"700"_s, wav, "html", K::Reaches},
+        {"heading-pause", u"700"_s, wav, "txt", K::Reaches},
+        {"rules", u"regles.tsv"_s, wav, "html", K::Reaches},
+    };
+}
+
+// What the runs left in `root`: every file by its path there and its size,
+// and what each folder's manifest says of the files it lists (not where
+// the book came from, which differs from root to root).
+QStringList folderContents(const QString &root)
+{
+    QStringList lines;
+    const QDir top(root);
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const QString path = top.relativeFilePath(info.filePath());
+        if (info.fileName() == QLatin1String(".veltrano-lock"))
+            continue;
+        if (info.fileName() != QLatin1String(".veltrano-manifest")) {
+            lines.append(path + u' ' + QString::number(info.size()));
+            continue;
+        }
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(info.filePath()));
+        const QJsonArray files =
+            QJsonDocument::fromJson(file.readAll()).object().value(u"files"_s).toArray();
+        lines.append(path + u' ' +
+                     QString::fromUtf8(QJsonDocument(files).toJson(QJsonDocument::Compact)));
+    }
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+// The table below holds every option that takes a value, as --help lists
+// them: one added later gets its row.
+void TestCli::everyValuedOptionHasARow()
+{
+    const Run help = run({u"--help"_s});
+    QCOMPARE(help.exitCode, 0);
+    QStringList listed;
+    static const QRegularExpression valued(QStringLiteral("^\\s+--([a-z-]+) <[^>]+>"));
+    for (const QString &line : help.out.split(u'\n')) {
+        if (const QRegularExpressionMatch match = valued.match(line); match.hasMatch())
+            listed.append(match.captured(1));
+    }
+    QVERIFY2(listed.size() > 10, qPrintable(help.out));
+    QStringList rows;
+    for (const BookOption &option : bookOptions())
+        rows.append(QString::fromLatin1(option.name));
+    listed.sort();
+    rows.sort();
+    QCOMPARE(rows, listed);
+}
+
+void TestCli::everyOptionReachesEveryBook_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<BookOption> options = bookOptions();
+    for (int i = 0; i < options.size(); ++i)
+        QTest::newRow(options[i].name) << i;
+}
+
+// Every option that takes a value, given in a run of two books: each book is
+// converted with it, as it would be alone.
+void TestCli::everyOptionReachesEveryBook()
+{
+    QFETCH(int, index);
+    const BookOption option = bookOptions().at(index);
+    const QString suffix = QString::fromLatin1(option.book);
+    const QByteArray html =
+        "<html><body><h1>Capítol u</h1><p>Bon dia. Com estàs?</p><p>Molt bé.<a "
+        "role=\"doc-noteref\" href=\"#n\">1</a></p><aside role=\"doc-footnote\" id=\"n\">La "
+        "nota.</aside><h1>Capítol dos</h1><p>Adéu. Fins demà.</p></body></html>";
+    const QByteArray text = "Capítol u\nBon dia. Com estàs?\nMolt bé.\n\nCapítol dos\nAdéu.\n";
+    // A folder for each way of running: both books at once, each alone, and
+    // both without the option.
+    const auto makeRoot = [&](const QString &name) {
+        const QString root = m_work->filePath(name);
+        if (!QDir().mkpath(root))
+            qFatal("cannot make %s", qPrintable(root));
+        for (const QString &book : {u"a"_s, u"b"_s}) {
+            QFile file(QDir(root).filePath(book + u'.' + suffix));
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(suffix == QLatin1String("html") ? html : text) < 0)
+                qFatal("cannot write a book");
+        }
+        // --output-dir names a folder that is there.
+        if (!QDir(root).mkdir(u"sortida"_s))
+            qFatal("cannot make the output folder");
+        QFile rules(QDir(root).filePath(u"regles.tsv"_s));
+        if (!rules.open(QIODevice::WriteOnly) || rules.write("dia\tnit\n") < 0)
+            qFatal("cannot write the rules");
+        return root;
+    };
+    const QStringList books{u"a."_s + suffix, u"b."_s + suffix};
+    const QStringList given{u"--"_s + QString::fromLatin1(option.name), option.value};
+
+    const QString together = makeRoot(u"together"_s);
+    const Run both = run(option.common + given + books, QByteArray(), together);
+    if (option.kind == BookOption::Kind::Refused) {
+        QCOMPARE(both.exitCode, 1);
+        QCOMPARE(both.err.trimmed(),
+                 u"veltrano-convert: --%1 takes a single book, not several."_s.arg(
+                     QString::fromLatin1(option.name)));
+        QCOMPARE(folderContents(together), folderContents(makeRoot(u"untouched"_s)));
+        return;
+    }
+    QVERIFY2(both.exitCode == 0, qPrintable(both.err));
+
+    const QString alone = makeRoot(u"alone"_s);
+    for (const QString &book : books) {
+        // The batch's own option is not a book's.
+        const QStringList own = option.kind == BookOption::Kind::Batch ? QStringList() : given;
+        const Run one = run(option.common + own + QStringList{book}, QByteArray(), alone);
+        QVERIFY2(one.exitCode == 0, qPrintable(one.err));
+    }
+    const QStringList made = folderContents(together);
+    QCOMPARE(made, folderContents(alone));
+    if (option.kind == BookOption::Kind::Batch)
+        return;
+
+    // The option changed what each book got.
+    const QString without = makeRoot(u"without"_s);
+    const Run plain = run(option.common + books, QByteArray(), without);
+    QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
+    const QStringList plainMade = folderContents(without);
+    for (const char *book : {"a", "b"}) {
+        const QRegularExpression inItsFolder(u"(^|/)%1/"_s.arg(QLatin1String(book)));
+        QVERIFY2(made.filter(inItsFolder) != plainMade.filter(inItsFolder),
+                 qPrintable(made.filter(inItsFolder).join(u'\n')));
+    }
+}
+
+void TestCli::notARegularFileRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Where the path goes: "book", "rules" or "books" (one of two).
+    QTest::addColumn<QString>("as");
+    QTest::addColumn<QStringList>("locale");
+    QTest::addColumn<QString>("message");
+    const QString other = u"%1 is not a regular file (it is a FIFO, a socket or a device); it was "
+                          "not opened."_s;
+    const QString folder = u"%1 is a folder, not a file; it was not opened."_s;
+    for (const char *as : {"book", "rules"}) {
+        QTest::addRow("FIFO as %s", as) << "fifo" << as << QStringList() << other;
+        QTest::addRow("folder as %s", as) << "folder" << as << QStringList() << folder;
+        QTest::addRow("device as %s", as) << "device" << as << QStringList() << other;
+        QTest::addRow("socket as %s", as) << "socket" << as << QStringList() << other;
+    }
+    QTest::newRow("FIFO among books") << "fifo"
+                                      << "books" << QStringList() << other;
+    QTest::newRow("FIFO, Catalan")
+        << "fifo"
+        << "book" << QStringList{u"LANG=ca_ES.UTF-8"_s}
+        << u"%1 no és un fitxer normal (és un FIFO, un sòcol o un dispositiu); no s'ha obert."_s;
+    QTest::newRow("folder as rules, Spanish")
+        << "folder"
+        << "rules" << QStringList{u"LANG=es_ES.UTF-8"_s}
+        << u"%1 es una carpeta, no un fichero; no se ha abierto."_s;
+}
+
+// A path that is no regular file is refused before it is opened, whatever
+// option it is given to: opening a FIFO waits for a writer for ever, a
+// device reads without end.
+void TestCli::notARegularFileRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, as);
+    QFETCH(QStringList, locale);
+    QFETCH(QString, message);
+    QString path = m_work->filePath(u"especial.txt"_s);
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&socketFd] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("device")) {
+        path = u"/dev/zero"_s;
+    } else {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(socketFd >= 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+        std::copy(native.cbegin(), native.cend(), address.sun_path);
+        QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    }
+    const QString book = writeText(u"llibre.txt"_s, catalanText(300));
+    const QStringList before =
+        QDir(m_work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (as == QLatin1String("books")) {
+        const Run result = run({u"--wav"_s, path, book}, QByteArray(), QString(), locale);
+        QCOMPARE(result.exitCode, 2);
+        // The book's messages, after its name.
+        QVERIFY2(result.err.contains(QFileInfo(path).fileName() + u": veltrano-convert: "_s +
+                                     message.arg(path)),
+                 qPrintable(result.err));
+        // The other book is converted all the same.
+        QCOMPARE(entries(u"llibre"_s), (QStringList{u"llibre.m3u8"_s, u"llibre0001.wav"_s}));
+        return;
+    }
+    for (const QString &action : {u"--plan"_s, u"--wav"_s}) {
+        const QStringList arguments = as == QLatin1String("book")
+                                          ? QStringList{action, path}
+                                          : QStringList{action, u"--rules"_s, path, book};
+        const Run result = run(arguments, QByteArray(), QString(), locale);
+        QCOMPARE(result.exitCode, as == QLatin1String("book") ? 2 : 1);
+        QCOMPARE(result.err.trimmed(), u"veltrano-convert: "_s + message.arg(path));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+}
+
+void TestCli::stopSignalWhileWaitingForInput_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("signalNumber");
+    const std::pair<const char *, int> stops[] = {
+        {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const char *action : {"--plan", "--wav"}) {
+        for (const auto &[name, number] : stops)
+            QTest::addRow("%s, %s", action, name) << action << number;
+    }
+}
+
+// Standard input from a pipe nobody closes: a stop signal ends the run
+// where it waits, with the signal's exit code, and nothing is made.
+void TestCli::stopSignalWhileWaitingForInput()
+{
+    QFETCH(QString, action);
+    QFETCH(int, signalNumber);
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setWorkingDirectory(m_work->path());
+    process.start(m_program, {action, u"-"_s});
+    QVERIFY(process.waitForStarted());
+    // Some text, and the pipe kept open: the run waits for the rest.
+    process.write("Bon dia. ");
+    QVERIFY(process.waitForBytesWritten());
+    const qint64 pid = process.processId();
+    // Blocked in reading the pipe, stop signals caught, as the process
+    // table shows it.
+    const auto waitsOnThePipe = [pid] {
+        QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+        return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("pipe_read");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(catchesStopSignals(pid) && waitsOnThePipe(), 30000);
+    ::kill(pid_t(pid), signalNumber);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signalNumber);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+// A line feed in a book's file name: its folder is named without it. Given
+// in --name, the same is refused.
+void TestCli::controlCharactersInTheFileName()
+{
+    const QString book = writeText(u"el\nllibre.txt"_s, catalanText(300));
+    const Run converted = run({u"--wav"_s, book});
+    QVERIFY2(converted.exitCode == 0, qPrintable(converted.err));
+    QCOMPARE(entries(u"el llibre"_s), (QStringList{u"el llibre.m3u8"_s, u"el llibre0001.wav"_s}));
+
+    const Run plan = run({u"--plan"_s, book});
+    QVERIFY2(plan.exitCode == 0, qPrintable(plan.err));
+    QCOMPARE(plan.out.section(u'\t', 0, 0), m_work->filePath(u"el llibre/el llibre0001.mp3"_s));
+
+    for (const QString &action : {u"--plan"_s, u"--wav"_s}) {
+        const Run refused = run({action, u"--name"_s, u"el\nnom"_s, book});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err.trimmed(),
+                 u"veltrano-convert: The name of the voice files cannot contain control "
+                 "characters (line feeds, tabs...). No file has been written."_s);
+        QVERIFY(!QFileInfo::exists(m_work->filePath(u"el\nnom"_s)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

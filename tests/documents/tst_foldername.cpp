@@ -121,7 +121,8 @@ void TestFolderName::fromFileName_data()
                                    << "el llibre";
     QTest::newRow("at the end") << "/tmp/llibre\n.txt"
                                 << "llibre";
-    QTest::newRow("C1 and DEL") << "/tmp/a\u0085b\x7f" "c.txt"
+    QTest::newRow("C1 and DEL") << "/tmp/a\u0085b\x7f"
+                                   "c.txt"
                                 << "a b c";
     QTest::newRow("only control characters") << "/tmp/\n\t.txt"
                                              << "";
