@@ -23,6 +23,7 @@ private slots:
     void leftToTheVoice_data();
     void leftToTheVoice();
     void positionsFollowTheShownText();
+    void afterThePronunciationRules();
 
 private:
     static void addTextColumns();
@@ -357,6 +358,40 @@ void TestTextNormaliser::positionsFollowTheShownText()
              shown.indexOf(u"12 km"));
     QCOMPARE(spoken.map.shownEnd(spoken.text.indexOf(u"trenta") + 6), shown.indexOf(u"10:30") + 5);
     QCOMPARE(spoken.map.spokenPosition(shown.indexOf(u"2n")), spoken.text.indexOf(u"segon"));
+}
+
+void TestTextNormaliser::afterThePronunciationRules()
+{
+    // The user's rule for "1r" wins; a figure a rule put in is left to the
+    // rule; the rest is said in words, and the map leads every spoken word
+    // back to the shown text through both.
+    PronunciationRules rules;
+    rules.addText(u"Sr.\tsenyor\n1r\tu erre\nconte\tconte 3 h\n", QStringLiteral("test"));
+    QVERIFY(rules.problems().isEmpty());
+    const QString shown =
+        QStringLiteral("El Sr. Puig viu al 2n pis des del 15/04/1923; un conte, i el 1r de 12 km.");
+    const SpokenText spoken = TextNormaliser::applyAfter(rules.apply(shown, u"ca"), u"ca");
+    QCOMPARE(
+        spoken.text,
+        QStringLiteral("El senyor Puig viu al segon pis des del quinze d'abril de mil nou-cents "
+                       "vint-i-tres; un conte 3 h, i el u erre de dotze quilòmetres."));
+    for (const QString &word :
+         {QStringLiteral("Puig"), QStringLiteral("pis"), QStringLiteral("; un"),
+          QStringLiteral(", i el"), QStringLiteral("de 12")}) {
+        const qsizetype at = shown.indexOf(word);
+        QCOMPARE(spoken.map.shownPosition(spoken.map.spokenPosition(at)), at);
+        QCOMPARE(QStringView(spoken.text).mid(spoken.map.spokenPosition(at), 2),
+                 QStringView(word).left(2));
+    }
+    QCOMPARE(spoken.map.shownPosition(spoken.text.indexOf(u"dotze")), shown.indexOf(u"12 km"));
+    QCOMPARE(spoken.map.shownPosition(spoken.text.indexOf(u"quinze")), shown.indexOf(u"15/04"));
+    QCOMPARE(spoken.map.shownPosition(spoken.text.indexOf(u"u erre")), shown.indexOf(u"1r"));
+    QCOMPARE(spoken.map.shownEnd(spoken.text.indexOf(u"segon") + 5), shown.indexOf(u"2n") + 2);
+    // Nothing to say in words: the rules' text and map as they were.
+    const SpokenText plain = rules.apply(u"El Sr. Puig.", u"ca");
+    const SpokenText unchanged = TextNormaliser::applyAfter(plain, u"ca");
+    QCOMPARE(unchanged.text, plain.text);
+    QCOMPARE(unchanged.map, plain.map);
 }
 
 QTEST_APPLESS_MAIN(TestTextNormaliser)
