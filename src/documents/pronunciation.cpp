@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/pronunciation.h"
 
+#include "documents/textnormaliser.h"
+
 #include "platform/systemerror.h"
 
 #include <QCoreApplication>
@@ -367,7 +369,8 @@ SpokenText PronunciationRules::apply(QStringView text, QStringView language) con
         edits = std::move(merged);
     }
     spoken.map = PositionMap(std::move(edits));
-    return spoken;
+    // Then figures, dates and symbols in words, where no rule said otherwise.
+    return TextNormaliser::applyAfter(std::move(spoken), language);
 }
 
 QString PronunciationRules::userFile()

@@ -113,7 +113,8 @@ public:
 
     // The text as spoken in `language` ("ca", "es-419", "en-gb": only the
     // part before the "-" counts): the rules without a language and those
-    // of that language apply.
+    // of that language apply, and then, on what they left as it was, the
+    // figures, dates and symbols are said in words (TextNormaliser).
     SpokenText apply(QStringView text, QStringView language) const;
     // SHA-256 (hex) of the rules of `language` that find something in
     // `text`, in order: what a piece's sound owes to the rules in force, so

@@ -49,6 +49,26 @@ bool isLanguage(const QString &language, const char *code)
     return language == c || language.startsWith(c + QLatin1Char('-'));
 }
 
+bool endsSentence(QChar c);
+bool closesSentence(QChar c);
+
+// Whether the part of `text` ends where a reader pauses: at a sentence's end,
+// a line break, or the end of the text (a piece ends with its pause too).
+bool endsPart(QStringView text, const TextSpan &part)
+{
+    qsizetype end = part.position + part.length;
+    if (end >= text.size())
+        return true;
+    while (end > part.position && text.at(end - 1).isSpace()) {
+        if (text.at(end - 1) == QLatin1Char('\n'))
+            return true;
+        --end;
+    }
+    while (end > part.position && closesSentence(text.at(end - 1)))
+        --end;
+    return end > part.position && endsSentence(text.at(end - 1));
+}
+
 bool writeSamples(Current &current, const short *samples, int count)
 {
     if (count <= 0)
@@ -205,8 +225,13 @@ SpeechEngine::Outcome EspeakEngine::speak(const QString &text, AudioSink &sink,
         current.partText.replace(QChar(0), QLatin1Char(' '));
         current.partSamples = 0;
         const QByteArray utf8 = current.partText.toUtf8();
-        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8, nullptr, nullptr);
+        // Each sentence is a call of its own, and eSpeak leaves out the pause
+        // at the end of what it is given unless asked: without it sentences
+        // run into each other. A part cut for length inside a sentence goes
+        // on without one.
+        const int flags = espeakCHARS_UTF8 | (endsPart(text, part) ? espeakENDPAUSE : 0);
+        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, flags, nullptr,
+                     nullptr);
     }
     t_current = nullptr;
     outcome.samples = current.samples;

@@ -36,7 +36,8 @@ PausesDialog::PausesDialog(QWidget *parent)
     setWindowTitle(tr("Pauses"));
     auto *layout = new QVBoxLayout(this);
     auto *intro = new QLabel(tr("Silenci afegit abans de cada frase, en mil·lisegons, segons "
-                                "el que la separa de l'anterior. 0 no n'afegeix."),
+                                "el que la separa de l'anterior, a més de la pausa pròpia de "
+                                "la veu després de cada frase. 0 no n'afegeix."),
                              this);
     intro->setWordWrap(true);
     layout->addWidget(intro);

@@ -838,6 +838,103 @@ private slots:
         QVERIFY(qAbs(paused->samples - plain->samples - added) <= 25 * ms * kinds.size());
     }
 
+    // A breath after every sentence, from the engine itself, with no pause
+    // settings: N sentences of one paragraph give N - 1 quiet stretches of
+    // at least 200 ms, each where the next sentence starts, and the text
+    // ends with one too. Rows: engine and text.
+    void breathAfterEverySentence_data()
+    {
+        QTest::addColumn<QString>("voicePrefix");
+        QTest::addColumn<QString>("text");
+        const QString six =
+            QStringLiteral("La casa era gran. El jardí també. Hi vivia una família. Tenien un gos. "
+                           "El gos es deia Rufus. Tothom se l'estimava.");
+        const QString shortOnes = QStringLiteral("Sí. No. Potser. Ara.");
+        for (const auto &[engine, prefix] : {std::pair{"eSpeak NG", QString()},
+                                             std::pair{"Festival", QStringLiteral("festival/")}}) {
+            QTest::addRow("%s, six sentences", engine) << prefix << six;
+            QTest::addRow("%s, four short ones", engine) << prefix << shortOnes;
+            QTest::addRow("%s, quoted question", engine)
+                << prefix << QStringLiteral("«Què farem?» Ningú no ho sabia. Va ploure.");
+        }
+    }
+    void breathAfterEverySentence()
+    {
+        QFETCH(QString, voicePrefix);
+        QFETCH(QString, text);
+        QString voiceId = firstVoice().id;
+        if (!voicePrefix.isEmpty()) {
+            const QList<VoiceToken> voices = installedVoices().valueOr({});
+            const auto festival = std::find_if(voices.begin(), voices.end(), [&](const auto &v) {
+                return v.id.startsWith(voicePrefix);
+            });
+            if (festival == voices.end())
+                QSKIP("Festival is not installed");
+            voiceId = festival->id;
+        }
+        SpeakToFileJob job(m_dir.filePath(QStringLiteral("breath.wav")), text, voiceId, 0);
+        job.setPauses({0, 0, 0, 0}, {});
+        const Result<RenderedAudio> audio = job.run();
+        QVERIFY2(audio, qPrintable(audio.error()));
+        const std::vector<int16_t> samples = readSamples(audio->path);
+        QVERIFY(!samples.empty());
+        const qint64 rate = audio->sampleRate;
+        // Quiet as a listener hears it: 10 ms windows whose loudest sample is
+        // 26 dB under the loudest of the file (Festival's voice breathes
+        // softly between sentences rather than falling to zero).
+        const int loudest = peakOf(samples, 0, qint64(samples.size()));
+        const int floor = std::max(200, loudest / 20);
+        const qint64 window = rate / 100;
+        const auto quietAt = [&](qint64 w) { return peakOf(samples, w, w + window) < floor; };
+        QList<std::pair<qint64, qint64>> quiet;
+        qint64 runStart = -1;
+        for (qint64 w = 0; w <= qint64(samples.size()); w += window) {
+            const bool still = w < qint64(samples.size()) && quietAt(w);
+            if (still && runStart < 0)
+                runStart = w;
+            if (!still && runStart >= 0) {
+                if (std::min(w, qint64(samples.size())) - runStart >= rate / 5)
+                    quiet.append({runStart, std::min(w, qint64(samples.size()))});
+                runStart = -1;
+            }
+        }
+        // The stretches between the first sound and the last.
+        qint64 firstSound = 0;
+        while (firstSound < qint64(samples.size()) && quietAt(firstSound))
+            firstSound += window;
+        qint64 lastSound = qint64(samples.size());
+        while (lastSound > firstSound && quietAt(lastSound - window))
+            lastSound -= window;
+        QList<std::pair<qint64, qint64>> inner;
+        for (const auto &run : quiet) {
+            if (run.first > firstSound && run.second < lastSound)
+                inner.append(run);
+        }
+        const QString seen = [&] {
+            QStringList runs;
+            for (const auto &run : quiet)
+                runs << QStringLiteral("%1-%2 ms")
+                            .arg(run.first * 1000 / rate)
+                            .arg(run.second * 1000 / rate);
+            return runs.join(QStringLiteral(", "));
+        }();
+        QVERIFY2(inner.size() == audio->sentences.size() - 1, qPrintable(seen));
+        // Each is where a sentence starts (its mark lies in the stretch or
+        // at its end, where the voice comes back).
+        for (qsizetype i = 1; i < audio->sentences.size(); ++i) {
+            const qint64 at = audio->sentences[i].sample;
+            const auto &run = inner[i - 1];
+            QVERIFY2(at >= run.first - window && at <= run.second + rate / 20,
+                     qPrintable(QStringLiteral("sentence %1 at %2 ms; quiet: %3")
+                                    .arg(i)
+                                    .arg(at * 1000 / rate)
+                                    .arg(seen)));
+        }
+        // The end of the text has its pause too, so the next piece (or the
+        // next book) does not start on the last word.
+        QVERIFY2(qint64(samples.size()) - lastSound >= rate / 5, qPrintable(seen));
+    }
+
     void pauseKinds_data()
     {
         QTest::addColumn<QString>("text");

@@ -134,8 +134,11 @@ void TestPronunciationDialog::savesAndReloads()
     const PronunciationRules loaded = PronunciationRules::standard({}, false);
     QCOMPARE(loaded.problems(), QStringList());
     QCOMPARE(loaded.rules(), dialog.rules());
+    // The Spanish rule is not the Catalan text's: there "10h" is said in
+    // words as any figure with a unit is; in Spanish the user's rule wins.
     QCOMPARE(loaded.apply(u"10h, 3 KM, 3 km, pàg. 4", u"ca").text,
-             u"10h, 3 KM, 3 quilòmetres, pàgina 4"_s);
+             u"deu hores, 3 KM, 3 quilòmetres, pàgina 4"_s);
+    QCOMPARE(loaded.apply(u"10h", u"es").text, u"10 hores"_s);
 }
 
 void TestPronunciationDialog::speaksTheSelectedReplacement()

@@ -507,8 +507,8 @@ Folder: %2</translation>
         <translation>Pauses</translation>
     </message>
     <message>
-        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</source>
-        <translation>Silence added before each sentence, in milliseconds, by what parts it from the one before. 0 adds none.</translation>
+        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior, a més de la pausa pròpia de la veu després de cada frase. 0 no n&apos;afegeix.</source>
+        <translation>Silence added before each sentence, in milliseconds, by what parts it from the one before, on top of the voice&apos;s own pause after every sentence. 0 adds none.</translation>
     </message>
     <message>
         <source>Entre &amp;frases d&apos;un paràgraf:</source>

@@ -508,8 +508,8 @@ Carpeta: %2</translation>
         <translation>Pausas</translation>
     </message>
     <message>
-        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior. 0 no n&apos;afegeix.</source>
-        <translation>Silencio añadido antes de cada frase, en milisegundos, según lo que la separa de la anterior. 0 no añade nada.</translation>
+        <source>Silenci afegit abans de cada frase, en mil·lisegons, segons el que la separa de l&apos;anterior, a més de la pausa pròpia de la veu després de cada frase. 0 no n&apos;afegeix.</source>
+        <translation>Silencio añadido antes de cada frase, en milisegundos, según lo que la separa de la anterior, además de la pausa propia de la voz después de cada frase. 0 no añade nada.</translation>
     </message>
     <message>
         <source>Entre &amp;frases d&apos;un paràgraf:</source>
