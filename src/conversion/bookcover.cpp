@@ -22,6 +22,14 @@ CoverPicture leftOut(const QByteArray &data, const QString &why)
     return {};
 }
 
+// Why the reader could not read the picture, when it says.
+QString unreadable(const QImageReader &reader)
+{
+    return reader.error() == QImageReader::UnknownError
+               ? QStringLiteral("it cannot be read")
+               : QStringLiteral("it cannot be read (%1)").arg(reader.errorString());
+}
+
 bool hasTransparency(const QImage &image)
 {
     if (!image.hasAlphaChannel())
@@ -63,7 +71,7 @@ CoverPicture fitted(const QByteArray &data)
         return leftOut(data, QStringLiteral("it is no picture this program can read"));
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
-        return leftOut(data, QStringLiteral("it cannot be read (%1)").arg(reader.errorString()));
+        return leftOut(data, unreadable(reader));
     // A drawing has no pixels of its own: it is drawn at the size it is stored at.
     const bool drawing = format == "svg" || format == "svgz";
     if (!drawing && qint64(size.width()) * size.height() > MaxCoverPixels)
@@ -77,7 +85,7 @@ CoverPicture fitted(const QByteArray &data)
     const bool turned = reader.transformation() != QImageIOHandler::TransformationNone;
     QImage image = reader.read();
     if (image.isNull())
-        return leftOut(data, QStringLiteral("it cannot be read (%1)").arg(reader.errorString()));
+        return leftOut(data, unreadable(reader));
     const bool keepsAsItIs =
         (format == "jpeg" || format == "png") && !scaled && !turned && data.size() <= MaxCoverBytes;
     if (keepsAsItIs) {

@@ -908,7 +908,9 @@ void TestBookFormats::unreadableCover()
     // log says why.
     QFETCH(int, format);
     ConversionRequest asked = request(sentences(3, 0), OutputFormat(format));
-    asked.book.cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(500, 'x');
+    // One of its own for each row: the same picture again in the same process
+    // is not decided (nor logged) twice.
+    asked.book.cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(500 + format, 'x');
     asked.book.coverMimeType = QStringLiteral("image/png");
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("the book goes without its cover")));
