@@ -400,6 +400,7 @@ private slots:
     void unreadableCover();
     void headers_data();
     void headers();
+    void singleMp3ManyChapters();
     void m4bChapterCounts_data();
     void m4bChapterCounts();
     void opusChapterCounts_data();
@@ -980,6 +981,59 @@ Result<void> TestBookFormats::writeOpus(const QString &path, const QString &wav,
     book.tags.cover = cover;
     OpusFormat opus;
     return opus.assemble(path, book, {});
+}
+
+void TestBookFormats::singleMp3ManyChapters()
+{
+    // From a book of 300 chapters to the MP3 a player reads: 300 CHAP frames,
+    // reached in order from the top-level CTOC through CTOCs of 255 and 45.
+    const int count = 300;
+    QString text;
+    QList<Chapter> chapters;
+    for (int i = 0; i < count; ++i) {
+        chapters.append({QStringLiteral("Part %1").arg(i + 1), text.size()});
+        text += QStringLiteral("Part %1.\r\nIt rained.\r\n").arg(i + 1);
+    }
+    ConversionRequest asked = request(text, OutputFormat::Mp3);
+    asked.singleFile = true;
+    asked.book.chapters = chapters;
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.files.size(), 1);
+    TagLib::MPEG::File file(QFile::encodeName(result.files.first()).constData());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
+    QVERIFY(tag);
+    QCOMPARE(tag->frameList("CHAP").size(), unsigned(count));
+    const TagLib::ID3v2::TableOfContentsFrame *top = nullptr;
+    QList<unsigned> groups;
+    for (TagLib::ID3v2::Frame *frame : tag->frameList("CTOC")) {
+        const auto *toc = dynamic_cast<const TagLib::ID3v2::TableOfContentsFrame *>(frame);
+        QVERIFY(toc);
+        QVERIFY(toc->embeddedFrameList().isEmpty());
+        if (toc->isTopLevel())
+            top = toc;
+        else
+            groups.append(toc->entryCount());
+    }
+    QVERIFY(top);
+    QCOMPARE(groups, (QList<unsigned>{255, 45}));
+    QStringList titles;
+    unsigned lastStart = 0;
+    for (const TagLib::ByteVector &groupId : top->childElements()) {
+        const auto *group = TagLib::ID3v2::TableOfContentsFrame::findByElementID(tag, groupId);
+        QVERIFY(group);
+        for (const TagLib::ByteVector &id : group->childElements()) {
+            const auto *chapter = TagLib::ID3v2::ChapterFrame::findByElementID(tag, id);
+            QVERIFY(chapter);
+            QVERIFY(titles.isEmpty() || chapter->startTime() > lastStart);
+            lastStart = chapter->startTime();
+            titles.append(QString::fromStdString(
+                chapter->embeddedFrameList("TIT2").front()->toString().to8Bit(true)));
+        }
+    }
+    QCOMPARE(titles.size(), count);
+    QCOMPARE(titles.first(), QStringLiteral("Part 1"));
+    QCOMPARE(titles.last(), QStringLiteral("Part 300"));
 }
 
 void TestBookFormats::m4bChapterCounts_data()
