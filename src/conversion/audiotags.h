@@ -48,9 +48,10 @@ QString voiceComment(const QString &voice, int rate);
 // included): TIT2, TALB, TPE1, TRCK "n/total", TCON "Audiobook", TLAN
 // (ISO 639-2), COMM, CHAP per chapter (with its TIT2) under one top-level
 // ordered CTOC (see Mp3TocEntries), and APIC (front cover) when there is a
-// picture, the picture passed through fitCover(). Control characters are left out of every text
-// (line breaks and tabs become blanks). The file is recognised by its content, so a temporary name
-// is fine. What was written is read back and checked.
+// picture, the picture passed through fitCover(). Control characters are
+// left out of every text (line breaks and tabs become blanks). The file is
+// recognised by its content, so a temporary name is fine. What was written
+// is read back and checked.
 Result<void> writeMp3Tags(const QString &path, const AudioTags &tags);
 
 // Whether the ID3v2 tag at the start of an MP3 is sound: its size and every
