@@ -3,7 +3,8 @@
 # Time and peak memory of fitting a book's cover (src/conversion/bookcover),
 # one process per picture: a PNG header that claims 20000x20000 pixels (refused
 # from its header), the largest picture the rule decodes (10000x10000), large
-# JPEG and PNG photographs to be scaled, and 2 MB and more of noise.
+# JPEG (baseline and progressive) and PNG pictures to be scaled, and 2 MB and
+# more of noise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -17,6 +18,7 @@ cases=(
     "claim 20000 20000 claimed-20000x20000.png"
     "png 10000 10000 png-10000x10000.png"
     "jpeg 12000 8000 jpeg-12000x8000.jpg"
+    "progressive 12000 8000 progressive-12000x8000.jpg"
     "jpeg 4000 3000 jpeg-4000x3000.jpg"
     "png 4000 3000 png-4000x3000.png"
     "noise 1400 1000 noise-1400x1000.png"
