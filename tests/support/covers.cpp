@@ -68,6 +68,19 @@ QByteArray claimsHugePng()
            pngChunk("IDAT", QByteArray::fromHex("789c030000000001")) + pngChunk("IEND", {});
 }
 
+// A JPEG whose EXIF says it is to be turned a quarter clockwise
+// (orientation 6), as a camera held upright stores it.
+QByteArray turnedJpeg(const QByteArray &jpeg)
+{
+    const QByteArray exif = QByteArray::fromHex("ffe10022"
+                                                "457869660000"             // "Exif\0\0"
+                                                "4d4d002a00000008"         // big-endian TIFF
+                                                "0001"                     // one entry:
+                                                "011200030000000100060000" // orientation 6
+                                                "00000000");
+    return jpeg.left(2) + exif + jpeg.mid(2);
+}
+
 // Noise, which does not compress: a photograph's worst case.
 QByteArray noisePng(int width, int height)
 {
@@ -94,6 +107,9 @@ void addCoverRows()
 
     QTest::newRow("good JPEG") << saved(gradient(640, 480), "JPEG", 90) << jpeg << QSize(640, 480)
                                << true;
+    // Players do not all turn a picture by its EXIF: it is stored turned.
+    QTest::newRow("JPEG turned by its EXIF")
+        << turnedJpeg(saved(gradient(640, 480), "JPEG", 90)) << jpeg << QSize(480, 640) << false;
     QTest::newRow("good PNG") << saved(gradient(300, 200), "PNG") << png << QSize(300, 200) << true;
     QImage alpha(200, 100, QImage::Format_ARGB32);
     alpha.fill(Qt::transparent);
