@@ -1167,8 +1167,8 @@ ConversionRequest settledRequest(const ConversionRequest &asked)
         }
         request.rulesLanguage = voice.language;
     }
-    if (request.book.cover.size() > MaxCoverBytes) {
-        const CoverPicture cover = fitCover(request.book.cover, request.book.coverMimeType);
+    if (!request.book.cover.isEmpty()) {
+        const CoverPicture cover = fitCover(request.book.cover);
         request.book.cover = cover.data;
         request.book.coverMimeType = cover.mimeType;
     }
