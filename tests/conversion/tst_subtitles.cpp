@@ -333,6 +333,7 @@ private slots:
     void oneFileBookHasOneSetOfSubtitles_data();
     void oneFileBookHasOneSetOfSubtitles();
     void mp3CuesStartWithTheVoice();
+    void oneFileBookKeptOnlyWithItsSubtitles();
 
     void cuesAgainstAudio_data();
     void cuesAgainstAudio();
@@ -734,6 +735,47 @@ void TestSubtitles::mp3CuesStartWithTheVoice()
                                 .arg(srt[i].startMs)
                                 .arg(onsetMs)));
     }
+}
+
+void TestSubtitles::oneFileBookKeptOnlyWithItsSubtitles()
+{
+    // A book made without subtitles has no timings left to make them of:
+    // asked for them, it is made again; then kept with them as they are.
+    ConversionRequest asked = request(ShortSentences, OutputFormat::M4b, false);
+    asked.subtitles.clear();
+    ConversionDriver driver;
+    ConversionResult result = driver.convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const QString base = m_work->filePath(QStringLiteral("llibre/llibre"));
+    QVERIFY(QFileInfo::exists(base + ".m4b"));
+    QVERIFY(!QFileInfo::exists(base + ".vtt"));
+
+    asked.subtitles = {SubtitleFormat::Vtt, SubtitleFormat::Lrc};
+    result = driver.convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.keptFiles, 0);
+    const QByteArray vtt = audiofiles::readAll(base + ".vtt");
+    QVERIFY(vtt.startsWith("WEBVTT\n\n00:00:00."));
+    QVERIFY(QFileInfo::exists(base + ".lrc"));
+
+    result = driver.convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.keptFiles, 1);
+    QCOMPARE(audiofiles::readAll(base + ".vtt"), vtt);
+
+    // One of them asked for no more: the book is made again without it.
+    asked.subtitles = {SubtitleFormat::Vtt, SubtitleFormat::Srt};
+    result = driver.convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.keptFiles, 0);
+    QVERIFY(QFileInfo::exists(base + ".srt"));
+    QVERIFY(!QFileInfo::exists(base + ".lrc"));
+    QString problem;
+    const QList<ParsedCue> before = parseVtt(vtt, &problem);
+    const QList<ParsedCue> after = parseVtt(audiofiles::readAll(base + ".vtt"), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(cueText(after, 0), cueText(before, 0));
+    QCOMPARE(cueText(after, 0), ShortSentences);
 }
 
 void TestSubtitles::cuesAgainstAudio_data()
