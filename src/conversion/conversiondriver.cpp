@@ -980,21 +980,21 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
             return saved;
         }
     }
-    AudioTags fileTags = tags;
-    if (request.singleFile && !wholeBook)
-        // An MP3 carries lame's gapless header: its samples are heard at the
-        // WAV's times, as the chapters' are.
-        fileTags.chapters = singleFileChapters(request, run.spoken, file, m_lastAudio.sentences,
-                                               m_lastAudio.sampleRate, m_lastPlayingMs);
-    // Cue times count from the WAV's first sample. An MP3 made of it starts
-    // there too for a player that honours the gapless information LAME
-    // writes (its encoder delay and padding), as mpg123 and the players
-    // built on FFmpeg or GStreamer do.
+    // Cue and chapter times count from the WAV's first sample. An MP3 made
+    // of it starts there too for a player that honours the gapless header
+    // lame writes (its encoder delay and padding), as mpg123 and the
+    // players built on FFmpeg or GStreamer do.
     const bool readAlong = request.format == OutputFormat::Epub;
-    if (!request.subtitles.isEmpty() || readAlong) {
+    const bool singleFile = request.singleFile && !wholeBook;
+    if (!request.subtitles.isEmpty() || readAlong || singleFile) {
         m_lastAudio.path = *part;
         Subtitles::startAtVoice(m_lastAudio);
     }
+    AudioTags fileTags = tags;
+    if (singleFile)
+        // Each chapter where its voice starts.
+        fileTags.chapters = singleFileChapters(request, run.spoken, file, m_lastAudio.sentences,
+                                               m_lastAudio.sampleRate, m_lastPlayingMs);
     if (readAlong) {
         // Each sentence from where its voice starts to where the next one's
         // does, placed in the text as shown.
