@@ -334,6 +334,7 @@ private slots:
     void oneFileBookHasOneSetOfSubtitles();
     void mp3CuesStartWithTheVoice();
     void oneFileBookKeptOnlyWithItsSubtitles();
+    void singleMp3ChaptersStartWithTheVoice();
 
     void cuesAgainstAudio_data();
     void cuesAgainstAudio();
@@ -776,6 +777,47 @@ void TestSubtitles::oneFileBookKeptOnlyWithItsSubtitles()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(cueText(after, 0), cueText(before, 0));
     QCOMPARE(cueText(after, 0), ShortSentences);
+}
+
+void TestSubtitles::singleMp3ChaptersStartWithTheVoice()
+{
+    // The chapter marks of a one-file MP3, as FFmpeg reads them, are where
+    // its decoded audio has the chapter's voice: within 20 ms.
+    const QString text = QStringLiteral("Primer capítol.\n") + ShortSentences +
+                         QStringLiteral("\nSegon capítol.\n") + ShortSentences +
+                         QStringLiteral("\nTercer capítol.\n") + ShortSentences;
+    ConversionRequest asked = request(text, OutputFormat::Mp3, true);
+    asked.subtitles.clear();
+    asked.book.chapters = {{QStringLiteral("Primer"), 0},
+                           {QStringLiteral("Segon"), text.indexOf(u"Segon")},
+                           {QStringLiteral("Tercer"), text.indexOf(u"Tercer")}};
+    ConversionDriver driver;
+    const ConversionResult result = driver.convert(asked);
+    QVERIFY2(result.status == ConversionResult::Status::Finished, qPrintable(result.message));
+    int sampleRate = 0;
+    const QList<float> samples = decoded(result.files.value(0), &sampleRate);
+    QVERIFY(sampleRate > 0);
+    AVFormatContext *input = nullptr;
+    QVERIFY(avformat_open_input(&input, QFile::encodeName(result.files.value(0)).constData(),
+                                nullptr, nullptr) >= 0);
+    QList<qint64> starts;
+    for (unsigned i = 0; i < input->nb_chapters; ++i)
+        starts.append(av_rescale_q(input->chapters[i]->start, input->chapters[i]->time_base,
+                                   AVRational{1, 1000}));
+    avformat_close_input(&input);
+    QCOMPARE(starts.size(), 3);
+    QCOMPARE(starts[0], 0);
+    for (qsizetype k = 1; k < starts.size(); ++k) {
+        // A chapter follows a pause of 1.5 s.
+        const qint64 onset = onsetAfter(samples, (starts[k] - 1000) * sampleRate / 1000);
+        QVERIFY(onset >= 0);
+        const qint64 onsetMs = onset * 1000 / sampleRate;
+        QVERIFY2(std::abs(onsetMs - starts[k]) <= 20,
+                 qPrintable(QStringLiteral("chapter %1 at %2 ms, voice at %3 ms")
+                                .arg(k + 1)
+                                .arg(starts[k])
+                                .arg(onsetMs)));
+    }
 }
 
 void TestSubtitles::cuesAgainstAudio_data()
