@@ -460,13 +460,15 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
             claimed.insert(name);
         }
     };
+    // A book of one file writes no subtitle files of its pieces.
+    const bool oneFile = AudioFormat::create(request.format)->holdsWholeBook();
     for (qsizetype i = range.first; i < range.end; ++i) {
         claimForeign(plan.at(i).baseName + extension);
-        for (const SubtitleFormat subtitle : request.subtitles)
+        for (const SubtitleFormat subtitle : oneFile ? QList<SubtitleFormat>() : request.subtitles)
             claimForeign(plan.at(i).baseName + u'.' + Subtitles::extension(subtitle));
     }
     // A book of one file has the folder's name.
-    if (wholeBook && AudioFormat::create(request.format)->holdsWholeBook()) {
+    if (wholeBook && oneFile) {
         claimForeign(request.voiceFileName + extension);
         for (const SubtitleFormat subtitle : request.subtitles)
             claimForeign(request.voiceFileName + u'.' + Subtitles::extension(subtitle));

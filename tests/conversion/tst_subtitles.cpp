@@ -342,6 +342,7 @@ private slots:
     void cancelledLeavesNoSubtitlesWithoutAudio();
     void resumeKeepsOrMakesSubtitles();
     void foreignSubtitleFileIsNotOverwritten();
+    void oneFileBookLeavesPieceNamesAlone();
 
 private:
     ConversionRequest request(const QString &text, OutputFormat format, bool single) const;
@@ -1064,6 +1065,23 @@ void TestSubtitles::foreignSubtitleFileIsNotOverwritten()
     QCOMPARE(result.status, ConversionResult::Status::OtherBook);
     QCOMPARE(result.filesToReplace, QStringList{QStringLiteral("llibre.vtt")});
     QCOMPARE(audiofiles::readAll(mine.fileName()), QByteArray("WEBVTT\n\n"));
+}
+
+void TestSubtitles::oneFileBookLeavesPieceNamesAlone()
+{
+    // A file of the user's under a piece's subtitle name is not in the way
+    // of a one-file book, which writes none: no question, and it stays.
+    QVERIFY(QDir(m_work->path()).mkpath(QStringLiteral("llibre")));
+    QFile mine(m_work->filePath(QStringLiteral("llibre/llibre0001.srt")));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("mine\n");
+    mine.close();
+    ConversionDriver driver;
+    const ConversionResult result =
+        driver.convert(request(ShortSentences, OutputFormat::M4b, false));
+    QVERIFY2(result.status == ConversionResult::Status::Finished, qPrintable(result.message));
+    QCOMPARE(audiofiles::readAll(mine.fileName()), QByteArray("mine\n"));
+    QVERIFY(QFileInfo::exists(m_work->filePath(QStringLiteral("llibre/llibre.srt"))));
 }
 
 QTEST_GUILESS_MAIN(TestSubtitles)
