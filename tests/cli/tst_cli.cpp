@@ -806,17 +806,19 @@ void TestCli::convertsToMp3()
         expected << QStringLiteral("llibre%1.mp3").arg(number);
     QCOMPARE(entries(QStringLiteral("llibre")), expected);
 
-    // Each MP3 is exactly what lame makes of the same WAV on its own, and an
-    // independent decoder takes it, with the WAV's duration.
+    // Each MP3 is exactly what lame makes of the same WAV on its own (at
+    // variable bit rate up to the 32 kbps it would choose for eSpeak NG's
+    // 22,050 Hz, so that its gapless header fits), and an independent
+    // decoder takes it, with the WAV's duration.
     for (const QString &number : numbers) {
         const QString wavFile =
             m_work->filePath(QStringLiteral("wav/llibre/llibre%1.wav").arg(number));
         const QString mp3File = m_work->filePath(QStringLiteral("llibre/llibre%1.mp3").arg(number));
         const QString reference = m_work->filePath(QStringLiteral("reference.mp3"));
-        QCOMPARE(
-            QProcess::execute(QStringLiteral("lame"), {u"--quiet"_s, u"-q"_s, u"7"_s,
-                                                       u"--noreplaygain"_s, wavFile, reference}),
-            0);
+        QCOMPARE(QProcess::execute(QStringLiteral("lame"),
+                                   {u"--quiet"_s, u"-q"_s, u"7"_s, u"-V"_s, u"5"_s, u"-B"_s,
+                                    u"32"_s, u"--noreplaygain"_s, wavFile, reference}),
+                 0);
         // Exactly that, after the ID3v2.4 tag put in front of it.
         const QByteArray made = audiofiles::readAll(mp3File);
         QVERIFY2(made.startsWith("ID3\x04") && made.size() > 10, qPrintable(number));
