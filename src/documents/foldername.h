@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace veltrano {
 
@@ -18,6 +19,15 @@ inline constexpr qsizetype FolderNameMaxBytes = 150;
 // boundary when too long. Letters of every language are kept. Empty when
 // nothing usable is left; the caller then falls back to the file's name.
 QString folderNameFromTitle(const QString &title);
+
+// The name a book of a run gets when the books before it in the same run,
+// in the same place, already took `taken`: `name` itself when it is free,
+// else "name (2)", "name (3)" ... the first number free. Names compare
+// without letter case, as they would on a phone's or player's card; the
+// name is shortened, where needed, so that with its number it still keeps
+// the lengths above. Several books of one title thus never share a folder,
+// and the same books given in the same order get the same folders again.
+QString distinctFolderName(const QString &name, const QStringList &taken);
 
 // Whether a title is one a program gives a document nobody named: empty,
 // "Untitled" and its kin in the program's languages, "Microsoft Word -
