@@ -936,4 +936,14 @@ void MainWindow::closeWindow()
     close();
 }
 
+QString MainWindow::outputName() const
+{
+    return ui->fileNameEdit->text();
+}
+
+void MainWindow::setOutputName(const QString &name)
+{
+    ui->fileNameEdit->setText(name);
+}
+
 } // namespace veltrano

@@ -74,7 +74,7 @@ public:
     OutputFormat format() const { return m_format; }
     // Where a conversion puts its folder: beside the last opened file, else the
     // current directory.
-    QString outputFolder() const;
+    QString outputFolder() const override;
     // The exit code asked for by the end of an automatic conversion, -1 before.
     int requestedExitCode() const { return m_queue->requestedExitCode(); }
     // Reading aloud, with the voice and speed chosen; null when no voice is
@@ -189,6 +189,8 @@ private:
     void showBookResults(const QStringList &lines) override;
     void showQueueDone(const QStringList &lines) override;
     void closeWindow() override;
+    QString outputName() const override;
+    void setOutputName(const QString &name) override;
 
     std::unique_ptr<Ui::MainWindow> ui;
     ReadAloudController *m_readAloud = nullptr;
