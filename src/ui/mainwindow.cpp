@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -739,6 +740,16 @@ void MainWindow::convertToAudio()
     m_queue->conversionStarted();
     ConversionRequest request;
     request.text = plainText();
+    // Nothing to speak is no conversion that worked, as on the command line:
+    // no folder, and the same words.
+    if (std::all_of(request.text.cbegin(), request.text.cend(),
+                    [](QChar c) { return c.isSpace(); })) {
+        ConversionResult empty;
+        empty.status = ConversionResult::Status::Refused;
+        empty.message = tr("El text és buit: no hi ha res per convertir.");
+        showConversionResult(empty);
+        return;
+    }
     request.format = m_format;
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();

@@ -289,6 +289,8 @@ private slots:
     void completionBoxOpensTheFolder();
     void severalFilesConvertOneAfterAnother();
     void booksOfOneTitleConvertIntoTheirOwnFolders();
+    void emptyTextConvertsNothing_data();
+    void emptyTextConvertsNothing();
     void conversionCancelledHalfway_data();
     void conversionCancelledHalfway();
     void conversionWritesCheckedSubtitles();
@@ -1863,6 +1865,55 @@ void TestMainWindow::booksOfOneTitleConvertIntoTheirOwnFolders()
     // The copy is the same book again; the other one is a short greeting.
     QVERIFY2(sizes[2] * 5 < sizes[0] && sizes[2] * 5 < sizes[1],
              qPrintable(QStringLiteral("%1 %2 %3").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
+}
+
+void TestMainWindow::emptyTextConvertsNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    const QString catalan = u"El text és buit: no hi ha res per convertir."_s;
+    for (const char *button : {"wavButton", "mp3Button", "m4bButton", "epubButton"}) {
+        QTest::addRow("%s, empty", button) << button << ""
+                                           << "catalanAction" << catalan;
+        QTest::addRow("%s, blanks", button) << button << " \n\t \n"
+                                            << "catalanAction" << catalan;
+    }
+    QTest::newRow("English") << "mp3Button"
+                             << " "
+                             << "englishAction"
+                             << "The text is empty: nothing to convert.";
+    QTest::newRow("Spanish") << "epubButton"
+                             << "\n"
+                             << "spanishAction"
+                             << "El texto está vacío: no hay nada que convertir.";
+}
+
+// An empty text box, or one of blanks only, converts nothing: the command
+// line's words in a box, and no folder, hidden files or not.
+void TestMainWindow::emptyTextConvertsNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    auto window = makeWindow();
+    window->show();
+    window->findChild<QAction *>(language)->trigger();
+    auto *box = find<QPlainTextEdit>(*window, "textEdit");
+    box->setPlainText(text);
+    const QStringList before =
+        QDir(m_work->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    m_boxes.clear();
+    QTest::mouseClick(find<QPushButton>(*window, button.toLatin1().constData()), Qt::LeftButton);
+    QTRY_COMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, message);
+    QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             before);
+    QVERIFY(window->isVisible());
+    QVERIFY(find<QPushButton>(*window, button.toLatin1().constData())->isEnabled());
+    QCOMPARE(box->toPlainText(), text);
 }
 
 void TestMainWindow::conversionCancelledHalfway_data()

@@ -499,6 +499,10 @@ Carpeta: %2</translation>
         <source>Llibres de la cua:</source>
         <translation>Llibres de la cua:</translation>
     </message>
+    <message>
+        <source>El text és buit: no hi ha res per convertir.</source>
+        <translation>El text és buit: no hi ha res per convertir.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::PausesDialog</name>

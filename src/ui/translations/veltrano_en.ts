@@ -499,6 +499,10 @@ Folder: %2</translation>
         <source>Llibres de la cua:</source>
         <translation>Books of the queue:</translation>
     </message>
+    <message>
+        <source>El text és buit: no hi ha res per convertir.</source>
+        <translation>The text is empty: nothing to convert.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::PausesDialog</name>

@@ -500,6 +500,10 @@ Carpeta: %2</translation>
         <source>Llibres de la cua:</source>
         <translation>Libros de la cola:</translation>
     </message>
+    <message>
+        <source>El text és buit: no hi ha res per convertir.</source>
+        <translation>El texto está vacío: no hay nada que convertir.</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::PausesDialog</name>
