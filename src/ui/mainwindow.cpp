@@ -16,6 +16,7 @@
 #include "ui/readaloudcontroller.h"
 #include "ui/readingplaces.h"
 #include "ui/recentfiles.h"
+#include "ui/sessionstore.h"
 #include "ui/veltranoapplication.h"
 #include "ui/voicepicker.h"
 
@@ -185,6 +186,17 @@ MainWindow::MainWindow(QWidget *parent)
     // After the place it goes back to is set.
     if (place && Settings::read(settings::WindowMaximized).value())
         setWindowState(windowState() | Qt::WindowMaximized);
+
+    // The text box as the window left it, over the help text. Whoever ends
+    // the program (the session's end, a quit that closes no window), the
+    // typed text is kept.
+    VeltranoApplication::guarded([this] {
+        m_restoringSession = true;
+        const auto restored = qScopeGuard([this] { m_restoringSession = false; });
+        m_session->restore();
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::saveSession);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::saveSession);
 }
 
 std::optional<QRect> MainWindow::storedPlace()
@@ -380,6 +392,7 @@ void MainWindow::connectHandlers()
     }
     // Where reading stopped, kept for the text and found when it comes back.
     m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);
+    m_session = new SessionStore(ui->textEdit, ui->fileNameEdit, m_opener, this);
     connectReadingMenu();
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
@@ -509,7 +522,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_readAloud && m_readAloud->isReading())
         VeltranoApplication::guarded([this] { m_readAloud->stop(); });
     VeltranoApplication::guarded([this] { saveSettings(); });
+    saveSession();
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::saveSession()
+{
+    if (!m_queue->automaticMode())
+        VeltranoApplication::guarded([this] { m_session->save(); });
 }
 
 void MainWindow::saveSettings()
@@ -577,7 +597,7 @@ void MainWindow::rebuildSpeedHint()
 
 void MainWindow::chooseVoiceForLanguage(const QString &language)
 {
-    if (!m_readAloud)
+    if (!m_readAloud || m_restoringSession)
         return;
     const VoiceToken before = m_voicePicker->voiceInUse();
     const std::optional<VoiceToken> token = m_voicePicker->chooseForLanguage(language);
