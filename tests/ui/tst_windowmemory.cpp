@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -144,6 +145,7 @@ private slots:
     void changedDocumentKeptAsTypedText();
     void helpTextOrNothingKeepsNothing_data();
     void helpTextOrNothingKeepsNothing();
+    void automaticModeLeavesTheKeptText();
     void completionBox_data();
     void completionBox();
 
@@ -608,6 +610,42 @@ void TestWindowMemory::helpTextOrNothingKeepsNothing()
              InterfaceLanguages::helpText(language == u"englishAction"_s
                                               ? InterfaceLanguage::English
                                               : InterfaceLanguage::Catalan));
+}
+
+// A .veltrano file converted with no questions puts its text in the box, but
+// the text kept from before is still there at the next start.
+void TestWindowMemory::automaticModeLeavesTheKeptText()
+{
+    const QString typed = u"El text que escrivia abans."_s;
+    {
+        MainWindow window;
+        find<QPlainTextEdit>(window, "textEdit")->setPlainText(typed);
+        window.close();
+    }
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray session = contents(SessionStore::fileName());
+    QVERIFY(!session.isEmpty());
+    const QString book = makeFile(u"conte.veltrano"_s, "Hi havia una vegada un conte curt.");
+    {
+        MainWindow window;
+        if (!window.readAloud())
+            QSKIP("no eSpeak NG voice installed");
+        window.show();
+        window.setCommandLineFile(book);
+        window.startupTimer()->start();
+        QTRY_VERIFY(!window.startupTimer()->isActive());
+        QVERIFY(window.automaticMode());
+        QCOMPARE(window.requestedExitCode(), 0);
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.plainText().startsWith(u"Hi havia una vegada"_s));
+    }
+    QVERIFY(QFileInfo(m_work->filePath(u"conte/conte0001.mp3"_s)).size() > 0);
+    QCOMPARE(contents(SessionStore::fileName()), session);
+    MainWindow window;
+    QCOMPARE(find<QPlainTextEdit>(window, "textEdit")->toPlainText(), typed);
 }
 
 void TestWindowMemory::completionBox_data()
