@@ -7,6 +7,7 @@
 #include "ui/readingplaces.h"
 #include "ui/textbox.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,12 @@ bool isHelpText(const QString &text)
             return true;
     }
     return false;
+}
+
+// Tells the text file of one save from that of another (not a secret).
+QByteArray hashOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
 bool writeAtomically(const QString &path, const QByteArray &data)
@@ -110,20 +117,25 @@ void SessionStore::save()
         session.insert(KindKey, DocumentKind);
         session.insert(DocumentKey, bookPath);
         session.insert(HashKey, QString::fromLatin1(m_openedHash));
+    } else if (!m_changedSinceSaved && !m_savedHash.isEmpty() &&
+               QFileInfo::exists(textFileName())) {
+        // The text file holds the box's text already: a large text is not
+        // even copied out of the box.
+        textKept = true;
     } else if (const QString text = m_box->toPlainText(); text.isEmpty() || isHelpText(text)) {
         session.insert(KindKey, NothingKind);
     } else {
-        if (m_changedSinceSaved || m_savedHash.isEmpty() || !QFileInfo::exists(textFileName())) {
-            const QByteArray hash = ReadingPlaces::hashOf(text);
-            // The text first: a session never names a text file it does not hold.
-            if (!writeAtomically(textFileName(), text.toUtf8()))
-                return;
-            m_savedHash = hash;
-            m_changedSinceSaved = false;
-        }
+        const QByteArray bytes = text.toUtf8();
+        // The text first: a session never names a text file it does not hold.
+        if (!writeAtomically(textFileName(), bytes))
+            return;
+        m_savedHash = hashOf(bytes);
+        m_changedSinceSaved = false;
+        textKept = true;
+    }
+    if (textKept) {
         session.insert(KindKey, TextKind);
         session.insert(HashKey, QString::fromLatin1(m_savedHash));
-        textKept = true;
     }
     if (!writeAtomically(fileName(), QJsonDocument(session).toJson()))
         return;
@@ -158,15 +170,15 @@ void SessionStore::restore()
                      qPrintable(textFile.errorString()));
             return;
         }
-        const QString text = QString::fromUtf8(textFile.readAll());
-        const QByteArray hash = ReadingPlaces::hashOf(text);
+        const QByteArray bytes = textFile.readAll();
+        const QByteArray hash = hashOf(bytes);
         // Half of one save and half of another is not what was typed.
         if (hash != session.value(HashKey).toString().toLatin1()) {
             qWarning("the text box kept does not match its session: %s",
                      qPrintable(textFile.fileName()));
             return;
         }
-        replaceBoxText(m_box, text);
+        replaceBoxText(m_box, QString::fromUtf8(bytes));
         m_savedHash = hash;
         m_changedSinceSaved = false;
     } else {
