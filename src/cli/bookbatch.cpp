@@ -215,6 +215,13 @@ int BookBatch::run(StopSignals &stop)
             QStringList arguments = m_arguments;
             folders[run->index] = claimFolder(
                 m_books.at(run->index), [&stop] { return stop.firstSignal() != 0; }, arguments);
+            // A stop signal while the book was read ahead: it is not started.
+            if (stop.firstSignal() != 0) {
+                running.pop_back();
+                folders[run->index].clear();
+                delete run;
+                break;
+            }
             // "--" ends the options: a book may be called "-x.txt".
             process->start(m_program,
                            arguments + QStringList{QStringLiteral("--"), m_books.at(run->index)});
