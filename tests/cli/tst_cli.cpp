@@ -186,6 +186,7 @@ private slots:
     void coreMessagesInTheLocaleLanguage_data();
     void coreMessagesInTheLocaleLanguage();
     void severalBooksOneFailing();
+    void booksOfOneTitleGetTheirOwnFolders();
     void bookSummaryInTheLocaleLanguage_data();
     void bookSummaryInTheLocaleLanguage();
     void jobsBoundTheBooksAtOnce_data();
@@ -1922,8 +1923,10 @@ void TestCli::severalBooksOneFailing()
     const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.size() >= 4, qPrintable(result.out));
     const QStringList summary = lines.sliced(lines.size() - 4);
-    QCOMPARE(summary, (QStringList{a + u": converted"_s, missing + u": failed (exit code 2)"_s,
-                                   empty + u": failed (exit code 1)"_s, b + u": converted"_s}));
+    QCOMPARE(summary, (QStringList{a + u": converted into "_s + m_work->filePath(u"a"_s),
+                                   missing + u": failed (exit code 2)"_s,
+                                   empty + u": failed (exit code 1)"_s,
+                                   b + u": converted into "_s + m_work->filePath(u"b"_s)}));
     QVERIFY2(
         result.err.contains(u"2 of 4 books not converted in full: "_s + missing + u", "_s + empty),
         qPrintable(result.err));
@@ -1934,6 +1937,45 @@ void TestCli::severalBooksOneFailing()
     QCOMPARE(entries(QStringLiteral("b")),
              (QStringList{u"b.m3u8"_s, u"b0001.wav"_s, u"b0002.wav"_s}));
     QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("buit"))));
+}
+
+// Two different books whose titles make one folder name, in one run and at
+// once: both are converted, the later one into "Title (2)", the summary says
+// where each went, and the same run again finds each book in its folder.
+void TestCli::booksOfOneTitleGetTheirOwnFolders()
+{
+    const auto writeHtml = [this](const QString &name, const QString &title, const QString &body) {
+        return writeText(name, u"<html><head><title>"_s + title + u"</title></head><body><p>"_s +
+                                   body + u"</p></body></html>"_s);
+    };
+    const QString first = writeHtml(u"primer.html"_s, u"El mateix títol"_s, catalanText(1500));
+    // Alike but for letter case: one folder on a player's card.
+    const QString second = writeHtml(u"segon.html"_s, u"EL MATEIX TÍTOL"_s, u"Bon dia."_s);
+    const QStringList arguments{u"--wav"_s, u"--jobs"_s, u"2"_s, first, second};
+    for (int round = 0; round < 2; ++round) {
+        const Run result = run(arguments);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() >= 2, qPrintable(result.out));
+        QCOMPARE(
+            lines.sliced(lines.size() - 2),
+            (QStringList{first + u": converted into "_s + m_work->filePath(u"El mateix títol"_s),
+                         second + u": converted into "_s +
+                             m_work->filePath(u"EL MATEIX TÍTOL (2)"_s)}));
+        QCOMPARE(entries(u"El mateix títol"_s),
+                 (QStringList{u"El mateix títol.m3u8"_s, u"El mateix títol0001.wav"_s}));
+        QCOMPARE(entries(u"EL MATEIX TÍTOL (2)"_s),
+                 (QStringList{u"EL MATEIX TÍTOL (2).m3u8"_s, u"EL MATEIX TÍTOL (2)0001.wav"_s}));
+        // Each folder holds its own book: the long text, and the short one.
+        const qint64 longBook =
+            QFileInfo(m_work->filePath(u"El mateix títol/El mateix títol0001.wav"_s)).size();
+        const qint64 shortBook =
+            QFileInfo(m_work->filePath(u"EL MATEIX TÍTOL (2)/EL MATEIX TÍTOL (2)0001.wav"_s))
+                .size();
+        QVERIFY2(shortBook > 44 && longBook > 10 * shortBook,
+                 qPrintable(QStringLiteral("%1 %2").arg(longBook).arg(shortBook)));
+        QVERIFY(!QFileInfo::exists(m_work->filePath(u"EL MATEIX TÍTOL (3)"_s)));
+    }
 }
 
 void TestCli::bookSummaryInTheLocaleLanguage_data()

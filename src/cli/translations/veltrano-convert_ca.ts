@@ -264,6 +264,14 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
         <translation>%1 i %2 es convertirien tots dos a la carpeta %3; doneu-los noms diferents o convertiu-los per separat.</translation>
     </message>
     <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: convertit a %2</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertit a %2, però algunes peces no tenen MP3 (codi de sortida 3)</translation>
+    </message>
+    <message>
         <source>%1: converted</source>
         <translation>%1: convertit</translation>
     </message>

@@ -264,6 +264,14 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
         <translation>%1 y %2 se convertirían los dos en la carpeta %3; deles nombres distintos o conviértalos por separado.</translation>
     </message>
     <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: convertido en %2</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertido en %2, pero algunos trozos no tienen MP3 (código de salida 3)</translation>
+    </message>
+    <message>
         <source>%1: converted</source>
         <translation>%1: convertido</translation>
     </message>
