@@ -187,6 +187,7 @@ private slots:
     void coreMessagesInTheLocaleLanguage();
     void severalBooksOneFailing();
     void booksOfOneTitleGetTheirOwnFolders();
+    void booksOfOneFileNameGetTheirOwnFolders();
     void bookSummaryInTheLocaleLanguage_data();
     void bookSummaryInTheLocaleLanguage();
     void jobsBoundTheBooksAtOnce_data();
@@ -352,8 +353,7 @@ void TestCli::usageErrors_data()
     QTest::newRow("a plan of two books") << QStringList({u"--plan"_s, u"a.txt"_s, u"b.txt"_s});
     QTest::newRow("standard input among books") << QStringList({u"a.txt"_s, u"-"_s});
     QTest::newRow("one book twice") << QStringList({u"a.txt"_s, u"a.txt"_s});
-    QTest::newRow("two books, one folder")
-        << QStringList({u"--output-dir"_s, u"."_s, u"a.txt"_s, u"sub/a.txt"_s});
+    QTest::newRow("one book twice, by two paths") << QStringList({u"a.txt"_s, u"./a.txt"_s});
     QTest::newRow("part zero") << QStringList({u"--part"_s, u"0/3"_s, u"a.txt"_s});
     QTest::newRow("part past the last") << QStringList({u"--part"_s, u"4/3"_s, u"a.txt"_s});
     QTest::newRow("part of no parts") << QStringList({u"--part"_s, u"1/0"_s, u"a.txt"_s});
@@ -1976,6 +1976,25 @@ void TestCli::booksOfOneTitleGetTheirOwnFolders()
                  qPrintable(QStringLiteral("%1 %2").arg(longBook).arg(shortBook)));
         QVERIFY(!QFileInfo::exists(m_work->filePath(u"EL MATEIX TÍTOL (3)"_s)));
     }
+}
+
+// Two files of one name sent to one --output-dir: two books, two folders.
+void TestCli::booksOfOneFileNameGetTheirOwnFolders()
+{
+    QVERIFY(QDir(m_work->path()).mkpath(u"sub"_s));
+    QVERIFY(QDir(m_work->path()).mkpath(u"out"_s));
+    const QString first = writeText(u"llibre.txt"_s, u"Bon dia."_s);
+    const QString second = writeText(u"sub/llibre.txt"_s, u"Bona nit a tothom."_s);
+    const Run result = run({u"--wav"_s, u"--output-dir"_s, u"out"_s, first, second});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.contains(second + u": converted into "_s +
+                                 QDir(m_work->filePath(u"out"_s)).filePath(u"llibre (2)"_s)),
+             qPrintable(result.out));
+    QCOMPARE(entries(u"out/llibre"_s), (QStringList{u"llibre.m3u8"_s, u"llibre0001.wav"_s}));
+    QCOMPARE(entries(u"out/llibre (2)"_s),
+             (QStringList{u"llibre (2).m3u8"_s, u"llibre (2)0001.wav"_s}));
+    QVERIFY(QFileInfo(m_work->filePath(u"out/llibre (2)/llibre (2)0001.wav"_s)).size() >
+            QFileInfo(m_work->filePath(u"out/llibre/llibre0001.wav"_s)).size());
 }
 
 void TestCli::bookSummaryInTheLocaleLanguage_data()

@@ -137,6 +137,8 @@ void TestFolderName::fromFileName()
     QTEST(name, "expected");
     QVERIFY(std::none_of(name.cbegin(), name.cend(),
                          [](QChar c) { return c.category() == QChar::Other_Control; }));
+}
+
 void TestFolderName::distinctName_data()
 {
     QTest::addColumn<QString>("name");
