@@ -896,9 +896,17 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 
     Manifest &manifest = run.manifest;
     const Manifest::Entry *known = manifest.find(entry.name);
+    // A part's piece may be there in its encoded form only (see
+    // keepPiecesEncoded()).
+    const QString encodedPath =
+        wholeBook ? static_cast<const BookFormat &>(format).encodedPiecePath(finalPath) : QString();
+    if (!known && !encodedPath.isEmpty())
+        known = manifest.find(QDir(run.folder).relativeFilePath(encodedPath));
+    Manifest::Entry knownAsPiece = known ? *known : Manifest::Entry();
+    knownAsPiece.name = entry.name;
     // A read-along book needs the timings of every piece: all are spoken.
     bool keep = request.resume && request.format != OutputFormat::Epub && known &&
-                known->sameMaking(entry) && manifest.fileIsWhole(*known);
+                knownAsPiece.sameMaking(entry) && manifest.fileIsWhole(*known);
     // The timings are not kept apart from the files: a kept piece without
     // a subtitle file asked for is spoken again.
     for (const SubtitleFormat subtitle : request.subtitles) {
@@ -1185,6 +1193,9 @@ Result<void> ConversionDriver::startRun(Run &run)
     run.kept = QList<bool>(run.plan.size(), false);
     run.playingMs = QList<qint64>(run.plan.size(), 0);
     run.encoder.setMaxRunning(m_maxParallelEncoders);
+    // Pieces encoded as they are spoken are encoded as the book wants them.
+    if (auto *book = dynamic_cast<BookFormat *>(run.format.get()))
+        book->setBitrate(run.request.bitrateKbps * 1000);
     m_encoder = &run.encoder;
     // An MP3 made goes into the manifest at once: a conversion stopped later
     // keeps it.
@@ -1396,12 +1407,49 @@ Result<void> ConversionDriver::assembleBook(Run &run)
         for (const QString &path : {piece, sentencesPath(piece), M4bFormat::encodedPath(piece)})
             QFile::remove(path);
         run.manifest.remove(folder.relativeFilePath(piece));
+        run.manifest.remove(folder.relativeFilePath(M4bFormat::encodedPath(piece)));
         piece.clear();
     }
     QDir().rmdir(BookFormat::piecesFolder(run.folder, request.voiceFileName));
     run.keepManifest();
     run.bookFile = finalPath;
     return subtitled;
+}
+
+Result<void> ConversionDriver::keepPiecesEncoded(Run &run)
+{
+    auto *format = dynamic_cast<BookFormat *>(run.format.get());
+    if (!format)
+        return {};
+    const QDir folder(run.folder);
+    for (qsizetype i = run.range.first; i < run.range.end; ++i) {
+        const QString &wav = run.made[i];
+        const Manifest::Entry *listed = run.manifest.find(folder.relativeFilePath(wav));
+        if (wav.isEmpty() || !listed || !run.manifest.fileIsWhole(*listed))
+            continue;
+        const Result<QString> encoded = format->keepEncoded(wav, [this] {
+            QCoreApplication::processEvents();
+            return !m_cancelled;
+        });
+        if (m_cancelled)
+            return Error{QString()};
+        if (!encoded)
+            return Error{encoded.error()};
+        if (encoded->isEmpty())
+            return {};
+        // Listed before the WAV goes, and the WAV unlisted after: a run
+        // stopped in between leaves nothing unlisted behind.
+        Manifest::Entry entry = *listed;
+        const QString wavName = entry.name;
+        entry.name = folder.relativeFilePath(*encoded);
+        entry.size = QFileInfo(*encoded).size();
+        run.manifest.put(entry);
+        run.keepManifest();
+        QFile::remove(wav);
+        run.manifest.remove(wavName);
+        run.keepManifest();
+    }
+    return {};
 }
 
 Result<void> ConversionDriver::writeBookSubtitles(Run &run, const BookTiming &timing)
@@ -1471,6 +1519,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
         done = convertPiece(run, i);
     finishEncoding(run);
     settleEncoderFailures(run);
+    if (done && !m_cancelled && request.partCount > 0)
+        done = keepPiecesEncoded(run);
     if (done && !run.missingPieces.isEmpty()) {
         run.result.missingPieces = run.missingPieces;
         done = Error{QCoreApplication::translate(

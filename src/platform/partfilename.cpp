@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -96,12 +97,21 @@ QString partFilePath(const QString &finalPath)
             break;
     }
     QMutexLocker lock(&journalMutex);
-    const auto journal = journals.constFind(folderKey(final.absolutePath()));
+    const QString folder = folderKey(final.absolutePath());
+    auto journal = journals.constFind(folder);
+    // A hidden folder of the journal's folder (a book's spoken pieces) is
+    // written down there, as "FOLDER/NAME".
+    QString entry = name;
+    const QFileInfo sub(folder);
+    if (journal == journals.constEnd() && sub.fileName().startsWith(u'.')) {
+        journal = journals.constFind(folderKey(sub.path()));
+        entry = sub.fileName() + u'/' + name;
+    }
     // Percent-encoded, so a name with a line break stays one line. A name
     // that cannot be written down is still used: the file is only not
     // cleared after a kill, which is the lesser harm.
     if (journal != journals.constEnd() &&
-        !writeAll(*journal, QFile::encodeName(name).toPercentEncoding() + '\n'))
+        !writeAll(*journal, QFile::encodeName(entry).toPercentEncoding() + '\n'))
         qWarning("the temporary file %s is not written down: %s", qPrintable(path),
                  strerror(errno));
     return path;
@@ -137,11 +147,21 @@ int removeJournalledParts(const QString &folder)
             continue;
         }
         const QByteArray name = QByteArray::fromPercentEncoding(line);
-        // Only plain names in this very folder.
-        if (name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
+        // Only plain names in this very folder, or in a hidden folder of it.
+        const QList<QByteArray> parts = name.split('/');
+        const bool plain = std::all_of(parts.cbegin(), parts.cend(), [](const QByteArray &part) {
+            return !part.isEmpty() && part != "." && part != "..";
+        });
+        if (!plain || parts.size() > 2 || (parts.size() == 2 && !parts[0].startsWith('.')) ||
             name.contains('\0'))
             continue;
         const QByteArray path = QFile::encodeName(key) + '/' + name;
+        // Never through a link planted where the hidden folder was.
+        struct stat st;
+        if (parts.size() == 2 &&
+            (::lstat((QFile::encodeName(key) + '/' + parts[0]).constData(), &st) != 0 ||
+             !S_ISDIR(st.st_mode)))
+            continue;
         if (::unlink(path.constData()) == 0)
             ++removed;
         else if (errno != ENOENT)

@@ -13,9 +13,10 @@ namespace veltrano {
 QString partFileName(const QString &finalFileName);
 
 // A new temporary path beside finalPath, named by partFileName(). When this
-// process keeps the journal of that folder (see keepPartJournal), the name is
-// written into the journal before it is returned, that is before the file
-// exists: whatever a killed run leaves, the journal names it.
+// process keeps the journal of that folder (see keepPartJournal), or of the
+// folder that holds it when it is a hidden one (a book's spoken pieces), the
+// name is written into the journal before it is returned, that is before the
+// file exists: whatever a killed run leaves, the journal names it.
 QString partFilePath(const QString &finalPath);
 
 // The journal of the temporary files made in a folder: one line per name, in
