@@ -955,8 +955,10 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const Result<QString> part =
         speakToPart(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
                     basePath + u'.' + spokenFormat().extension(), spokenText, tags);
+    // Room is what a piece needs as a WAV, whatever it becomes.
+    const qint64 roomNeeded = qint64(spokenText.size()) * PartFile::WavBytesPerCharacter;
     if (!part)
-        return Error{part.error()};
+        return Error{PartFile::onBookFolder(part.error(), run.folder, roomNeeded)};
     run.playingMs[i] = m_lastPlayingMs;
     entry.playingMs = m_lastPlayingMs;
     if (wholeBook) {
@@ -1012,7 +1014,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const Result<AudioFormat::Delivery> delivered =
         format.encodePiece(run.encoder, *part, finalPath, fileTags);
     if (!delivered)
-        return Error{delivered.error()};
+        return Error{PartFile::onBookFolder(delivered.error(), run.folder, roomNeeded)};
     if (*delivered == AudioFormat::Delivery::Queued) {
         run.pending.insert(i, entry);
         run.byWav.insert(*part, i);

@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -145,6 +146,8 @@ private slots:
     void bookOfOneFile_data();
     void bookOfOneFile();
     void planToAFullDisk();
+    void fullDiskNamesTheBookFolder_data();
+    void fullDiskNamesTheBookFolder();
     void soundServerIsNeverAsked();
     void longNamesThatFit_data();
     void longNamesThatFit();
@@ -697,6 +700,59 @@ void TestCli::planToAFullDisk()
     QCOMPARE(process.exitCode(), 4);
     QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()).trimmed(),
              QStringLiteral("veltrano-convert: cannot write to standard output: the disk is full"));
+}
+
+void TestCli::fullDiskNamesTheBookFolder_data()
+{
+    QTest::addColumn<QStringList>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("message"); // %1: the book's folder
+    const QString english = u"The disk of the folder %1 is full: about "_s;
+    QTest::newRow("MP3, English") << QStringList() << u"mp3"_s << english;
+    QTest::newRow("M4B, English") << QStringList() << u"m4b"_s << english;
+    QTest::newRow("WAV, Catalan") << QStringList{u"LANG=ca_ES.UTF-8"_s} << u"wav"_s
+                                  << u"El disc de la carpeta %1 \u00e9s ple: calen uns "_s;
+    QTest::newRow("M4B, Spanish")
+        << QStringList{u"LANG=es_ES.UTF-8"_s} << u"m4b"_s
+        << u"El disco de la carpeta %1 est\u00e1 lleno: hacen falta unos "_s;
+}
+
+// A disk that fills up is told on the book's folder, which the user can free
+// room on, never on the hidden file being written; nothing half-written stays.
+void TestCli::fullDiskNamesTheBookFolder()
+{
+    QFETCH(QStringList, locale);
+    QFETCH(QString, format);
+    QFETCH(QString, message);
+    const QString disk = m_work->filePath(u"disk"_s);
+    QVERIFY(QDir().mkpath(disk));
+    QProcess mount;
+    mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=2M"_s, u"tmpfs"_s, disk});
+    if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit ||
+        mount.exitCode() != 0)
+        QSKIP("a small tmpfs cannot be mounted here (needs root)");
+    struct Unmount
+    {
+        QString path;
+        ~Unmount() { QProcess::execute(u"umount"_s, {path}); }
+    } unmount{disk};
+
+    // A piece of 10,000 characters takes some 25 MB as a WAV.
+    const QString input = writeText(u"llibre.txt"_s, catalanText(30000));
+    const Run result = run({u"--format"_s, format, u"--output-dir"_s, disk, input}, {}, {}, locale);
+    QCOMPARE(result.exitCode, 4);
+    const QString folder = QDir(disk).filePath(u"llibre"_s);
+    QVERIFY2(result.err.startsWith(u"veltrano-convert: "_s + message.arg(folder)),
+             qPrintable(result.err));
+    QVERIFY2(!result.err.contains(u".part"_s), qPrintable(result.err));
+    QCOMPARE(result.err.count(u'\n'), 1);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = it.next();
+        QVERIFY2(!name.endsWith(u".part"_s) && !name.endsWith(u".wav"_s) &&
+                     !name.endsWith(u".mp3"_s) && !name.endsWith(u".m4b"_s),
+                 qPrintable(name));
+    }
 }
 
 // A sound server that hangs must not hold up a conversion or the voice list:
