@@ -684,10 +684,9 @@ Result<void> ConversionDriver::openFolder(Run &run)
                 .arg(folder, run.lock->error())};
     if (run.lock->tookOver())
         qWarning("the lock of %s was left by a process that ended; taken over", qPrintable(folder));
-    // What a killed run left is cleared by a run that has the folder to
-    // itself: a part's neighbours are still writing theirs.
-    if (run.lock->isExclusive())
-        PartFile::removeLeftovers(folder);
+    // What a killed run left is cleared; a part's neighbours are still
+    // writing theirs, so a part clears only what ended runs left.
+    PartFile::removeLeftovers(folder, !run.lock->isExclusive());
     run.manifest = Manifest::load(folder);
     if (run.request.replace) {
         const Result<void> replaced = replaceClaimed(run);

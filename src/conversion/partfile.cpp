@@ -53,11 +53,11 @@ bool PartFile::isPartName(const QString &fileName)
     return pattern.match(fileName).hasMatch();
 }
 
-int PartFile::removeLeftovers(const QString &folder)
+int PartFile::removeLeftovers(const QString &folder, bool sharedFolder)
 {
     // What the journal names, not what looks like ours: another program's
     // hidden files may well end in ".part".
-    return removeJournalledParts(folder);
+    return sharedFolder ? removeJournalledPartsOfEndedRuns(folder) : removeJournalledParts(folder);
 }
 
 qint64 PartFile::freeBytes(const QString &path)

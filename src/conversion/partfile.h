@@ -23,8 +23,10 @@ public:
     static bool isPartName(const QString &fileName);
     // Removes the temporary files an earlier holder of the folder's lock made
     // and left there (a killed run), as its journal names them, and nothing
-    // else; only for the holder of the folder's lock. Returns how many.
-    static int removeLeftovers(const QString &folder);
+    // else; only for the holder of the folder's lock. A holder that shares
+    // the folder (sharedFolder) removes only those of this host's runs that
+    // have ended, never a running neighbour's. Returns how many.
+    static int removeLeftovers(const QString &folder, bool sharedFolder = false);
 
     // About what a spoken piece takes as a WAV file, per character of text
     // (25 MB per 10,000 characters at the voices' rates).

@@ -162,6 +162,8 @@ private slots:
     void killedLeavesNoPartialFile();
     void stopSignalCancels_data();
     void stopSignalCancels();
+    void stopSignalToTheWholeGroup_data();
+    void stopSignalToTheWholeGroup();
     void stopSignalWhileReadingOrPlanning_data();
     void stopSignalWhileReadingOrPlanning();
     void documentsWithinMemory_data();
@@ -1269,6 +1271,69 @@ void TestCli::stopSignalCancels()
     }
     QVERIFY2(err.contains(QStringLiteral(": %1.").arg(names.filter(QStringLiteral(".mp3")).size())),
              qPrintable(err));
+}
+
+void TestCli::stopSignalToTheWholeGroup_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("exitCode");
+    // Ctrl+C in a terminal, and a batch system ending a job (a requeue).
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+}
+
+// A stop signal sent to every process of a job reaches the encoder too, and
+// may reach it first (a batch system signals a job's processes one by one;
+// Ctrl+C the whole group): the conversion is cancelled all the same, and the
+// piece being encoded is not kept as a WAV as if its encoder had failed.
+void TestCli::stopSignalToTheWholeGroup()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(int, exitCode);
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(40000));
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setWorkingDirectory(m_work->path());
+    process.start(m_program, {input});
+    QVERIFY(process.waitForStarted());
+    const qint64 pid = process.processId();
+    qint64 encoder = 0;
+    const auto encoding = [&] {
+        for (qint64 lame : processtable::children(pid, QStringLiteral("lame"))) {
+            if (processtable::isRunning(lame) && !processtable::commandLine(lame).isEmpty()) {
+                encoder = lame;
+                return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(encoding(), 60000);
+    // The encoder first: it ends, or shows that it leaves the signal to the
+    // program; then the program.
+    const auto ignores = [](qint64 lame, int number) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(lame));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:"))
+                return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (number - 1)) & 1) != 0;
+        }
+        return false;
+    };
+    ::kill(pid_t(encoder), signalNumber);
+    QTRY_VERIFY_WITH_TIMEOUT(!processtable::isRunning(encoder) || ignores(encoder, signalNumber),
+                             10000);
+    ::kill(pid_t(pid), signalNumber);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("cancelled")), qPrintable(err));
+    QStringList names = entries(QStringLiteral("llibre"));
+    names.removeOne(QStringLiteral("llibre.m3u8"));
+    for (const QString &name : std::as_const(names))
+        QVERIFY2(QRegularExpression(QStringLiteral("^llibre\\d{4}\\.mp3$")).match(name).hasMatch(),
+                 qPrintable(names.join(u' ')));
 }
 
 void TestCli::stopSignalWhileReadingOrPlanning_data()
