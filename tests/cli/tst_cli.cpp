@@ -193,6 +193,7 @@ private slots:
     void jobsBoundTheBooksAtOnce();
     void partsThenFinish();
     void twoPartsAtOnceThenFinish();
+    void m4bPartsKeepTheirPiecesEncoded();
     void anotherInstallSpeaksAgain_data();
     void anotherInstallSpeaksAgain();
 
@@ -2193,6 +2194,56 @@ void TestCli::twoPartsAtOnceThenFinish()
     QVERIFY2(finish.exitCode == 0, qPrintable(finish.err));
     QCOMPARE(playlistFiles(QDir(folder).filePath(u"llibre.m3u8"_s)), all);
     QCOMPARE(entries(QStringLiteral("llibre")), QStringList{u"llibre.m3u8"_s} + all);
+}
+
+// The parts of an M4B book keep their pieces as the AAC the book is put
+// together from, not as WAV files; --finish makes the same book as one run.
+void TestCli::m4bPartsKeepTheirPiecesEncoded()
+{
+    const QString ffprobe = QStandardPaths::findExecutable(u"ffprobe"_s);
+    if (ffprobe.isEmpty())
+        QSKIP("ffprobe is not installed");
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(25000));
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+    for (const QString &part : {u"1/2"_s, u"2/2"_s}) {
+        const Run made = run({u"--format"_s, u"m4b"_s, u"--part"_s, part, input});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        QVERIFY2(QRegularExpression(u"^llibre, part "_s + part +
+                                    u": files converted\\. It took \\d+ seconds\\.\n$"_s)
+                     .match(made.out)
+                     .hasMatch(),
+                 qPrintable(made.out));
+    }
+    const QDir pieces(QDir(folder).filePath(u".llibre.pieces"_s));
+    const QStringList kept = pieces.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(kept, (QStringList{u"llibre0001.aacpiece"_s, u"llibre0001.sentences"_s,
+                                u"llibre0002.aacpiece"_s, u"llibre0002.sentences"_s,
+                                u"llibre0003.aacpiece"_s, u"llibre0003.sentences"_s}));
+    const Run finish = run({u"--format"_s, u"m4b"_s, u"--finish"_s, input});
+    QVERIFY2(finish.exitCode == 0, qPrintable(finish.err));
+    QVERIFY2(finish.out.startsWith(u"llibre: files converted."_s), qPrintable(finish.out));
+    QCOMPARE(entries(QStringLiteral("llibre")), QStringList{u"llibre.m4b"_s});
+    QCOMPARE(manifestNames(folder), QStringList{u"llibre.m4b"_s});
+
+    // The same book in one run, elsewhere (the same name: the same spoken headers).
+    QVERIFY(QDir(m_work->path()).mkdir(u"sencer"_s));
+    const Run whole =
+        run({u"--format"_s, u"m4b"_s, u"--output-dir"_s, m_work->filePath(u"sencer"_s), input});
+    QVERIFY2(whole.exitCode == 0, qPrintable(whole.err));
+    const auto seconds = [&](const QString &path) {
+        QProcess probe;
+        probe.start(ffprobe, {u"-v"_s, u"error"_s, u"-show_entries"_s, u"format=duration"_s,
+                              u"-of"_s, u"csv=p=0"_s, path});
+        return probe.waitForFinished(60000) ? probe.readAllStandardOutput().trimmed().toDouble()
+                                            : -1.0;
+    };
+    const double parted = seconds(QDir(folder).filePath(u"llibre.m4b"_s));
+    QVERIFY2(parted > 60, qPrintable(QString::number(parted)));
+    // Every piece is in it, whole: separate runs may speak a piece a few
+    // frames apart (as with WAV pieces), a missing one would be minutes.
+    const double inOneRun = seconds(m_work->filePath(u"sencer/llibre/llibre.m4b"_s));
+    QVERIFY2(qAbs(parted - inOneRun) < 1.0,
+             qPrintable(u"%1 s in parts, %2 s in one run"_s.arg(parted).arg(inOneRun)));
 }
 
 void TestCli::anotherInstallSpeaksAgain_data()
