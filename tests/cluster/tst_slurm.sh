@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Slurm scripts of dist/slurm on a real, single-node Slurm: an array over
-# three books, one task requeued in the middle of its book (it resumes and
-# keeps its whole pieces), and one book spread over three --part tasks
-# finished by a job that depends on them. Every book must come out whole.
+# three books, one task requeued in the middle of its book while it writes a
+# piece (it resumes and keeps its whole pieces), one book spread over three
+# --part tasks finished by a job that depends on them, and an M4B book over
+# three --part tasks, one requeued while it writes a piece, whose pieces wait
+# encoded for the finishing job. Every book must come out whole, with no
+# temporary file left, and every log names its book (and part); the
+# finishing job's log is named after its parts' job.
 #
 #   tst_slurm.sh BUILD_DIR SOURCE_DIR
 #
