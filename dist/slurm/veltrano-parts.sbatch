@@ -9,7 +9,8 @@
 #   sbatch --dependency=afterok:$job veltrano-parts.sbatch BOOK OUTPUT_DIR [OPTION...]
 #
 # Give both the same OPTIONs. A task stopped by Slurm keeps its whole files and
-# resumes when requeued.
+# resumes when requeued. The tasks log into veltrano-parts-JOB_K.out, the
+# finishing job into veltrano-parts-JOB_finish.out (JOB: the array's job id).
 #SBATCH --job-name=veltrano-parts
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1
@@ -30,6 +31,21 @@ if [ -n "${SLURM_ARRAY_TASK_ID:-}" ]; then
     part=$((SLURM_ARRAY_TASK_ID - ${SLURM_ARRAY_TASK_MIN:-1} + 1))
     set -- --part "$part/$count" "$@"
 else
+    # Slurm's %a of a job without an array is 4294967294: the finishing job's
+    # log goes beside its parts' logs, under the array's job id (the job it
+    # depends on), else its own.
+    log=$(readlink "/proc/$$/fd/1" 2>/dev/null)
+    case $log in
+    */veltrano-parts-*_4294967294.out)
+        parts_job=${SLURM_JOB_DEPENDENCY:-}
+        parts_job=${parts_job#*:}
+        parts_job=${parts_job%%[!0-9]*}
+        finish_log=${log%/*}/veltrano-parts-${parts_job:-${SLURM_JOB_ID:-0}}_finish.out
+        if exec >>"$finish_log" 2>&1; then
+            rm -f -- "$log"
+        fi
+        ;;
+    esac
     set -- --finish "$@"
 fi
 

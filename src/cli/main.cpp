@@ -305,11 +305,27 @@ int convert(const ConversionRequest &request, StopSignals &stop)
         break;
     }
     // The stored message stays as the settings have always held it; the
-    // terminal gets it in the run's language.
-    print(ConversionDriver::completionReport(
-        QCoreApplication::translate("VeltranoConvert", "Files converted. It took %1 seconds.")
-            .arg(result.seconds),
-        result.missingMp3));
+    // terminal gets it in the run's language. A batch job's log holds many
+    // runs (or one run among many logs): there the line says which book, and
+    // which part of it.
+    QString done;
+    if (request.partCount > 0)
+        done = QCoreApplication::translate("VeltranoConvert",
+                                           "%1, part %2/%3: files converted. It took %4 seconds.")
+                   .arg(request.voiceFileName)
+                   .arg(request.part)
+                   .arg(request.partCount)
+                   .arg(result.seconds);
+    else if (request.finishOnly || qEnvironmentVariableIsSet("SLURM_JOB_ID"))
+        done = QCoreApplication::translate("VeltranoConvert",
+                                           "%1: files converted. It took %2 seconds.")
+                   .arg(request.voiceFileName)
+                   .arg(result.seconds);
+    else
+        done =
+            QCoreApplication::translate("VeltranoConvert", "Files converted. It took %1 seconds.")
+                .arg(result.seconds);
+    print(ConversionDriver::completionReport(done, result.missingMp3));
     return result.missingMp3.isEmpty() ? ExitDone : ExitMissingMp3;
 }
 

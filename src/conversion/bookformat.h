@@ -54,6 +54,30 @@ public:
     // Where the pieces of the book named `name` in `folder` are kept.
     static QString piecesFolder(const QString &folder, const QString &name);
 
+    // Bits per second of the book, for pieces encoded as they are spoken; 0
+    // for the format's own default.
+    virtual void setBitrate(int bitrate) { Q_UNUSED(bitrate) }
+    // Where the encoded form of the spoken piece wavPath is kept, when the
+    // format puts the book together from encoded pieces; empty when it does
+    // so from the WAV files themselves.
+    virtual QString encodedPiecePath(const QString &wavPath) const
+    {
+        Q_UNUSED(wavPath)
+        return {};
+    }
+    // Makes (or waits for) the encoded form of the spoken piece wavPath and
+    // returns its path, so that a run making a part of the book can keep its
+    // pieces in the form the book is put together from, not as WAV files
+    // (about 25 MB per 10,000 characters). Empty when the format has no
+    // encoded form. stillWanted() is asked while it waits; false stops it.
+    virtual Result<QString> keepEncoded(const QString &wavPath,
+                                        const std::function<bool()> &stillWanted)
+    {
+        Q_UNUSED(wavPath)
+        Q_UNUSED(stillWanted)
+        return QString();
+    }
+
 protected:
     virtual void pieceSpoken(const QString &wavPath) { Q_UNUSED(wavPath) }
 };

@@ -696,10 +696,9 @@ Result<void> ConversionDriver::openFolder(Run &run)
                 .arg(folder, run.lock->error())};
     if (run.lock->tookOver())
         qWarning("the lock of %s was left by a process that ended; taken over", qPrintable(folder));
-    // What a killed run left is cleared by a run that has the folder to
-    // itself: a part's neighbours are still writing theirs.
-    if (run.lock->isExclusive())
-        PartFile::removeLeftovers(folder);
+    // What a killed run left is cleared; a part's neighbours are still
+    // writing theirs, so a part clears only what ended runs left.
+    PartFile::removeLeftovers(folder, !run.lock->isExclusive());
     run.manifest = Manifest::load(folder);
     if (run.request.replace) {
         const Result<void> replaced = replaceClaimed(run);
@@ -914,9 +913,17 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 
     Manifest &manifest = run.manifest;
     const Manifest::Entry *known = manifest.find(entry.name);
+    // A part's piece may be there in its encoded form only (see
+    // keepPiecesEncoded()).
+    const QString encodedPath =
+        wholeBook ? static_cast<const BookFormat &>(format).encodedPiecePath(finalPath) : QString();
+    if (!known && !encodedPath.isEmpty())
+        known = manifest.find(QDir(run.folder).relativeFilePath(encodedPath));
+    Manifest::Entry knownAsPiece = known ? *known : Manifest::Entry();
+    knownAsPiece.name = entry.name;
     // A read-along book needs the timings of every piece: all are spoken.
     bool keep = request.resume && request.format != OutputFormat::Epub && known &&
-                known->sameMaking(entry) && manifest.fileIsWhole(*known);
+                knownAsPiece.sameMaking(entry) && manifest.fileIsWhole(*known);
     // The timings are not kept apart from the files: a kept piece without
     // a subtitle file asked for is spoken again. The pieces of a one-file
     // book keep theirs beside them, and the book has the subtitle files.
@@ -966,8 +973,10 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const Result<QString> part =
         speakToPart(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
                     basePath + u'.' + spokenFormat().extension(), spokenText, tags);
+    // Room is what a piece needs as a WAV, whatever it becomes.
+    const qint64 roomNeeded = qint64(spokenText.size()) * PartFile::WavBytesPerCharacter;
     if (!part)
-        return Error{part.error()};
+        return Error{PartFile::onBookFolder(part.error(), run.folder, roomNeeded)};
     run.playingMs[i] = m_lastPlayingMs;
     entry.playingMs = m_lastPlayingMs;
     if (wholeBook) {
@@ -1025,7 +1034,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const Result<AudioFormat::Delivery> delivered =
         format.encodePiece(run.encoder, *part, finalPath, fileTags);
     if (!delivered)
-        return Error{delivered.error()};
+        return Error{PartFile::onBookFolder(delivered.error(), run.folder, roomNeeded)};
     if (*delivered == AudioFormat::Delivery::Queued) {
         run.pending.insert(i, entry);
         run.byWav.insert(*part, i);
@@ -1206,6 +1215,9 @@ Result<void> ConversionDriver::startRun(Run &run)
     run.kept = QList<bool>(run.plan.size(), false);
     run.playingMs = QList<qint64>(run.plan.size(), 0);
     run.encoder.setMaxRunning(m_maxParallelEncoders);
+    // Pieces encoded as they are spoken are encoded as the book wants them.
+    if (auto *book = dynamic_cast<BookFormat *>(run.format.get()))
+        book->setBitrate(run.request.bitrateKbps * 1000);
     m_encoder = &run.encoder;
     // An MP3 made goes into the manifest at once: a conversion stopped later
     // keeps it.
@@ -1439,12 +1451,49 @@ Result<void> ConversionDriver::assembleBook(Run &run)
              {piece, sentencesPath(piece), wordsPath(piece), M4bFormat::encodedPath(piece)})
             QFile::remove(path);
         run.manifest.remove(folder.relativeFilePath(piece));
+        run.manifest.remove(folder.relativeFilePath(M4bFormat::encodedPath(piece)));
         piece.clear();
     }
     QDir().rmdir(BookFormat::piecesFolder(run.folder, request.voiceFileName));
     run.keepManifest();
     run.bookFile = finalPath;
     return subtitled;
+}
+
+Result<void> ConversionDriver::keepPiecesEncoded(Run &run)
+{
+    auto *format = dynamic_cast<BookFormat *>(run.format.get());
+    if (!format)
+        return {};
+    const QDir folder(run.folder);
+    for (qsizetype i = run.range.first; i < run.range.end; ++i) {
+        const QString &wav = run.made[i];
+        const Manifest::Entry *listed = run.manifest.find(folder.relativeFilePath(wav));
+        if (wav.isEmpty() || !listed || !run.manifest.fileIsWhole(*listed))
+            continue;
+        const Result<QString> encoded = format->keepEncoded(wav, [this] {
+            QCoreApplication::processEvents();
+            return !m_cancelled;
+        });
+        if (m_cancelled)
+            return Error{QString()};
+        if (!encoded)
+            return Error{encoded.error()};
+        if (encoded->isEmpty())
+            return {};
+        // Listed before the WAV goes, and the WAV unlisted after: a run
+        // stopped in between leaves nothing unlisted behind.
+        Manifest::Entry entry = *listed;
+        const QString wavName = entry.name;
+        entry.name = folder.relativeFilePath(*encoded);
+        entry.size = QFileInfo(*encoded).size();
+        run.manifest.put(entry);
+        run.keepManifest();
+        QFile::remove(wav);
+        run.manifest.remove(wavName);
+        run.keepManifest();
+    }
+    return {};
 }
 
 Result<void> ConversionDriver::writeBookSubtitles(Run &run, const BookTiming &timing)
@@ -1526,6 +1575,8 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
         done = convertPiece(run, i);
     finishEncoding(run);
     settleEncoderFailures(run);
+    if (done && !m_cancelled && request.partCount > 0)
+        done = keepPiecesEncoded(run);
     if (done && !run.missingPieces.isEmpty()) {
         run.result.missingPieces = run.missingPieces;
         done = Error{QCoreApplication::translate(

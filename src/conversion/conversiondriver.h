@@ -261,6 +261,8 @@ private:
     // then to speak), and putting it together from its pieces.
     bool keepWholeBook(Run &run);
     Result<void> assembleBook(Run &run);
+    // A run making a part of a book of one file keeps its pieces encoded.
+    Result<void> keepPiecesEncoded(Run &run);
     // NAME.srt (and the other subtitle files asked for) of a book of one
     // file, from its pieces' sentence times and where each piece starts.
     Result<void> writeBookSubtitles(Run &run, const BookTiming &timing);

@@ -129,8 +129,17 @@ bool EncoderQueue::start(EncoderJob *job)
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::SeparateChannels);
     // The encoder dies with this program, even when it is killed with
-    // SIGKILL and has no chance to end its children itself.
-    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // SIGKILL and has no chance to end its children itself. The stop signals
+    // that reach a whole group or job at once (Ctrl+C, a batch system's TERM
+    // before a requeue) are this program's to answer: an encoder they ended
+    // first would pass for a failed one, and its piece would be kept as a WAV
+    // under a final name of a conversion that is being stopped.
+    process->setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::signal(SIGINT, SIG_IGN);
+        ::signal(SIGTERM, SIG_IGN);
+        ::signal(SIGHUP, SIG_IGN);
+    });
     connect(process, &QProcess::finished, this,
             [this, job, process](int exitCode, QProcess::ExitStatus status) {
                 using Trouble = EncoderJob::Trouble;

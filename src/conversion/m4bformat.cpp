@@ -65,6 +65,37 @@ void M4bFormat::pieceSpoken(const QString &wavPath)
                      .share());
 }
 
+Result<QString> M4bFormat::keepEncoded(const QString &wavPath,
+                                       const std::function<bool()> &stillWanted)
+{
+    const QString aac = encodedPath(wavPath);
+    std::shared_future<Result<void>> encoding;
+    const auto running = m_encoding.constFind(wavPath);
+    if (running != m_encoding.cend()) {
+        encoding = *running;
+    } else if (encodedIsCurrent(wavPath, aac, m_bitrate)) {
+        return aac;
+    } else {
+        // Kept from an earlier run that was stopped before its AAC came.
+        encoding =
+            std::async(std::launch::async, encodeToFile, wavPath, aac, m_bitrate, &m_abort).share();
+        m_encoding.insert(wavPath, encoding);
+    }
+    bool stopped = false;
+    while (encoding.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        if (!stopped && stillWanted && !stillWanted()) {
+            stopped = true;
+            m_abort = true;
+        }
+    }
+    if (stopped)
+        return Error{QString()};
+    const Result<void> done = encoding.get();
+    if (!done)
+        return Error{done.error()};
+    return aac;
+}
+
 Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &book,
                                  const std::function<bool(int, int)> &progress)
 {

@@ -26,10 +26,13 @@ public:
     QString extension() const override;
     Result<void> assemble(const QString &partPath, const BookAssembly &book,
                           const std::function<bool(int, int)> &progress) override;
-    void setBitrate(int bitrate) { m_bitrate = bitrate > 0 ? bitrate : DefaultBitrate; }
+    void setBitrate(int bitrate) override { m_bitrate = bitrate > 0 ? bitrate : DefaultBitrate; }
 
     // Where the AAC of the spoken piece wavPath is kept.
     static QString encodedPath(const QString &wavPath);
+    QString encodedPiecePath(const QString &wavPath) const override { return encodedPath(wavPath); }
+    Result<QString> keepEncoded(const QString &wavPath,
+                                const std::function<bool()> &stillWanted) override;
 
 protected:
     void pieceSpoken(const QString &wavPath) override;

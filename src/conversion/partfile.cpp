@@ -4,15 +4,18 @@
 #include "platform/partfilename.h"
 #include "platform/systemerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace veltrano {
@@ -50,11 +53,36 @@ bool PartFile::isPartName(const QString &fileName)
     return pattern.match(fileName).hasMatch();
 }
 
-int PartFile::removeLeftovers(const QString &folder)
+int PartFile::removeLeftovers(const QString &folder, bool sharedFolder)
 {
     // What the journal names, not what looks like ours: another program's
     // hidden files may well end in ".part".
-    return removeJournalledParts(folder);
+    return sharedFolder ? removeJournalledPartsOfEndedRuns(folder) : removeJournalledParts(folder);
+}
+
+qint64 PartFile::freeBytes(const QString &path)
+{
+    struct statvfs st;
+    if (::statvfs(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.f_bavail) * qint64(st.f_frsize);
+}
+
+QString PartFile::onBookFolder(const QString &error, const QString &bookFolder, qint64 neededBytes)
+{
+    // The system's reason for a full disk, as the error carries it; the
+    // hidden temporary file it names is nothing the user can act on.
+    if (!error.contains(systemErrorText(ENOSPC)))
+        return error;
+    const QLocale locale;
+    const qint64 free = qMax<qint64>(0, freeBytes(bookFolder));
+    return QCoreApplication::translate(
+               "ConversionDriver",
+               "The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). "
+               "Free some space there and convert again; the files already made are kept.")
+        .arg(QDir::toNativeSeparators(bookFolder),
+             locale.formattedDataSize(qMax<qint64>(neededBytes, 1), 0, QLocale::DataSizeSIFormat),
+             locale.formattedDataSize(free, 0, QLocale::DataSizeSIFormat));
 }
 
 } // namespace veltrano

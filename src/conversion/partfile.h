@@ -23,8 +23,23 @@ public:
     static bool isPartName(const QString &fileName);
     // Removes the temporary files an earlier holder of the folder's lock made
     // and left there (a killed run), as its journal names them, and nothing
-    // else; only for the holder of the folder's lock. Returns how many.
-    static int removeLeftovers(const QString &folder);
+    // else; only for the holder of the folder's lock. A holder that shares
+    // the folder (sharedFolder) removes only those of this host's runs that
+    // have ended, never a running neighbour's. Returns how many.
+    static int removeLeftovers(const QString &folder, bool sharedFolder = false);
+
+    // About what a spoken piece takes as a WAV file, per character of text
+    // (25 MB per 10,000 characters at the voices' rates).
+    static constexpr qint64 WavBytesPerCharacter = 2500;
+    // Bytes this user may still write on the disk that holds path; -1 when
+    // the system does not say.
+    static qint64 freeBytes(const QString &path);
+    // A write that failed for want of room is told on what the user can act
+    // on: the book's folder, how much more it needs (neededBytes) and how
+    // much is free, in the user's language. Any other error is returned as
+    // it is.
+    static QString onBookFolder(const QString &error, const QString &bookFolder,
+                                qint64 neededBytes);
 };
 
 } // namespace veltrano

@@ -113,42 +113,60 @@ QList<qsizetype> edgeLines(const QList<Line> &lines, int edge)
 
 // Leaves out the lines at a page's top or bottom that come back on most
 // pages, or on most pages of one side when the left and right pages carry
-// different heads.
+// different heads. A page never loses all its text that way: a book whose
+// pages each hold one line that differs only by a number ("Line 1",
+// "Line 2"...) is that text, not its running heads.
 void removeRunningLines(QList<Page> &pages)
 {
     const qsizetype count = pages.size();
     if (count < 3)
         return;
-    QHash<QString, int> onPages[2];
-    QHash<QString, int> onSide[2][2];
+    // By the line's running key, and by its very text.
+    QHash<QString, int> onPages[2][2];
+    QHash<QString, int> onSide[2][2][2];
     for (qsizetype p = 0; p < count; ++p) {
         for (int edge = 0; edge < 2; ++edge) {
-            QSet<QString> seen;
-            for (const qsizetype i : edgeLines(pages[p].lines, edge))
-                seen.insert(runningKey(pages[p].lines[i].text));
-            for (const QString &key : std::as_const(seen)) {
-                ++onPages[edge][key];
-                ++onSide[edge][p % 2][key];
+            QSet<QString> seen[2];
+            for (const qsizetype i : edgeLines(pages[p].lines, edge)) {
+                seen[0].insert(runningKey(pages[p].lines[i].text));
+                seen[1].insert(pages[p].lines[i].text);
+            }
+            for (int exact = 0; exact < 2; ++exact) {
+                for (const QString &key : std::as_const(seen[exact])) {
+                    ++onPages[exact][edge][key];
+                    ++onSide[exact][edge][p % 2][key];
+                }
             }
         }
     }
     const qsizetype sidePages[2] = {(count + 1) / 2, count / 2};
+    const auto onMost = [&](int exact, int edge, qsizetype p, const QString &key) {
+        return onPages[exact][edge].value(key) * 2 > count ||
+               (sidePages[p % 2] >= 2 &&
+                onSide[exact][edge][p % 2].value(key) * 2 > sidePages[p % 2]);
+    };
     for (qsizetype p = 0; p < count; ++p) {
         QList<Line> &lines = pages[p].lines;
         QList<qsizetype> running;
         for (int edge = 0; edge < 2; ++edge) {
             for (const qsizetype i : edgeLines(lines, edge)) {
-                const QString key = runningKey(lines[i].text);
-                const bool onMost = onPages[edge].value(key) * 2 > count ||
-                                    (sidePages[p % 2] >= 2 &&
-                                     onSide[edge][p % 2].value(key) * 2 > sidePages[p % 2]);
-                if (!onMost)
+                if (!onMost(0, edge, p, runningKey(lines[i].text)))
                     break; // only from the edge inwards
                 running.append(i);
             }
         }
         std::sort(running.begin(), running.end(), std::greater<>());
         running.erase(std::unique(running.begin(), running.end()), running.end());
+        if (running.size() >= lines.size()) {
+            // Every line would go: those that change from page to page, other
+            // than a bare page number, are the page's text. (A page of
+            // nothing but its head and number still loses both.)
+            running.removeIf([&](qsizetype i) {
+                const QString &text = lines[i].text;
+                return runningKey(text) != QLatin1String("#") && !onMost(1, 0, p, text) &&
+                       !onMost(1, 1, p, text);
+            });
+        }
         for (const qsizetype i : running)
             lines.removeAt(i);
     }

@@ -394,11 +394,13 @@ QByteArray desktopEntry(const QString &programPath, const QString &mimeType)
                           "Comment[ca]=Converteix text en fitxers d'\u00e0udio parlats\n"
                           "Comment[es]=Convierte texto en archivos de audio hablados\n"
                           "Exec=%1\n"
-                          "Icon=%2\n"
-                          "MimeType=%3;%4\n"
+                          "TryExec=%2\n"
+                          "Icon=%3\n"
+                          "MimeType=%4;%5\n"
                           "Terminal=false\n"
                           "Categories=AudioVideo;Audio;Accessibility;\n")
-        .arg(execValueForProgram(programPath), IconName, mimeType,
+        .arg(execValueForProgram(programPath), tryExecValueForProgram(programPath), IconName,
+             mimeType,
              // Offered in "Open with" for books and documents too; the
              // default for those types is left as it is.
              QStringLiteral("application/epub+zip;application/vnd.oasis.opendocument.text;"
@@ -461,6 +463,16 @@ QString execValueForProgram(const QString &programPath)
     }
     quoted += QStringLiteral("\" %f");
     return escapeDesktopString(quoted);
+}
+
+QString tryExecValueForProgram(const QString &programPath)
+{
+    // A plain string value: its escapes, and a leading blank kept as "\s"
+    // (readers trim blanks around a value).
+    QString value = escapeDesktopString(programPath);
+    if (value.startsWith(QLatin1Char(' ')))
+        value.replace(0, 1, QStringLiteral("\\s"));
+    return value;
 }
 
 QString commandFromExecValue(const QString &storedExec)

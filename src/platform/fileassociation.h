@@ -36,12 +36,12 @@ QString readFileAssociation(const QString &extension);
 
 // Registers `programPath` as the opener of "*.<extension>" files: a MIME
 // package mapping the glob to application/x-<extension>, the desktop entry
-// veltrano.desktop (Exec = the quoted path and %f), the program's icon, and
-// the default in $XDG_CONFIG_HOME/mimeapps.list; then refreshes the MIME and
-// desktop databases when their tools are installed. Each file is written to a
-// temporary file, synced and renamed over. When a file cannot be written the
-// error is "Failed to set data for ''", and start-up names it with
-// AssociationErrorKind.
+// veltrano.desktop (Exec = the quoted path and %f, TryExec = the path), the
+// program's icon, and the default in $XDG_CONFIG_HOME/mimeapps.list; then
+// refreshes the MIME and desktop databases when their tools are installed.
+// Each file is written to a temporary file, synced and renamed over. When a
+// file cannot be written the error is "Failed to set data for ''", and
+// start-up names it with AssociationErrorKind.
 Result<void> writeFileAssociation(const QString &extension, const QString &programPath);
 inline constexpr char AssociationErrorKind[] = "RegistryError";
 
@@ -56,6 +56,11 @@ QString cleanAssociationCommand(const QString &command);
 // `programPath` with the opened file: the path quoted and escaped as the
 // desktop-entry format requires, then " %f".
 QString execValueForProgram(const QString &programPath);
+
+// The entry's TryExec value for `programPath`: the path as a plain string
+// value (no Exec quoting), so that desktops hide the entry once the program
+// is gone (say, after its package was removed).
+QString tryExecValueForProgram(const QString &programPath);
 
 // The command text the cleaning works on, from a stored Exec value: the
 // file's string escapes undone, and a quoted first argument given back as

@@ -7,9 +7,13 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +61,70 @@ QByteArray readAll(int fd)
     }
 }
 
+// This machine and process, as a journal line names the run that made a
+// file: the host as FolderLock::hostName() writes it.
+QByteArray journalOwner()
+{
+    QString host = QSysInfo::machineHostName();
+    host.replace(u' ', u'_');
+    if (host.isEmpty())
+        host = QStringLiteral("localhost");
+    return ' ' + host.toUtf8() + ' ' + QByteArray::number(::getpid());
+}
+
+bool processIsGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// A journal line that names a file: "NAME" or "NAME HOST PID" (NAME
+// percent-encoded), or nothing for the holders' "owner HOST PID" lines.
+struct JournalLine
+{
+    QByteArray name;
+    QByteArray host;
+    qint64 pid = 0;
+};
+std::optional<JournalLine> journalLine(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.first() == "owner" || (fields.size() != 1 && fields.size() != 3))
+        return std::nullopt;
+    JournalLine entry;
+    entry.name = QByteArray::fromPercentEncoding(fields.first());
+    if (fields.size() == 3) {
+        entry.host = fields[1];
+        entry.pid = fields[2].toLongLong();
+    }
+    return entry;
+}
+
+// Removes one journalled file of the folder `key`; whether it went.
+bool removeJournalled(const QString &key, const QByteArray &name)
+{
+    // Only plain names in this very folder, or in a hidden folder of it.
+    const QList<QByteArray> parts = name.split('/');
+    const bool plain = std::all_of(parts.cbegin(), parts.cend(), [](const QByteArray &part) {
+        return !part.isEmpty() && part != "." && part != "..";
+    });
+    if (!plain || parts.size() > 2 || (parts.size() == 2 && !parts[0].startsWith('.')) ||
+        name.contains('\0'))
+        return false;
+    const QByteArray path = QFile::encodeName(key) + '/' + name;
+    // Never through a link planted where the hidden folder was.
+    struct stat st;
+    if (parts.size() == 2 &&
+        (::lstat((QFile::encodeName(key) + '/' + parts[0]).constData(), &st) != 0 ||
+         !S_ISDIR(st.st_mode)))
+        return false;
+    if (::unlink(path.constData()) == 0)
+        return true;
+    if (errno != ENOENT)
+        qWarning("a temporary file of an earlier run stays: %s: %s", path.constData(),
+                 strerror(errno));
+    return false;
+}
+
 } // namespace
 
 QString partFileName(const QString &finalFileName)
@@ -96,12 +164,21 @@ QString partFilePath(const QString &finalPath)
             break;
     }
     QMutexLocker lock(&journalMutex);
-    const auto journal = journals.constFind(folderKey(final.absolutePath()));
+    const QString folder = folderKey(final.absolutePath());
+    auto journal = journals.constFind(folder);
+    // A hidden folder of the journal's folder (a book's spoken pieces) is
+    // written down there, as "FOLDER/NAME".
+    QString entry = name;
+    const QFileInfo sub(folder);
+    if (journal == journals.constEnd() && sub.fileName().startsWith(u'.')) {
+        journal = journals.constFind(folderKey(sub.path()));
+        entry = sub.fileName() + u'/' + name;
+    }
     // Percent-encoded, so a name with a line break stays one line. A name
     // that cannot be written down is still used: the file is only not
     // cleared after a kill, which is the lesser harm.
     if (journal != journals.constEnd() &&
-        !writeAll(*journal, QFile::encodeName(name).toPercentEncoding() + '\n'))
+        !writeAll(*journal, QFile::encodeName(entry).toPercentEncoding() + journalOwner() + '\n'))
         qWarning("the temporary file %s is not written down: %s", qPrintable(path),
                  strerror(errno));
     return path;
@@ -128,25 +205,16 @@ int removeJournalledParts(const QString &folder)
         return 0;
     int removed = 0;
     const QByteArray data = readAll(*journal);
-    // A line with a blank names a holder of the lock, not a file: the last
-    // (this run's) is kept.
+    // A holder's line is not a file: the last (this run's) is kept.
     QByteArray holder;
     for (const QByteArray &line : data.split('\n')) {
-        if (line.contains(' ')) {
+        if (line.startsWith("owner ")) {
             holder = line + '\n';
             continue;
         }
-        const QByteArray name = QByteArray::fromPercentEncoding(line);
-        // Only plain names in this very folder.
-        if (name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
-            name.contains('\0'))
-            continue;
-        const QByteArray path = QFile::encodeName(key) + '/' + name;
-        if (::unlink(path.constData()) == 0)
+        if (const std::optional<JournalLine> entry = journalLine(line);
+            entry && removeJournalled(key, entry->name))
             ++removed;
-        else if (errno != ENOENT)
-            qWarning("a temporary file of an earlier run stays: %s: %s", path.constData(),
-                     strerror(errno));
     }
     // Only names of files this run makes from now on.
     if (::ftruncate(*journal, 0) != 0)
@@ -154,6 +222,25 @@ int removeJournalledParts(const QString &folder)
                  strerror(errno));
     else if (!holder.isEmpty() && !writeAll(*journal, holder))
         qWarning("the lock of %s does not name its holder any more", qPrintable(key));
+    return removed;
+}
+
+int removeJournalledPartsOfEndedRuns(const QString &folder)
+{
+    QMutexLocker lock(&journalMutex);
+    const QString key = folderKey(folder);
+    const auto journal = journals.constFind(key);
+    if (journal == journals.constEnd())
+        return 0;
+    // The journal stays as it is: its other names are running runs' files.
+    const QByteArray here = journalOwner().split(' ').value(1);
+    int removed = 0;
+    for (const QByteArray &line : readAll(*journal).split('\n')) {
+        const std::optional<JournalLine> entry = journalLine(line);
+        if (entry && entry->host == here && entry->pid != ::getpid() && processIsGone(entry->pid) &&
+            removeJournalled(key, entry->name))
+            ++removed;
+    }
     return removed;
 }
 

@@ -13,9 +13,10 @@ namespace veltrano {
 QString partFileName(const QString &finalFileName);
 
 // A new temporary path beside finalPath, named by partFileName(). When this
-// process keeps the journal of that folder (see keepPartJournal), the name is
-// written into the journal before it is returned, that is before the file
-// exists: whatever a killed run leaves, the journal names it.
+// process keeps the journal of that folder (see keepPartJournal), or of the
+// folder that holds it when it is a hidden one (a book's spoken pieces), the
+// name is written into the journal before it is returned, that is before the
+// file exists: whatever a killed run leaves, the journal names it.
 QString partFilePath(const QString &finalPath);
 
 // The journal of the temporary files made in a folder: one line per name, in
@@ -26,8 +27,13 @@ void dropPartJournal(const QString &folder);
 
 // Removes the files named in the folder's journal that are still there (what
 // an earlier run that was killed left: nothing else, whatever its name), then
-// empties the journal. Only for the process that keeps the folder's journal.
-// Returns how many files went.
+// empties the journal. Only for the process that keeps the folder's journal
+// and holds the folder alone. Returns how many files went.
 int removeJournalledParts(const QString &folder);
+// The same for a run that shares the folder with others (each writing its own
+// part of one book): each journal line names the host and process that made
+// the file, and only the files of processes of this host that have ended (a
+// killed or requeued run) go; the journal is kept for the others.
+int removeJournalledPartsOfEndedRuns(const QString &folder);
 
 } // namespace veltrano

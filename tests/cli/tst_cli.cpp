@@ -149,6 +149,8 @@ private slots:
     void bookOfOneFile_data();
     void bookOfOneFile();
     void planToAFullDisk();
+    void fullDiskNamesTheBookFolder_data();
+    void fullDiskNamesTheBookFolder();
     void soundServerIsNeverAsked();
     void longNamesThatFit_data();
     void longNamesThatFit();
@@ -163,6 +165,8 @@ private slots:
     void killedLeavesNoPartialFile();
     void stopSignalCancels_data();
     void stopSignalCancels();
+    void stopSignalToTheWholeGroup_data();
+    void stopSignalToTheWholeGroup();
     void stopSignalWhileReadingOrPlanning_data();
     void stopSignalWhileReadingOrPlanning();
     void documentsWithinMemory_data();
@@ -194,6 +198,7 @@ private slots:
     void jobsBoundTheBooksAtOnce();
     void partsThenFinish();
     void twoPartsAtOnceThenFinish();
+    void m4bPartsKeepTheirPiecesEncoded();
     void anotherInstallSpeaksAgain_data();
     void anotherInstallSpeaksAgain();
     void everyValuedOptionHasARow();
@@ -713,6 +718,59 @@ void TestCli::planToAFullDisk()
              QStringLiteral("veltrano-convert: cannot write to standard output: the disk is full"));
 }
 
+void TestCli::fullDiskNamesTheBookFolder_data()
+{
+    QTest::addColumn<QStringList>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("message"); // %1: the book's folder
+    const QString english = u"The disk of the folder %1 is full: about "_s;
+    QTest::newRow("MP3, English") << QStringList() << u"mp3"_s << english;
+    QTest::newRow("M4B, English") << QStringList() << u"m4b"_s << english;
+    QTest::newRow("WAV, Catalan") << QStringList{u"LANG=ca_ES.UTF-8"_s} << u"wav"_s
+                                  << u"El disc de la carpeta %1 \u00e9s ple: calen uns "_s;
+    QTest::newRow("M4B, Spanish")
+        << QStringList{u"LANG=es_ES.UTF-8"_s} << u"m4b"_s
+        << u"El disco de la carpeta %1 est\u00e1 lleno: hacen falta unos "_s;
+}
+
+// A disk that fills up is told on the book's folder, which the user can free
+// room on, never on the hidden file being written; nothing half-written stays.
+void TestCli::fullDiskNamesTheBookFolder()
+{
+    QFETCH(QStringList, locale);
+    QFETCH(QString, format);
+    QFETCH(QString, message);
+    const QString disk = m_work->filePath(u"disk"_s);
+    QVERIFY(QDir().mkpath(disk));
+    QProcess mount;
+    mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=2M"_s, u"tmpfs"_s, disk});
+    if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit ||
+        mount.exitCode() != 0)
+        QSKIP("a small tmpfs cannot be mounted here (needs root)");
+    struct Unmount
+    {
+        QString path;
+        ~Unmount() { QProcess::execute(u"umount"_s, {path}); }
+    } unmount{disk};
+
+    // A piece of 10,000 characters takes some 25 MB as a WAV.
+    const QString input = writeText(u"llibre.txt"_s, catalanText(30000));
+    const Run result = run({u"--format"_s, format, u"--output-dir"_s, disk, input}, {}, {}, locale);
+    QCOMPARE(result.exitCode, 4);
+    const QString folder = QDir(disk).filePath(u"llibre"_s);
+    QVERIFY2(result.err.startsWith(u"veltrano-convert: "_s + message.arg(folder)),
+             qPrintable(result.err));
+    QVERIFY2(!result.err.contains(u".part"_s), qPrintable(result.err));
+    QCOMPARE(result.err.count(u'\n'), 1);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = it.next();
+        QVERIFY2(!name.endsWith(u".part"_s) && !name.endsWith(u".wav"_s) &&
+                     !name.endsWith(u".mp3"_s) && !name.endsWith(u".m4b"_s),
+                 qPrintable(name));
+    }
+}
+
 // A sound server that hangs must not hold up a conversion or the voice list:
 // neither connects to it.
 void TestCli::soundServerIsNeverAsked()
@@ -1229,6 +1287,69 @@ void TestCli::stopSignalCancels()
     }
     QVERIFY2(err.contains(QStringLiteral(": %1.").arg(names.filter(QStringLiteral(".mp3")).size())),
              qPrintable(err));
+}
+
+void TestCli::stopSignalToTheWholeGroup_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("exitCode");
+    // Ctrl+C in a terminal, and a batch system ending a job (a requeue).
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+}
+
+// A stop signal sent to every process of a job reaches the encoder too, and
+// may reach it first (a batch system signals a job's processes one by one;
+// Ctrl+C the whole group): the conversion is cancelled all the same, and the
+// piece being encoded is not kept as a WAV as if its encoder had failed.
+void TestCli::stopSignalToTheWholeGroup()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(int, exitCode);
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(40000));
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment({}));
+    process.setWorkingDirectory(m_work->path());
+    process.start(m_program, {input});
+    QVERIFY(process.waitForStarted());
+    const qint64 pid = process.processId();
+    qint64 encoder = 0;
+    const auto encoding = [&] {
+        for (qint64 lame : processtable::children(pid, QStringLiteral("lame"))) {
+            if (processtable::isRunning(lame) && !processtable::commandLine(lame).isEmpty()) {
+                encoder = lame;
+                return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(encoding(), 60000);
+    // The encoder first: it ends, or shows that it leaves the signal to the
+    // program; then the program.
+    const auto ignores = [](qint64 lame, int number) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(lame));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:"))
+                return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (number - 1)) & 1) != 0;
+        }
+        return false;
+    };
+    ::kill(pid_t(encoder), signalNumber);
+    QTRY_VERIFY_WITH_TIMEOUT(!processtable::isRunning(encoder) || ignores(encoder, signalNumber),
+                             10000);
+    ::kill(pid_t(pid), signalNumber);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("cancelled")), qPrintable(err));
+    QStringList names = entries(QStringLiteral("llibre"));
+    names.removeOne(QStringLiteral("llibre.m3u8"));
+    for (const QString &name : std::as_const(names))
+        QVERIFY2(QRegularExpression(QStringLiteral("^llibre\\d{4}\\.mp3$")).match(name).hasMatch(),
+                 qPrintable(names.join(u' ')));
 }
 
 void TestCli::stopSignalWhileReadingOrPlanning_data()
@@ -2148,6 +2269,56 @@ void TestCli::twoPartsAtOnceThenFinish()
     QVERIFY2(finish.exitCode == 0, qPrintable(finish.err));
     QCOMPARE(playlistFiles(QDir(folder).filePath(u"llibre.m3u8"_s)), all);
     QCOMPARE(entries(QStringLiteral("llibre")), QStringList{u"llibre.m3u8"_s} + all);
+}
+
+// The parts of an M4B book keep their pieces as the AAC the book is put
+// together from, not as WAV files; --finish makes the same book as one run.
+void TestCli::m4bPartsKeepTheirPiecesEncoded()
+{
+    const QString ffprobe = QStandardPaths::findExecutable(u"ffprobe"_s);
+    if (ffprobe.isEmpty())
+        QSKIP("ffprobe is not installed");
+    const QString input = writeText(QStringLiteral("llibre.txt"), catalanText(25000));
+    const QString folder = m_work->filePath(QStringLiteral("llibre"));
+    for (const QString &part : {u"1/2"_s, u"2/2"_s}) {
+        const Run made = run({u"--format"_s, u"m4b"_s, u"--part"_s, part, input});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        QVERIFY2(QRegularExpression(u"^llibre, part "_s + part +
+                                    u": files converted\\. It took \\d+ seconds\\.\n$"_s)
+                     .match(made.out)
+                     .hasMatch(),
+                 qPrintable(made.out));
+    }
+    const QDir pieces(QDir(folder).filePath(u".llibre.pieces"_s));
+    const QStringList kept = pieces.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(kept, (QStringList{u"llibre0001.aacpiece"_s, u"llibre0001.sentences"_s,
+                                u"llibre0002.aacpiece"_s, u"llibre0002.sentences"_s,
+                                u"llibre0003.aacpiece"_s, u"llibre0003.sentences"_s}));
+    const Run finish = run({u"--format"_s, u"m4b"_s, u"--finish"_s, input});
+    QVERIFY2(finish.exitCode == 0, qPrintable(finish.err));
+    QVERIFY2(finish.out.startsWith(u"llibre: files converted."_s), qPrintable(finish.out));
+    QCOMPARE(entries(QStringLiteral("llibre")), QStringList{u"llibre.m4b"_s});
+    QCOMPARE(manifestNames(folder), QStringList{u"llibre.m4b"_s});
+
+    // The same book in one run, elsewhere (the same name: the same spoken headers).
+    QVERIFY(QDir(m_work->path()).mkdir(u"sencer"_s));
+    const Run whole =
+        run({u"--format"_s, u"m4b"_s, u"--output-dir"_s, m_work->filePath(u"sencer"_s), input});
+    QVERIFY2(whole.exitCode == 0, qPrintable(whole.err));
+    const auto seconds = [&](const QString &path) {
+        QProcess probe;
+        probe.start(ffprobe, {u"-v"_s, u"error"_s, u"-show_entries"_s, u"format=duration"_s,
+                              u"-of"_s, u"csv=p=0"_s, path});
+        return probe.waitForFinished(60000) ? probe.readAllStandardOutput().trimmed().toDouble()
+                                            : -1.0;
+    };
+    const double parted = seconds(QDir(folder).filePath(u"llibre.m4b"_s));
+    QVERIFY2(parted > 60, qPrintable(QString::number(parted)));
+    // Every piece is in it, whole: separate runs may speak a piece a few
+    // frames apart (as with WAV pieces), a missing one would be minutes.
+    const double inOneRun = seconds(m_work->filePath(u"sencer/llibre/llibre.m4b"_s));
+    QVERIFY2(qAbs(parted - inOneRun) < 1.0,
+             qPrintable(u"%1 s in parts, %2 s in one run"_s.arg(parted).arg(inOneRun)));
 }
 
 void TestCli::anotherInstallSpeaksAgain_data()

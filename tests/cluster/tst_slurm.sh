@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Slurm scripts of dist/slurm on a real, single-node Slurm: an array over
-# three books, one task requeued in the middle of its book (it resumes and
-# keeps its whole pieces), and one book spread over three --part tasks
-# finished by a job that depends on them. Every book must come out whole.
+# three books, one task requeued in the middle of its book while it writes a
+# piece (it resumes and keeps its whole pieces), one book spread over three
+# --part tasks finished by a job that depends on them, and an M4B book over
+# three --part tasks, one requeued while it writes a piece, whose pieces wait
+# encoded for the finishing job. Every book must come out whole, with no
+# temporary file left, and every log names its book (and part); the
+# finishing job's log is named after its parts' job.
 #
 #   tst_slurm.sh BUILD_DIR SOURCE_DIR
 #
@@ -73,9 +77,34 @@ check_whole() {
     recorded=$(python3 -c 'import json,sys; print("\n".join(sys.argv[2] + "/" + f["name"] for f in json.load(open(sys.argv[1]))["files"]))' \
         "$folder/.veltrano-manifest" "$folder" 2>/dev/null)
     [ "$recorded" = "$planned" ] || fail "the manifest of $name records [$recorded], not [$planned]"
+    no_leftovers "$folder" "$@"
+}
+
+# No temporary file anywhere under the folder (the pieces' hidden folder
+# included), and no WAV in a book asked for in another format: a stopped
+# encoder's piece is not kept as a WAV when the run itself is being stopped.
+no_leftovers() {
+    local folder=$1
+    shift
     local leftovers
     leftovers=$(find "$folder" -name '.*.part')
     [ -z "$leftovers" ] || fail "temporary files left in $folder: $leftovers"
+    case " $* " in
+    *" --wav "*) ;;
+    *)
+        leftovers=$(find "$folder" -name '*.wav')
+        [ -z "$leftovers" ] || fail "WAV files left in $folder, asked for no WAV: $leftovers"
+        ;;
+    esac
+}
+
+task_running() {
+    [ "$(squeue -h -j "$1" -o '%T' 2>/dev/null)" = RUNNING ]
+}
+
+# A temporary file of a piece being written, in the folder or its hidden one.
+part_file_in() {
+    [ -n "$(find "$1" -name '.*.part' 2>/dev/null | head -n 1)" ]
 }
 
 cd "$work" || exit 1
@@ -99,6 +128,11 @@ if ! slurm_until 300 first_piece_done; then
     fail "the first book's first piece never came"
     exit 1
 fi
+# Requeued while it runs and is writing a piece.
+running_and_writing() {
+    task_running "${array}_1" && part_file_in "$out/primer"
+}
+slurm_until 300 running_and_writing || fail "task 1 was never seen running with a piece on its way"
 kept_inode=$(stat -c %i "$out/primer/primer0001.mp3")
 [ ! -e "$out/primer/primer.m3u8" ] || echo "note: the first book ended before its requeue" >&2
 scontrol requeue "${array}_1" || fail "scontrol requeue ${array}_1 failed"
@@ -116,6 +150,11 @@ restarts=$(scontrol -o show job "${array}_1" | grep -o 'Restarts=[0-9]*' | cut -
 check_whole "$work/primer.txt" "$out/primer" primer
 check_whole "$work/segon.txt" "$out/segon" segon
 check_whole "$work/tercer.txt" "$out/tercer" tercer
+# Each task's log names its book.
+for name in primer segon tercer; do
+    grep -q "^$name: files converted\. It took [0-9]* seconds\.$" "$work"/veltrano-"$array"_*.out ||
+        fail "no log of $array says \"$name: files converted\""
+done
 # Resumed, not started over: the piece whole before the requeue was kept.
 [ "$(stat -c %i "$out/primer/primer0001.mp3" 2>/dev/null)" = "$kept_inode" ] ||
     fail "the requeued task made primer0001.mp3 again instead of keeping it"
@@ -137,6 +176,57 @@ results=$(slurm_job_results "$parts")
 check_whole "$work/llarg.txt" "$out/llarg" llarg --wav
 pieces=$(ls "$out/llarg"/llarg*.wav 2>/dev/null | wc -l)
 ((pieces >= 5)) || fail "the parted book has $pieces pieces, fewer than its three parts need"
+for k in 1 2 3; do
+    grep -q "^llarg, part $k/3: files converted\. It took [0-9]* seconds\.$" \
+        "$work/veltrano-parts-${parts}_$k.out" 2>/dev/null ||
+        fail "the log of part $k does not say \"llarg, part $k/3: files converted\""
+done
+# The finishing job logs beside its parts, not under Slurm's 4294967294.
+grep -q '^llarg: files converted\.' "$work/veltrano-parts-${parts}_finish.out" 2>/dev/null ||
+    fail "no veltrano-parts-${parts}_finish.out saying \"llarg: files converted\": $(ls "$work")"
+odd=$(ls "$work" | grep 4294967294)
+[ -z "$odd" ] || fail "a log named after no array task: $odd"
+
+# --- An M4B book over three --part tasks, one requeued while it writes a
+# piece; its finishing job held until the parts' folder has been looked at.
+write_book "$work/novel.txt" 62000
+parts=$(sbatch --parsable --array=1-3 "$source_dir/dist/slurm/veltrano-parts.sbatch" \
+    "$work/novel.txt" "$out" --format m4b) || { fail "sbatch of the M4B parts failed"; exit 1; }
+finisher=$(sbatch --parsable --hold --dependency=afterok:"$parts" \
+    "$source_dir/dist/slurm/veltrano-parts.sbatch" "$work/novel.txt" "$out" --format m4b) ||
+    { fail "sbatch of the M4B finishing job failed"; exit 1; }
+echo "M4B parts job $parts, finishing job $finisher"
+part_running_and_writing() {
+    task_running "${parts}_2" && part_file_in "$out/novel/.novel.pieces"
+}
+if slurm_until 300 part_running_and_writing; then
+    scontrol requeue "${parts}_2" || fail "scontrol requeue ${parts}_2 failed"
+    echo "requeued ${parts}_2"
+else
+    fail "part 2 was never seen running with a piece on its way"
+fi
+slurm_wait "$parts" 900 || fail "the M4B parts did not end"
+results=$(slurm_job_results "$parts")
+[ "$(grep -c '^COMPLETED 0:0$' <<<"$results")" = 3 ] || fail "not every M4B part completed: $results"
+# Between the parts and the book: the pieces are kept encoded, as the book is
+# put together from them, not as WAV files.
+encoded=$(find "$out/novel/.novel.pieces" -name '*.aacpiece' | wc -l)
+((encoded >= 6)) || fail "the M4B parts kept $encoded encoded pieces, fewer than the book has"
+no_leftovers "$out/novel"
+scontrol release "$finisher" || fail "scontrol release $finisher failed"
+slurm_wait "$finisher" 300 || fail "the M4B finishing job did not end"
+[ "$(slurm_job_results "$finisher")" = "COMPLETED 0:0" ] ||
+    fail "the M4B finishing job did not complete: $(slurm_job_results "$finisher")"
+[ -s "$out/novel/novel.m4b" ] || fail "novel.m4b is missing or empty"
+recorded=$(python3 -c 'import json,sys; print(" ".join(f["name"] for f in json.load(open(sys.argv[1]))["files"]))' \
+    "$out/novel/.veltrano-manifest" 2>/dev/null)
+[ "$recorded" = novel.m4b ] || fail "the manifest of the M4B book records [$recorded], not [novel.m4b]"
+no_leftovers "$out/novel"
+[ ! -e "$out/novel/.novel.pieces" ] || fail "the M4B book's pieces stayed after the book was made"
+# The book plays as long as its pieces: decoded by FFmpeg, as players do.
+seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$out/novel/novel.m4b" 2>/dev/null)
+python3 -c 'import sys; sys.exit(0 if float(sys.argv[1] or 0) > 60 else 1)' "${seconds:-0}" ||
+    fail "novel.m4b plays ${seconds:-no} seconds"
 
 if ((failures)); then
     echo "$failures check(s) failed" >&2

@@ -42,14 +42,20 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         ::_exit(0);
     }
-    const QDir folder(args.first());
-    veltrano::FolderLock lock(folder.path());
+    // --shared FOLDER NAME...: as a run that makes one part of a book.
+    const bool shared = args.first() == QLatin1String("--shared");
+    const QStringList rest = shared ? args.mid(1) : args;
+    if (rest.isEmpty())
+        return 2;
+    const QDir folder(rest.first());
+    veltrano::FolderLock lock(folder.path(), shared ? veltrano::FolderLock::Mode::Shared
+                                                    : veltrano::FolderLock::Mode::Exclusive);
     if (!lock.isHeld())
         return 3;
     std::vector<std::shared_ptr<veltrano::WavFileSink>> sinks;
     const std::atomic<bool> abort{false};
     const std::vector<int16_t> samples(22050, 1000);
-    for (const QString &name : args.mid(1)) {
+    for (const QString &name : rest.mid(1)) {
         const auto part = veltrano::PartFile::create(folder.filePath(name));
         if (!part)
             return 4;

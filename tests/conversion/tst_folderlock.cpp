@@ -48,6 +48,7 @@ private slots:
     void lockFileMustBeAPlainFile();
     void leftoversOfAKilledRun_data();
     void leftoversOfAKilledRun();
+    void leftoversOfAKilledPartRun();
     void heldByAnotherProcess();
     void namesItsHolder_data();
     void namesItsHolder();
@@ -156,6 +157,48 @@ void TestFolderLock::leftoversOfAKilledRun()
     QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("a.wav"))));
     // Once cleared, nothing is left to clear.
     QCOMPARE(PartFile::removeLeftovers(folder.path()), 0);
+}
+
+// Runs that each write a part of one book share the folder: a part started
+// again (a requeued task) clears what its killed run left, in the folder and
+// in the book's hidden pieces folder, and nothing of a part still running.
+void TestFolderLock::leftoversOfAKilledPartRun()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral(".llibre.pieces")));
+    const auto start = [&](QProcess &run, const QStringList &names) {
+        run.start(QDir(qEnvironmentVariable("VELTRANO_BIN_DIR"))
+                      .filePath(QStringLiteral("folderlock_helper")),
+                  QStringList{QStringLiteral("--shared"), folder.path()} + names);
+        QVERIFY(run.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(run.canReadLine() || run.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(run.readLine(), QByteArray("ready\n"));
+    };
+    QProcess killed, running;
+    // Names long enough for their temporary names to start with the number.
+    start(killed, {QStringLiteral("0001-capitol-primer.mp3"),
+                   QStringLiteral(".llibre.pieces/0001-capitol-primer.wav")});
+    start(running, {QStringLiteral("0002-capitol-segon.mp3"),
+                    QStringLiteral(".llibre.pieces/0002-capitol-segon.wav")});
+    // Each name has its part file and the sound file's own temporary file.
+    QCOMPARE(hiddenFiles(folder.path()).size(), 4);
+    QCOMPARE(hiddenFiles(folder.filePath(QStringLiteral(".llibre.pieces"))).size(), 4);
+    killed.kill();
+    QVERIFY(killed.waitForFinished());
+
+    FolderLock again(folder.path(), FolderLock::Mode::Shared);
+    QVERIFY(again.isHeld());
+    QCOMPARE(PartFile::removeLeftovers(folder.path(), true), 4);
+    // What is left is the running part's: two files in each folder.
+    const QStringList top = hiddenFiles(folder.path());
+    const QStringList pieces = hiddenFiles(folder.filePath(QStringLiteral(".llibre.pieces")));
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(pieces.size(), 2);
+    for (const QString &name : top + pieces)
+        QVERIFY2(name.contains(QStringLiteral(".0002-")), qPrintable(name));
+    QCOMPARE(PartFile::removeLeftovers(folder.path(), true), 0);
+    running.kill();
+    QVERIFY(running.waitForFinished());
 }
 
 namespace {

@@ -157,6 +157,8 @@ private slots:
     void largeHostileDocuments();
     void pdfBook();
     void pdfOutlineAndInformation();
+    void pdfPagesOfOneNumberedLine_data();
+    void pdfPagesOfOneNumberedLine();
     void longPdfKeepsPageOrder();
     void refuses_data();
     void refuses();
@@ -486,6 +488,41 @@ void TestDocuments::pdfOutlineAndInformation()
     QCOMPARE(describeChapters(document), (QStringList{u"Primera part@1"_s, u"Segona part@4"_s}));
     QCOMPARE(document.title, QStringLiteral("Història en dues parts"));
     QCOMPARE(document.author, QStringLiteral("Anònim Català"));
+}
+
+void TestDocuments::pdfPagesOfOneNumberedLine_data()
+{
+    QTest::addColumn<QList<QStringList>>("pages");
+    QTest::addColumn<QString>("text");
+    // Each page's one line differs from the others only by its number: it
+    // repeats at the top and the bottom of every page, yet it is the text.
+    QList<QStringList> alone;
+    QStringList aloneText;
+    // Under a running head and over a page number, which still go.
+    QList<QStringList> framed;
+    QStringList framedText;
+    for (int page = 1; page <= 5; ++page) {
+        const QString line = u"Línia %1 del llibre."_s.arg(page);
+        alone.append({line});
+        aloneText.append(line);
+        QStringList lines{u"Llibre de prova"_s, QString(), line};
+        for (int blank = 0; blank < 30; ++blank)
+            lines.append(QString());
+        lines.append(QString::number(page));
+        framed.append(lines);
+        framedText.append(line);
+    }
+    QTest::newRow("one line a page") << alone << lines(aloneText);
+    QTest::newRow("one line a page, with head and number") << framed << lines(framedText);
+}
+
+void TestDocuments::pdfPagesOfOneNumberedLine()
+{
+    QFETCH(QList<QStringList>, pages);
+    const Result<Document> result =
+        readDocument(write(QStringLiteral("linies.pdf"), handWrittenPdf(pages, {})));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
 }
 
 void TestDocuments::longPdfKeepsPageOrder()

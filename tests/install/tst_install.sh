@@ -122,6 +122,8 @@ for size in 16 32 48 64 128 256; do
 done
 
 # Man pages: present, formatted without a warning, naming their program.
+installed_version=$("$root/bin/veltrano-convert" --version | sed -n 's/^veltrano-convert //p')
+[ -n "$installed_version" ] || fail "veltrano-convert --version names no version"
 for page in veltrano veltrano-convert; do
     man="$root/share/man/man1/$page.1.gz"
     if [ -f "$man" ]; then
@@ -129,7 +131,11 @@ for page in veltrano veltrano-convert; do
         warnings=$(groff -man -ww -z -Tutf8 "$work/$page.1" 2>&1)
         [ -z "$warnings" ] || fail "$page.1: $warnings"
         grep -q "^$page \\\\- " "$work/$page.1" || fail "$page.1 has no NAME line for $page"
-        ! grep -q '@VERSION@' "$work/$page.1" || fail "$page.1 still holds @VERSION@"
+        ! grep -q '@[A-Z_]*@' "$work/$page.1" || fail "$page.1 still holds a @NAME@ to fill in"
+        # As man shows it: the footer names the installed version.
+        footer=$(MANWIDTH=80 man -l "$work/$page.1" 2>/dev/null | col -bx | grep -v '^ *$' | tail -n 1)
+        grep -q "Veltrano $installed_version " <<<"$footer " ||
+            fail "the footer of $page.1 does not name Veltrano $installed_version: [$footer]"
     else
         fail "no man page $man"
     fi

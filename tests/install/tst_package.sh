@@ -36,7 +36,7 @@ grep -q 'Catalan, Spanish *and English' <<<"$description" ||
 
 # The man pages as a user reads them.
 for page in veltrano veltrano-convert; do
-    sed 's/@VERSION@/0/' "$source_dir/dist/man/$page.1" |
+    sed 's/@PROJECT_VERSION@/0/' "$source_dir/dist/man/$page.1" |
         groff -man -Tascii -P -cbou 2>/dev/null | tr -s ' \n' ' ' >"$work/$page.txt"
     ! grep -q 'Catalan and Spanish' "$work/$page.txt" ||
         fail "$page.1 still says the interface speaks Catalan and Spanish only"
@@ -47,6 +47,15 @@ grep -q 'qt6-translations-l10n' "$work/veltrano.txt" ||
     fail "veltrano.1 does not say where Qt's translations come from"
 for option in '-h, --help' '-v, --version' 'veltrano -h|--help' 'veltrano -v|--version'; do
     grep -qF -- "$option" "$work/veltrano.txt" || fail "veltrano.1 does not show \"$option\""
+done
+
+# The footer of the pages the build installs names the version it builds.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+for page in veltrano veltrano-convert; do
+    footer=$(groff -man -Tascii -P -cbou "$build/man/$page.1" 2>/dev/null | grep -v '^ *$' | tail -n 1)
+    grep -q "Veltrano $version " <<<"$footer " ||
+        fail "the footer of $page.1 does not name Veltrano $version: [$footer]"
 done
 
 if ((failures)); then

@@ -245,28 +245,36 @@ void TestFileAssociation::writeThenRead_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QByteArray>("execLine"); // as it stands in the file
+    QTest::addColumn<QByteArray>("tryExecLine");
 
     QTest::newRow("plain") << "/opt/veltrano/veltrano"
                            << "/opt/veltrano/veltrano"
-                           << QByteArray("Exec=\"/opt/veltrano/veltrano\" %f");
+                           << QByteArray("Exec=\"/opt/veltrano/veltrano\" %f")
+                           << QByteArray("TryExec=/opt/veltrano/veltrano");
     QTest::newRow("blanks") << "/home/ana/Els meus programes/veltrano"
                             << "/home/ana/Els meus programes/veltrano"
-                            << QByteArray("Exec=\"/home/ana/Els meus programes/veltrano\" %f");
+                            << QByteArray("Exec=\"/home/ana/Els meus programes/veltrano\" %f")
+                            << QByteArray("TryExec=/home/ana/Els meus programes/veltrano");
     QTest::newRow("quotes, dollar, backtick")
         << "/tmp/a \"b\" $HOME `c`/veltrano"
         << "/tmp/a \"b\" $HOME `c`/veltrano"
-        << QByteArray("Exec=\"/tmp/a \\\\\"b\\\\\" \\\\$HOME \\\\`c\\\\`/veltrano\" %f");
+        << QByteArray("Exec=\"/tmp/a \\\\\"b\\\\\" \\\\$HOME \\\\`c\\\\`/veltrano\" %f")
+        << QByteArray("TryExec=/tmp/a \"b\" $HOME `c`/veltrano");
     QTest::newRow("backslash") << "/tmp/a\\b/veltrano"
                                << "/tmp/a\\b/veltrano"
-                               << QByteArray("Exec=\"/tmp/a\\\\\\\\b/veltrano\" %f");
+                               << QByteArray("Exec=\"/tmp/a\\\\\\\\b/veltrano\" %f")
+                               << QByteArray("TryExec=/tmp/a\\\\b/veltrano");
     QTest::newRow("tab") << "/tmp/a\tb/veltrano"
-                         << "/tmp/a\tb/veltrano" << QByteArray("Exec=\"/tmp/a\\tb/veltrano\" %f");
+                         << "/tmp/a\tb/veltrano" << QByteArray("Exec=\"/tmp/a\\tb/veltrano\" %f")
+                         << QByteArray("TryExec=/tmp/a\\tb/veltrano");
     QTest::newRow("not ASCII") << QString::fromUtf8("/home/júlia/programes/veltrano")
                                << QString::fromUtf8("/home/júlia/programes/veltrano")
-                               << QByteArray("Exec=\"/home/j\xc3\xbalia/programes/veltrano\" %f");
+                               << QByteArray("Exec=\"/home/j\xc3\xbalia/programes/veltrano\" %f")
+                               << QByteArray("TryExec=/home/j\xc3\xbalia/programes/veltrano");
     // A "%" in the path cuts the read, so start-up writes again every time.
     QTest::newRow("percent") << "/opt/100%/veltrano"
-                             << "/opt/100" << QByteArray("Exec=\"/opt/100%%/veltrano\" %f");
+                             << "/opt/100" << QByteArray("Exec=\"/opt/100%%/veltrano\" %f")
+                             << QByteArray("TryExec=/opt/100%/veltrano");
 }
 
 void TestFileAssociation::writeThenRead()
@@ -274,6 +282,7 @@ void TestFileAssociation::writeThenRead()
     QFETCH(QString, program);
     QFETCH(QString, expected);
     QFETCH(QByteArray, execLine);
+    QFETCH(QByteArray, tryExecLine);
 
     QVERIFY(writeFileAssociation(QStringLiteral("veltrano"), program).ok());
     QCOMPARE(readFileAssociation(QStringLiteral("veltrano")), expected);
@@ -281,6 +290,7 @@ void TestFileAssociation::writeThenRead()
 
     const QByteArray desktop = fileData(data(u"applications/veltrano.desktop"_s));
     QVERIFY2(desktop.split('\n').contains(execLine), desktop.constData());
+    QVERIFY2(desktop.split('\n').contains(tryExecLine), desktop.constData());
     for (const char *line :
          {"[Desktop Entry]", "Type=Application", "Name=Veltrano", "Icon=veltrano",
           "MimeType=application/x-veltrano;application/epub+zip;"

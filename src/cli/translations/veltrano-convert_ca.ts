@@ -128,6 +128,14 @@
         <translation>no es fa cas de la velocitat desada: %1</translation>
     </message>
     <message>
+        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
+        <translation>%1, part %2/%3: conversió de fitxers acabada. He trigat: %4 segons</translation>
+    </message>
+    <message>
+        <source>%1: files converted. It took %2 seconds.</source>
+        <translation>%1: conversió de fitxers acabada. He trigat: %2 segons</translation>
+    </message>
+    <message>
         <source>Files converted. It took %1 seconds.</source>
         <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
     </message>

@@ -128,6 +128,14 @@
         <translation>ignoring the stored speed: %1</translation>
     </message>
     <message>
+        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
+        <translation>%1, part %2/%3: files converted. It took %4 seconds.</translation>
+    </message>
+    <message>
+        <source>%1: files converted. It took %2 seconds.</source>
+        <translation>%1: files converted. It took %2 seconds.</translation>
+    </message>
+    <message>
         <source>Files converted. It took %1 seconds.</source>
         <translation>Files converted. It took %1 seconds.</translation>
     </message>

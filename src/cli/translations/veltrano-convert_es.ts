@@ -128,6 +128,14 @@
         <translation>no se tiene en cuenta la velocidad guardada: %1</translation>
     </message>
     <message>
+        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
+        <translation>%1, parte %2/%3: conversión de ficheros terminada. He tardado: %4 segundos</translation>
+    </message>
+    <message>
+        <source>%1: files converted. It took %2 seconds.</source>
+        <translation>%1: conversión de ficheros terminada. He tardado: %2 segundos</translation>
+    </message>
+    <message>
         <source>Files converted. It took %1 seconds.</source>
         <translation>Conversión de ficheros terminada. He tardado: %1 segundos</translation>
     </message>

@@ -119,6 +119,10 @@ Aniran a la paperera.</translation>
         <translation>Falta una peça del llibre: %1.</translation>
     </message>
     <message>
+        <source>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</source>
+        <translation>El disc de la carpeta %1 és ple: calen uns %2 més per a continuar (%3 lliures). Allibereu espai en aquest disc i torneu a convertir; es conserven els fitxers ja fets.</translation>
+    </message>
+    <message>
         <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
         <translation>El disc és ple: no s&apos;ha pogut escriure l&apos;audiollibre %1. Allibereu espai i torneu a convertir; les peces dites es conserven.</translation>
     </message>

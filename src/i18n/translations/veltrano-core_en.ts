@@ -119,6 +119,10 @@ They will go to the trash.</translation>
         <translation>A piece of the book is missing: %1.</translation>
     </message>
     <message>
+        <source>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</source>
+        <translation>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</translation>
+    </message>
+    <message>
         <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
         <translation>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</translation>
     </message>

@@ -119,6 +119,10 @@ Irán a la papelera.</translation>
         <translation>Falta una pieza del libro: %1.</translation>
     </message>
     <message>
+        <source>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</source>
+        <translation>El disco de la carpeta %1 está lleno: hacen falta unos %2 más para continuar (%3 libres). Libere espacio en ese disco y vuelva a convertir; se conservan los ficheros ya hechos.</translation>
+    </message>
+    <message>
         <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
         <translation>El disco está lleno: no se ha podido escribir el audiolibro %1. Libere espacio y vuelva a convertir; las piezas dichas se conservan.</translation>
     </message>
