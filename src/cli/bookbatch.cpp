@@ -2,10 +2,14 @@
 #include "cli/bookbatch.h"
 
 #include "cli/options.h"
+#include "documents/documentreader.h"
+#include "documents/foldername.h"
 #include "platform/stopsignals.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sched.h>
@@ -75,6 +80,19 @@ int severity(int code)
     }
 }
 
+// The folder name a book's own run would choose by itself: its title, else
+// its file's name (as the single-book run decides it). Empty when the book
+// cannot be read here; its run then says why.
+QString ownFolderName(const QString &path, const std::function<bool()> &interrupted)
+{
+    Result<Document> read = readDocument(path, interrupted);
+    if (!read)
+        return QString();
+    const QString title = isPlaceholderTitle(read->title) ? QString() : read->title;
+    const QString name = folderNameFromTitle(title);
+    return name.isEmpty() ? QFileInfo(path).completeBaseName() : name;
+}
+
 } // namespace
 
 BookBatch::BookBatch(const QString &program, const QStringList &bookArguments,
@@ -102,11 +120,49 @@ int BookBatch::worstOf(const QList<int> &codes)
     return worst;
 }
 
+QString BookBatch::baseFolderOf(const QString &book) const
+{
+    // The books' runs are given --output-dir with its absolute path.
+    static const QString outputDir = QStringLiteral("--output-dir=");
+    for (const QString &argument : m_arguments) {
+        if (argument.startsWith(outputDir))
+            return argument.mid(outputDir.size());
+    }
+    return QFileInfo(book).absolutePath();
+}
+
+QString BookBatch::claimFolder(const QString &book, const std::function<bool()> &interrupted,
+                               QStringList &bookArguments)
+{
+    const QString base = baseFolderOf(book);
+    std::error_code error;
+    // A pipe is read once, by the book's own run: its file's name names it.
+    const bool readAhead = std::filesystem::is_regular_file(
+        std::filesystem::path(QFile::encodeName(book).toStdString()), error);
+    const QString own =
+        readAhead ? ownFolderName(book, interrupted) : QFileInfo(book).completeBaseName();
+    if (own.isEmpty())
+        return QString();
+    QStringList taken;
+    for (const auto &[folder, name] : std::as_const(m_claimed)) {
+        if (folder == base)
+            taken.append(name);
+    }
+    const QString name = distinctFolderName(own, taken);
+    m_claimed.append({base, name});
+    if (name != own || !readAhead)
+        bookArguments.append(QStringLiteral("--name=") + name);
+    return QDir(base).filePath(name);
+}
+
 int BookBatch::run(StopSignals &stop)
 {
     const qsizetype count = m_books.size();
     // -1: not started (a stop signal came first).
     QList<int> codes(count, -1);
+    // Where each book goes, once it has started; empty when not known.
+    QStringList folders(count);
+    m_claimed.clear();
     std::vector<BookRun *> running;
     qsizetype next = 0;
     QEventLoop loop;
@@ -156,9 +212,19 @@ int BookBatch::run(StopSignals &stop)
                                      ended(run, false);
                              });
             running.push_back(run);
+            QStringList arguments = m_arguments;
+            folders[run->index] = claimFolder(
+                m_books.at(run->index), [&stop] { return stop.firstSignal() != 0; }, arguments);
+            // A stop signal while the book was read ahead: it is not started.
+            if (stop.firstSignal() != 0) {
+                running.pop_back();
+                folders[run->index].clear();
+                delete run;
+                break;
+            }
             // "--" ends the options: a book may be called "-x.txt".
             process->start(m_program,
-                           m_arguments + QStringList{QStringLiteral("--"), m_books.at(run->index)});
+                           arguments + QStringList{QStringLiteral("--"), m_books.at(run->index)});
         }
         if (running.empty())
             loop.quit();
@@ -182,8 +248,19 @@ int BookBatch::run(StopSignals &stop)
     for (qsizetype i = 0; i < count; ++i) {
         const QString name = m_books.at(i);
         QString line;
-        if (codes[i] == ExitDone)
+        // A book that could not be read ahead, but was by its run, went
+        // where its run chose.
+        const bool known = !folders.at(i).isEmpty();
+        if (codes[i] == ExitDone && known)
+            line = QCoreApplication::translate("VeltranoConvert", "%1: converted into %2")
+                       .arg(name, folders.at(i));
+        else if (codes[i] == ExitDone)
             line = QCoreApplication::translate("VeltranoConvert", "%1: converted").arg(name);
+        else if (codes[i] == ExitMissingMp3 && known)
+            line = QCoreApplication::translate("VeltranoConvert",
+                                               "%1: converted into %2, but some pieces have no "
+                                               "MP3 (exit code 3)")
+                       .arg(name, folders.at(i));
         else if (codes[i] == ExitMissingMp3)
             line = QCoreApplication::translate("VeltranoConvert",
                                                "%1: converted, but some pieces have no MP3 "

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 namespace veltrano {
 
 class StopSignals;
@@ -12,7 +15,14 @@ class StopSignals;
 // Several books in one run of veltrano-convert: each is converted by a run
 // of the program of its own (one speech engine each, and one book's failure
 // or crash never touches another), at most `jobs` at once. Their messages
-// come out with the book's name in front; a line per book sums up at the end.
+// come out with the book's name in front; a line per book sums up at the end,
+// with the folder it went to.
+//
+// Books of one run never share a folder: two books whose titles (or file
+// names) make one folder name in one place are told apart by
+// distinctFolderName() in the order given, the later one as "Title (2)", and
+// its run is given that --name. Two documents of one text are two books, each
+// converted into its own folder.
 class BookBatch
 {
 public:
@@ -34,10 +44,21 @@ public:
     static int worstOf(const QList<int> &codes);
 
 private:
+    // The folder the book's run makes its own: --output-dir, else the
+    // book's folder.
+    QString baseFolderOf(const QString &book) const;
+    // The folder the book goes to, kept from every later book of this run;
+    // adds --name to its run's arguments when it is not the one the run would
+    // choose itself. Empty when the book cannot be read ahead.
+    QString claimFolder(const QString &book, const std::function<bool()> &interrupted,
+                        QStringList &bookArguments);
+
     QString m_program;
     QStringList m_arguments;
     QStringList m_books;
     int m_jobs;
+    // The folders taken so far in this run: base folder and name.
+    QList<std::pair<QString, QString>> m_claimed;
 };
 
 } // namespace veltrano

@@ -355,22 +355,20 @@ Result<Options> parseOptions(const QStringList &arguments)
         if (positional.contains(QStringLiteral("-")))
             return Error{QCoreApplication::translate(
                 "VeltranoConvert", "standard input (-) can only be converted alone.")};
-        // Two books whose folders would be one (the same file twice, or two
-        // files of one name sent to one --output-dir).
-        QHash<QString, QString> folders;
+        // The same book twice would be converted twice into two folders:
+        // that is a slip, not a wish. Two books that would only share a
+        // folder's name get folders of their own (the batch numbers them).
+        QHash<QString, QString> files;
         for (const QString &path : positional) {
             const QFileInfo info(path);
-            const QString base = parser.isSet(outputOption)
-                                     ? QFileInfo(parser.value(outputOption)).absoluteFilePath()
-                                     : info.absolutePath();
-            const QString folder = QDir(base).filePath(nameOfFile(path));
-            if (folders.contains(folder))
-                return Error{QCoreApplication::translate(
-                                 "VeltranoConvert",
-                                 "%1 and %2 would both be converted into the folder %3; give "
-                                 "them different names or convert them apart.")
-                                 .arg(folders.value(folder), path, folder)};
-            folders.insert(folder, path);
+            const QString file =
+                info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+            if (files.contains(file))
+                return Error{
+                    QCoreApplication::translate("VeltranoConvert",
+                                                "%1 is given twice; each book is converted once.")
+                        .arg(path)};
+            files.insert(file, path);
         }
     }
     options.inputs = positional;

@@ -12,26 +12,16 @@
 #include <tfilestream.h>
 #include <wavfile.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QLocale>
-#include <QMutex>
-#include <QPainter>
 
 namespace veltrano {
 
 namespace {
 
 const TagLib::String::Type Utf8 = TagLib::String::UTF8;
-
-// Decoding a cover may take this much memory at most (in MB): enough for a
-// picture of about 30 megapixels.
-constexpr int CoverDecodeLimitMb = 128;
 
 TagLib::String toTag(const QString &text)
 {
@@ -94,39 +84,6 @@ void setText(TagLib::ID3v2::Tag *tag, const char *id, const QString &text)
     tag->addFrame(frame);
 }
 
-QByteArray jpeg(const QImage &image, int quality)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    return writer.write(image) ? bytes : QByteArray();
-}
-
-// The cover of consecutive calls with the same picture (the files of one
-// book) is fitted once. The last oversized picture is kept to compare with.
-CoverPicture fittedCover(const QByteArray &data, const QString &mimeType)
-{
-    if (data.size() <= MaxCoverBytes)
-        return fitCover(data, mimeType);
-    static QMutex mutex;
-    static QByteArray lastData;
-    static QString lastMimeType;
-    static CoverPicture last;
-    const QMutexLocker locker(&mutex);
-    const bool same =
-        lastMimeType == mimeType &&
-        ((lastData.constData() == data.constData() && lastData.size() == data.size()) ||
-         lastData == data);
-    if (!same) {
-        last = fitCover(data, mimeType);
-        lastData = data;
-        lastMimeType = mimeType;
-    }
-    return last;
-}
-
 quint32 syncSafe(const QByteArray &bytes, qsizetype at, bool *ok)
 {
     quint32 value = 0;
@@ -136,6 +93,48 @@ quint32 syncSafe(const QByteArray &bytes, qsizetype at, bool *ok)
         value = value << 7 | (byte & 0x7f);
     }
     return value;
+}
+
+// The chapters as CHAP frames under the top-level CTOC, in groups of
+// Mp3TocEntries under CTOCs of their own when there are more than it can count.
+void addChapters(TagLib::ID3v2::Tag *tag, const QList<TagChapter> &chapters)
+{
+    if (chapters.isEmpty())
+        return;
+    constexpr qsizetype most = qsizetype(Mp3TocEntries) * Mp3TocEntries;
+    const qsizetype count = qMin(chapters.size(), most);
+    if (count < chapters.size())
+        qWarning("the MP3 lists the first %lld of its %lld chapters: ID3 cannot list more",
+                 qlonglong(count), qlonglong(chapters.size()));
+    const auto contents = [tag](const QByteArray &id, const TagLib::ByteVectorList &children,
+                                bool topLevel) {
+        auto *frame = new TagLib::ID3v2::TableOfContentsFrame(id.constData(), children);
+        frame->setIsTopLevel(topLevel);
+        frame->setIsOrdered(true);
+        tag->addFrame(frame);
+    };
+    const bool grouped = count > Mp3TocEntries;
+    TagLib::ByteVectorList top, group;
+    for (qsizetype i = 0; i < count; ++i) {
+        const TagChapter &chapter = chapters[i];
+        const QByteArray id = "chp" + QByteArray::number(i + 1);
+        auto *title = new TagLib::ID3v2::TextIdentificationFrame("TIT2", Utf8);
+        title->setText(toTag(chapter.title));
+        TagLib::ID3v2::FrameList embedded;
+        embedded.append(title);
+        // No byte offsets: players go by the times.
+        tag->addFrame(new TagLib::ID3v2::ChapterFrame(id.constData(), unsigned(chapter.startMs),
+                                                      unsigned(chapter.endMs), 0xFFFFFFFF,
+                                                      0xFFFFFFFF, embedded));
+        (grouped ? group : top).append(id.constData());
+        if (grouped && (group.size() == Mp3TocEntries || i + 1 == count)) {
+            const QByteArray groupId = "toc" + QByteArray::number(top.size() + 1);
+            contents(groupId, group, false);
+            top.append(groupId.constData());
+            group.clear();
+        }
+    }
+    contents("toc", top, true);
 }
 
 } // namespace
@@ -159,56 +158,6 @@ QString tagText(const QString &text)
     return out;
 }
 
-CoverPicture fitCover(const QByteArray &data, const QString &mimeType)
-{
-    if (data.size() <= MaxCoverBytes)
-        return {data, data.isEmpty() ? QString() : tagText(mimeType)};
-    const auto dropped = [&data](const QString &why) {
-        qWarning("the book's cover (%lld bytes) is left out: %s", qlonglong(data.size()),
-                 qPrintable(why));
-        return CoverPicture();
-    };
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(CoverDecodeLimitMb);
-    reader.setAutoTransform(true);
-    // The sizes tried, largest first, until the JPEG fits.
-    const struct
-    {
-        int side;
-        int quality;
-    } attempts[] = {{1600, 85}, {1200, 80}, {800, 75}, {500, 70}};
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > attempts[0].side || size.height() > attempts[0].side))
-        reader.setScaledSize(size.scaled(attempts[0].side, attempts[0].side, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull())
-        return dropped(reader.errorString());
-    if (image.hasAlphaChannel()) {
-        // JPEG has no transparency: what shows through is white.
-        QImage flat(image.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        image = flat;
-    }
-    for (const auto &attempt : attempts) {
-        const QImage scaled = image.width() > attempt.side || image.height() > attempt.side
-                                  ? image.scaled(attempt.side, attempt.side, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation)
-                                  : image;
-        const QByteArray bytes = jpeg(scaled, attempt.quality);
-        if (bytes.isEmpty())
-            return dropped(QStringLiteral("it cannot be stored as JPEG"));
-        if (bytes.size() <= MaxCoverBytes)
-            return {bytes, QStringLiteral("image/jpeg")};
-    }
-    return dropped(QStringLiteral("it does not get small enough"));
-}
-
 QString voiceComment(const QString &voice, int rate)
 {
     return QCoreApplication::translate("AudioTags", "Voice: %1. Speed: %2.").arg(voice).arg(rate);
@@ -227,7 +176,7 @@ QString id3Language(const QString &language)
 
 Result<void> writeMp3Tags(const QString &path, const AudioTags &tags)
 {
-    const CoverPicture cover = fittedCover(tags.cover, tags.coverMimeType);
+    const CoverPicture cover = fitCover(tags.cover);
     {
         TagLib::FileStream stream(QFile::encodeName(path).constData());
         if (!stream.isOpen() || stream.readOnly())
@@ -255,27 +204,7 @@ Result<void> writeMp3Tags(const QString &path, const AudioTags &tags)
         }
         tag->removeFrames("CHAP");
         tag->removeFrames("CTOC");
-        if (!tags.chapters.isEmpty()) {
-            TagLib::ByteVectorList children;
-            for (qsizetype i = 0; i < tags.chapters.size(); ++i) {
-                const TagChapter &chapter = tags.chapters[i];
-                const TagLib::ByteVector id(
-                    QByteArray("chp" + QByteArray::number(i + 1)).constData());
-                auto *title = new TagLib::ID3v2::TextIdentificationFrame("TIT2", Utf8);
-                title->setText(toTag(chapter.title));
-                TagLib::ID3v2::FrameList embedded;
-                embedded.append(title);
-                // No byte offsets: players go by the times.
-                tag->addFrame(new TagLib::ID3v2::ChapterFrame(id, unsigned(chapter.startMs),
-                                                              unsigned(chapter.endMs), 0xFFFFFFFF,
-                                                              0xFFFFFFFF, embedded));
-                children.append(id);
-            }
-            auto *contents = new TagLib::ID3v2::TableOfContentsFrame("toc", children);
-            contents->setIsTopLevel(true);
-            contents->setIsOrdered(true);
-            tag->addFrame(contents);
-        }
+        addChapters(tag, tags.chapters);
         tag->removeFrames("APIC");
         if (!cover.data.isEmpty()) {
             auto *picture = new TagLib::ID3v2::AttachedPictureFrame;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "conversion/bookcover.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -18,6 +19,12 @@ struct TagChapter
     bool operator==(const TagChapter &other) const = default;
 };
 
+// A CTOC frame counts its entries in one byte. Up to this many chapters go
+// under the top-level CTOC itself; more go in groups of this many under
+// ordered CTOCs of their own, which the top-level one lists, and chapters
+// past Mp3TocEntries × Mp3TocEntries are left out (with a line in the log).
+constexpr int Mp3TocEntries = 255;
+
 // What a player shows of one file of an audiobook.
 struct AudioTags
 {
@@ -34,34 +41,17 @@ struct AudioTags
     QList<TagChapter> chapters;
 };
 
-// A picture as it goes into every file of a book.
-struct CoverPicture
-{
-    QByteArray data; // empty for none
-    QString mimeType;
-};
-
-// Covers up to this size go in as they are. ID3v2 cannot even say the size of
-// a frame of 256 MB or more, and a large cover would be copied into every file.
-constexpr qsizetype MaxCoverBytes = 2 * 1024 * 1024;
-
-// The cover a book's files get: the picture as it is when it is no larger than
-// MaxCoverBytes; otherwise decoded within bounded memory, scaled down and
-// stored as a JPEG of at most MaxCoverBytes; none (with a warning in the log)
-// when it cannot be. Meant to be called once per book.
-CoverPicture fitCover(const QByteArray &data, const QString &mimeType);
-
 // The comment that says how a file was spoken.
 QString voiceComment(const QString &voice, int rate);
 
 // ID3v2.4 tags on an MP3, replacing whatever tags it had (ID3v1 and APE
 // included): TIT2, TALB, TPE1, TRCK "n/total", TCON "Audiobook", TLAN
 // (ISO 639-2), COMM, CHAP per chapter (with its TIT2) under one top-level
-// ordered CTOC, and APIC (front cover) when there is a picture, the
-// picture passed through fitCover() (decided once for consecutive calls with
-// the same picture). Control characters are left out of every text (line
-// breaks and tabs become blanks). The file is recognised by its content, so a
-// temporary name is fine. What was written is read back and checked.
+// ordered CTOC (see Mp3TocEntries), and APIC (front cover) when there is a
+// picture, the picture passed through fitCover(). Control characters are
+// left out of every text (line breaks and tabs become blanks). The file is
+// recognised by its content, so a temporary name is fine. What was written
+// is read back and checked.
 Result<void> writeMp3Tags(const QString &path, const AudioTags &tags);
 
 // Whether the ID3v2 tag at the start of an MP3 is sound: its size and every

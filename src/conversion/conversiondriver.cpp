@@ -460,13 +460,15 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
             claimed.insert(name);
         }
     };
+    // A book of one file writes no subtitle files of its pieces.
+    const bool oneFile = AudioFormat::create(request.format)->holdsWholeBook();
     for (qsizetype i = range.first; i < range.end; ++i) {
         claimForeign(plan.at(i).baseName + extension);
-        for (const SubtitleFormat subtitle : request.subtitles)
+        for (const SubtitleFormat subtitle : oneFile ? QList<SubtitleFormat>() : request.subtitles)
             claimForeign(plan.at(i).baseName + u'.' + Subtitles::extension(subtitle));
     }
     // A book of one file has the folder's name.
-    if (wholeBook && AudioFormat::create(request.format)->holdsWholeBook()) {
+    if (wholeBook && oneFile) {
         claimForeign(request.voiceFileName + extension);
         for (const SubtitleFormat subtitle : request.subtitles)
             claimForeign(request.voiceFileName + u'.' + Subtitles::extension(subtitle));
@@ -570,10 +572,20 @@ void ConversionDriver::Run::placeSubtitles(qsizetype i)
     const QString basePath = QDir(folder).filePath(plan[i].baseName);
     const QList<Cue> pieceCues = cues.take(i);
     const Manifest::Entry subtitleEntry = subtitleEntries.take(i);
+    // A book of one file has its subtitles under the book's name: a piece's
+    // name there would be a file for audio that is not there.
+    const bool wholeBook = format && format->holdsWholeBook();
     for (const QString &extension : Subtitles::extensions()) {
-        const Manifest::Entry *old = manifest.find(plan[i].baseName + u'.' + extension);
+        const QString name = plan[i].baseName + u'.' + extension;
+        if (wholeBook && name == request.voiceFileName + u'.' + extension)
+            continue;
+        const Manifest::Entry *old = manifest.find(name);
         if (old && manifest.fileIsWhole(*old) && QFile::remove(basePath + u'.' + extension))
             manifest.remove(old->name);
+    }
+    if (wholeBook) {
+        keepManifest();
+        return;
     }
     const Result<QStringList> written = Subtitles::write(basePath, request.subtitles, pieceCues);
     if (!written) {
@@ -769,7 +781,7 @@ namespace {
 // titled as the numbered file would be.
 QList<TagChapter> singleFileChapters(const ConversionRequest &request, const SpokenText &spoken,
                                      const PlannedFile &file, const QList<TimedSpan> &sentences,
-                                     int sampleRate, qint64 lengthMs, int delaySamples)
+                                     int sampleRate, qint64 lengthMs)
 {
     QList<qsizetype> positions;
     QStringList titles;
@@ -801,9 +813,8 @@ QList<TagChapter> singleFileChapters(const ConversionRequest &request, const Spo
     }
     QList<TagChapter> marks;
     for (qsizetype k = 0; k < positions.size(); ++k) {
-        qint64 ms = sampleRate > 0 ? (sentenceStartSample(sentences, positions[k]) + delaySamples) *
-                                         1000 / sampleRate
-                                   : 0;
+        qint64 ms =
+            sampleRate > 0 ? sentenceStartSample(sentences, positions[k]) * 1000 / sampleRate : 0;
         if (k == 0)
             ms = 0;
         if (!marks.isEmpty()) {
@@ -836,6 +847,13 @@ Subtitles::ShownText shownTextOf(const PositionMap &map, const QString &shown,
         }
         return text;
     };
+}
+
+// Where the words' starts of a spoken piece of a one-file book are kept
+// beside it, for the book's enhanced LRC.
+QString wordsPath(const QString &wavPath)
+{
+    return sentencesPath(wavPath).chopped(int(sizeof("sentences") - 1)) + QStringLiteral("words");
 }
 
 } // namespace
@@ -900,8 +918,9 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     bool keep = request.resume && request.format != OutputFormat::Epub && known &&
                 known->sameMaking(entry) && manifest.fileIsWhole(*known);
     // The timings are not kept apart from the files: a kept piece without
-    // a subtitle file asked for is spoken again.
-    for (const SubtitleFormat subtitle : request.subtitles) {
+    // a subtitle file asked for is spoken again. The pieces of a one-file
+    // book keep theirs beside them, and the book has the subtitle files.
+    for (const SubtitleFormat subtitle : wholeBook ? QList<SubtitleFormat>() : request.subtitles) {
         Manifest::Entry wanted = subtitleEntry;
         wanted.name = file.baseName + u'.' + Subtitles::extension(subtitle);
         wanted.format = Subtitles::extension(subtitle);
@@ -954,28 +973,30 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     if (wholeBook) {
         // Where its sentences start, for the book's chapter marks, before the
         // piece takes its name: a piece there always has them.
-        const Result<void> saved = saveSentences(sentencesPath(finalPath), m_lastAudio.sentences);
+        Result<void> saved = saveSentences(sentencesPath(finalPath), m_lastAudio.sentences);
+        // And its words, for the book's LRC.
+        if (saved)
+            saved = saveSentences(wordsPath(finalPath), m_lastAudio.words);
         if (!saved) {
             QFile::remove(*part);
             return saved;
         }
     }
-    AudioTags fileTags = tags;
-    if (request.singleFile && !wholeBook)
-        // lame, fed through a pipe, writes no gapless header: players hear
-        // its delay of 576 samples and the decoder's 529 before the voice.
-        fileTags.chapters = singleFileChapters(request, run.spoken, file, m_lastAudio.sentences,
-                                               m_lastAudio.sampleRate, m_lastPlayingMs,
-                                               format.id() == OutputFormat::Mp3 ? 576 + 529 : 0);
-    // Cue times count from the WAV's first sample. An MP3 made of it starts
-    // there too for a player that honours the gapless information LAME
-    // writes (its encoder delay and padding), as mpg123 and the players
-    // built on FFmpeg or GStreamer do.
+    // Cue and chapter times count from the WAV's first sample. An MP3 made
+    // of it starts there too for a player that honours the gapless header
+    // lame writes (its encoder delay and padding), as mpg123 and the
+    // players built on FFmpeg or GStreamer do.
     const bool readAlong = request.format == OutputFormat::Epub;
-    if (!request.subtitles.isEmpty() || readAlong) {
+    const bool singleFile = request.singleFile && !wholeBook;
+    if (!request.subtitles.isEmpty() || readAlong || singleFile) {
         m_lastAudio.path = *part;
         Subtitles::startAtVoice(m_lastAudio);
     }
+    AudioTags fileTags = tags;
+    if (singleFile)
+        // Each chapter where its voice starts.
+        fileTags.chapters = singleFileChapters(request, run.spoken, file, m_lastAudio.sentences,
+                                               m_lastAudio.sampleRate, m_lastPlayingMs);
     if (readAlong) {
         // Each sentence from where its voice starts to where the next one's
         // does, placed in the text as shown.
@@ -997,7 +1018,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         }
         run.clips.insert(i, clips);
     }
-    run.cues.insert(i, request.subtitles.isEmpty()
+    run.cues.insert(i, request.subtitles.isEmpty() || wholeBook
                            ? QList<Cue>()
                            : Subtitles::cues(m_lastAudio, headerLength, shown));
     run.subtitleEntries.insert(i, subtitleEntry);
@@ -1167,8 +1188,8 @@ ConversionRequest settledRequest(const ConversionRequest &asked)
         }
         request.rulesLanguage = voice.language;
     }
-    if (request.book.cover.size() > MaxCoverBytes) {
-        const CoverPicture cover = fitCover(request.book.cover, request.book.coverMimeType);
+    if (!request.book.cover.isEmpty()) {
+        const CoverPicture cover = fitCover(request.book.cover);
         request.book.cover = cover.data;
         request.book.coverMimeType = cover.mimeType;
     }
@@ -1276,6 +1297,19 @@ Manifest::Entry wholeBookEntry(const ConversionRequest &request, const QString &
     return entry;
 }
 
+// The manifest's entry for the subtitle file of a book of one file: made
+// with the book, and showing the text as it is written.
+Manifest::Entry bookSubtitleEntry(const Manifest::Entry &book, const ConversionRequest &request,
+                                  SubtitleFormat format)
+{
+    Manifest::Entry entry = book;
+    entry.name = request.voiceFileName + u'.' + Subtitles::extension(format);
+    entry.format = Subtitles::extension(format);
+    entry.hash = Manifest::hashText(QString::fromLatin1(book.hash) + QChar(0) + request.text);
+    entry.tagsHash.clear();
+    return entry;
+}
+
 } // namespace
 
 bool ConversionDriver::keepWholeBook(Run &run)
@@ -1288,6 +1322,14 @@ bool ConversionDriver::keepWholeBook(Run &run)
     if (!known || !known->sameMaking(entry) || known->tagsHash != entry.tagsHash ||
         !run.manifest.fileIsWhole(*known))
         return false;
+    // Its subtitles come from the pieces' timings, gone once the book is
+    // whole: a book without those asked for is made again.
+    for (const SubtitleFormat subtitle : run.request.subtitles) {
+        const Manifest::Entry wanted = bookSubtitleEntry(entry, run.request, subtitle);
+        const Manifest::Entry *listed = run.manifest.find(wanted.name);
+        if (!listed || !listed->sameMaking(wanted) || !run.manifest.fileIsWhole(*listed))
+            return false;
+    }
     // Nothing to speak and nothing to put together.
     run.bookFile = QDir(run.folder).filePath(entry.name);
     run.bookKept = true;
@@ -1393,7 +1435,8 @@ Result<void> ConversionDriver::assembleBook(Run &run)
     // The book is whole: its pieces have done their work.
     const QDir folder(run.folder);
     for (QString &piece : run.made) {
-        for (const QString &path : {piece, sentencesPath(piece), M4bFormat::encodedPath(piece)})
+        for (const QString &path :
+             {piece, sentencesPath(piece), wordsPath(piece), M4bFormat::encodedPath(piece)})
             QFile::remove(path);
         run.manifest.remove(folder.relativeFilePath(piece));
         piece.clear();
@@ -1407,6 +1450,16 @@ Result<void> ConversionDriver::assembleBook(Run &run)
 Result<void> ConversionDriver::writeBookSubtitles(Run &run, const BookTiming &timing)
 {
     const ConversionRequest &request = run.request;
+    // Those of an earlier book that this one does not ask for would not fit
+    // the new audio.
+    for (const SubtitleFormat format :
+         {SubtitleFormat::Srt, SubtitleFormat::Vtt, SubtitleFormat::Lrc}) {
+        const QString name = request.voiceFileName + u'.' + Subtitles::extension(format);
+        const Manifest::Entry *old = run.manifest.find(name);
+        if (!request.subtitles.contains(format) && old && run.manifest.fileIsWhole(*old) &&
+            QFile::remove(QDir(run.folder).filePath(name)))
+            run.manifest.remove(name);
+    }
     if (request.subtitles.isEmpty() || timing.sampleRate <= 0 ||
         timing.pieceStarts.size() != run.plan.size())
         return {};
@@ -1419,8 +1472,13 @@ Result<void> ConversionDriver::writeBookSubtitles(Run &run, const BookTiming &ti
             return Error{sentences.error()};
         // The piece as the book holds it: from its start to the next one's.
         RenderedAudio audio;
+        audio.path = run.made[i];
         audio.sampleRate = timing.sampleRate;
         audio.sentences = *sentences;
+        // Pieces spoken before their words were kept have none.
+        audio.words = loadSentences(wordsPath(run.made[i])).valueOr({});
+        // Each cue where its voice starts, as in a numbered piece.
+        Subtitles::startAtVoice(audio);
         const qint64 end =
             i + 1 < run.plan.size() ? timing.pieceStarts[i + 1] : qMax(timing.samples, qint64(0));
         audio.samples = qMax<qint64>(0, end - timing.pieceStarts[i]);
@@ -1439,14 +1497,11 @@ Result<void> ConversionDriver::writeBookSubtitles(Run &run, const BookTiming &ti
     const Result<QStringList> written = Subtitles::write(basePath, request.subtitles, cues);
     if (!written)
         return Error{written.error()};
-    for (const QString &path : *written) {
-        Manifest::Entry entry;
-        entry.name = QFileInfo(path).fileName();
-        entry.hash = Manifest::hashText(run.spoken.text);
-        entry.voice = run.voice.id;
-        entry.rate = run.rate;
-        entry.format = QFileInfo(path).suffix();
-        entry.size = QFileInfo(path).size();
+    const Manifest::Entry book =
+        wholeBookEntry(request, run.format->extension(), run.spoken, run.plan, run.voice, run.rate);
+    for (qsizetype k = 0; k < written->size(); ++k) {
+        Manifest::Entry entry = bookSubtitleEntry(book, request, request.subtitles[k]);
+        entry.size = QFileInfo(written->at(k)).size();
         run.manifest.put(entry);
     }
     run.keepManifest();

@@ -5,10 +5,8 @@
 #include "conversion/bookformat.h"
 #include "platform/systemerror.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 #include <QtDebug>
 
 #include <cerrno>
@@ -50,28 +48,15 @@ struct Cover
 
 Cover coverOf(const AudioTags &tags)
 {
+    const CoverPicture fitted = fitCover(tags.cover);
     Cover cover;
-    if (tags.cover.isEmpty())
+    if (fitted.isNull())
         return cover;
-    if (tags.cover.size() > MaxCoverBytes) {
-        qWarning("the book goes without its cover: the picture is larger than %lld bytes",
-                 static_cast<long long>(MaxCoverBytes));
-        return cover;
-    }
-    QByteArray data = tags.cover;
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer);
-    const QByteArray kind = reader.format();
-    const QSize size = reader.size();
-    if (!size.isValid() || (kind != "jpeg" && kind != "png")) {
-        qWarning("the book goes without its cover: the picture cannot be read (%s)",
-                 qPrintable(reader.errorString()));
-        return cover;
-    }
-    cover.data = tags.cover;
-    cover.codec = kind == "png" ? AV_CODEC_ID_PNG : AV_CODEC_ID_MJPEG;
-    cover.width = size.width();
-    cover.height = size.height();
+    cover.data = fitted.data;
+    cover.codec =
+        fitted.mimeType == QLatin1String("image/png") ? AV_CODEC_ID_PNG : AV_CODEC_ID_MJPEG;
+    cover.width = fitted.size.width();
+    cover.height = fitted.size.height();
     return cover;
 }
 
@@ -186,6 +171,12 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
     if (book.timing)
         *book.timing = BookTiming{sampleRate, pieceStarts, length};
     const QList<qint64> starts = chapterStartsInBook(book.chapters, pieceStarts);
+    // The muxer's Nero list counts its chapters in one byte and holds the
+    // first M4bChplEntries; the chapter track holds them all.
+    if (starts.size() > M4bChplEntries)
+        qWarning("the M4B's chpl list holds the first %d of its %lld chapters (its chapter track "
+                 "has them all)",
+                 M4bChplEntries, qlonglong(starts.size()));
     if (!starts.isEmpty()) {
         output->chapters =
             static_cast<AVChapter **>(av_calloc(size_t(starts.size()), sizeof(AVChapter *)));

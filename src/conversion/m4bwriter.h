@@ -28,6 +28,10 @@ struct M4bBook
     BookTiming *timing = nullptr;
 };
 
+// The Nero "chpl" list counts its chapters in one byte: it holds this many
+// at most, the chapter track every chapter.
+constexpr int M4bChplEntries = 255;
+
 // Writes `book` to path (a temporary name: it is written in place).
 // progress(done, total) follows the pieces and may return false to stop.
 Result<void> writeM4b(const QString &path, const M4bBook &book,

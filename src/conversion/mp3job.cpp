@@ -13,6 +13,9 @@
 
 #include <sndfile.h>
 
+#include <cmath>
+#include <span>
+
 namespace veltrano {
 
 Mp3Job::Mp3Job(const QString &program, const QString &wavPath, const QString &mp3Path,
@@ -41,16 +44,42 @@ QString Mp3Job::findEncoder()
     return QStandardPaths::findExecutable(QStringLiteral("lame"));
 }
 
+int Mp3Job::bitrateCap(int sampleRate)
+{
+    // What lame would choose for constant bit rate: about an eleventh of the
+    // 16-bit samples' rate, at the nearest rate an MPEG frame can have
+    // (MPEG-1 from 32 kHz up, MPEG-2 and 2.5 below).
+    static constexpr int mpeg1[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static constexpr int mpeg2[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    const double wanted = sampleRate * 16.0 / 11025.0;
+    int best = 0;
+    for (const int kbps :
+         sampleRate >= 32000 ? std::span<const int>(mpeg1) : std::span<const int>(mpeg2)) {
+        if (best == 0 || std::abs(kbps - wanted) < std::abs(best - wanted))
+            best = kbps;
+    }
+    return best;
+}
+
 QStringList Mp3Job::encoderArguments(int sampleRate, const QString &mp3Path)
 {
     // -q 7 with ReplayGain analysis off encodes speech about five times faster
-    // than lame's defaults; the bitrate stays lame's default. The samples come
-    // raw on standard input: lame then reads every one of them, where from a
-    // file it would trust a WAV header whose sizes wrap past 4 GiB (and it
-    // does not read RF64).
+    // than lame's defaults. The samples come raw on standard input: lame then
+    // reads every one of them, where from a file it would trust a WAV header
+    // whose sizes wrap past 4 GiB (and it does not read RF64).
+    // Variable bit rate, never above what lame would choose for constant
+    // bit rate: lame writes its gapless header (Xing and LAME tags: the
+    // encoder delay and padding) in a first frame of its own, which at the
+    // low constant bit rate of speech would be too small to hold it. Players
+    // that read the header (FFmpeg, GStreamer, mpg123) then play exactly the
+    // spoken samples, so that cue and chapter times hold.
     return {QStringLiteral("--quiet"),
             QStringLiteral("-q"),
             QStringLiteral("7"),
+            QStringLiteral("-V"),
+            QStringLiteral("5"),
+            QStringLiteral("-B"),
+            QString::number(bitrateCap(sampleRate)),
             QStringLiteral("--noreplaygain"),
             QStringLiteral("-r"),
             QStringLiteral("-s"),

@@ -25,8 +25,11 @@ public:
     // The encoder program: $VELTRANO_LAME when set, else "lame" in this
     // program's own folder, else "lame" on PATH; empty when none is found.
     static QString findEncoder();
+    // The highest bit rate (kbps) of the MP3 of mono speech at sampleRate.
+    static int bitrateCap(int sampleRate);
     // lame's arguments for 16-bit mono samples at sampleRate on its standard
-    // input, encoded into mp3Path.
+    // input, encoded into mp3Path (a file, where lame can go back to write
+    // its gapless header once it knows the length).
     static QStringList encoderArguments(int sampleRate, const QString &mp3Path);
 
     Result<QStringList> open() override;

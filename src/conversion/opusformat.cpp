@@ -3,10 +3,8 @@
 
 #include "conversion/aacpiece.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 #include <QtDebug>
 
 #include <opus/opusenc.h>
@@ -75,23 +73,22 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     addComment(comments, "COMMENT", book.tags.comment);
     ope_comments_add(comments, "GENRE", "Audiobook");
     const QList<qint64> starts = chapterStartsInBook(book.chapters, pieceStarts);
-    for (qsizetype i = 0; i < starts.size(); ++i) {
+    const qsizetype listed = qMin<qsizetype>(starts.size(), OpusChapters);
+    if (listed < starts.size())
+        qWarning("the Opus book lists the first %lld of its %lld chapters: CHAPTERnnn comments "
+                 "number no more",
+                 qlonglong(listed), qlonglong(starts.size()));
+    for (qsizetype i = 0; i < listed; ++i) {
         const QByteArray key =
             QStringLiteral("CHAPTER%1").arg(i + 1, 3, 10, QLatin1Char('0')).toLatin1();
         addComment(comments, key.constData(), chapterTime(starts[i], sampleRate));
         addComment(comments, (key + "NAME").constData(), book.chapters[i].title);
     }
-    if (!book.tags.cover.isEmpty()) {
-        QByteArray cover = book.tags.cover;
-        QBuffer buffer(&cover);
-        QImageReader reader(&buffer);
-        const int added = reader.size().isValid() && cover.size() <= MaxCoverBytes
-                              ? ope_comments_add_picture_from_memory(
-                                    comments, cover.constData(), size_t(cover.size()), 3, nullptr)
-                              : OPE_BAD_ARG;
-        if (added != OPE_OK)
-            qWarning("the book goes without its cover: the picture cannot be read");
-    }
+    const CoverPicture cover = fitCover(book.tags.cover);
+    if (!cover.isNull() &&
+        ope_comments_add_picture_from_memory(comments, cover.data.constData(),
+                                             size_t(cover.data.size()), 3, nullptr) != OPE_OK)
+        qWarning("the book goes without its cover: libopusenc does not take it");
 
     int code = OPE_OK;
     OggOpusEnc *encoder = ope_encoder_create_file(QFile::encodeName(partPath).constData(), comments,

@@ -8,6 +8,10 @@ namespace veltrano {
 // The book in one Ogg Opus file, written by libopusenc from the spoken
 // pieces: chapters as CHAPTERnnn / CHAPTERnnnNAME comments, the cover as a
 // picture comment, the tags as Vorbis comments.
+// CHAPTERnnn comments have three digits, numbered from 001: players read no
+// more chapters than this, and the rest are left out (with a line in the log).
+constexpr int OpusChapters = 999;
+
 class OpusFormat : public BookFormat
 {
 public:

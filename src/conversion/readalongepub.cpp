@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/readalongepub.h"
 
+#include "conversion/bookcover.h"
 #include "conversion/partfile.h"
 
 #include <quazip/quazip.h>
@@ -183,13 +184,6 @@ private:
     QString m_error;
 };
 
-QString mediaTypeOfCover(const QString &mimeType)
-{
-    return mimeType == QLatin1String("image/png") || mimeType == QLatin1String("image/gif")
-               ? mimeType
-               : QStringLiteral("image/jpeg");
-}
-
 } // namespace
 
 QString ReadAlongEpub::escaped(QStringView text)
@@ -342,15 +336,14 @@ Result<void> ReadAlongEpub::write(const QString &path, const ReadAlongBook &book
             QStringLiteral("<item id=\"a%1\" href=\"audio/%2\" media-type=\"audio/mpeg\"/>\n")
                 .arg(n + 1)
                 .arg(escaped(QFileInfo(audioFiles[n]).fileName()));
-    const bool hasCover = !book.info.cover.isEmpty();
-    const QString coverType = mediaTypeOfCover(book.info.coverMimeType);
-    const QString coverName =
-        QStringLiteral("cover.") +
-        coverType.mid(6).replace(QStringLiteral("jpeg"), QStringLiteral("jpg"));
+    // The cover's name and media type are those of the picture stored.
+    const CoverPicture cover = fitCover(book.info.cover);
+    const bool hasCover = !cover.isNull();
+    const QString coverName = QStringLiteral("cover.") + cover.fileExtension();
     if (hasCover)
         manifest += QStringLiteral("<item id=\"cover\" href=\"%1\" media-type=\"%2\" "
                                    "properties=\"cover-image\"/>\n")
-                        .arg(coverName, coverType);
+                        .arg(coverName, cover.mimeType);
     if (totalMs > 0)
         metadata += QStringLiteral("<meta property=\"media:duration\">%1</meta>\n"
                                    "<meta property=\"media:active-class\">%2</meta>\n")
@@ -399,7 +392,7 @@ Result<void> ReadAlongEpub::write(const QString &path, const ReadAlongBook &book
                         documents[n].smil.toUtf8());
         }
         if (hasCover)
-            zip.add(QStringLiteral("EPUB/") + coverName, book.info.cover);
+            zip.add(QStringLiteral("EPUB/") + coverName, cover.data);
         for (const QString &audio : std::as_const(audioFiles)) {
             QFile file(audio);
             if (!file.open(QIODevice::ReadOnly))

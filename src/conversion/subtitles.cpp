@@ -29,6 +29,25 @@ bool endsClause(const QString &text)
     return !text.isEmpty() && isClauseMark(text.back());
 }
 
+// A document's text may hold control characters (ESC, NUL, C1 codes) that
+// no subtitle reader shows and some read as the end of a line or of a cue:
+// the blanks among them (line breaks, tabs) are blanks, the rest go. Each
+// run of blanks becomes one space; none is trimmed.
+QString spaced(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!out.endsWith(u' '))
+                out += u' ';
+        } else if (c.category() != QChar::Other_Control) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // A stretch of the piece's spoken text, heard from `sample` on.
 struct Stretch
 {
@@ -51,7 +70,7 @@ public:
 
     QString shown(qsizetype from, qsizetype to) const
     {
-        return to > from ? m_shown(from, to).simplified() : QString();
+        return to > from ? spaced(m_shown(from, to)).trimmed() : QString();
     }
 
     // The cues of one sentence heard from `sentence.sample` to endSample;
@@ -163,11 +182,10 @@ private:
         // that shows nothing of its own joins the one before.
         // A word keeps the blank that follows it, so that the words put
         // together give the cue's text.
-        static const QRegularExpression blanks(QStringLiteral("\\s+"));
         for (qsizetype k = 0; k < words.size(); ++k) {
             const qsizetype from = k == 0 ? stretch.from : words[k].position;
             const qsizetype to = k + 1 < words.size() ? words[k + 1].position : stretch.to;
-            QString word = m_shown(from, to).replace(blanks, QStringLiteral(" "));
+            QString word = spaced(m_shown(from, to));
             if (cue.words.isEmpty())
                 word = word.trimmed() + (word.endsWith(u' ') ? QStringLiteral(" ") : QString());
             if (word.trimmed().isEmpty() && !cue.words.isEmpty())
@@ -219,6 +237,38 @@ QString lrcClock(qint64 ms)
         .arg(ms / 60000, 2, 10, QChar(u'0'))
         .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
         .arg(ms / 10 % 100, 2, 10, QChar(u'0'));
+}
+
+// A cue's lines as a file may hold them: one line each, none empty.
+QStringList cleanLines(const Cue &cue)
+{
+    QStringList lines;
+    for (const QString &line : cue.lines) {
+        const QString clean = spaced(line).trimmed();
+        if (!clean.isEmpty())
+            lines.append(clean);
+    }
+    return lines;
+}
+
+// SubRip has no escapes, and its readers take any line with "-->" for the
+// timing line of a new cue: the arrow is written with a non-breaking hyphen
+// (U+2011) in the middle, which looks the same and is no timing line.
+QString srtSafe(const QString &text)
+{
+    QString safe = text;
+    safe.replace(QStringLiteral("-->"), QStringLiteral("-\u2011>"));
+    return safe;
+}
+
+// LRC has no escapes, and players take "[mm:ss.xx]" and "<mm:ss.xx>"
+// anywhere in a line for times: a word joiner (U+2060, not seen) after an
+// opening bracket followed by a digit keeps the text from reading as one.
+QString lrcSafe(const QString &text)
+{
+    static const QRegularExpression tagLike(QStringLiteral("([\\[<])(?=\\d)"));
+    QString safe = text;
+    return safe.replace(tagLike, QStringLiteral("\\1\u2060"));
 }
 
 // WebVTT reads "<", "&" and "-->" as markup.
@@ -338,7 +388,7 @@ void Subtitles::startAtVoice(RenderedAudio &audio)
 
 QStringList Subtitles::lines(const QString &text)
 {
-    const QString line = text.simplified();
+    const QString line = spaced(text).trimmed();
     if (line.isEmpty())
         return {};
     if (line.size() <= LineChars)
@@ -358,10 +408,17 @@ QStringList Subtitles::lines(const QString &text)
 QByteArray Subtitles::srt(const QList<Cue> &cues)
 {
     QString out;
-    for (qsizetype i = 0; i < cues.size(); ++i) {
-        const Cue &cue = cues[i];
-        out += QString::number(i + 1) + u'\n' + clock(cue.startMs, u',') + QStringLiteral(" --> ") +
-               clock(cue.endMs, u',') + u'\n' + cue.lines.join(u'\n') + QStringLiteral("\n\n");
+    qsizetype number = 0;
+    for (const Cue &cue : cues) {
+        // A cue without text would be a blank line, the end of a cue.
+        QStringList lines = cleanLines(cue);
+        if (lines.isEmpty())
+            continue;
+        for (QString &line : lines)
+            line = srtSafe(line);
+        out += QString::number(++number) + u'\n' + clock(cue.startMs, u',') +
+               QStringLiteral(" --> ") + clock(cue.endMs, u',') + u'\n' + lines.join(u'\n') +
+               QStringLiteral("\n\n");
     }
     return out.toUtf8();
 }
@@ -370,9 +427,11 @@ QByteArray Subtitles::vtt(const QList<Cue> &cues)
 {
     QString out = QStringLiteral("WEBVTT\n\n");
     for (const Cue &cue : cues) {
-        QStringList lines;
-        for (const QString &line : cue.lines)
-            lines.append(vttEscaped(line));
+        QStringList lines = cleanLines(cue);
+        if (lines.isEmpty())
+            continue;
+        for (QString &line : lines)
+            line = vttEscaped(line);
         out += clock(cue.startMs, u'.') + QStringLiteral(" --> ") + clock(cue.endMs, u'.') + u'\n' +
                lines.join(u'\n') + QStringLiteral("\n\n");
     }
@@ -383,12 +442,15 @@ QByteArray Subtitles::lrc(const QList<Cue> &cues)
 {
     QString out;
     for (const Cue &cue : cues) {
+        const QStringList lines = cleanLines(cue);
+        if (lines.isEmpty())
+            continue;
         out += u'[' + lrcClock(cue.startMs) + u']';
         if (cue.words.isEmpty()) {
-            out += cue.lines.join(u' ');
+            out += lrcSafe(lines.join(u' '));
         } else {
             for (const CueWord &word : cue.words)
-                out += u'<' + lrcClock(word.ms) + u'>' + word.text;
+                out += u'<' + lrcClock(word.ms) + u'>' + lrcSafe(spaced(word.text));
         }
         out += u'\n';
     }

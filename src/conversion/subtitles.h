@@ -79,13 +79,22 @@ public:
     // file that cannot be read leaves the times as they are.
     static void startAtVoice(RenderedAudio &audio);
     // The text cut into at most two lines of about LineChars characters,
-    // blanks and line breaks inside made single spaces.
+    // blanks and line breaks inside made single spaces, control characters
+    // (ESC, NUL, C1 codes) left out.
     static QStringList lines(const QString &text);
 
+    // The writers make each of a cue's lines one line without control
+    // characters, and leave out an empty line or a cue left without text
+    // (a blank line ends a cue).
+    // SubRip has no escapes: a "-->" in the text is written "-‑>", with a
+    // non-breaking hyphen (U+2011), which no reader takes for a timing line.
     static QByteArray srt(const QList<Cue> &cues);
+    // "&", "<" and ">" as character references ("-->" is "--&gt;").
     static QByteArray vtt(const QList<Cue> &cues);
     // "[mm:ss.xx]" per cue, "<mm:ss.xx>" before each word when the cues
-    // have word times (enhanced LRC).
+    // have word times (enhanced LRC). A "[" or "<" of the text before a
+    // digit is followed by a word joiner (U+2060), so that no text reads
+    // as a time.
     static QByteArray lrc(const QList<Cue> &cues);
     static QByteArray text(SubtitleFormat format, const QList<Cue> &cues);
 

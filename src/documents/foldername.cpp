@@ -154,4 +154,30 @@ QString folderNameFromTitle(const QString &title)
     return name;
 }
 
+QString distinctFolderName(const QString &name, const QStringList &taken)
+{
+    const auto isTaken = [&taken](const QString &candidate) {
+        return taken.contains(candidate, Qt::CaseInsensitive);
+    };
+    // No name is refused where names are checked, not numbered here.
+    if (name.isEmpty() || !isTaken(name))
+        return name;
+    for (int number = 2;; ++number) {
+        const QString suffix = QStringLiteral(" (%1)").arg(number);
+        // A name at the longest a title gives makes room for its number.
+        QString base = name;
+        bool cut = false;
+        while (!base.isEmpty() && (base.size() + suffix.size() > FolderNameMaxCharacters ||
+                                   utf8Length(base + suffix) > FolderNameMaxBytes)) {
+            base.chop(1);
+            if (!base.isEmpty() && base.back().isHighSurrogate())
+                base.chop(1);
+            cut = true;
+        }
+        const QString candidate = (cut ? trimmed(base) : base) + suffix;
+        if (!isTaken(candidate))
+            return candidate;
+    }
+}
+
 } // namespace veltrano

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace veltrano {
 
@@ -25,6 +26,14 @@ QString folderNameFromTitle(const QString &title);
 // script put there) has each run of them made one blank and is trimmed;
 // any other name is kept as the user wrote it. Empty when nothing is left.
 QString folderNameFromFileName(const QString &path);
+// The name a book of a run gets when the books before it in the same run,
+// in the same place, already took `taken`: `name` itself when it is free,
+// else "name (2)", "name (3)" ... the first number free. Names compare
+// without letter case, as they would on a phone's or player's card; the
+// name is shortened, where needed, so that with its number it still keeps
+// the lengths above. Several books of one title thus never share a folder,
+// and the same books given in the same order get the same folders again.
+QString distinctFolderName(const QString &name, const QStringList &taken);
 
 // Whether a title is one a program gives a document nobody named: empty,
 // "Untitled" and its kin in the program's languages, "Microsoft Word -

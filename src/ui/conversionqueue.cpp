@@ -2,11 +2,13 @@
 #include "ui/conversionqueue.h"
 
 #include "conversion/conversiondriver.h"
+#include "documents/foldername.h"
 #include "platform/handover.h"
 #include "ui/documentopener.h"
 #include "ui/veltranoapplication.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -67,6 +69,7 @@ bool ConversionQueue::convertBook(const QString &path)
         }
         m_currentBook = path;
         m_queuedBookRunning = true;
+        claimFolder();
     } else if (!m_window.openForConversion(path)) {
         return false;
     }
@@ -74,10 +77,28 @@ bool ConversionQueue::convertBook(const QString &path)
     return true;
 }
 
+void ConversionQueue::claimFolder()
+{
+    const QString place = m_window.outputFolder();
+    QStringList taken;
+    for (const auto &[folder, name] : std::as_const(m_queueFolders)) {
+        if (folder == place)
+            taken.append(name);
+    }
+    const QString own = m_window.outputName();
+    const QString name = distinctFolderName(own, taken);
+    if (name != own)
+        m_window.setOutputName(name);
+    m_queueFolders.append({place, name});
+}
+
 void ConversionQueue::queueBooks(const QStringList &paths)
 {
-    if (m_queuedBooks.isEmpty() && !m_queuedBookRunning)
+    // A new queue: the folders of the last one are theirs for good.
+    if (m_queuedBooks.isEmpty() && !m_queuedBookRunning) {
         m_bookResults.clear();
+        m_queueFolders.clear();
+    }
     for (const QString &path : paths) {
         m_waitingFiles.append(path);
         m_queuedBooks.append(path);
@@ -173,12 +194,13 @@ void ConversionQueue::resultShown(const ConversionResult &result)
         const QString name = QFileInfo(std::exchange(m_currentBook, QString())).fileName();
         QString line;
         switch (result.status) {
-        case ConversionResult::Status::Finished:
-            line =
-                result.missingMp3.isEmpty()
-                    ? tr("%1: convertit, %n fitxer(s)", nullptr, int(result.files.size())).arg(name)
-                    : tr("%1: convertit, però hi ha peces sense MP3").arg(name);
-            break;
+        case ConversionResult::Status::Finished: {
+            const QString folder = QDir::toNativeSeparators(result.folder);
+            line = result.missingMp3.isEmpty()
+                       ? tr("%1: convertit a %2, %n fitxer(s)", nullptr, int(result.files.size()))
+                             .arg(name, folder)
+                       : tr("%1: convertit a %2, però hi ha peces sense MP3").arg(name, folder);
+        } break;
         case ConversionResult::Status::Cancelled:
             line = tr("%1: cancel·lat").arg(name);
             break;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace veltrano {
 
 struct ConversionResult;
@@ -49,6 +51,11 @@ public:
         virtual void showBookResults(const QStringList &lines) = 0;
         virtual void showQueueDone(const QStringList &lines) = 0;
         virtual void closeWindow() = 0;
+        // Where the next conversion puts its folder, and the name box that
+        // names it.
+        virtual QString outputFolder() const = 0;
+        virtual QString outputName() const = 0;
+        virtual void setOutputName(const QString &name) = 0;
     };
 
     // The exit code automatic mode asks for when its conversion is refused
@@ -73,7 +80,10 @@ public:
     // converted to MP3 beside its file, one after another, after the
     // conversion running now. Each book's result goes to the working
     // window's list, and the list to the user once the queue is over
-    // (instead of a box after every book).
+    // (instead of a box after every book). Books of one queue never share a
+    // folder: a later book whose name (from its title) a book before it took
+    // in the same place is named by distinctFolderName(), "Title (2)"; two
+    // documents of one text are two books, each in its own folder.
     void queueBooks(const QStringList &paths);
     // The conversion running now is one of the window's queue: its result
     // is listed rather than shown in a box.
@@ -132,7 +142,12 @@ private:
     QStringList m_bookResults;
     QString m_currentBook;
     bool m_queuedBookRunning = false;
+    // The folders the books of this queue took: place and name.
+    QList<std::pair<QString, QString>> m_queueFolders;
     void bookDone(const QStringList &lines);
+    // The book just opened for the queue takes its folder, renamed when a
+    // book before it in this queue took that one.
+    void claimFolder();
 };
 
 } // namespace veltrano

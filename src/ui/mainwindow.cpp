@@ -16,6 +16,7 @@
 #include "ui/readaloudcontroller.h"
 #include "ui/readingplaces.h"
 #include "ui/recentfiles.h"
+#include "ui/sessionstore.h"
 #include "ui/veltranoapplication.h"
 #include "ui/voicepicker.h"
 
@@ -47,6 +48,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -184,6 +186,17 @@ MainWindow::MainWindow(QWidget *parent)
     // After the place it goes back to is set.
     if (place && Settings::read(settings::WindowMaximized).value())
         setWindowState(windowState() | Qt::WindowMaximized);
+
+    // The text box as the window left it, over the help text. Whoever ends
+    // the program (the session's end, a quit that closes no window), the
+    // typed text is kept.
+    VeltranoApplication::guarded([this] {
+        m_restoringSession = true;
+        const auto restored = qScopeGuard([this] { m_restoringSession = false; });
+        m_session->restore();
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::saveSession);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::saveSession);
 }
 
 std::optional<QRect> MainWindow::storedPlace()
@@ -379,6 +392,7 @@ void MainWindow::connectHandlers()
     }
     // Where reading stopped, kept for the text and found when it comes back.
     m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);
+    m_session = new SessionStore(ui->textEdit, ui->fileNameEdit, m_opener, this);
     connectReadingMenu();
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
 }
@@ -508,7 +522,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_readAloud && m_readAloud->isReading())
         VeltranoApplication::guarded([this] { m_readAloud->stop(); });
     VeltranoApplication::guarded([this] { saveSettings(); });
+    saveSession();
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::saveSession()
+{
+    if (!m_queue->automaticMode())
+        VeltranoApplication::guarded([this] { m_session->save(); });
 }
 
 void MainWindow::saveSettings()
@@ -576,7 +597,7 @@ void MainWindow::rebuildSpeedHint()
 
 void MainWindow::chooseVoiceForLanguage(const QString &language)
 {
-    if (!m_readAloud)
+    if (!m_readAloud || m_restoringSession)
         return;
     const VoiceToken before = m_voicePicker->voiceInUse();
     const std::optional<VoiceToken> token = m_voicePicker->chooseForLanguage(language);
@@ -739,6 +760,16 @@ void MainWindow::convertToAudio()
     m_queue->conversionStarted();
     ConversionRequest request;
     request.text = plainText();
+    // Nothing to speak is no conversion that worked, as on the command line:
+    // no folder, and the same words.
+    if (std::all_of(request.text.cbegin(), request.text.cend(),
+                    [](QChar c) { return c.isSpace(); })) {
+        ConversionResult empty;
+        empty.status = ConversionResult::Status::Refused;
+        empty.message = tr("El text és buit: no hi ha res per convertir.");
+        showConversionResult(empty);
+        return;
+    }
     request.format = m_format;
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();
@@ -934,6 +965,16 @@ void MainWindow::showQueueDone(const QStringList &lines)
 void MainWindow::closeWindow()
 {
     close();
+}
+
+QString MainWindow::outputName() const
+{
+    return ui->fileNameEdit->text();
+}
+
+void MainWindow::setOutputName(const QString &name)
+{
+    ui->fileNameEdit->setText(name);
 }
 
 } // namespace veltrano

@@ -39,6 +39,7 @@ class ReadAloud;
 class ReadAloudController;
 class ReadingPlaces;
 class RecentFiles;
+class SessionStore;
 class VoicePicker;
 
 // The main window: pick a voice and a speed, type or load a text, read it
@@ -74,7 +75,7 @@ public:
     OutputFormat format() const { return m_format; }
     // Where a conversion puts its folder: beside the last opened file, else the
     // current directory.
-    QString outputFolder() const;
+    QString outputFolder() const override;
     // The exit code asked for by the end of an automatic conversion, -1 before.
     int requestedExitCode() const { return m_queue->requestedExitCode(); }
     // Reading aloud, with the voice and speed chosen; null when no voice is
@@ -158,6 +159,9 @@ private:
     static std::optional<QRect> storedPlace();
     void savePlace();
     void saveSettings();
+    // The text box kept for the next start; not in automatic mode, whose
+    // box holds the file it converts, not the user's text.
+    void saveSession();
     void convertToAudio();
     // Runs the conversion; a folder that holds another book is taken only
     // after the user's yes (never in automatic mode).
@@ -189,6 +193,8 @@ private:
     void showBookResults(const QStringList &lines) override;
     void showQueueDone(const QStringList &lines) override;
     void closeWindow() override;
+    QString outputName() const override;
+    void setOutputName(const QString &name) override;
 
     std::unique_ptr<Ui::MainWindow> ui;
     ReadAloudController *m_readAloud = nullptr;
@@ -202,6 +208,10 @@ private:
     DocumentOpener *m_opener = nullptr;
     RecentFiles *m_recentFiles = nullptr;
     ReadingPlaces *m_places = nullptr;
+    SessionStore *m_session = nullptr;
+    // While the last session comes back: its document does not choose the
+    // voice (the one stored stays, as before the window closed).
+    bool m_restoringSession = false;
     ConversionQueue *m_queue = nullptr;
     QTimer *m_startupTimer = nullptr;
     QPointer<AboutDialog> m_aboutDialog;

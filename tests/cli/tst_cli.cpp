@@ -186,6 +186,8 @@ private slots:
     void coreMessagesInTheLocaleLanguage_data();
     void coreMessagesInTheLocaleLanguage();
     void severalBooksOneFailing();
+    void booksOfOneTitleGetTheirOwnFolders();
+    void booksOfOneFileNameGetTheirOwnFolders();
     void bookSummaryInTheLocaleLanguage_data();
     void bookSummaryInTheLocaleLanguage();
     void jobsBoundTheBooksAtOnce_data();
@@ -351,8 +353,7 @@ void TestCli::usageErrors_data()
     QTest::newRow("a plan of two books") << QStringList({u"--plan"_s, u"a.txt"_s, u"b.txt"_s});
     QTest::newRow("standard input among books") << QStringList({u"a.txt"_s, u"-"_s});
     QTest::newRow("one book twice") << QStringList({u"a.txt"_s, u"a.txt"_s});
-    QTest::newRow("two books, one folder")
-        << QStringList({u"--output-dir"_s, u"."_s, u"a.txt"_s, u"sub/a.txt"_s});
+    QTest::newRow("one book twice, by two paths") << QStringList({u"a.txt"_s, u"./a.txt"_s});
     QTest::newRow("part zero") << QStringList({u"--part"_s, u"0/3"_s, u"a.txt"_s});
     QTest::newRow("part past the last") << QStringList({u"--part"_s, u"4/3"_s, u"a.txt"_s});
     QTest::newRow("part of no parts") << QStringList({u"--part"_s, u"1/0"_s, u"a.txt"_s});
@@ -806,17 +807,19 @@ void TestCli::convertsToMp3()
         expected << QStringLiteral("llibre%1.mp3").arg(number);
     QCOMPARE(entries(QStringLiteral("llibre")), expected);
 
-    // Each MP3 is exactly what lame makes of the same WAV on its own, and an
-    // independent decoder takes it, with the WAV's duration.
+    // Each MP3 is exactly what lame makes of the same WAV on its own (at
+    // variable bit rate up to the 32 kbps it would choose for eSpeak NG's
+    // 22,050 Hz, so that its gapless header fits), and an independent
+    // decoder takes it, with the WAV's duration.
     for (const QString &number : numbers) {
         const QString wavFile =
             m_work->filePath(QStringLiteral("wav/llibre/llibre%1.wav").arg(number));
         const QString mp3File = m_work->filePath(QStringLiteral("llibre/llibre%1.mp3").arg(number));
         const QString reference = m_work->filePath(QStringLiteral("reference.mp3"));
-        QCOMPARE(
-            QProcess::execute(QStringLiteral("lame"), {u"--quiet"_s, u"-q"_s, u"7"_s,
-                                                       u"--noreplaygain"_s, wavFile, reference}),
-            0);
+        QCOMPARE(QProcess::execute(QStringLiteral("lame"),
+                                   {u"--quiet"_s, u"-q"_s, u"7"_s, u"-V"_s, u"5"_s, u"-B"_s,
+                                    u"32"_s, u"--noreplaygain"_s, wavFile, reference}),
+                 0);
         // Exactly that, after the ID3v2.4 tag put in front of it.
         const QByteArray made = audiofiles::readAll(mp3File);
         QVERIFY2(made.startsWith("ID3\x04") && made.size() > 10, qPrintable(number));
@@ -1920,8 +1923,10 @@ void TestCli::severalBooksOneFailing()
     const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.size() >= 4, qPrintable(result.out));
     const QStringList summary = lines.sliced(lines.size() - 4);
-    QCOMPARE(summary, (QStringList{a + u": converted"_s, missing + u": failed (exit code 2)"_s,
-                                   empty + u": failed (exit code 1)"_s, b + u": converted"_s}));
+    QCOMPARE(summary, (QStringList{a + u": converted into "_s + m_work->filePath(u"a"_s),
+                                   missing + u": failed (exit code 2)"_s,
+                                   empty + u": failed (exit code 1)"_s,
+                                   b + u": converted into "_s + m_work->filePath(u"b"_s)}));
     QVERIFY2(
         result.err.contains(u"2 of 4 books not converted in full: "_s + missing + u", "_s + empty),
         qPrintable(result.err));
@@ -1932,6 +1937,64 @@ void TestCli::severalBooksOneFailing()
     QCOMPARE(entries(QStringLiteral("b")),
              (QStringList{u"b.m3u8"_s, u"b0001.wav"_s, u"b0002.wav"_s}));
     QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("buit"))));
+}
+
+// Two different books whose titles make one folder name, in one run and at
+// once: both are converted, the later one into "Title (2)", the summary says
+// where each went, and the same run again finds each book in its folder.
+void TestCli::booksOfOneTitleGetTheirOwnFolders()
+{
+    const auto writeHtml = [this](const QString &name, const QString &title, const QString &body) {
+        return writeText(name, u"<html><head><title>"_s + title + u"</title></head><body><p>"_s +
+                                   body + u"</p></body></html>"_s);
+    };
+    const QString first = writeHtml(u"primer.html"_s, u"El mateix títol"_s, catalanText(1500));
+    // Alike but for letter case: one folder on a player's card.
+    const QString second = writeHtml(u"segon.html"_s, u"EL MATEIX TÍTOL"_s, u"Bon dia."_s);
+    const QStringList arguments{u"--wav"_s, u"--jobs"_s, u"2"_s, first, second};
+    for (int round = 0; round < 2; ++round) {
+        const Run result = run(arguments);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() >= 2, qPrintable(result.out));
+        QCOMPARE(
+            lines.sliced(lines.size() - 2),
+            (QStringList{first + u": converted into "_s + m_work->filePath(u"El mateix títol"_s),
+                         second + u": converted into "_s +
+                             m_work->filePath(u"EL MATEIX TÍTOL (2)"_s)}));
+        QCOMPARE(entries(u"El mateix títol"_s),
+                 (QStringList{u"El mateix títol.m3u8"_s, u"El mateix títol0001.wav"_s}));
+        QCOMPARE(entries(u"EL MATEIX TÍTOL (2)"_s),
+                 (QStringList{u"EL MATEIX TÍTOL (2).m3u8"_s, u"EL MATEIX TÍTOL (2)0001.wav"_s}));
+        // Each folder holds its own book: the long text, and the short one.
+        const qint64 longBook =
+            QFileInfo(m_work->filePath(u"El mateix títol/El mateix títol0001.wav"_s)).size();
+        const qint64 shortBook =
+            QFileInfo(m_work->filePath(u"EL MATEIX TÍTOL (2)/EL MATEIX TÍTOL (2)0001.wav"_s))
+                .size();
+        QVERIFY2(shortBook > 44 && longBook > 10 * shortBook,
+                 qPrintable(QStringLiteral("%1 %2").arg(longBook).arg(shortBook)));
+        QVERIFY(!QFileInfo::exists(m_work->filePath(u"EL MATEIX TÍTOL (3)"_s)));
+    }
+}
+
+// Two files of one name sent to one --output-dir: two books, two folders.
+void TestCli::booksOfOneFileNameGetTheirOwnFolders()
+{
+    QVERIFY(QDir(m_work->path()).mkpath(u"sub"_s));
+    QVERIFY(QDir(m_work->path()).mkpath(u"out"_s));
+    const QString first = writeText(u"llibre.txt"_s, u"Bon dia."_s);
+    const QString second = writeText(u"sub/llibre.txt"_s, u"Bona nit a tothom."_s);
+    const Run result = run({u"--wav"_s, u"--output-dir"_s, u"out"_s, first, second});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.contains(second + u": converted into "_s +
+                                 QDir(m_work->filePath(u"out"_s)).filePath(u"llibre (2)"_s)),
+             qPrintable(result.out));
+    QCOMPARE(entries(u"out/llibre"_s), (QStringList{u"llibre.m3u8"_s, u"llibre0001.wav"_s}));
+    QCOMPARE(entries(u"out/llibre (2)"_s),
+             (QStringList{u"llibre (2).m3u8"_s, u"llibre (2)0001.wav"_s}));
+    QVERIFY(QFileInfo(m_work->filePath(u"out/llibre (2)/llibre (2)0001.wav"_s)).size() >
+            QFileInfo(m_work->filePath(u"out/llibre/llibre0001.wav"_s)).size());
 }
 
 void TestCli::bookSummaryInTheLocaleLanguage_data()

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/audiotags.h"
 #include "i18n/coretranslator.h"
+#include "support/covers.h"
 
 #include <attachedpictureframe.h>
+#include <chapterframe.h>
 #include <commentsframe.h>
 #include <id3v1tag.h>
 #include <id3v2tag.h>
 #include <infotag.h>
 #include <mpegfile.h>
+#include <tableofcontentsframe.h>
 #include <wavfile.h>
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -84,8 +88,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QByteArray Cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(5000, '\x42');
-
 // A PNG of noise, which does not compress: about width × height × 3 or 4 bytes.
 QByteArray noisePng(int width, int height, bool alpha)
 {
@@ -123,11 +125,86 @@ QByteArray hugeBmp()
     return bytes + QByteArray(3 * 1024 * 1024, '\x7f');
 }
 
+// A real picture of some 12 KB, which goes in as it is.
+QByteArray smallCover()
+{
+    static const QByteArray cover = noisePng(64, 64, false);
+    return cover;
+}
+
 QImage decoded(const QByteArray &bytes)
 {
     QImage image;
     image.loadFromData(bytes);
     return image;
+}
+
+// An ID3v2.4 tag's frames as their bytes say, or what is wrong with them:
+// the tag's declared size must be its frames and zero padding exactly, and
+// the sound must start right after it.
+struct RawFrame
+{
+    QByteArray id;
+    QByteArray body;
+};
+
+QString rawId3Frames(const QByteArray &file, QList<RawFrame> *frames)
+{
+    if (file.size() < 10 || !file.startsWith("ID3\x04"))
+        return QStringLiteral("no ID3v2.4 tag");
+    const auto syncSafe = [&file](qsizetype at) {
+        quint32 value = 0;
+        for (qsizetype i = at; i < at + 4; ++i)
+            value = value << 7 | (uchar(file.at(i)) & 0x7f);
+        return qsizetype(value);
+    };
+    const qsizetype end = 10 + syncSafe(6);
+    if (end + 2 > file.size())
+        return QStringLiteral("the tag's size runs past the file");
+    qsizetype at = 10;
+    while (at + 10 <= end && file.at(at) != 0) {
+        const qsizetype size = syncSafe(at + 4);
+        if (at + 10 + size > end)
+            return QStringLiteral("frame %1 runs past the tag")
+                .arg(QString::fromLatin1(file.mid(at, 4)));
+        frames->append({file.mid(at, 4), file.mid(at + 10, size)});
+        at += 10 + size;
+    }
+    for (; at < end; ++at) {
+        if (file.at(at) != 0)
+            return QStringLiteral("%1 stray bytes after the frames").arg(end - at);
+    }
+    if (uchar(file.at(end)) != 0xff || (uchar(file.at(end + 1)) & 0xe0) != 0xe0)
+        return QStringLiteral("the sound does not start right after the tag");
+    return QString();
+}
+
+// A CTOC frame's entries, or what is wrong with it: after its element ID, its
+// flags and its entry count come exactly that many IDs, and nothing else
+// (no frames are embedded in ours).
+QString ctocEntries(const QByteArray &body, QByteArray *elementId, QList<QByteArray> *entries)
+{
+    qsizetype at = body.indexOf('\0');
+    if (at < 0 || at + 3 > body.size())
+        return QStringLiteral("a CTOC without its header");
+    *elementId = body.left(at);
+    const int count = uchar(body.at(at + 2));
+    at += 3;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype zero = body.indexOf('\0', at);
+        if (zero < 0)
+            return QStringLiteral("CTOC %1 holds fewer than its %2 entries")
+                .arg(QString::fromLatin1(*elementId))
+                .arg(count);
+        entries->append(body.mid(at, zero - at));
+        at = zero + 1;
+    }
+    if (at != body.size())
+        return QStringLiteral("CTOC %1 has %2 bytes after its %3 entries")
+            .arg(QString::fromLatin1(*elementId))
+            .arg(body.size() - at)
+            .arg(count);
+    return QString();
 }
 
 } // namespace
@@ -145,6 +222,10 @@ private slots:
     void controlCharacters();
     void fitCover_data();
     void fitCover();
+    void mp3Cover_data();
+    void mp3Cover();
+    void mp3Chapters_data();
+    void mp3Chapters();
     void coverInEveryPiece_data();
     void coverInEveryPiece();
     void checkFindsBrokenTags_data();
@@ -200,7 +281,7 @@ void TestAudioTags::mp3Tags_data()
     full.trackCount = 12;
     full.language = QStringLiteral("ca-ES");
     full.comment = voiceComment(QStringLiteral("roa/ca"), -2);
-    full.cover = Cover;
+    full.cover = smallCover();
     full.coverMimeType = QStringLiteral("image/png");
     QTest::newRow("everything")
         << "llibre0003.mp3" << full
@@ -285,7 +366,7 @@ void TestAudioTags::wavTags()
     tags.trackCount = 7;
     tags.language = QStringLiteral("ca");
     tags.comment = voiceComment(QStringLiteral("roa/ca"), 3);
-    tags.cover = Cover;
+    tags.cover = smallCover();
     tags.coverMimeType = QStringLiteral("image/png");
     QCOMPARE(writeWavTags(path, tags).error(), QString());
 
@@ -357,40 +438,170 @@ void TestAudioTags::controlCharacters()
 
 void TestAudioTags::fitCover_data()
 {
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QString>("kept"); // "as is", "jpeg" or "none"
-
-    QTest::newRow("small picture") << Cover << "as is";
-    QTest::newRow("no picture at the limit") << QByteArray(MaxCoverBytes, 'x') << "as is";
-    QTest::newRow("large picture") << noisePng(2400, 1500, false) << "jpeg";
-    QTest::newRow("large picture with transparency") << noisePng(1000, 1000, true) << "jpeg";
-    QTest::newRow("large, no picture") << QByteArray(MaxCoverBytes + 1, 'x') << "none";
-    QTest::newRow("picture too large to decode") << hugeBmp() << "none";
+    test::addCoverRows();
+    QTest::newRow("large noise") << noisePng(2400, 1500, false) << u"image/jpeg"_s << QSize()
+                                 << false;
+    QTest::newRow("large noise with transparency")
+        << noisePng(1000, 1000, true) << u"image/png"_s << QSize() << false;
+    QTest::newRow("no picture at the limit")
+        << QByteArray(MaxCoverBytes, 'x') << QString() << QSize() << false;
+    QTest::newRow("large, no picture")
+        << QByteArray(MaxCoverBytes + 1, 'x') << QString() << QSize() << false;
+    QTest::newRow("BMP too large to decode") << hugeBmp() << QString() << QSize() << false;
 }
 
 void TestAudioTags::fitCover()
 {
-    QFETCH(QByteArray, data);
-    QFETCH(QString, kept);
-    if (kept == QLatin1String("none"))
+    QFETCH(QByteArray, cover);
+    QFETCH(QString, mimeType);
+    QFETCH(QSize, size);
+    QFETCH(bool, asIs);
+    // A cover left out says so; one kept says nothing.
+    if (mimeType.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cover.*left out")));
-    const CoverPicture cover = veltrano::fitCover(data, QStringLiteral("image/png"));
-    if (kept == QLatin1String("as is")) {
-        QCOMPARE(cover.data, data);
-        QCOMPARE(cover.mimeType, QStringLiteral("image/png"));
-    } else if (kept == QLatin1String("none")) {
-        QCOMPARE(cover.data, QByteArray());
-    } else {
-        QCOMPARE(cover.mimeType, QStringLiteral("image/jpeg"));
-        QVERIFY2(cover.data.size() <= MaxCoverBytes,
-                 qPrintable(QString::number(cover.data.size())));
-        const QImage original = decoded(data);
-        const QImage image = decoded(cover.data);
-        QVERIFY(!image.isNull());
-        QVERIFY(image.width() <= original.width() && image.height() <= original.height());
-        QVERIFY2(qAbs(double(image.width()) / image.height() -
-                      double(original.width()) / original.height()) < 0.01,
-                 qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
+    else
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("cover")));
+    const CoverPicture fitted = veltrano::fitCover(cover);
+    QVERIFY2(
+        test::coverProblem(fitted.data, fitted.mimeType, cover, mimeType, size, asIs).isEmpty(),
+        qPrintable(test::coverProblem(fitted.data, fitted.mimeType, cover, mimeType, size, asIs)));
+    if (!fitted.isNull()) {
+        QCOMPARE(fitted.size, decoded(fitted.data).size());
+        QCOMPARE(fitted.fileExtension(),
+                 mimeType == QLatin1String("image/png") ? u"png"_s : u"jpg"_s);
+        // What is fitted fits as it is.
+        QCOMPARE(veltrano::fitCover(fitted.data).data, fitted.data);
+    }
+}
+
+void TestAudioTags::mp3Cover_data()
+{
+    test::addCoverRows();
+}
+
+void TestAudioTags::mp3Cover()
+{
+    // The APIC frame as TagLib reads it holds the cover as the rule makes it.
+    QFETCH(QByteArray, cover);
+    QFETCH(QString, mimeType);
+    QFETCH(QSize, size);
+    QFETCH(bool, asIs);
+    AudioTags tags;
+    tags.title = QStringLiteral("Títol");
+    tags.cover = cover;
+    tags.coverMimeType = QStringLiteral("image/jpeg"); // whatever it claims
+    const QString path = copy(m_mp3, QStringLiteral("cover.mp3"));
+    QCOMPARE(writeMp3Tags(path, tags).error(), QString());
+    const Id3 id3 = readId3(path);
+    const QString problem =
+        test::coverProblem(id3.picture, id3.pictureMimeType, cover, mimeType, size, asIs);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(id3.frames.contains(u"APIC=front cover:1"_s), !mimeType.isEmpty());
+}
+
+void TestAudioTags::mp3Chapters_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("listed");
+    // A CTOC counts its entries in one byte.
+    for (const int count : {1, 255, 256, 300, 1000, 10000})
+        QTest::addRow("%d chapters", count) << count << count;
+    const int most = Mp3TocEntries * Mp3TocEntries;
+    QTest::addRow("%d chapters, more than ID3 can list", most + 1) << most + 1 << most;
+}
+
+void TestAudioTags::mp3Chapters()
+{
+    QFETCH(int, count);
+    QFETCH(int, listed);
+    AudioTags tags;
+    tags.title = QStringLiteral("Llibre");
+    for (int i = 0; i < count; ++i)
+        tags.chapters.append({QStringLiteral("Capítol %1").arg(i + 1), i * 1000, i * 1000 + 1000});
+    if (listed < count)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("first %1 of its %2 chapters").arg(listed).arg(count)));
+    const QString path = copy(m_mp3, QStringLiteral("capitols.mp3"));
+    QCOMPARE(writeMp3Tags(path, tags).error(), QString());
+
+    // The bytes: the tag's size is its frames', each CTOC's count its entries'.
+    QList<RawFrame> raw;
+    const QString problem = rawId3Frames(readAll(path), &raw);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QHash<QByteArray, QList<QByteArray>> tocs;
+    int chapFrames = 0;
+    for (const RawFrame &frame : std::as_const(raw)) {
+        chapFrames += frame.id == "CHAP";
+        if (frame.id != "CTOC")
+            continue;
+        QByteArray id;
+        QList<QByteArray> entries;
+        const QString wrong = ctocEntries(frame.body, &id, &entries);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(!tocs.contains(id));
+        tocs.insert(id, entries);
+    }
+    QCOMPARE(chapFrames, listed);
+    QCOMPARE(tocs.size(),
+             listed <= Mp3TocEntries ? 1 : 1 + (listed + Mp3TocEntries - 1) / Mp3TocEntries);
+
+    // TagLib: from the one top-level CTOC, through the CTOCs it lists, to
+    // every chapter in order, each with its title and times.
+    TagLib::MPEG::File file(QFile::encodeName(path).constData());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
+    QVERIFY(tag);
+    QHash<QByteArray, const TagLib::ID3v2::TableOfContentsFrame *> contents;
+    const TagLib::ID3v2::TableOfContentsFrame *top = nullptr;
+    for (TagLib::ID3v2::Frame *frame : tag->frameList("CTOC")) {
+        const auto *toc = dynamic_cast<const TagLib::ID3v2::TableOfContentsFrame *>(frame);
+        QVERIFY(toc);
+        QVERIFY(toc->isOrdered());
+        QVERIFY(toc->entryCount() <= unsigned(Mp3TocEntries));
+        QVERIFY(toc->embeddedFrameList().isEmpty());
+        contents.insert(QByteArray(toc->elementID().data(), int(toc->elementID().size())), toc);
+        if (toc->isTopLevel()) {
+            QVERIFY(!top);
+            top = toc;
+        }
+    }
+    QVERIFY(top);
+    QHash<QByteArray, const TagLib::ID3v2::ChapterFrame *> chapters;
+    for (TagLib::ID3v2::Frame *frame : tag->frameList("CHAP")) {
+        const auto *chapter = dynamic_cast<const TagLib::ID3v2::ChapterFrame *>(frame);
+        QVERIFY(chapter);
+        chapters.insert(QByteArray(chapter->elementID().data(), int(chapter->elementID().size())),
+                        chapter);
+    }
+    QList<const TagLib::ID3v2::ChapterFrame *> inOrder;
+    int tocsReached = 1;
+    for (const TagLib::ByteVector &child : top->childElements()) {
+        const QByteArray id(child.data(), int(child.size()));
+        if (const auto *group = contents.value(id)) {
+            QVERIFY(!group->isTopLevel());
+            ++tocsReached;
+            for (const TagLib::ByteVector &grandChild : group->childElements()) {
+                const auto *chapter =
+                    chapters.value(QByteArray(grandChild.data(), int(grandChild.size())));
+                QVERIFY(chapter);
+                inOrder.append(chapter);
+            }
+        } else {
+            const auto *chapter = chapters.value(id);
+            QVERIFY(chapter);
+            inOrder.append(chapter);
+        }
+    }
+    QCOMPARE(tocsReached, int(contents.size()));
+    QCOMPARE(inOrder.size(), listed);
+    for (int i = 0; i < listed; ++i) {
+        const TagLib::ID3v2::ChapterFrame *chapter = inOrder[i];
+        QCOMPARE(chapter->startTime(), unsigned(i * 1000));
+        QCOMPARE(chapter->endTime(), unsigned(i * 1000 + 1000));
+        const TagLib::ID3v2::FrameList titles = chapter->embeddedFrameList("TIT2");
+        QCOMPARE(titles.size(), 1u);
+        QCOMPARE(fromTag(titles.front()->toString()), QStringLiteral("Capítol %1").arg(i + 1));
     }
 }
 
@@ -445,7 +656,7 @@ void TestAudioTags::checkFindsBrokenTags_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<int>("coverBytes");
     QTest::addColumn<bool>("sound");
-    const int cover = int(Cover.size());
+    const int cover = int(smallCover().size());
     QTest::newRow("as written") << "" << cover << true;
     QTest::newRow("another cover") << "" << 10 << false;
     QTest::newRow("no cover expected") << "" << 0 << false;
@@ -464,7 +675,7 @@ void TestAudioTags::checkFindsBrokenTags()
     const QString path = copy(m_mp3, QStringLiteral("check.mp3"));
     AudioTags tags;
     tags.title = QStringLiteral("Títol");
-    tags.cover = Cover;
+    tags.cover = smallCover();
     tags.coverMimeType = QStringLiteral("image/png");
     if (change != QLatin1String("untagged"))
         QCOMPARE(writeMp3Tags(path, tags).error(), QString());
@@ -575,7 +786,7 @@ void TestAudioTags::lengths()
     QVERIFY2(wav > 1500 && wav < 5000, qPrintable(QString::number(wav)));
     const QString tagged = copy(m_mp3, QStringLiteral("amb etiquetes.mp3"));
     AudioTags tags;
-    tags.cover = Cover;
+    tags.cover = smallCover();
     tags.coverMimeType = QStringLiteral("image/png");
     QCOMPARE(writeMp3Tags(tagged, tags).error(), QString());
     for (const QString &mp3 : {m_mp3, tagged}) {

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Books of one file (M4B), read back with libavformat and by their boxes.
+#include "conversion/aacpiece.h"
 #include "conversion/chapters.h"
 #include "conversion/conversiondriver.h"
+#include "conversion/m4bformat.h"
+#include "conversion/m4bwriter.h"
+#include "conversion/opusformat.h"
 #include "i18n/coretranslator.h"
+#include "support/covers.h"
 
 #include <chapterframe.h>
 #include <id3v2tag.h>
@@ -12,6 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -232,6 +238,141 @@ qint64 onsetAfter(const QList<float> &samples, qint64 from)
     return -1;
 }
 
+// A spoken piece as the speech step leaves it: 16-bit mono PCM, a soft
+// tone of `seconds`.
+bool writeTone(const QString &path, int seconds, int sampleRate = 22050)
+{
+    const qint64 samples = qint64(seconds) * sampleRate;
+    QByteArray data(samples * 2, '\0');
+    for (qint64 i = 0; i < samples; ++i)
+        qToLittleEndian<qint16>(qint16(3000 * std::sin(i * 2 * M_PI * 220 / sampleRate)),
+                                data.data() + 2 * i);
+    QByteArray header = "RIFF" + QByteArray(4, '\0') + "WAVEfmt " + QByteArray(20, '\0') + "data" +
+                        QByteArray(4, '\0');
+    qToLittleEndian<quint32>(quint32(36 + data.size()), header.data() + 4);
+    qToLittleEndian<quint32>(16, header.data() + 16);
+    qToLittleEndian<quint16>(1, header.data() + 20); // PCM
+    qToLittleEndian<quint16>(1, header.data() + 22); // mono
+    qToLittleEndian<quint32>(quint32(sampleRate), header.data() + 24);
+    qToLittleEndian<quint32>(quint32(sampleRate * 2), header.data() + 28);
+    qToLittleEndian<quint16>(2, header.data() + 32);
+    qToLittleEndian<quint16>(16, header.data() + 34);
+    qToLittleEndian<quint32>(quint32(data.size()), header.data() + 40);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(header + data) == header.size() + data.size();
+}
+
+// `count` chapters spread over a piece of `samples`.
+QList<BookChapter> spreadChapters(int count, qint64 samples)
+{
+    QList<BookChapter> chapters;
+    for (int i = 0; i < count; ++i)
+        chapters.append({QStringLiteral("Chapter %1").arg(i + 1), 0, samples * i / count});
+    return chapters;
+}
+
+// The Nero chapter list's count, or what is wrong with it: after its
+// version, flags and a reserved word comes the count, then exactly that many
+// entries (a start and a title of one byte's length).
+QString chplCount(const QByteArray &body, int *count)
+{
+    if (body.size() < 9)
+        return QStringLiteral("a chpl of %1 bytes").arg(body.size());
+    *count = uchar(body.at(8));
+    qsizetype at = 9;
+    for (int i = 0; i < *count; ++i) {
+        if (at + 9 > body.size())
+            return QStringLiteral("chpl holds fewer than its %1 entries").arg(*count);
+        at += 9 + uchar(body.at(at + 8));
+    }
+    if (at != body.size())
+        return QStringLiteral("chpl has %1 bytes after its %2 entries")
+            .arg(body.size() - at)
+            .arg(*count);
+    return QString();
+}
+
+// The comments of an Ogg Opus file's OpusTags packet, "KEY=value".
+QList<QByteArray> opusComments(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QList<QByteArray> packets{QByteArray()};
+    qsizetype at = 0;
+    while (at + 27 <= bytes.size() && bytes.mid(at, 4) == "OggS" && packets.size() < 3) {
+        const int segments = uchar(bytes.at(at + 26));
+        qsizetype data = at + 27 + segments;
+        for (int i = 0; i < segments && packets.size() < 3; ++i) {
+            const int lacing = uchar(bytes.at(at + 27 + i));
+            packets.last() += bytes.mid(data, lacing);
+            data += lacing;
+            if (lacing < 255)
+                packets.append(QByteArray());
+        }
+        at = data;
+    }
+    const QByteArray tags = packets.value(1);
+    if (!tags.startsWith("OpusTags"))
+        return {};
+    const auto le32 = [&tags](qsizetype from) {
+        return from + 4 <= tags.size()
+                   ? qsizetype(qFromLittleEndian<quint32>(tags.constData() + from))
+                   : qsizetype(-1);
+    };
+    qsizetype p = 8;
+    p += 4 + le32(p);
+    const qsizetype count = le32(p);
+    p += 4;
+    QList<QByteArray> comments;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype length = le32(p);
+        if (length < 0 || p + 4 + length > tags.size())
+            return {};
+        comments.append(tags.mid(p + 4, length));
+        p += 4 + length;
+    }
+    return comments;
+}
+
+// The picture of a METADATA_BLOCK_PICTURE comment: its type, MIME type,
+// pixels and bytes.
+struct FlacPicture
+{
+    quint32 type = 0;
+    QString mimeType;
+    QSize size;
+    QByteArray data;
+};
+
+FlacPicture flacPicture(const QByteArray &base64)
+{
+    const QByteArray block = QByteArray::fromBase64(base64);
+    FlacPicture picture;
+    qsizetype at = 0;
+    const auto be32 = [&block, &at]() {
+        const quint32 value =
+            at + 4 <= block.size() ? qFromBigEndian<quint32>(block.constData() + at) : 0;
+        at += 4;
+        return value;
+    };
+    picture.type = be32();
+    const quint32 mimeLength = be32();
+    picture.mimeType = QString::fromLatin1(block.mid(at, mimeLength));
+    at += mimeLength;
+    at += be32(); // the description
+    const int width = int(be32());
+    const int height = int(be32());
+    picture.size = QSize(width, height);
+    be32(); // bits per pixel
+    be32(); // colours
+    const quint32 length = be32();
+    picture.data = block.mid(at, length);
+    return picture;
+}
+
 } // namespace
 
 class TestBookFormats : public QObject
@@ -259,8 +400,23 @@ private slots:
     void unreadableCover();
     void headers_data();
     void headers();
+    void singleMp3ManyChapters();
+    void m4bChapterCounts_data();
+    void m4bChapterCounts();
+    void opusChapterCounts_data();
+    void opusChapterCounts();
+    void m4bCover_data();
+    void m4bCover();
+    void opusCover_data();
+    void opusCover();
 
 private:
+    // A spoken piece of `seconds` (made once), as a WAV and as AAC.
+    QString tonePiece(int seconds);
+    QString aacPiece(int seconds);
+    Result<void> writeOpus(const QString &path, const QString &wav,
+                           const QList<BookChapter> &chapters, const QByteArray &cover);
+    QTemporaryDir m_pieces;
     ConversionRequest request(const QString &text, OutputFormat format) const;
     ConversionResult convert(const ConversionRequest &request, int cancelAfterPiece = -1);
 
@@ -753,7 +909,9 @@ void TestBookFormats::unreadableCover()
     // log says why.
     QFETCH(int, format);
     ConversionRequest asked = request(sentences(3, 0), OutputFormat(format));
-    asked.book.cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(500, 'x');
+    // One of its own for each row: the same picture again in the same process
+    // is not decided (nor logged) twice.
+    asked.book.cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(500 + format, 'x');
     asked.book.coverMimeType = QStringLiteral("image/png");
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("the book goes without its cover")));
@@ -791,6 +949,260 @@ void TestBookFormats::headers()
     QCOMPARE(plan.size(), 2);
     for (const PlannedFile &file : plan)
         QCOMPARE(file.header.isEmpty(), !headed);
+}
+
+QString TestBookFormats::tonePiece(int seconds)
+{
+    const QString path = m_pieces.filePath(QStringLiteral("tone%1.wav").arg(seconds));
+    if (!QFileInfo::exists(path) && !writeTone(path, seconds))
+        qFatal("cannot write a piece");
+    return path;
+}
+
+QString TestBookFormats::aacPiece(int seconds)
+{
+    const QString path = m_pieces.filePath(QStringLiteral("tone%1.aacpiece").arg(seconds));
+    if (!QFileInfo::exists(path)) {
+        const Result<AacPiece> piece =
+            AacPiece::encode(tonePiece(seconds), M4bFormat::DefaultBitrate);
+        if (!piece || !piece->save(path))
+            qFatal("cannot encode a piece");
+    }
+    return path;
+}
+
+Result<void> TestBookFormats::writeOpus(const QString &path, const QString &wav,
+                                        const QList<BookChapter> &chapters, const QByteArray &cover)
+{
+    BookAssembly book;
+    book.pieces = {wav};
+    book.chapters = chapters;
+    book.tags.title = book.tags.album = QStringLiteral("The Mill");
+    book.tags.cover = cover;
+    OpusFormat opus;
+    return opus.assemble(path, book, {});
+}
+
+void TestBookFormats::singleMp3ManyChapters()
+{
+    // From a book of 300 chapters to the MP3 a player reads: 300 CHAP frames,
+    // reached in order from the top-level CTOC through CTOCs of 255 and 45.
+    const int count = 300;
+    QString text;
+    QList<Chapter> chapters;
+    for (int i = 0; i < count; ++i) {
+        chapters.append({QStringLiteral("Part %1").arg(i + 1), text.size()});
+        text += QStringLiteral("Part %1.\r\nIt rained.\r\n").arg(i + 1);
+    }
+    ConversionRequest asked = request(text, OutputFormat::Mp3);
+    asked.singleFile = true;
+    asked.book.chapters = chapters;
+    const ConversionResult result = convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.files.size(), 1);
+    TagLib::MPEG::File file(QFile::encodeName(result.files.first()).constData());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
+    QVERIFY(tag);
+    QCOMPARE(tag->frameList("CHAP").size(), unsigned(count));
+    const TagLib::ID3v2::TableOfContentsFrame *top = nullptr;
+    QList<unsigned> groups;
+    for (TagLib::ID3v2::Frame *frame : tag->frameList("CTOC")) {
+        const auto *toc = dynamic_cast<const TagLib::ID3v2::TableOfContentsFrame *>(frame);
+        QVERIFY(toc);
+        QVERIFY(toc->embeddedFrameList().isEmpty());
+        if (toc->isTopLevel())
+            top = toc;
+        else
+            groups.append(toc->entryCount());
+    }
+    QVERIFY(top);
+    QCOMPARE(groups, (QList<unsigned>{255, 45}));
+    QStringList titles;
+    unsigned lastStart = 0;
+    for (const TagLib::ByteVector &groupId : top->childElements()) {
+        const auto *group = TagLib::ID3v2::TableOfContentsFrame::findByElementID(tag, groupId);
+        QVERIFY(group);
+        for (const TagLib::ByteVector &id : group->childElements()) {
+            const auto *chapter = TagLib::ID3v2::ChapterFrame::findByElementID(tag, id);
+            QVERIFY(chapter);
+            QVERIFY(titles.isEmpty() || chapter->startTime() > lastStart);
+            lastStart = chapter->startTime();
+            titles.append(QString::fromStdString(
+                chapter->embeddedFrameList("TIT2").front()->toString().to8Bit(true)));
+        }
+    }
+    QCOMPARE(titles.size(), count);
+    QCOMPARE(titles.first(), QStringLiteral("Part 1"));
+    QCOMPARE(titles.last(), QStringLiteral("Part 300"));
+}
+
+void TestBookFormats::m4bChapterCounts_data()
+{
+    QTest::addColumn<int>("count");
+    for (const int count : {1, 255, 256, 300, 1000, 2000})
+        QTest::addRow("%d chapters", count) << count;
+}
+
+void TestBookFormats::m4bChapterCounts()
+{
+    // The chapter track holds every chapter; the Nero list, which counts
+    // them in one byte, the first 255 and nothing after them.
+    QFETCH(int, count);
+    const int seconds = 120;
+    M4bBook book;
+    book.pieces = {aacPiece(seconds)};
+    book.chapters = spreadChapters(count, qint64(seconds) * 22050);
+    book.tags.title = book.tags.album = QStringLiteral("The Mill");
+    if (count > M4bChplEntries)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("chpl list holds the first 255 of its %1 chapters").arg(count)));
+    const QString path = m_work->filePath(QStringLiteral("book.m4b"));
+    QCOMPARE(writeM4b(path, book).error(), QString());
+
+    int chpl = -1;
+    for (const Box &box : boxesOf(path)) {
+        if (box.path == QLatin1String("moov/udta/chpl")) {
+            const QString problem = chplCount(box.body, &chpl);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+    }
+    QCOMPARE(chpl, qMin(count, M4bChplEntries));
+    const ReadBack back = readBack(path);
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.chapters.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(back.chapters[i].title, QStringLiteral("Chapter %1").arg(i + 1));
+        if (i > 0)
+            QVERIFY(back.chapters[i].startSample > back.chapters[i - 1].startSample);
+    }
+}
+
+void TestBookFormats::opusChapterCounts_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("listed");
+    for (const int count : {1, 255, 256, 999})
+        QTest::addRow("%d chapters", count) << count << count;
+    // CHAPTERnnn has three digits, from 001.
+    QTest::newRow("1000 chapters") << 1000 << OpusChapters;
+    QTest::newRow("1500 chapters") << 1500 << OpusChapters;
+}
+
+void TestBookFormats::opusChapterCounts()
+{
+    QFETCH(int, count);
+    QFETCH(int, listed);
+    const int seconds = 60;
+    if (listed < count)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("first %1 of its %2 chapters").arg(listed).arg(count)));
+    const QString path = m_work->filePath(QStringLiteral("book.opus"));
+    QCOMPARE(writeOpus(path, tonePiece(seconds), spreadChapters(count, qint64(seconds) * 22050), {})
+                 .error(),
+             QString());
+
+    // The comments: CHAPTERnnn and CHAPTERnnnNAME, three digits each.
+    const QRegularExpression key(QStringLiteral("^CHAPTER(\\d{3})(NAME)?="));
+    QList<int> numbers;
+    int names = 0;
+    for (const QByteArray &comment : opusComments(path)) {
+        if (!comment.startsWith("CHAPTER"))
+            continue;
+        const QRegularExpressionMatch match = key.match(QString::fromUtf8(comment));
+        QVERIFY2(match.hasMatch(), comment.left(40).constData());
+        if (match.captured(2).isEmpty())
+            numbers.append(match.captured(1).toInt());
+        else
+            ++names;
+    }
+    QCOMPARE(numbers.size(), listed);
+    QCOMPARE(names, listed);
+    for (int i = 0; i < listed; ++i)
+        QCOMPARE(numbers[i], i + 1);
+    // As a player reads them: each title on its own chapter.
+    const ReadBack back = readBack(path);
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.chapters.size(), listed);
+    for (int i = 0; i < listed; ++i)
+        QCOMPARE(back.chapters[i].title, QStringLiteral("Chapter %1").arg(i + 1));
+}
+
+void TestBookFormats::m4bCover_data()
+{
+    test::addCoverRows();
+}
+
+void TestBookFormats::m4bCover()
+{
+    // The covr atom says what the picture is (13 JPEG, 14 PNG), and
+    // libavformat gives it as the attached picture.
+    QFETCH(QByteArray, cover);
+    QFETCH(QString, mimeType);
+    QFETCH(QSize, size);
+    QFETCH(bool, asIs);
+    M4bBook book;
+    book.pieces = {aacPiece(2)};
+    book.tags.title = book.tags.album = QStringLiteral("The Mill");
+    book.tags.cover = cover;
+    book.tags.coverMimeType = QStringLiteral("image/jpeg"); // whatever it claims
+    const QString path = m_work->filePath(QStringLiteral("book.m4b"));
+    QCOMPARE(writeM4b(path, book).error(), QString());
+    QString covrType;
+    QByteArray covr;
+    for (const Box &box : boxesOf(path)) {
+        if (box.path == QLatin1String("moov/udta/meta/ilst/covr/data") && box.body.size() >= 8) {
+            const quint32 type = qFromBigEndian<quint32>(box.body.constData()) & 0xffffff;
+            covrType = type == 13   ? QStringLiteral("image/jpeg")
+                       : type == 14 ? QStringLiteral("image/png")
+                                    : QString::number(type);
+            covr = box.body.mid(8);
+        }
+    }
+    QString problem = test::coverProblem(covr, covrType, cover, mimeType, size, asIs);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const ReadBack back = readBack(path);
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.cover, covr);
+}
+
+void TestBookFormats::opusCover_data()
+{
+    test::addCoverRows();
+}
+
+void TestBookFormats::opusCover()
+{
+    // The METADATA_BLOCK_PICTURE comment: a front cover whose MIME type and
+    // pixels are the picture's own.
+    QFETCH(QByteArray, cover);
+    QFETCH(QString, mimeType);
+    QFETCH(QSize, size);
+    QFETCH(bool, asIs);
+    const QString path = m_work->filePath(QStringLiteral("book.opus"));
+    QCOMPARE(writeOpus(path, tonePiece(2), {}, cover).error(), QString());
+    QList<FlacPicture> pictures;
+    for (const QByteArray &comment : opusComments(path)) {
+        if (comment.startsWith("METADATA_BLOCK_PICTURE="))
+            pictures.append(flacPicture(comment.mid(23)));
+    }
+    QCOMPARE(pictures.size(), mimeType.isEmpty() ? 0 : 1);
+    if (pictures.isEmpty())
+        return;
+    const FlacPicture &picture = pictures.first();
+    QCOMPARE(picture.type, 3u);
+    const QString problem =
+        test::coverProblem(picture.data, picture.mimeType, cover, mimeType, size, asIs);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(picture.size, test::pictureOf(picture.data).size);
+    const ReadBack back = readBack(path);
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.cover, picture.data);
 }
 
 QTEST_GUILESS_MAIN(TestBookFormats)

@@ -63,7 +63,20 @@ QString settingsText()
 
 const QStringList Numbers = {u"0001"_s, u"0002"_s, u"0003"_s};
 
-const QByteArray Cover = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3000, '\x42');
+// A real picture (24 x 16 PNG), which every file takes as it is.
+const QByteArray Cover = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAABgAAAAQCAIAAACDRijCAAACn0lEQVR4nA3MkRqFMACA0XEyicdJEo+TSTxOJvHw"
+    "/5JJPE4m8TiZxONk0nPcex7gCCHoBL1ACQbBJNCCWbAIrGAVbAIv2AWHIApOwSXIglvwCKrgFXwCISSdpJcoySCZ"
+    "JFoySxaJlaySTeIlu+SQRMkpuSRZckseSZW8kk/+I0Wn6BVKMSgmhVbMikVhFatiU3jFrjgUUXEqLkVW3IpHURWv"
+    "4lP/aKQb6UfUyDAyjeiReWQZsSPryDbiR/aRYySOnCPXSB65R56ROvKOfOM/0nSaXqM0g2bSaM2sWTRWs2o2jdfs"
+    "mkMTNafm0mTNrXk0VfNqPv2PDJ2hNyjDYJgM2jAbFoM1rIbN4A274TBEw2m4DNlwGx5DNbyGz/wjS2fpLcoyWCaL"
+    "tsyWxWItq2WzeMtuOSzRclouS7bclsdSLa/ls//I0Tl6h3IMjsmhHbNjcVjH6tgc3rE7Dkd0nI7LkR2343FUx+v4"
+    "3D/ydJ7eozyDZ/Joz+xZPNazejaP9+yewxM9p+fyZM/teTzV83o+/48CXaAPqMAQmAI6MAeWgA2sgS3gA3vgCMTA"
+    "GbgCOXAHnkANvIEv/KNIF+kjKjJEpoiOzJElYiNrZIv4yB45IjFyRq5IjtyRJ1Ijb+SL/yjRJfqESgyJKaETc2JJ"
+    "2MSa2BI+sSeOREyciSuRE3fiSdTEm/jSP8p0mT6jMkNmyujMnFkyNrNmtozP7JkjEzNn5srkzJ15MjXzZr78jwpd"
+    "oS+owlCYCrowF5aCLayFreALe+EoxMJZuAq5cBeeQi28ha/8o0pX6SuqMlSmiq7MlaViK2tlq/jKXjkqsXJWrkqu"
+    "3JWnUitv5av/qNE1+oZqDI2poRtzY2nYxtrYGr6xN45GbJyNq5Ebd+Np1Mbb+Bo/5nEVX8BSaqMAAAAASUVORK5C"
+    "YII=");
 
 QString fromTag(const TagLib::String &text)
 {

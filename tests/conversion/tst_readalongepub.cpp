@@ -3,6 +3,7 @@
 #include "conversion/readalongepub.h"
 #include "speech/voices.h"
 #include "support/audiofiles.h"
+#include "support/covers.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -144,6 +145,8 @@ private slots:
     void escapesForXml();
     void bookPassesEpubcheckAndReadsAlong_data();
     void bookPassesEpubcheckAndReadsAlong();
+    void coverFollowsThePicture_data();
+    void coverFollowsThePicture();
 };
 
 void TestReadAlongEpub::escapesForXml_data()
@@ -308,6 +311,86 @@ void TestReadAlongEpub::bookPassesEpubcheckAndReadsAlong()
     QString expected = text;
     expected.remove(QChar(0x0001));
     QCOMPARE(shown.simplified(), expected.simplified());
+}
+
+void TestReadAlongEpub::coverFollowsThePicture_data()
+{
+    test::addCoverRows();
+}
+
+void TestReadAlongEpub::coverFollowsThePicture()
+{
+    // The cover's manifest item, file name and bytes are those of the picture
+    // stored, whatever the document said it was.
+    QFETCH(QByteArray, cover);
+    QFETCH(QString, mimeType);
+    QFETCH(QSize, size);
+    QFETCH(bool, asIs);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString wav = work.filePath(QStringLiteral("veu.wav"));
+    const QString mp3 = work.filePath(QStringLiteral("veu.mp3"));
+    QProcess speak;
+    speak.start(QStringLiteral("espeak-ng"),
+                {QStringLiteral("-v"), QStringLiteral("ca"), QStringLiteral("-w"), wav,
+                 QStringLiteral("La plaça era plena de gent.")});
+    QVERIFY(speak.waitForFinished(60000) && speak.exitCode() == 0);
+    QProcess lame;
+    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3});
+    QVERIFY(lame.waitForFinished(60000) && lame.exitCode() == 0);
+    const double seconds = audiofiles::mp3Seconds(mp3, work.filePath(QStringLiteral("back.wav")));
+    QVERIFY(seconds > 0.5);
+
+    ReadAlongBook book;
+    book.text = QStringLiteral("La plaça era plena de gent.");
+    book.info.title = QStringLiteral("La plaça");
+    book.info.cover = cover;
+    book.info.coverMimeType = QStringLiteral("image/jpeg"); // whatever it claims
+    book.language = QStringLiteral("ca");
+    book.clips = {{0, book.text.size(), mp3, 0, qint64(seconds * 1000) - 100}};
+    const QString epub = work.filePath(QStringLiteral("llibre.epub"));
+    QCOMPARE(ReadAlongEpub::write(epub, book).error(), QString());
+
+    QStringList order;
+    const QHash<QString, QByteArray> files = unzipped(epub, &order);
+    const QByteArray package = files.value(QStringLiteral("EPUB/package.opf"));
+    QXmlStreamReader xml(package);
+    QString href, mediaType;
+    int items = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("item") &&
+            xml.attributes().value(QLatin1String("properties")) == QLatin1String("cover-image")) {
+            href = xml.attributes().value(QLatin1String("href")).toString();
+            mediaType = xml.attributes().value(QLatin1String("media-type")).toString();
+            ++items;
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QStringList pictures = order.filter(QRegularExpression(QStringLiteral("^EPUB/cover\\.")));
+    QCOMPARE(items, mimeType.isEmpty() ? 0 : 1);
+    QCOMPARE(pictures.size(), items);
+    if (items == 0)
+        return;
+    QCOMPARE(QStringLiteral("EPUB/") + href, pictures.first());
+    QCOMPARE(href, mimeType == QLatin1String("image/png") ? QStringLiteral("cover.png")
+                                                          : QStringLiteral("cover.jpg"));
+    const QString problem =
+        test::coverProblem(files.value(pictures.first()), mediaType, cover, mimeType, size, asIs);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // epubcheck takes a JVM's start: run on the covers that were made anew.
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    if (!row.contains(QLatin1String("SVG")) && !row.contains(QLatin1String("transparency, scaled")))
+        return;
+    QProcess check;
+    check.start(QStringLiteral("java"),
+                {QStringLiteral("-jar"), QStringLiteral("/usr/bin/epubcheck"), epub});
+    QVERIFY2(check.waitForFinished(120000), "epubcheck did not end");
+    const QString report =
+        QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
+    QVERIFY2(check.exitCode() == 0 && !report.contains(QStringLiteral("ERROR")),
+             qPrintable(report));
 }
 
 QTEST_GUILESS_MAIN(TestReadAlongEpub)

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
+#include "conversion/folderlock.h"
+#include "conversion/manifest.h"
 #include "conversion/subtitles.h"
 #include "documents/pronunciation.h"
 #include "speech/voices.h"
 #include "support/audiofiles.h"
 
 #include <sndfile.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
 #include <QDir>
 #include <QFile>
@@ -121,7 +128,8 @@ struct LrcLine
 QList<LrcLine> parseLrc(const QByteArray &bytes, QString *problem)
 {
     const QRegularExpression line(QStringLiteral(R"(^\[(\d{2,}):([0-5]\d)\.(\d{2})\](.*)$)"));
-    const QRegularExpression word(QStringLiteral(R"(<(\d{2,}):([0-5]\d)\.(\d{2})>([^<]*))"));
+    const QRegularExpression word(
+        QStringLiteral(R"(<(\d{2,}):([0-5]\d)\.(\d{2})>((?:(?!<\d{2,}:[0-5]\d\.\d{2}>).)*))"));
     QList<LrcLine> lines;
     for (const QString &text : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch match = line.match(text);
@@ -177,6 +185,105 @@ QList<qint64> pauseEnds(const QString &wavPath, qint64 *lengthMs)
     return ends;
 }
 
+// The cues as FFmpeg's demuxer for the file's kind reads them (what players
+// built on it show): each subtitle packet's time and text.
+QList<ParsedCue> demuxedCues(const QString &path, QString *problem)
+{
+    AVFormatContext *input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0) {
+        *problem = QStringLiteral("FFmpeg cannot open ") + path;
+        return {};
+    }
+    QList<ParsedCue> cues;
+    if (avformat_find_stream_info(input, nullptr) < 0 || input->nb_streams != 1 ||
+        input->streams[0]->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE) {
+        *problem = QStringLiteral("no subtitle stream in ") + path;
+        avformat_close_input(&input);
+        return {};
+    }
+    const AVRational timeBase = input->streams[0]->time_base;
+    AVPacket *packet = av_packet_alloc();
+    while (av_read_frame(input, packet) >= 0) {
+        const QString text =
+            QString::fromUtf8(reinterpret_cast<const char *>(packet->data), packet->size);
+        const qint64 start = av_rescale_q(packet->pts, timeBase, AVRational{1, 1000});
+        cues.append({start, start + av_rescale_q(packet->duration, timeBase, AVRational{1, 1000}),
+                     text.trimmed().split(u'\n')});
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&input);
+    return cues;
+}
+
+// Control characters a subtitle file holds (but its line feeds), as
+// "U+XXXX" each.
+QStringList controlsIn(const QByteArray &bytes)
+{
+    QStringList found;
+    for (const QChar c : QString::fromUtf8(bytes)) {
+        if (c.category() == QChar::Other_Control && c != u'\n')
+            found.append(QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0')));
+    }
+    return found;
+}
+
+// The onset of sound after `from`: the first sample above 1% of full scale.
+qint64 onsetAfter(const QList<float> &samples, qint64 from)
+{
+    for (qint64 i = qMax<qint64>(0, from); i < samples.size(); ++i) {
+        if (std::abs(samples[i]) > 0.01f)
+            return i;
+    }
+    return -1;
+}
+
+// An audio file decoded by libavformat and libavcodec as a player built on
+// them plays it (for an MP3, with the encoder delay and padding its LAME
+// header tells left out); empty when it cannot be.
+QList<float> decoded(const QString &path, int *sampleRate)
+{
+    QList<float> samples;
+    AVFormatContext *input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return samples;
+    avformat_find_stream_info(input, nullptr);
+    const int audio = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audio < 0) {
+        avformat_close_input(&input);
+        return samples;
+    }
+    const AVCodec *codec = avcodec_find_decoder(input->streams[audio]->codecpar->codec_id);
+    AVCodecContext *decoder = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decoder, input->streams[audio]->codecpar);
+    avcodec_open2(decoder, codec, nullptr);
+    *sampleRate = decoder->sample_rate;
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    const auto take = [&] {
+        while (avcodec_receive_frame(decoder, frame) == 0) {
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                if (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT)
+                    samples.append(reinterpret_cast<const float *>(frame->data[0])[i]);
+                else if (frame->format == AV_SAMPLE_FMT_S16P || frame->format == AV_SAMPLE_FMT_S16)
+                    samples.append(reinterpret_cast<const qint16 *>(frame->data[0])[i] / 32768.0f);
+            }
+        }
+    };
+    while (av_read_frame(input, packet) >= 0) {
+        if (packet->stream_index == audio && avcodec_send_packet(decoder, packet) == 0)
+            take();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&input);
+    return samples;
+}
+
 QString cueText(const QList<ParsedCue> &cues, qsizetype from)
 {
     QStringList texts;
@@ -221,6 +328,13 @@ private slots:
     void cuesOfTimings_data();
     void cuesOfTimings();
     void vttEscapesText();
+    void hostileTextReadByFfmpeg_data();
+    void hostileTextReadByFfmpeg();
+    void oneFileBookHasOneSetOfSubtitles_data();
+    void oneFileBookHasOneSetOfSubtitles();
+    void mp3CuesStartWithTheVoice();
+    void oneFileBookKeptOnlyWithItsSubtitles();
+    void singleMp3ChaptersStartWithTheVoice();
 
     void cuesAgainstAudio_data();
     void cuesAgainstAudio();
@@ -228,6 +342,7 @@ private slots:
     void cancelledLeavesNoSubtitlesWithoutAudio();
     void resumeKeepsOrMakesSubtitles();
     void foreignSubtitleFileIsNotOverwritten();
+    void oneFileBookLeavesPieceNamesAlone();
 
 private:
     ConversionRequest request(const QString &text, OutputFormat format, bool single) const;
@@ -377,6 +492,333 @@ void TestSubtitles::vttEscapesText()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(parsed.size(), 1);
     QCOMPARE(parsed[0].lines, cue.lines);
+}
+
+void TestSubtitles::hostileTextReadByFfmpeg_data()
+{
+    // A sentence of a document, and what the reader is to see of it.
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a timing line in the text") << "00:00:01,000 --> 00:00:02,000 INJECT"
+                                               << "00:00:01,000 --> 00:00:02,000 INJECT";
+    QTest::newRow("a cue number and timing on lines of their own")
+        << "Fi.\n\n2\n00:00:05,000 --> 00:00:06,000\nfals"
+        << "Fi. 2 00:00:05,000 --> 00:00:06,000 fals";
+    QTest::newRow("longer arrows") << "a ---> b -->"
+                                   << "a ---> b -->";
+    QTest::newRow("a blank line") << "primer\n\n\nsegon"
+                                  << "primer segon";
+    QTest::newRow("escape sequences") << "\x1b[31mvermell\x1b[0m i \x1b]0;títol\x07 fi"
+                                      << "[31mvermell[0m i ]0;títol fi";
+    QTest::newRow("NUL, BEL and DEL") << QString(QStringLiteral("a") + QChar(0) +
+                                                 QStringLiteral("b\x07"
+                                                                "c\x7f"
+                                                                "d"))
+                                      << "abcd";
+    QTest::newRow("C1 codes, NEL a line break")
+        << QStringLiteral("u\u0085dos\u009b1m tres\u0080") << "u dos1m tres";
+    QTest::newRow("carriage returns and separators")
+        << QStringLiteral("a\r\rb\u2028c\u2029d\fe\vf\tg") << "a b c d e f g";
+    QTest::newRow("markup and WebVTT words") << "WEBVTT NOTE <b>x</b> & y <00:00:01.000>"
+                                             << "WEBVTT NOTE <b>x</b> & y <00:00:01.000>";
+    QTest::newRow("LRC times in the text") << "[00:10.00] deu <00:05.00>cinc [12:34]"
+                                           << "[00:10.00] deu <00:05.00>cinc [12:34]";
+    // Nothing to show: no cue at all, not an empty one.
+    QTest::newRow("only control characters") << "\x1b\x07\x1b"
+                                             << "";
+}
+
+void TestSubtitles::hostileTextReadByFfmpeg()
+{
+    QFETCH(QString, sentence);
+    QFETCH(QString, shown);
+    // Three sentences heard 50 ms a character, with their words, the middle
+    // one the hostile one.
+    const QString before = QStringLiteral("Abans de res. ");
+    const QString text = before + sentence + QStringLiteral(" Després de tot.");
+    constexpr qint64 MsPerChar = 50;
+    RenderedAudio audio;
+    audio.sampleRate = 1000;
+    audio.samples = text.size() * MsPerChar;
+    const qsizetype after = before.size() + sentence.size() + 1;
+    audio.sentences = {{0, before.size(), 0},
+                       {before.size(), sentence.size() + 1, before.size() * MsPerChar},
+                       {after, text.size() - after, after * MsPerChar}};
+    static const QRegularExpression word(QStringLiteral(R"(\S+)"));
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        audio.words.append({m.capturedStart(), m.capturedLength(), m.capturedStart() * MsPerChar});
+    }
+    const QList<Cue> cues = Subtitles::cues(
+        audio, 0, [&](qsizetype from, qsizetype to) { return text.mid(from, to - from); });
+    QStringList expected{QStringLiteral("Abans de res.")};
+    if (!shown.isEmpty())
+        expected.append(shown);
+    expected.append(QStringLiteral("Després de tot."));
+    QCOMPARE(cues.size(), expected.size());
+
+    const QString base = m_work->filePath(QStringLiteral("cues"));
+    const Result<QStringList> written = Subtitles::write(
+        base, {SubtitleFormat::Srt, SubtitleFormat::Vtt, SubtitleFormat::Lrc}, cues);
+    QVERIFY2(written.ok(), qPrintable(written.error()));
+    for (const char *extension : {".srt", ".vtt", ".lrc"}) {
+        const QStringList controls = controlsIn(audiofiles::readAll(base + extension));
+        QVERIFY2(controls.isEmpty(), qPrintable(controls.join(u' ')));
+    }
+
+    // FFmpeg finds every cue, no more, at its time, with its text: SubRip
+    // with the arrow's middle dash a non-breaking one, WebVTT escaped.
+    for (const char *extension : {".srt", ".vtt"}) {
+        QString problem;
+        const QList<ParsedCue> read = demuxedCues(base + extension, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(read.size(), expected.size());
+        const bool srt = QByteArray(extension) == ".srt";
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            QCOMPARE(read[i].startMs, cues[i].startMs);
+            QCOMPARE(read[i].endMs, cues[i].endMs);
+            QVERIFY(read[i].lines.size() <= 2);
+            QString got = read[i].lines.join(u' ');
+            if (srt) {
+                QVERIFY(!got.contains(QStringLiteral("-->")));
+                got.replace(QStringLiteral("-\u2011>"), QStringLiteral("-->"));
+            } else {
+                got.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                    .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                    .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            }
+            QCOMPARE(got, expected[i]);
+        }
+    }
+    // The strict readers agree, and the LRC has the same lines, word by word.
+    QString problem;
+    QCOMPARE(parseSrt(audiofiles::readAll(base + ".srt"), &problem).size(), expected.size());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(parseVtt(audiofiles::readAll(base + ".vtt"), &problem).size(), expected.size());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QList<LrcLine> lrc = parseLrc(audiofiles::readAll(base + ".lrc"), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(lrc.size(), expected.size() + 1);
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        // Word times, none of them the text's (in order and inside the
+        // line); the word joiners unseen.
+        QVERIFY(!lrc[i].wordMs.isEmpty());
+        for (qsizetype w = 0; w < lrc[i].wordMs.size(); ++w) {
+            QVERIFY(lrc[i].wordMs[w] >= (w == 0 ? lrc[i].ms : lrc[i].wordMs[w - 1]));
+            QVERIFY(lrc[i].wordMs[w] <= lrc[i + 1].ms);
+        }
+        QCOMPARE(QString(lrc[i].text).remove(QChar(0x2060)), expected[i]);
+    }
+}
+
+void TestSubtitles::oneFileBookHasOneSetOfSubtitles_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("text");
+    // Beside numbered files and a one-file MP3 or WAV, which players list
+    // as a folder of files.
+    QTest::addColumn<bool>("playlist");
+    // Two pieces spoken apart, put together into one file.
+    const QString longText = (ShortSentences + u' ').repeated(100).trimmed();
+    QTest::newRow("M4B") << int(OutputFormat::M4b) << false << longText << false;
+    QTest::newRow("Opus") << int(OutputFormat::Opus) << false << longText << false;
+    QTest::newRow("single MP3") << int(OutputFormat::Mp3) << true << ShortSentences << true;
+    QTest::newRow("single WAV") << int(OutputFormat::Wav) << true << ShortSentences << true;
+}
+
+void TestSubtitles::oneFileBookHasOneSetOfSubtitles()
+{
+    QFETCH(int, format);
+    QFETCH(bool, single);
+    QFETCH(QString, text);
+    QFETCH(bool, playlist);
+    const ConversionRequest asked = request(text, OutputFormat(format), single);
+    QVERIFY2(!asked.voice.id.isEmpty(), "no Catalan voice of eSpeak NG");
+    ConversionDriver driver;
+    const ConversionResult result = driver.convert(asked);
+    QVERIFY2(result.status == ConversionResult::Status::Finished, qPrintable(result.message));
+    QCOMPARE(result.files.size(), 1);
+    const QString book = QFileInfo(result.files.first()).fileName();
+    QStringList own{book, QStringLiteral("llibre.lrc"), QStringLiteral("llibre.srt"),
+                    QStringLiteral("llibre.vtt")};
+    own.sort();
+
+    // The folder holds the book, its subtitles and the program's hidden
+    // files; the manifest lists the book and its subtitles.
+    const QDir folder(result.folder);
+    QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeAll(QString::fromLatin1(Manifest::FileName));
+    names.removeAll(QString::fromLatin1(FolderLock::FileName));
+    if (playlist)
+        QVERIFY(names.removeOne(QStringLiteral("llibre.m3u8")));
+    names.sort();
+    QCOMPARE(names, own);
+    QStringList listed;
+    for (const Manifest::Entry &entry : Manifest::load(result.folder).entries())
+        listed.append(entry.name);
+    listed.sort();
+    QCOMPARE(listed, own);
+
+    // Every sentence once, in the book's time; the LRC with the time of
+    // every word, in order, each inside its line.
+    QString problem;
+    const QList<ParsedCue> srt =
+        parseSrt(audiofiles::readAll(folder.filePath("llibre.srt")), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QList<ParsedCue> vtt =
+        parseVtt(audiofiles::readAll(folder.filePath("llibre.vtt")), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QList<LrcLine> lrc =
+        parseLrc(audiofiles::readAll(folder.filePath("llibre.lrc")), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(cueText(srt, 0), text.simplified());
+    QCOMPARE(vtt.size(), srt.size());
+    QCOMPARE(lrc.size(), srt.size() + 1);
+    qint64 lastWord = -1;
+    for (qsizetype i = 0; i < srt.size(); ++i) {
+        QCOMPARE(vtt[i].startMs, srt[i].startMs);
+        QCOMPARE(lrc[i].ms, srt[i].startMs / 10 * 10);
+        QCOMPARE(lrc[i].text, srt[i].lines.join(u' '));
+        QVERIFY2(!lrc[i].wordMs.isEmpty(), qPrintable(lrc[i].text));
+        for (const qint64 ms : lrc[i].wordMs) {
+            QVERIFY(ms >= lrc[i].ms && ms >= lastWord);
+            QVERIFY(ms <= lrc[i + 1].ms);
+            lastWord = ms;
+        }
+    }
+    // The last cue ends with the book as a player decodes it.
+    int sampleRate = 0;
+    const qsizetype samples = decoded(result.files.first(), &sampleRate).size();
+    QVERIFY(sampleRate > 0 && samples > sampleRate);
+    const qint64 lengthMs = samples * 1000 / sampleRate;
+    QVERIFY2(std::abs(srt.last().endMs - lengthMs) <= 100,
+             qPrintable(QStringLiteral("%1 / %2").arg(srt.last().endMs).arg(lengthMs)));
+}
+
+void TestSubtitles::mp3CuesStartWithTheVoice()
+{
+    // Decoded as players that honour lame's gapless header play it, a
+    // numbered MP3 is heard at its WAV's times: each cue starts where the
+    // voice does, within 20 ms, and the MP3 is as long as what was spoken.
+    ConversionRequest asked = request(ShortSentences, OutputFormat::Mp3, false);
+    asked.subtitles = {SubtitleFormat::Srt};
+    QVERIFY2(!asked.voice.id.isEmpty(), "no Catalan voice of eSpeak NG");
+    ConversionDriver driver;
+    const ConversionResult result = driver.convert(asked);
+    QVERIFY2(result.status == ConversionResult::Status::Finished, qPrintable(result.message));
+    QCOMPARE(result.files.size(), 1);
+    int sampleRate = 0;
+    const QList<float> samples = decoded(result.files.first(), &sampleRate);
+    QVERIFY(sampleRate > 0 && !samples.isEmpty());
+    const qint64 spokenSamples = result.playingMs * sampleRate / 1000;
+    QVERIFY2(
+        std::abs(samples.size() - spokenSamples) <= 1152 + sampleRate / 1000,
+        qPrintable(QStringLiteral("%1 decoded, %2 spoken").arg(samples.size()).arg(spokenSamples)));
+
+    QString problem;
+    const QList<ParsedCue> srt =
+        parseSrt(audiofiles::readAll(result.files.first().chopped(4) + ".srt"), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(srt.size() >= 3);
+    for (qsizetype i = 0; i < srt.size(); ++i) {
+        // The header runs into the first sentence with no pause to find.
+        if (i == 1)
+            continue;
+        const qint64 cueSample = srt[i].startMs * sampleRate / 1000;
+        // From a little before the cue: a sentence ends in a pause of 300 ms.
+        const qint64 onset = onsetAfter(samples, i == 0 ? 0 : cueSample - sampleRate / 10);
+        QVERIFY(onset >= 0);
+        const qint64 onsetMs = onset * 1000 / sampleRate;
+        QVERIFY2(std::abs(onsetMs - srt[i].startMs) <= 20,
+                 qPrintable(QStringLiteral("cue %1 at %2 ms, voice at %3 ms")
+                                .arg(i + 1)
+                                .arg(srt[i].startMs)
+                                .arg(onsetMs)));
+    }
+}
+
+void TestSubtitles::oneFileBookKeptOnlyWithItsSubtitles()
+{
+    // A book made without subtitles has no timings left to make them of:
+    // asked for them, it is made again; then kept with them as they are.
+    ConversionRequest asked = request(ShortSentences, OutputFormat::M4b, false);
+    asked.subtitles.clear();
+    ConversionDriver driver;
+    ConversionResult result = driver.convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const QString base = m_work->filePath(QStringLiteral("llibre/llibre"));
+    QVERIFY(QFileInfo::exists(base + ".m4b"));
+    QVERIFY(!QFileInfo::exists(base + ".vtt"));
+
+    asked.subtitles = {SubtitleFormat::Vtt, SubtitleFormat::Lrc};
+    result = driver.convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.keptFiles, 0);
+    const QByteArray vtt = audiofiles::readAll(base + ".vtt");
+    QVERIFY(vtt.startsWith("WEBVTT\n\n00:00:00."));
+    QVERIFY(QFileInfo::exists(base + ".lrc"));
+
+    result = driver.convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.keptFiles, 1);
+    QCOMPARE(audiofiles::readAll(base + ".vtt"), vtt);
+
+    // One of them asked for no more: the book is made again without it.
+    asked.subtitles = {SubtitleFormat::Vtt, SubtitleFormat::Srt};
+    result = driver.convert(asked);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    QCOMPARE(result.keptFiles, 0);
+    QVERIFY(QFileInfo::exists(base + ".srt"));
+    QVERIFY(!QFileInfo::exists(base + ".lrc"));
+    QString problem;
+    const QList<ParsedCue> before = parseVtt(vtt, &problem);
+    const QList<ParsedCue> after = parseVtt(audiofiles::readAll(base + ".vtt"), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(cueText(after, 0), cueText(before, 0));
+    QCOMPARE(cueText(after, 0), ShortSentences);
+}
+
+void TestSubtitles::singleMp3ChaptersStartWithTheVoice()
+{
+    // The chapter marks of a one-file MP3, as FFmpeg reads them, are where
+    // its decoded audio has the chapter's voice: within 20 ms.
+    const QString text = QStringLiteral("Primer capítol.\n") + ShortSentences +
+                         QStringLiteral("\nSegon capítol.\n") + ShortSentences +
+                         QStringLiteral("\nTercer capítol.\n") + ShortSentences;
+    ConversionRequest asked = request(text, OutputFormat::Mp3, true);
+    asked.subtitles.clear();
+    asked.book.chapters = {{QStringLiteral("Primer"), 0},
+                           {QStringLiteral("Segon"), text.indexOf(u"Segon")},
+                           {QStringLiteral("Tercer"), text.indexOf(u"Tercer")}};
+    ConversionDriver driver;
+    const ConversionResult result = driver.convert(asked);
+    QVERIFY2(result.status == ConversionResult::Status::Finished, qPrintable(result.message));
+    int sampleRate = 0;
+    const QList<float> samples = decoded(result.files.value(0), &sampleRate);
+    QVERIFY(sampleRate > 0);
+    AVFormatContext *input = nullptr;
+    QVERIFY(avformat_open_input(&input, QFile::encodeName(result.files.value(0)).constData(),
+                                nullptr, nullptr) >= 0);
+    QList<qint64> starts;
+    for (unsigned i = 0; i < input->nb_chapters; ++i)
+        starts.append(av_rescale_q(input->chapters[i]->start, input->chapters[i]->time_base,
+                                   AVRational{1, 1000}));
+    avformat_close_input(&input);
+    QCOMPARE(starts.size(), 3);
+    QCOMPARE(starts[0], 0);
+    for (qsizetype k = 1; k < starts.size(); ++k) {
+        // A chapter follows a pause of 1.5 s.
+        const qint64 onset = onsetAfter(samples, (starts[k] - 1000) * sampleRate / 1000);
+        QVERIFY(onset >= 0);
+        const qint64 onsetMs = onset * 1000 / sampleRate;
+        QVERIFY2(std::abs(onsetMs - starts[k]) <= 20,
+                 qPrintable(QStringLiteral("chapter %1 at %2 ms, voice at %3 ms")
+                                .arg(k + 1)
+                                .arg(starts[k])
+                                .arg(onsetMs)));
+    }
 }
 
 void TestSubtitles::cuesAgainstAudio_data()
@@ -623,6 +1065,23 @@ void TestSubtitles::foreignSubtitleFileIsNotOverwritten()
     QCOMPARE(result.status, ConversionResult::Status::OtherBook);
     QCOMPARE(result.filesToReplace, QStringList{QStringLiteral("llibre.vtt")});
     QCOMPARE(audiofiles::readAll(mine.fileName()), QByteArray("WEBVTT\n\n"));
+}
+
+void TestSubtitles::oneFileBookLeavesPieceNamesAlone()
+{
+    // A file of the user's under a piece's subtitle name is not in the way
+    // of a one-file book, which writes none: no question, and it stays.
+    QVERIFY(QDir(m_work->path()).mkpath(QStringLiteral("llibre")));
+    QFile mine(m_work->filePath(QStringLiteral("llibre/llibre0001.srt")));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("mine\n");
+    mine.close();
+    ConversionDriver driver;
+    const ConversionResult result =
+        driver.convert(request(ShortSentences, OutputFormat::M4b, false));
+    QVERIFY2(result.status == ConversionResult::Status::Finished, qPrintable(result.message));
+    QCOMPARE(audiofiles::readAll(mine.fileName()), QByteArray("mine\n"));
+    QVERIFY(QFileInfo::exists(m_work->filePath(QStringLiteral("llibre/llibre.srt"))));
 }
 
 QTEST_GUILESS_MAIN(TestSubtitles)

@@ -17,6 +17,8 @@ private slots:
     void placeholderTitle();
     void fromFileName_data();
     void fromFileName();
+    void distinctName_data();
+    void distinctName();
 };
 
 void TestFolderName::fromTitle_data()
@@ -135,6 +137,53 @@ void TestFolderName::fromFileName()
     QTEST(name, "expected");
     QVERIFY(std::none_of(name.cbegin(), name.cend(),
                          [](QChar c) { return c.category() == QChar::Other_Control; }));
+}
+
+void TestFolderName::distinctName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("expected");
+    const QString longest = QStringLiteral("a").repeated(FolderNameMaxCharacters);
+    const QString wide = QStringLiteral("à").repeated(FolderNameMaxBytes / 2);
+    QTest::newRow("free") << "Title" << QStringList{"Other"} << "Title";
+    QTest::newRow("nothing taken") << "Title" << QStringList() << "Title";
+    QTest::newRow("taken once") << "Title" << QStringList{"Title"} << "Title (2)";
+    QTest::newRow("taken twice") << "Title" << QStringList{"Title", "Title (2)"} << "Title (3)";
+    // The first number free, whatever order the names were taken in.
+    QTest::newRow("a gap") << "Title" << QStringList{"Title (2)", "Title", "Title (4)"}
+                           << "Title (3)";
+    // A book really titled "Title (2)" keeps its name when it comes first.
+    QTest::newRow("a title with a number") << "Title" << QStringList{"Title (2)"} << "Title";
+    QTest::newRow("letter case") << "title" << QStringList{"TITLE"} << "title (2)";
+    QTest::newRow("letters of other languages")
+        << "Àngels i dimonis" << QStringList{"ÀNGELS I DIMONIS"} << "Àngels i dimonis (2)";
+    QTest::newRow("longest name") << longest << QStringList{longest}
+                                  << QStringLiteral("a").repeated(FolderNameMaxCharacters - 4) +
+                                         " (2)";
+    QTest::newRow("longest in bytes")
+        << wide << QStringList{wide}
+        << QStringLiteral("à").repeated((FolderNameMaxBytes - 4) / 2) + " (2)";
+    // Cut where a blank would end the name before its number.
+    QTest::newRow("cut at a blank") << QStringLiteral("a").repeated(95) + " bcdef"
+                                    << QStringList{QStringLiteral("A").repeated(95) + " BCDEF"}
+                                    << QStringLiteral("a").repeated(95) + " (2)";
+    QTest::newRow("no name") << "" << QStringList{""} << "";
+}
+
+// Books of one title in one run, each in its folder, named predictably.
+void TestFolderName::distinctName()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, taken);
+    const QString distinct = distinctFolderName(name, taken);
+    QTEST(distinct, "expected");
+    if (!name.isEmpty())
+        QVERIFY(!taken.contains(distinct, Qt::CaseInsensitive));
+    if (name.size() <= FolderNameMaxCharacters && name.toUtf8().size() <= FolderNameMaxBytes) {
+        QVERIFY(distinct.size() <= FolderNameMaxCharacters);
+        QVERIFY(distinct.toUtf8().size() <= FolderNameMaxBytes);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFolderName)

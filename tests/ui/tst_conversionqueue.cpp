@@ -20,6 +20,7 @@
 #include <functional>
 
 using namespace veltrano;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,6 +31,9 @@ enum class Outcome {
     Failed,     // the conversion stopped with an error
     Unreadable, // it never reached the box
 };
+
+// The test's temporary folder, shown as "~" in the lists the queue makes.
+QString testRoot;
 
 class RecordingWindow : public ConversionQueue::Window
 {
@@ -67,6 +71,8 @@ public:
             meanwhile();
         running = false;
         ConversionResult result;
+        result.folder = QDir(place).filePath(nameBox);
+        converted << QDir(place).filePath(nameBox).replace(testRoot, u"~"_s);
         const Outcome outcome = outcomes.value(loaded);
         if (outcome == Outcome::Failed)
             result.status = ConversionResult::Status::Failed;
@@ -107,17 +113,30 @@ public:
         if (outcomes.value(name) == Outcome::Unreadable)
             return QStringLiteral("damaged");
         loaded = name;
+        // As the window names a book: by its title, else its file's name.
+        place = QFileInfo(path).absolutePath();
+        nameBox = titles.value(name, QFileInfo(path).completeBaseName());
         return QString();
     }
+    QString outputFolder() const override { return place; }
+    QString outputName() const override { return nameBox; }
+    void setOutputName(const QString &name) override { nameBox = name; }
     void showBookResults(const QStringList &lines) override { results = lines; }
     void showQueueDone(const QStringList &lines) override
     {
-        log << QStringLiteral("done [%1]").arg(lines.join(u'|'));
+        log << QStringLiteral("done [%1]").arg(lines.join(u'|')).replace(testRoot, u"~"_s);
     }
 
     bool cancelled = false;
     bool noVoice = false;
     QStringList results;
+    // The title each file's document has, by file name.
+    QMap<QString, QString> titles;
+    // The place and the name box of the book in the box.
+    QString place;
+    QString nameBox;
+    // The folder of each conversion, in order.
+    QStringList converted;
 };
 
 } // namespace
@@ -144,6 +163,7 @@ private slots:
     void noVoiceEndsAutomaticMode();
     void booksQueuedInTheWindow_data();
     void booksQueuedInTheWindow();
+    void booksOfOneTitleInTheQueue();
 
 private:
     QString file(const QString &name);
@@ -165,12 +185,14 @@ void TestConversionQueue::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
+    testRoot = m_folder->path();
     m_errors.clear();
 }
 
 QString TestConversionQueue::file(const QString &name)
 {
     const QString path = m_folder->filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
@@ -404,26 +426,28 @@ void TestConversionQueue::booksQueuedInTheWindow_data()
     QTest::addColumn<QStringList>("log");
     QTest::newRow("all converted")
         << Outcome::Complete << false
-        << QStringList{"waiting [a.epub b.txt c.odt]",
-                       "waiting [b.txt c.odt]",
-                       "convert a.epub",
-                       "waiting [c.odt]",
-                       "convert b.txt",
-                       "waiting []",
-                       "convert c.odt",
-                       "done [a.epub: convertit, 0 fitxer(s)|b.txt: convertit, 0 fitxer(s)|"
-                       "c.odt: convertit, 0 fitxer(s)]"};
+        << QStringList{
+               "waiting [a.epub b.txt c.odt]",
+               "waiting [b.txt c.odt]",
+               "convert a.epub",
+               "waiting [c.odt]",
+               "convert b.txt",
+               "waiting []",
+               "convert c.odt",
+               "done [a.epub: convertit a ~/a, 0 fitxer(s)|b.txt: convertit a ~/b, 0 fitxer(s)|"
+               "c.odt: convertit a ~/c, 0 fitxer(s)]"};
     // A book that cannot be read is listed, and the others still converted.
     QTest::newRow("one unreadable")
         << Outcome::Unreadable << false
-        << QStringList{"waiting [a.epub b.txt c.odt]",
-                       "waiting [b.txt c.odt]",
-                       "convert a.epub",
-                       "waiting [c.odt]",
-                       "waiting []",
-                       "convert c.odt",
-                       "done [a.epub: convertit, 0 fitxer(s)|b.txt: no s'ha convertit: damaged|"
-                       "c.odt: convertit, 0 fitxer(s)]"};
+        << QStringList{
+               "waiting [a.epub b.txt c.odt]",
+               "waiting [b.txt c.odt]",
+               "convert a.epub",
+               "waiting [c.odt]",
+               "waiting []",
+               "convert c.odt",
+               "done [a.epub: convertit a ~/a, 0 fitxer(s)|b.txt: no s'ha convertit: damaged|"
+               "c.odt: convertit a ~/c, 0 fitxer(s)]"};
     QTest::newRow("one failed")
         << Outcome::Failed << false
         << QStringList{"waiting [a.epub b.txt c.odt]",
@@ -433,8 +457,8 @@ void TestConversionQueue::booksQueuedInTheWindow_data()
                        "convert b.txt",
                        "waiting []",
                        "convert c.odt",
-                       "done [a.epub: convertit, 0 fitxer(s)|b.txt: no s'ha convertit: |"
-                       "c.odt: convertit, 0 fitxer(s)]"};
+                       "done [a.epub: convertit a ~/a, 0 fitxer(s)|b.txt: no s'ha convertit: |"
+                       "c.odt: convertit a ~/c, 0 fitxer(s)]"};
     // Cancel stops the queue: the books after it are not converted.
     QTest::newRow("first cancelled")
         << Outcome::Complete << true
@@ -467,6 +491,37 @@ void TestConversionQueue::booksQueuedInTheWindow()
     QVERIFY(!queue.automaticMode());
     QCOMPARE(queue.requestedExitCode(), -1);
     QVERIFY(queue.waitingFiles().isEmpty());
+}
+
+// Books of one title queued together each get a folder of their own (the
+// later ones numbered, in the order queued), the list says which; a book of
+// that title in another folder keeps its name, and the same books queued
+// again go to the same folders.
+void TestConversionQueue::booksOfOneTitleInTheQueue()
+{
+    RecordingWindow window;
+    ConversionQueue queue(window);
+    window.queue = &queue;
+    const QString title = u"Mateix títol"_s;
+    for (const QString &name : {u"a.docx"_s, u"b.odt"_s, u"c.html"_s, u"d.epub"_s})
+        window.titles[name] = title;
+    window.titles[u"e.txt"_s] = u"MATEIX TÍTOL"_s;
+    const QStringList books{file(u"a.docx"_s), file(u"b.odt"_s), file(u"c.html"_s),
+                            file(u"altres/d.epub"_s), file(u"e.txt"_s)};
+    const QStringList folders{u"~/Mateix títol"_s, u"~/Mateix títol (2)"_s, u"~/Mateix títol (3)"_s,
+                              u"~/altres/Mateix títol"_s, u"~/MATEIX TÍTOL (4)"_s};
+    const QString done = u"done [a.docx: convertit a ~/Mateix títol, 0 fitxer(s)|"
+                         "b.odt: convertit a ~/Mateix títol (2), 0 fitxer(s)|"
+                         "c.html: convertit a ~/Mateix títol (3), 0 fitxer(s)|"
+                         "d.epub: convertit a ~/altres/Mateix títol, 0 fitxer(s)|"
+                         "e.txt: convertit a ~/MATEIX TÍTOL (4), 0 fitxer(s)]"_s;
+    for (int round = 0; round < 2; ++round) {
+        window.converted.clear();
+        queue.queueBooks(books);
+        settle(window);
+        QCOMPARE(window.converted, folders);
+        QCOMPARE(window.log.constLast(), done);
+    }
 }
 
 int main(int argc, char **argv)

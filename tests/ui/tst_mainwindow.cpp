@@ -288,6 +288,9 @@ private slots:
     void completionBoxOpensTheFolder_data();
     void completionBoxOpensTheFolder();
     void severalFilesConvertOneAfterAnother();
+    void booksOfOneTitleConvertIntoTheirOwnFolders();
+    void emptyTextConvertsNothing_data();
+    void emptyTextConvertsNothing();
     void conversionCancelledHalfway_data();
     void conversionCancelledHalfway();
     void conversionWritesCheckedSubtitles();
@@ -1807,20 +1810,110 @@ void TestMainWindow::severalFilesConvertOneAfterAnother()
     watch.stop();
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().text,
-             QString::fromUtf8("Llibres de la cua:\nprimer.txt: convertit, 1 fitxer\n"
-                               "soroll.txt: no s'ha convertit: no és un text (té caràcters nuls o "
-                               "és gairebé tot caràcters de control)\n"
-                               "darrer.txt: convertit, 1 fitxer"));
+             u"Llibres de la cua:\nprimer.txt: convertit a "_s + books.filePath(u"primer"_s) +
+                 u", 1 fitxer\nsoroll.txt: no s'ha convertit: no és un text (té caràcters nuls o "
+                 "és gairebé tot caràcters de control)\ndarrer.txt: convertit a "_s +
+                 books.filePath(u"darrer"_s) + u", 1 fitxer"_s);
     QVERIFY(QFileInfo(books.filePath(u"primer/primer.mp3"_s)).size() > 0 ||
             QFileInfo(books.filePath(u"primer/primer0001.mp3"_s)).size() > 0);
     QVERIFY(QFileInfo(books.filePath(u"darrer/darrer0001.mp3"_s)).size() > 0);
     QVERIFY(!QFileInfo::exists(books.filePath(u"soroll"_s)));
-    QVERIFY2(seen.contains(QString::fromUtf8(
-                 "|Fets:\nprimer.txt: convertit, 1 fitxer\nsoroll.txt: no s'ha convertit: no és "
-                 "un text (té caràcters nuls o és gairebé tot caràcters de control)")),
+    QVERIFY2(seen.contains(u"|Fets:\nprimer.txt: convertit a "_s + books.filePath(u"primer"_s) +
+                           u", 1 fitxer\nsoroll.txt: no s'ha convertit: no és un text (té "
+                           "caràcters nuls o és gairebé tot caràcters de control)"_s),
              qPrintable(seen.join(u"\n---\n")));
     QVERIFY(window->isVisible());
     QVERIFY(find<QPushButton>(*window, "openButton")->isEnabled());
+}
+
+// The documents of one title opened together (the same text as DOCX and
+// HTML, and another book of a title alike) are each converted into a
+// folder of its own: none replaces another's files.
+void TestMainWindow::booksOfOneTitleConvertIntoTheirOwnFolders()
+{
+    QTemporaryDir books;
+    const auto write = [&books](const QString &name, const QString &title, const QString &text) {
+        QFile file(books.filePath(name));
+        const QByteArray bytes = (u"<html><head><title>"_s + title + u"</title></head><body><p>"_s +
+                                  text + u"</p></body></html>"_s)
+                                     .toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+        return file.fileName();
+    };
+    const QString first = write(u"llibre.html"_s, u"La casa"_s, bookText(2000));
+    const QString copy = write(u"llibre.xhtml"_s, u"La casa"_s, bookText(2000));
+    const QString other = write(u"altre.htm"_s, u"LA CASA"_s, u"Bon dia a tothom."_s);
+    auto window = makeWindow();
+    window->show();
+    m_fileToOpen = QStringList{first, copy, other}.join(u'\n');
+    QTest::mouseClick(find<QPushButton>(*window, "openButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_boxes.isEmpty(), 180000);
+    QCOMPARE(m_boxes.size(), 1);
+    const QStringList folders{books.filePath(u"La casa"_s), books.filePath(u"La casa (2)"_s),
+                              books.filePath(u"LA CASA (3)"_s)};
+    QCOMPARE(m_boxes.first().text, u"Llibres de la cua:\nllibre.html: convertit a "_s + folders[0] +
+                                       u", 1 fitxer\nllibre.xhtml: convertit a "_s + folders[1] +
+                                       u", 1 fitxer\naltre.htm: convertit a "_s + folders[2] +
+                                       u", 1 fitxer"_s);
+    QList<qint64> sizes;
+    for (const QString &folder : folders) {
+        const QString mp3 = QDir(folder).filePath(QFileInfo(folder).fileName() + u"0001.mp3"_s);
+        sizes << QFileInfo(mp3).size();
+        QVERIFY2(sizes.last() > 0, qPrintable(mp3));
+    }
+    // The copy is the same book again; the other one is a short greeting.
+    QVERIFY2(sizes[2] * 5 < sizes[0] && sizes[2] * 5 < sizes[1],
+             qPrintable(QStringLiteral("%1 %2 %3").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
+}
+
+void TestMainWindow::emptyTextConvertsNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    const QString catalan = u"El text és buit: no hi ha res per convertir."_s;
+    for (const char *button : {"wavButton", "mp3Button", "m4bButton", "epubButton"}) {
+        QTest::addRow("%s, empty", button) << button << ""
+                                           << "catalanAction" << catalan;
+        QTest::addRow("%s, blanks", button) << button << " \n\t \n"
+                                            << "catalanAction" << catalan;
+    }
+    QTest::newRow("English") << "mp3Button"
+                             << " "
+                             << "englishAction"
+                             << "The text is empty: nothing to convert.";
+    QTest::newRow("Spanish") << "epubButton"
+                             << "\n"
+                             << "spanishAction"
+                             << "El texto está vacío: no hay nada que convertir.";
+}
+
+// An empty text box, or one of blanks only, converts nothing: the command
+// line's words in a box, and no folder, hidden files or not.
+void TestMainWindow::emptyTextConvertsNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    auto window = makeWindow();
+    window->show();
+    window->findChild<QAction *>(language)->trigger();
+    auto *box = find<QPlainTextEdit>(*window, "textEdit");
+    box->setPlainText(text);
+    const QStringList before =
+        QDir(m_work->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    m_boxes.clear();
+    QTest::mouseClick(find<QPushButton>(*window, button.toLatin1().constData()), Qt::LeftButton);
+    QTRY_COMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, message);
+    QCOMPARE(QDir(m_work->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             before);
+    QVERIFY(window->isVisible());
+    QVERIFY(find<QPushButton>(*window, button.toLatin1().constData())->isEnabled());
+    QCOMPARE(box->toPlainText(), text);
 }
 
 void TestMainWindow::conversionCancelledHalfway_data()

@@ -114,6 +114,7 @@ private slots:
     void doNothingMethods_data();
     void doNothingMethods();
     void raiseAndQuit();
+    void quitKeepsTheTypedText();
     void gdbusCallDrivesReading();
     void keyboardPausesResumesAndSteps();
     void readingKeysLeaveTheTextBoxAlone_data();
@@ -452,6 +453,31 @@ void TestMpris::raiseAndQuit()
     QTRY_VERIFY(m_window->isVisible());
     QCOMPARE(call(Root, QStringLiteral("Quit")).type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY(!m_window->isVisible());
+}
+
+// Quit from any program on the bus ends the window as its close box does:
+// the text typed, its caret and its name are there at the next start.
+void TestMpris::quitKeepsTheTypedText()
+{
+    openWindow();
+    m_box->setPlainText(Reading + QStringLiteral("\nI una frase escrita ara mateix."));
+    QTextCursor cursor = m_box->textCursor();
+    cursor.setPosition(int(Third));
+    m_box->setTextCursor(cursor);
+    auto *name = m_window->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(QStringLiteral("escrit"));
+    QCOMPARE(call(Root, QStringLiteral("Quit")).type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY(!m_window->isVisible());
+    m_window.reset();
+
+    MainWindow next;
+    auto *box = next.findChild<QPlainTextEdit *>(QStringLiteral("textEdit"));
+    QVERIFY(box);
+    QCOMPARE(box->toPlainText(), Reading + QStringLiteral("\nI una frase escrita ara mateix."));
+    QCOMPARE(next.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(),
+             QStringLiteral("escrit"));
+    QTRY_COMPARE(box->textCursor().position(), int(Third));
 }
 
 void TestMpris::gdbusCallDrivesReading()

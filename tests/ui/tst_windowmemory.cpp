@@ -3,9 +3,11 @@
 // documents, its place on the screen), and what a new user sees first: the
 // start of a long name, the completion box in the interface language.
 #include "platform/settings.h"
+#include "ui/interfacelanguages.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/recentfiles.h"
+#include "ui/sessionstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +22,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace veltrano;
@@ -67,7 +72,48 @@ QAction *offeredAction(MainWindow &window, const QString &path)
     return nullptr;
 }
 
+// Ways the window goes: each keeps the text box.
+enum class Ending { Close, ExitButton, Quit };
+
+// The file's inode: a file written anew through a rename gets another.
+ino_t inodeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_ino;
+}
+
+void end(MainWindow &window, Ending ending)
+{
+    switch (ending) {
+    case Ending::Close:
+        window.close();
+        break;
+    case Ending::ExitButton:
+        QTest::mouseClick(find<QPushButton>(window, "exitButton"), Qt::LeftButton);
+        break;
+    case Ending::Quit:
+        // What the program's loop says as a quit from elsewhere ends it, the
+        // window still open (a real quit here would end the tests' loop too).
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+        break;
+    }
+}
+
+void selectText(QPlainTextEdit *box, int anchor, int position)
+{
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class TestWindowMemory : public QObject
 {
@@ -91,6 +137,15 @@ private slots:
     void placeStoredAtClose();
 
     void nameBoxShowsTheStart();
+
+    void typedTextKept_data();
+    void typedTextKept();
+    void unchangedTextNotWrittenAgain();
+    void documentKeptAsTheDocument();
+    void changedDocumentKeptAsTypedText();
+    void helpTextOrNothingKeepsNothing_data();
+    void helpTextOrNothingKeepsNothing();
+    void automaticModeLeavesTheKeptText();
     void completionBox_data();
     void completionBox();
 
@@ -389,6 +444,208 @@ void TestWindowMemory::nameBoxShowsTheStart()
     QCOMPARE(box->text(), name);
     QVERIFY(box->fontMetrics().horizontalAdvance(name) > box->width());
     QCOMPARE(box->cursorPosition(), 0);
+}
+
+void TestWindowMemory::typedTextKept_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("close") << Ending::Close;
+    QTest::newRow("exit button") << Ending::ExitButton;
+    QTest::newRow("quit") << Ending::Quit;
+}
+
+// Typed text survives the window, however it ends: the text, the caret and
+// the selection, and the name box, in the window of the next start.
+void TestWindowMemory::typedTextKept()
+{
+    QFETCH(Ending, ending);
+    const QString typed = u"Bon dia.\nAquest text l'he escrit jo, amb accents: àèéíòóú.\n"_s;
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *box = find<QPlainTextEdit>(window, "textEdit");
+        box->setPlainText(typed);
+        selectText(box, 14, 9);
+        find<QLineEdit>(window, "fileNameEdit")->setText(u"el meu text"_s);
+        end(window, ending);
+    }
+    MainWindow window;
+    auto *box = find<QPlainTextEdit>(window, "textEdit");
+    QCOMPARE(box->toPlainText(), typed);
+    QCOMPARE(find<QLineEdit>(window, "fileNameEdit")->text(), u"el meu text"_s);
+    QTRY_COMPARE(box->textCursor().position(), 9);
+    QCOMPARE(box->textCursor().anchor(), 14);
+    // Nothing of a document is made up for it.
+    QVERIFY(window.bookInfo().title.isEmpty());
+    QCOMPARE(window.outputFolder(), QDir::currentPath());
+}
+
+// Closing again with the text as it came back writes the session, not the
+// text: a large text does not slow the closing down. A change is written.
+void TestWindowMemory::unchangedTextNotWrittenAgain()
+{
+    const QString typed = u"Una frase escrita. "_s.repeated(20000);
+    {
+        MainWindow window;
+        find<QPlainTextEdit>(window, "textEdit")->setPlainText(typed);
+        window.close();
+    }
+    const ino_t first = inodeOf(SessionStore::textFileName());
+    QVERIFY(first != 0);
+    {
+        MainWindow window;
+        auto *box = find<QPlainTextEdit>(window, "textEdit");
+        QCOMPARE(box->toPlainText(), typed);
+        QTRY_COMPARE(box->textCursor().position(), 0);
+        selectText(box, 40, 40);
+        window.close();
+    }
+    QCOMPARE(inodeOf(SessionStore::textFileName()), first);
+    {
+        MainWindow window;
+        auto *box = find<QPlainTextEdit>(window, "textEdit");
+        QTRY_COMPARE(box->textCursor().position(), 40);
+        box->textCursor().insertText(u"!"_s);
+        window.close();
+    }
+    QVERIFY(inodeOf(SessionStore::textFileName()) != first);
+    MainWindow window;
+    QCOMPARE(find<QPlainTextEdit>(window, "textEdit")->toPlainText(),
+             QString(typed).insert(40, u'!'));
+}
+
+// A document opened and left as it was comes back as that document: its
+// text, its name, its book details and its folder for the conversions.
+void TestWindowMemory::documentKeptAsTheDocument()
+{
+    const QString path = makeFile(
+        u"llibre.html"_s, "<html><head><title>La casa del mar</title></head><body>"
+                          "<p>Primer paràgraf del llibre.</p><p>Segon paràgraf.</p></body></html>");
+    QString text;
+    {
+        MainWindow window;
+        window.openDocument(path);
+        auto *box = find<QPlainTextEdit>(window, "textEdit");
+        text = box->toPlainText();
+        QVERIFY(text.contains(u"Segon paràgraf"_s));
+        QCOMPARE(window.bookInfo().title, u"La casa del mar"_s);
+        selectText(box, 20, 20);
+        window.close();
+    }
+    // The document's text is its file's, not kept twice.
+    QVERIFY(!QFileInfo::exists(SessionStore::textFileName()));
+    MainWindow window;
+    auto *box = find<QPlainTextEdit>(window, "textEdit");
+    QCOMPARE(box->toPlainText(), text);
+    QCOMPARE(find<QLineEdit>(window, "fileNameEdit")->text(), u"La casa del mar"_s);
+    QCOMPARE(window.bookInfo().title, u"La casa del mar"_s);
+    QCOMPARE(window.outputFolder(), m_work->path());
+    QTRY_COMPARE(box->textCursor().position(), 20);
+    QVERIFY(m_boxes.isEmpty());
+}
+
+// A document changed in the box is the user's text now: it comes back as
+// typed, whatever became of its file.
+void TestWindowMemory::changedDocumentKeptAsTypedText()
+{
+    const QString path =
+        makeFile(u"llibre.html"_s, "<html><head><title>La casa del mar</title></head><body>"
+                                   "<p>Primer paràgraf del llibre.</p></body></html>");
+    QString text;
+    {
+        MainWindow window;
+        window.openDocument(path);
+        auto *box = find<QPlainTextEdit>(window, "textEdit");
+        box->moveCursor(QTextCursor::End);
+        box->insertPlainText(u" Afegit a mà."_s);
+        text = box->toPlainText();
+        window.close();
+    }
+    QVERIFY(QFile::remove(path));
+    MainWindow window;
+    auto *box = find<QPlainTextEdit>(window, "textEdit");
+    QCOMPARE(box->toPlainText(), text);
+    QVERIFY(window.bookInfo().title.isEmpty());
+    QCOMPARE(find<QLineEdit>(window, "fileNameEdit")->text(), u"La casa del mar"_s);
+    QTRY_COMPARE(box->textCursor().position(), int(text.size()));
+}
+
+void TestWindowMemory::helpTextOrNothingKeepsNothing_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("help text") << "catalanAction" << false;
+    QTest::newRow("another language's help text") << "englishAction" << false;
+    QTest::newRow("empty box") << "catalanAction" << true;
+}
+
+// A help text unchanged, or an empty box, is nothing to keep: the next
+// start shows the help text of its language, and a text kept before is
+// gone with what replaced it.
+void TestWindowMemory::helpTextOrNothingKeepsNothing()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, emptied);
+    {
+        MainWindow window;
+        find<QPlainTextEdit>(window, "textEdit")->setPlainText(u"Un text d'abans."_s);
+        window.close();
+    }
+    QVERIFY(QFileInfo::exists(SessionStore::textFileName()));
+    {
+        MainWindow window;
+        auto *box = find<QPlainTextEdit>(window, "textEdit");
+        box->clear();
+        window.findChild<QAction *>(language)->trigger();
+        if (emptied)
+            box->clear();
+        else
+            QVERIFY(box->toPlainText().size() > 100);
+        window.close();
+    }
+    QVERIFY(!QFileInfo::exists(SessionStore::textFileName()));
+    MainWindow window;
+    QCOMPARE(find<QPlainTextEdit>(window, "textEdit")->toPlainText(),
+             InterfaceLanguages::helpText(language == u"englishAction"_s
+                                              ? InterfaceLanguage::English
+                                              : InterfaceLanguage::Catalan));
+}
+
+// A .veltrano file converted with no questions puts its text in the box, but
+// the text kept from before is still there at the next start.
+void TestWindowMemory::automaticModeLeavesTheKeptText()
+{
+    const QString typed = u"El text que escrivia abans."_s;
+    {
+        MainWindow window;
+        find<QPlainTextEdit>(window, "textEdit")->setPlainText(typed);
+        window.close();
+    }
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray session = contents(SessionStore::fileName());
+    QVERIFY(!session.isEmpty());
+    const QString book = makeFile(u"conte.veltrano"_s, "Hi havia una vegada un conte curt.");
+    {
+        MainWindow window;
+        if (!window.readAloud())
+            QSKIP("no eSpeak NG voice installed");
+        window.show();
+        window.setCommandLineFile(book);
+        window.startupTimer()->start();
+        QTRY_VERIFY(!window.startupTimer()->isActive());
+        QVERIFY(window.automaticMode());
+        QCOMPARE(window.requestedExitCode(), 0);
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.plainText().startsWith(u"Hi havia una vegada"_s));
+    }
+    QVERIFY(QFileInfo(m_work->filePath(u"conte/conte0001.mp3"_s)).size() > 0);
+    QCOMPARE(contents(SessionStore::fileName()), session);
+    MainWindow window;
+    QCOMPARE(find<QPlainTextEdit>(window, "textEdit")->toPlainText(), typed);
 }
 
 void TestWindowMemory::completionBox_data()

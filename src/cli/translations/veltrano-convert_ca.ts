@@ -260,8 +260,16 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
         <translation>l&apos;entrada estàndard (-) només es pot convertir sola.</translation>
     </message>
     <message>
-        <source>%1 and %2 would both be converted into the folder %3; give them different names or convert them apart.</source>
-        <translation>%1 i %2 es convertirien tots dos a la carpeta %3; doneu-los noms diferents o convertiu-los per separat.</translation>
+        <source>%1 is given twice; each book is converted once.</source>
+        <translation>%1 s&apos;ha donat dues vegades; cada llibre es converteix una sola vegada.</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: convertit a %2</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertit a %2, però algunes peces no tenen MP3 (codi de sortida 3)</translation>
     </message>
     <message>
         <source>%1: converted</source>

@@ -260,8 +260,16 @@ With several books, the exit code is the worst of theirs (a stop signal, then 4,
         <translation>standard input (-) can only be converted alone.</translation>
     </message>
     <message>
-        <source>%1 and %2 would both be converted into the folder %3; give them different names or convert them apart.</source>
-        <translation>%1 and %2 would both be converted into the folder %3; give them different names or convert them apart.</translation>
+        <source>%1 is given twice; each book is converted once.</source>
+        <translation>%1 is given twice; each book is converted once.</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: converted into %2</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: converted into %2, but some pieces have no MP3 (exit code 3)</translation>
     </message>
     <message>
         <source>%1: converted</source>

@@ -260,8 +260,16 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
         <translation>la entrada estándar (-) sólo se puede convertir sola.</translation>
     </message>
     <message>
-        <source>%1 and %2 would both be converted into the folder %3; give them different names or convert them apart.</source>
-        <translation>%1 y %2 se convertirían los dos en la carpeta %3; deles nombres distintos o conviértalos por separado.</translation>
+        <source>%1 is given twice; each book is converted once.</source>
+        <translation>%1 se ha dado dos veces; cada libro se convierte una sola vez.</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: convertido en %2</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertido en %2, pero algunos trozos no tienen MP3 (código de salida 3)</translation>
     </message>
     <message>
         <source>%1: converted</source>

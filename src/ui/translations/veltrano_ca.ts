@@ -381,18 +381,18 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
         <translation>%1: no s&apos;ha convertit: %2</translation>
     </message>
     <message>
-        <source>%1: convertit, però hi ha peces sense MP3</source>
-        <translation>%1: convertit, però hi ha peces sense MP3</translation>
+        <source>%1: convertit a %2, però hi ha peces sense MP3</source>
+        <translation>%1: convertit a %2, però hi ha peces sense MP3</translation>
     </message>
     <message>
         <source>%1: cancel·lat</source>
         <translation>%1: cancel·lat</translation>
     </message>
     <message numerus="yes">
-        <source>%1: convertit, %n fitxer(s)</source>
+        <source>%1: convertit a %2, %n fitxer(s)</source>
         <translation>
-            <numerusform>%1: convertit, %n fitxer</numerusform>
-            <numerusform>%1: convertit, %n fitxers</numerusform>
+            <numerusform>%1: convertit a %2, %n fitxer</numerusform>
+            <numerusform>%1: convertit a %2, %n fitxers</numerusform>
         </translation>
     </message>
 </context>
@@ -498,6 +498,10 @@ Carpeta: %2</translation>
     <message>
         <source>Llibres de la cua:</source>
         <translation>Llibres de la cua:</translation>
+    </message>
+    <message>
+        <source>El text és buit: no hi ha res per convertir.</source>
+        <translation>El text és buit: no hi ha res per convertir.</translation>
     </message>
 </context>
 <context>

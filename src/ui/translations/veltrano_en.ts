@@ -381,18 +381,18 @@ To convert without a window: veltrano-convert (see &quot;man veltrano-convert&qu
         <translation>%1: not converted: %2</translation>
     </message>
     <message>
-        <source>%1: convertit, però hi ha peces sense MP3</source>
-        <translation>%1: converted, but some pieces have no MP3</translation>
+        <source>%1: convertit a %2, però hi ha peces sense MP3</source>
+        <translation>%1: converted into %2, but some pieces have no MP3</translation>
     </message>
     <message>
         <source>%1: cancel·lat</source>
         <translation>%1: cancelled</translation>
     </message>
     <message numerus="yes">
-        <source>%1: convertit, %n fitxer(s)</source>
+        <source>%1: convertit a %2, %n fitxer(s)</source>
         <translation>
-            <numerusform>%1: converted, %n file</numerusform>
-            <numerusform>%1: converted, %n files</numerusform>
+            <numerusform>%1: converted into %2, %n file</numerusform>
+            <numerusform>%1: converted into %2, %n files</numerusform>
         </translation>
     </message>
 </context>
@@ -498,6 +498,10 @@ Folder: %2</translation>
     <message>
         <source>Llibres de la cua:</source>
         <translation>Books of the queue:</translation>
+    </message>
+    <message>
+        <source>El text és buit: no hi ha res per convertir.</source>
+        <translation>The text is empty: nothing to convert.</translation>
     </message>
 </context>
 <context>

@@ -382,18 +382,18 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
         <translation>%1: no se ha convertido: %2</translation>
     </message>
     <message>
-        <source>%1: convertit, però hi ha peces sense MP3</source>
-        <translation>%1: convertido, pero hay trozos sin MP3</translation>
+        <source>%1: convertit a %2, però hi ha peces sense MP3</source>
+        <translation>%1: convertido en %2, pero hay trozos sin MP3</translation>
     </message>
     <message>
         <source>%1: cancel·lat</source>
         <translation>%1: cancelado</translation>
     </message>
     <message numerus="yes">
-        <source>%1: convertit, %n fitxer(s)</source>
+        <source>%1: convertit a %2, %n fitxer(s)</source>
         <translation>
-            <numerusform>%1: convertido, %n fichero</numerusform>
-            <numerusform>%1: convertido, %n ficheros</numerusform>
+            <numerusform>%1: convertido en %2, %n fichero</numerusform>
+            <numerusform>%1: convertido en %2, %n ficheros</numerusform>
         </translation>
     </message>
 </context>
@@ -499,6 +499,10 @@ Carpeta: %2</translation>
     <message>
         <source>Llibres de la cua:</source>
         <translation>Libros de la cola:</translation>
+    </message>
+    <message>
+        <source>El text és buit: no hi ha res per convertir.</source>
+        <translation>El texto está vacío: no hay nada que convertir.</translation>
     </message>
 </context>
 <context>
