@@ -69,9 +69,14 @@ void markEvent(Current &current, int type, int textPosition, int length)
 {
     // eSpeak counts characters from 1 in the part it was given.
     const QString &text = current.partText;
-    const qsizetype from = EspeakEngine::utf16Position(text, qMax(textPosition - 1, 0));
+    qsizetype from = EspeakEngine::utf16Position(text, qMax(textPosition - 1, 0));
     qsizetype to;
     if (type == espeakEVENT_SENTENCE) {
+        // The part is the sentence: from its first character, an opening
+        // quote or bracket that eSpeak skips included.
+        from = 0;
+        while (from < text.size() && text.at(from).isSpace())
+            ++from;
         // To the end of the part, without the blanks that follow it.
         to = text.size();
         while (to > from && text.at(to - 1).isSpace())
