@@ -204,7 +204,7 @@ bool measureLags(MainWindow &window, MonitorWatch &watch, const QString &text)
     QTemporaryDir dir;
     const VoiceToken voice = window.readAloud()->voice();
     const int rate = window.readAloud()->rate();
-    const QList<TextSpan> spans = EspeakEngine::sentences(text, 2000);
+    const QList<TextSpan> spans = SentenceBreaks::split(text, 2000);
     std::vector<std::vector<int16_t>> alones;
     for (const TextSpan &span : spans)
         alones.push_back(spokenAlone(voice, rate, text.mid(span.position, span.length),
@@ -327,7 +327,7 @@ int main(int argc, char **argv)
 
     // The highlight's lag: the first sentences of the text, read whole. The
     // lines become one paragraph, as a book's sentences run on.
-    const QList<TextSpan> spans = EspeakEngine::sentences(text, 2000);
+    const QList<TextSpan> spans = SentenceBreaks::split(text, 2000);
     QString reading;
     for (qsizetype k = 0; k < std::min<qsizetype>(sentenceCount, spans.size()); ++k)
         reading += text.mid(spans[k].position, spans[k].length).simplified() + QLatin1Char(' ');

@@ -40,6 +40,9 @@ struct Current
     TextSpan part;
     QString partText;
     qint64 partSamples = 0;
+    // The part is one sentence: eSpeak's own later sentence marks in it
+    // ("Què farem?», preguntava") are not ours.
+    bool partMarked = false;
 };
 thread_local Current *t_current = nullptr;
 
@@ -47,26 +50,6 @@ bool isLanguage(const QString &language, const char *code)
 {
     const QString c = QString::fromLatin1(code);
     return language == c || language.startsWith(c + QLatin1Char('-'));
-}
-
-bool endsSentence(QChar c);
-bool closesSentence(QChar c);
-
-// Whether the part of `text` ends where a reader pauses: at a sentence's end,
-// a line break, or the end of the text (a piece ends with its pause too).
-bool endsPart(QStringView text, const TextSpan &part)
-{
-    qsizetype end = part.position + part.length;
-    if (end >= text.size())
-        return true;
-    while (end > part.position && text.at(end - 1).isSpace()) {
-        if (text.at(end - 1) == QLatin1Char('\n'))
-            return true;
-        --end;
-    }
-    while (end > part.position && closesSentence(text.at(end - 1)))
-        --end;
-    return end > part.position && endsSentence(text.at(end - 1));
 }
 
 bool writeSamples(Current &current, const short *samples, int count)
@@ -86,9 +69,14 @@ void markEvent(Current &current, int type, int textPosition, int length)
 {
     // eSpeak counts characters from 1 in the part it was given.
     const QString &text = current.partText;
-    const qsizetype from = EspeakEngine::utf16Position(text, qMax(textPosition - 1, 0));
+    qsizetype from = EspeakEngine::utf16Position(text, qMax(textPosition - 1, 0));
     qsizetype to;
     if (type == espeakEVENT_SENTENCE) {
+        // The part is the sentence: from its first character, an opening
+        // quote or bracket that eSpeak skips included.
+        from = 0;
+        while (from < text.size() && text.at(from).isSpace())
+            ++from;
         // To the end of the part, without the blanks that follow it.
         to = text.size();
         while (to > from && text.at(to - 1).isSpace())
@@ -157,6 +145,11 @@ Result<std::unique_ptr<EspeakEngine>> EspeakEngine::start()
             if (event->type != espeakEVENT_SENTENCE &&
                 (event->type != espeakEVENT_WORD || event->length <= 0))
                 continue;
+            if (event->type == espeakEVENT_SENTENCE) {
+                if (current->partMarked)
+                    continue;
+                current->partMarked = true;
+            }
             const int at =
                 std::clamp(int(event->sample - current->partSamples), written, std::max(count, 0));
             if (!writeSamples(*current, wav + written, at - written))
@@ -202,7 +195,7 @@ SpeechEngine::Outcome EspeakEngine::speak(const QString &text, AudioSink &sink,
     current.abort = &abort;
     current.stream = &stream;
     t_current = &current;
-    for (const TextSpan &part : sentences(text, PartChars)) {
+    for (const TextSpan &part : SentenceBreaks::split(text, PartChars)) {
         if (abort || current.outputGone)
             break;
         // A voice or speed changed while speaking applies from here; a voice
@@ -224,12 +217,13 @@ SpeechEngine::Outcome EspeakEngine::speak(const QString &text, AudioSink &sink,
         current.partText = text.mid(part.position, part.length);
         current.partText.replace(QChar(0), QLatin1Char(' '));
         current.partSamples = 0;
+        current.partMarked = false;
         const QByteArray utf8 = current.partText.toUtf8();
         // Each sentence is a call of its own, and eSpeak leaves out the pause
         // at the end of what it is given unless asked: without it sentences
         // run into each other. A part cut for length inside a sentence goes
         // on without one.
-        const int flags = espeakCHARS_UTF8 | (endsPart(text, part) ? espeakENDPAUSE : 0);
+        const int flags = espeakCHARS_UTF8 | (part.cut ? 0 : espeakENDPAUSE);
         espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, flags, nullptr,
                      nullptr);
     }
@@ -270,92 +264,6 @@ int EspeakEngine::wordsPerMinute(int rate)
     const double end = rate < 0 ? espeakRATE_MINIMUM : espeakRATE_MAXIMUM;
     const double wpm = espeakRATE_NORMAL * std::pow(end / espeakRATE_NORMAL, std::abs(rate) / 10.0);
     return std::clamp(int(std::lround(wpm)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
-}
-
-namespace {
-
-bool endsSentence(QChar c)
-{
-    return c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('?') ||
-           c == QChar(0x2026);
-}
-
-bool closesSentence(QChar c)
-{
-    switch (c.unicode()) {
-    case '"':
-    case '\'':
-    case ')':
-    case ']':
-    case 0x00BB: // »
-    case 0x201D: // ”
-    case 0x2019: // ’
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-QList<TextSpan> EspeakEngine::sentences(QStringView text, qsizetype maxChars)
-{
-    QList<TextSpan> spans;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    auto cutAt = [&](qsizetype end) {
-        spans.append({start, end - start});
-        start = end;
-    };
-    while (i < n) {
-        const QChar c = text.at(i);
-        qsizetype end = -1;
-        if (endsSentence(c)) {
-            qsizetype j = i + 1;
-            while (j < n && (endsSentence(text.at(j)) || closesSentence(text.at(j))))
-                ++j;
-            if (j < n && text.at(j).isSpace()) {
-                while (j < n && text.at(j).isSpace())
-                    ++j;
-                end = j;
-            }
-            i = j;
-        } else if (c == QLatin1Char('\n')) {
-            // A blank line ends a paragraph, whatever its last character.
-            qsizetype j = i + 1;
-            bool blankLine = false;
-            while (j < n && text.at(j).isSpace()) {
-                blankLine = blankLine || text.at(j) == QLatin1Char('\n');
-                ++j;
-            }
-            if (blankLine)
-                end = j;
-            i = j;
-        } else {
-            ++i;
-        }
-        if (end < 0 && i - start > maxChars) {
-            // Too long for one part: cut after the last blank, or at the
-            // limit without splitting a surrogate pair.
-            const qsizetype limit = start + maxChars;
-            end = limit;
-            for (qsizetype k = limit - 1; k >= start + maxChars / 2; --k) {
-                if (text.at(k).isSpace()) {
-                    end = k + 1;
-                    break;
-                }
-            }
-            if (end == limit && text.at(end - 1).isHighSurrogate())
-                --end;
-            i = end;
-        }
-        if (end > start)
-            cutAt(end);
-    }
-    if (start < n)
-        cutAt(n);
-    return spans;
 }
 
 qsizetype EspeakEngine::utf16Position(QStringView text, qsizetype codePoints)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/result.h"
+#include "speech/sentencebreaks.h"
 #include "speech/speechengine.h"
 
 #include <QStringView>
@@ -9,14 +10,6 @@
 #include <memory>
 
 namespace veltrano {
-
-// A stretch of a text, in UTF-16 positions.
-struct TextSpan
-{
-    qsizetype position = 0;
-    qsizetype length = 0;
-    bool operator==(const TextSpan &other) const = default;
-};
 
 // eSpeak NG: quick and clear, and many languages. eSpeak NG is not
 // thread-safe: it speaks on the speech thread only, one sentence
@@ -38,13 +31,6 @@ public:
     static QList<VoiceToken> voiceList(const QList<VoiceToken> &engineVoices);
     // Maps a rate of -10..10 onto eSpeak's words per minute.
     static int wordsPerMinute(int rate);
-    // Cuts a text into the sentences eSpeak is given one at a time, so that
-    // a new speed or voice applies from the next sentence and positions are
-    // known per sentence: after ".", "!", "?" or "…" (and closing quotes or
-    // brackets) followed by blanks, and at a blank line; a longer stretch is
-    // cut at a blank so that no part passes maxChars. The spans cover the
-    // whole text, each with the blanks that follow it.
-    static QList<TextSpan> sentences(QStringView text, qsizetype maxChars);
     // The UTF-16 position of the character `codePoints` characters into the
     // text (a surrogate pair is one character, as eSpeak counts them).
     static qsizetype utf16Position(QStringView text, qsizetype codePoints);

@@ -131,8 +131,7 @@ void ReadAloudController::previousSentence()
 {
     if (!m_reading)
         return;
-    const qsizetype target =
-        ReadingSteps::previousSentence(m_controls.textEdit->toPlainText(), placeHeard());
+    const qsizetype target = ReadingSteps::previousSentence(m_range, placeHeard());
     readOnFrom(std::max(target, m_stretchStart));
 }
 
@@ -140,8 +139,7 @@ void ReadAloudController::nextSentence()
 {
     if (!m_reading)
         return;
-    const qsizetype target =
-        ReadingSteps::nextSentence(m_controls.textEdit->toPlainText(), placeHeard());
+    const qsizetype target = ReadingSteps::nextSentence(m_range, placeHeard());
     if (target >= 0 && target < m_stretchEnd)
         readOnFrom(target);
 }
@@ -177,7 +175,7 @@ void ReadAloudController::readOnFrom(qsizetype from)
     if (!m_reading)
         return;
     // Shown at once: a paused voice tells nothing until it goes on.
-    const qsizetype next = ReadingSteps::nextSentence(text, from);
+    const qsizetype next = ReadingSteps::nextSentence(m_range, from);
     qsizetype end = next < 0 || next > to ? to : next;
     while (end > from && text[end - 1].isSpace())
         --end;

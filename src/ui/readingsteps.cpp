@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/readingsteps.h"
 
+#include "speech/sentencebreaks.h"
+#include "ui/readingrange.h"
+
 #include <QString>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -15,13 +17,6 @@ qsizetype skipBlanks(QStringView text, qsizetype position)
     while (position < text.size() && text[position].isSpace())
         ++position;
     return position;
-}
-
-void addStart(QList<qsizetype> &starts, QStringView text, qsizetype boundary)
-{
-    const qsizetype start = skipBlanks(text, boundary);
-    if (start < text.size() && (starts.isEmpty() || starts.last() != start))
-        starts.append(start);
 }
 
 // The start before the one at or before `position`.
@@ -42,13 +37,14 @@ qsizetype after(const QList<qsizetype> &starts, qsizetype position)
 
 QList<qsizetype> ReadingSteps::sentenceStarts(QStringView text)
 {
-    // Unicode's sentence boundaries: a full stop, question or exclamation
-    // mark followed by a blank, and every line end.
-    QList<qsizetype> starts;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, text.data(), int(text.size()));
-    for (qsizetype boundary = 0; boundary >= 0 && boundary < text.size();
-         boundary = finder.toNextBoundary())
-        addStart(starts, text, boundary);
+    return SentenceBreaks::starts(text);
+}
+
+QList<qsizetype> ReadingSteps::sentenceStarts(const ReadingRange &range)
+{
+    QList<qsizetype> starts = SentenceBreaks::starts(range.spokenText());
+    for (qsizetype &start : starts)
+        start = range.toBox(start);
     return starts;
 }
 
@@ -85,6 +81,16 @@ qsizetype ReadingSteps::nextSentence(QStringView text, qsizetype position)
 qsizetype ReadingSteps::nextParagraph(QStringView text, qsizetype position)
 {
     return after(paragraphStarts(text), position);
+}
+
+qsizetype ReadingSteps::previousSentence(const ReadingRange &range, qsizetype position)
+{
+    return before(sentenceStarts(range), position);
+}
+
+qsizetype ReadingSteps::nextSentence(const ReadingRange &range, qsizetype position)
+{
+    return after(sentenceStarts(range), position);
 }
 
 } // namespace veltrano

@@ -287,7 +287,7 @@ void TestPronunciation::abbreviationsDoNotEndSentences()
     const PronunciationRules rules = shippedRules(language);
     const SpokenText result = rules.apply(sentences, language);
     QStringList cut;
-    for (const TextSpan &span : EspeakEngine::sentences(result.text, 1000))
+    for (const TextSpan &span : SentenceBreaks::split(result.text, 1000))
         cut.append(result.text.mid(span.position, span.length));
     QCOMPARE(cut, spoken);
 

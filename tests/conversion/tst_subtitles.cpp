@@ -849,6 +849,13 @@ void TestSubtitles::cuesAgainstAudio_data()
         << "" << false << true << false;
     QTest::newRow("Festival, WAV, single")
         << "festival/" << ShortSentences << "" << false << true << true;
+    // One cue for a quoted question that a lower-case word goes on with:
+    // its quotes kept, the rest said once.
+    QTest::newRow("a quoted question goes on")
+        << ""
+        << QStringLiteral("«Què farem demà?», preguntava la nena. Ningú no ho sabia. "
+                          "Va ploure tota la nit.")
+        << "" << false << true << true;
 }
 
 void TestSubtitles::cuesAgainstAudio()
@@ -929,10 +936,8 @@ void TestSubtitles::cuesAgainstAudio()
             QVERIFY(cue.endMs > cue.startMs);
             QVERIFY(cue.endMs - cue.startMs <= Subtitles::LongestCueMs + 10);
             QCOMPARE(cue.endMs, i + 1 < srt.size() ? srt[i + 1].startMs : cue.endMs);
-            // A spoken header runs into the text with the engine's own gap
-            // only, which eSpeak NG makes all but nothing: no pause to find.
-            const bool afterHeader = !single && i == 1;
-            if (sentencesOnly && !afterHeader) {
+            // The spoken header ends with the voice's pause too.
+            if (sentencesOnly) {
                 // Heard where the voice comes back after a pause.
                 const auto nearest =
                     std::min_element(pauses.cbegin(), pauses.cend(), [&](qint64 a, qint64 b) {

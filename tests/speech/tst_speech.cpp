@@ -641,6 +641,34 @@ private slots:
             << (QStringLiteral("abcd") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef"))
             << 5 << QStringList{u"abcd"_s, QString::fromUcs4(U"\U0001F600") + QStringLiteral("ef")};
         QTest::newRow("empty") << QString() << 100 << QStringList{};
+        // A question or exclamation that a lower-case word goes on with is
+        // one sentence: the cue keeps its quotes and says the rest once.
+        QTest::newRow("a quoted question goes on in lower case")
+            << QStringLiteral("«Què farem demà?», preguntava la nena. Ningú "
+                              "no ho sabia.")
+            << 100
+            << QStringList{u"«Què farem demà?», preguntava la nena. "_s, u"Ningú no ho sabia."_s};
+        QTest::newRow("an exclamation, then a new sentence")
+            << QStringLiteral("«Vine!» Ell va venir.") << 100
+            << QStringList{u"«Vine!» "_s, u"Ell va venir."_s};
+        QTest::newRow("lower case after a full stop goes on")
+            << QStringLiteral("Hi eren tots, etc. i ningú no va riure. Fi.") << 100
+            << QStringList{u"Hi eren tots, etc. i ningú no va riure. "_s, u"Fi."_s};
+        QTest::newRow("an ellipsis that goes on") << QStringLiteral("Potser… o no. Demà.") << 100
+                                                  << QStringList{u"Potser… o no. "_s, u"Demà."_s};
+        QTest::newRow("a blank line ends it, whatever follows")
+            << QStringLiteral("Hola?\r\n\r\ni adéu") << 100
+            << QStringList{u"Hola?\r\n\r\n"_s, u"i adéu"_s};
+    }
+
+    // Only a span cut for length goes on without the voice's pause.
+    void sentenceCutForLength()
+    {
+        const QList<TextSpan> spans = SentenceBreaks::split(u"abcdef ghijk. Lmnop.", 10);
+        QCOMPARE(spans.size(), 3);
+        QVERIFY(spans[0].cut);
+        QVERIFY(!spans[1].cut);
+        QVERIFY(!spans[2].cut);
     }
 
     void sentences()
@@ -650,7 +678,7 @@ private slots:
         QFETCH(QStringList, parts);
         QStringList got;
         qsizetype next = 0;
-        for (const TextSpan &span : EspeakEngine::sentences(text, maxChars)) {
+        for (const TextSpan &span : SentenceBreaks::split(text, maxChars)) {
             QCOMPARE(span.position, next); // the spans cover the text in order
             got << text.mid(span.position, span.length);
             next = span.position + span.length;
@@ -1028,7 +1056,7 @@ private slots:
         QVERIFY(failed.isEmpty());
         // Every sentence once, in order: nothing was spoken again.
         QList<qsizetype> starts;
-        for (const TextSpan &span : EspeakEngine::sentences(FourSentences, 2000))
+        for (const TextSpan &span : SentenceBreaks::split(FourSentences, 2000))
             starts << span.position;
         QCOMPARE(heard, starts);
         QVERIFY(!reader.isReading());
@@ -1340,7 +1368,7 @@ private:
         constexpr int Silent = 1;
         constexpr int Sound = 1000;
         const qint64 ms = audio.sampleRate / 1000;
-        QList<TextSpan> expected = EspeakEngine::sentences(text, 2000);
+        QList<TextSpan> expected = SentenceBreaks::split(text, 2000);
         QCOMPARE(audio.sentences.size(), expected.size());
         for (qsizetype i = 0; i < audio.sentences.size(); ++i) {
             const TimedSpan &sentence = audio.sentences[i];

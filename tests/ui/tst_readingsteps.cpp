@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where reading goes on after a step back or forward by sentence or paragraph.
 
+#include "ui/readingrange.h"
 #include "ui/readingsteps.h"
 
 #include <QTest>
@@ -82,6 +83,25 @@ private slots:
         else if (step == QLatin1String("previousParagraph"))
             found = ReadingSteps::previousParagraph(Text, position);
         QCOMPARE(found, target);
+    }
+
+    // The steps go by the sentences the voice reads: the rules' abbreviations
+    // end none, nor does a question that goes on in lower case; the places
+    // are the box's, wherever the stretch starts.
+    void stepsKnowTheRules()
+    {
+        PronunciationRules rules;
+        rules.addText(u"Sra.\tsenyora\npàg.\tpàgina\n", QStringLiteral("test"));
+        QVERIFY(rules.problems().isEmpty());
+        const QString box = QStringLiteral("Abans.\nLa Sra. Puig va venir a la pàg. 3.\n"
+                                           "«Què farem?», va dir. Adéu.");
+        const qsizetype from = box.indexOf(u"La Sra.");
+        const ReadingRange range(box, from, box.size(), rules, u"ca");
+        QCOMPARE(ReadingSteps::sentenceStarts(range),
+                 (QList<qsizetype>{from, box.indexOf(u"«Què"), box.indexOf(u"Adéu")}));
+        QCOMPARE(ReadingSteps::nextSentence(range, box.indexOf(u"Puig")), box.indexOf(u"«Què"));
+        QCOMPARE(ReadingSteps::previousSentence(range, box.indexOf(u"dir")), from);
+        QCOMPARE(ReadingSteps::nextSentence(range, box.indexOf(u"Adéu")), qsizetype(-1));
     }
 };
 
