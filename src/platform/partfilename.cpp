@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,32 @@ QByteArray readAll(int fd)
     }
 }
 
+bool plainName(const QByteArray &name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
+           !name.contains('\0');
+}
+
+// Removes folder/[subfolder/]name without following a link put in place of
+// the subfolder: what is cleared is only ever in the folder itself.
+bool unlinkIn(const QByteArray &folder, const QByteArray &subfolder, const QByteArray &name)
+{
+    if (subfolder.isEmpty())
+        return ::unlink((folder + '/' + name).constData()) == 0;
+    const int dir = ::open((folder + '/' + subfolder).constData(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            errno = ENOENT;
+        return false;
+    }
+    const bool done = ::unlinkat(dir, name.constData(), 0) == 0;
+    const int err = errno;
+    ::close(dir);
+    errno = err;
+    return done;
+}
+
 } // namespace
 
 QString partFileName(const QString &finalFileName)
@@ -96,7 +123,14 @@ QString partFilePath(const QString &finalPath)
             break;
     }
     QMutexLocker lock(&journalMutex);
-    const auto journal = journals.constFind(folderKey(final.absolutePath()));
+    auto journal = journals.constFind(folderKey(final.absolutePath()));
+    // A hidden working folder inside a folder this process holds (the
+    // pieces of a book of one file) is written down in that folder's
+    // journal, under "FOLDER/NAME".
+    if (journal == journals.constEnd() && final.dir().dirName().startsWith(u'.')) {
+        journal = journals.constFind(folderKey(QFileInfo(final.absolutePath()).absolutePath()));
+        name = final.dir().dirName() + u'/' + name;
+    }
     // Percent-encoded, so a name with a line break stays one line. A name
     // that cannot be written down is still used: the file is only not
     // cleared after a kill, which is the lesser harm.
@@ -136,13 +170,20 @@ int removeJournalledParts(const QString &folder)
             holder = line + '\n';
             continue;
         }
-        const QByteArray name = QByteArray::fromPercentEncoding(line);
-        // Only plain names in this very folder.
-        if (name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
-            name.contains('\0'))
+        const QByteArray written = QByteArray::fromPercentEncoding(line);
+        // Plain names in this very folder, or one level down in a hidden
+        // folder of its own.
+        QByteArray subfolder, name = written;
+        if (const qsizetype slash = written.indexOf('/'); slash >= 0) {
+            subfolder = written.first(slash);
+            name = written.sliced(slash + 1);
+            if (!subfolder.startsWith('.') || !plainName(subfolder))
+                continue;
+        }
+        if (!plainName(name))
             continue;
-        const QByteArray path = QFile::encodeName(key) + '/' + name;
-        if (::unlink(path.constData()) == 0)
+        const QByteArray path = QFile::encodeName(key) + '/' + written;
+        if (unlinkIn(QFile::encodeName(key), subfolder, name))
             ++removed;
         else if (errno != ENOENT)
             qWarning("a temporary file of an earlier run stays: %s: %s", path.constData(),

@@ -15,7 +15,9 @@ QString partFileName(const QString &finalFileName);
 // A new temporary path beside finalPath, named by partFileName(). When this
 // process keeps the journal of that folder (see keepPartJournal), the name is
 // written into the journal before it is returned, that is before the file
-// exists: whatever a killed run leaves, the journal names it.
+// exists: whatever a killed run leaves, the journal names it. A file in a
+// hidden folder of a folder whose journal this process keeps is written into
+// that folder's journal, as "HIDDEN/NAME".
 QString partFilePath(const QString &finalPath);
 
 // The journal of the temporary files made in a folder: one line per name, in
