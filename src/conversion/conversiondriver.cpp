@@ -1326,7 +1326,8 @@ void ConversionDriver::listFolder(Run &run, Result<void> &done)
     // numbered files lists its own in "NAME (MP3).m3u8" or "NAME (WAV).m3u8",
     // and a book in one file is then its own list.
     QString playlistName = run.request.voiceFileName;
-    if (!run.ownsName(playlistName + QStringLiteral(".m3u8"))) {
+    const QString owner = run.manifest.ownerOf(playlistName + QStringLiteral(".m3u8"));
+    if (!owner.isEmpty() && owner != run.kind) {
         if (run.request.singleFile)
             return;
         playlistName += QStringLiteral(" (%1)").arg(run.format->extension().toUpper());
@@ -1338,17 +1339,8 @@ void ConversionDriver::listFolder(Run &run, Result<void> &done)
         done = listed;
     else if (!listed)
         qWarning("%s", qPrintable(listed.error()));
-    if (QFileInfo(playlistPath).isFile()) {
-        Manifest::Entry entry;
-        entry.name = QFileInfo(playlistPath).fileName();
-        entry.format = QStringLiteral("m3u8");
-        entry.kind = run.kind;
-        entry.singleFile = run.request.singleFile;
-        entry.size = QFileInfo(playlistPath).size();
-        run.manifest.put(entry);
-    } else {
-        run.manifest.remove(QFileInfo(playlistPath).fileName());
-    }
+    run.manifest.setOwner(QFileInfo(playlistPath).fileName(),
+                          QFileInfo(playlistPath).isFile() ? run.kind : QString());
     run.keepManifest();
 }
 

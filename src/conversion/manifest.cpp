@@ -127,6 +127,9 @@ Manifest Manifest::load(const QString &folder)
             continue;
         manifest.m_entries.insert(entry.name, entry);
     }
+    const QJsonObject owners = root.value(QLatin1String("owners")).toObject();
+    for (auto it = owners.constBegin(); it != owners.constEnd(); ++it)
+        manifest.m_owners.insert(it.key(), it.value().toString());
     manifest.settleOldKinds();
     return manifest;
 }
@@ -177,6 +180,15 @@ Result<void> Manifest::save(const std::function<QString(const Manifest &onDisk)>
             merged.insert(name, *entry);
     }
     m_entries = merged;
+    QMap<QString, QString> owners = m_cleared ? QMap<QString, QString>() : disk.m_owners;
+    for (const QString &name : std::as_const(m_ownersPut)) {
+        if (m_owners.value(name).isEmpty())
+            owners.remove(name);
+        else
+            owners.insert(name, m_owners.value(name));
+    }
+    m_owners = owners;
+    m_ownersPut.clear();
     if (!m_bookSet && !disk.m_book.isEmpty())
         m_book = disk.m_book;
     m_put.clear();
@@ -206,10 +218,16 @@ Result<void> Manifest::save(const std::function<QString(const Manifest &onDisk)>
                            {QLatin1String("title"), m_book.title},
                            {QLatin1String("author"), m_book.author},
                            {QLatin1String("sketch"), sketch}};
-    const QByteArray bytes = QJsonDocument(QJsonObject{{QLatin1String("version"), CurrentVersion},
-                                                       {QLatin1String("book"), book},
-                                                       {QLatin1String("files"), files}})
-                                 .toJson(QJsonDocument::Indented);
+    QJsonObject root{{QLatin1String("version"), CurrentVersion},
+                     {QLatin1String("book"), book},
+                     {QLatin1String("files"), files}};
+    if (!m_owners.isEmpty()) {
+        QJsonObject ownerObject;
+        for (auto it = m_owners.cbegin(); it != m_owners.cend(); ++it)
+            ownerObject.insert(it.key(), it.value());
+        root.insert(QLatin1String("owners"), ownerObject);
+    }
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
 
     const QString finalPath = QDir(m_folder).filePath(QLatin1String(FileName));
     const Result<QString> part = PartFile::create(finalPath);
@@ -260,9 +278,20 @@ void Manifest::remove(const QString &name)
 void Manifest::clear()
 {
     m_entries.clear();
+    m_owners.clear();
+    m_ownersPut.clear();
     m_put.clear();
     m_removed.clear();
     m_cleared = true;
+}
+
+void Manifest::setOwner(const QString &name, const QString &kind)
+{
+    if (kind.isEmpty())
+        m_owners.remove(name);
+    else
+        m_owners.insert(name, kind);
+    m_ownersPut.insert(name);
 }
 
 void Manifest::setBook(const Book &book)

@@ -104,6 +104,11 @@ public:
     qsizetype size() const { return m_entries.size(); }
     QString folder() const { return m_folder; }
 
+    // The kind that owns a file of the folder that is no audio of one piece
+    // (a playlist); empty when none is recorded.
+    QString ownerOf(const QString &name) const { return m_owners.value(name); }
+    void setOwner(const QString &name, const QString &kind);
+
     // Empty for a manifest written before folders knew their book.
     const Book &book() const { return m_book; }
     void setBook(const Book &book);
@@ -118,6 +123,8 @@ private:
     Book m_book;
     QMap<QString, Entry> m_entries; // by name: a book of many thousand files stays quick
     // What this run changed since the manifest was loaded or last saved.
+    QMap<QString, QString> m_owners;
+    QSet<QString> m_ownersPut;
     QSet<QString> m_put;
     QSet<QString> m_removed;
     bool m_cleared = false;

@@ -769,8 +769,8 @@ void TestCli::subtitlesAndReadAlongBook()
                           QStringLiteral("--name"), QStringLiteral("lectura"), input},
                          QByteArray(), QString());
     QCOMPARE(book.exitCode, 0);
-    QCOMPARE(entries(QStringLiteral("lectura")),
-             (QStringList{u"lectura.epub"_s, u"lectura.m3u8"_s, u"lectura0001.mp3"_s}));
+    // Its chapters' audio is in the book, not beside it.
+    QCOMPARE(entries(QStringLiteral("lectura")), (QStringList{u"lectura.epub"_s}));
     const QByteArray epub = audiofiles::readAll(m_work->filePath(u"lectura/lectura.epub"_s));
     QCOMPARE(epub.mid(30, 28), QByteArray("mimetypeapplication/epub+zip"));
 }
