@@ -192,6 +192,8 @@ void TestOutputKinds::kindsKeepTheirOwnFiles()
         request.format = kinds()[kind].format;
         request.singleFile = kinds()[kind].single;
         request.rate = rate;
+        // Subtitles beside every kind's audio: they are that kind's.
+        request.subtitles = {SubtitleFormat::Srt};
         return convert(request);
     };
     const ConversionResult made = convertTo(first, 0);
