@@ -132,6 +132,9 @@ private slots:
     void linkAsLockFile();
     void killedM4bLeavesNoTemporaryFile();
     void wavOfAFailedMp3GoesWithTheMp3();
+    void failedMp3LeavesTheWavFilesAlone();
+    void claimWithoutFiles_data();
+    void claimWithoutFiles();
 
 private:
     ConversionResult convert(const ConversionRequest &request)
@@ -460,6 +463,82 @@ void TestOutputKinds::wavOfAFailedMp3GoesWithTheMp3()
         QVERIFY(!manifest.find(u"bk"_s + number + u".wav"_s));
         QVERIFY(manifest.find(u"bk"_s + number + u".mp3"_s));
     }
+}
+
+void TestOutputKinds::failedMp3LeavesTheWavFilesAlone()
+{
+    ConversionRequest request = bookRequest(m_work->path());
+    request.format = OutputFormat::Wav;
+    QCOMPARE(convert(request).status, ConversionResult::Status::Finished);
+    const QString folder = m_work->filePath(u"bk"_s);
+    const QMap<QString, QByteArray> wavFiles = hashes(folder);
+    // The MP3s do not come, and the WAVs under their names are the WAV
+    // conversion's: they stay as they were, and so do their entries.
+    const QString script = writeFile(m_work->filePath(u"full-lame"_s),
+                                     "#!/bin/sh\necho 'No space left' >&2\nexit 1\n");
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("VELTRANO_LAME", script.toLocal8Bit());
+    request.format = OutputFormat::Mp3;
+    const ConversionResult failed = convert(request);
+    QCOMPARE(failed.missingMp3.size(), 3);
+    QVERIFY2(failed.missingMp3.first().reason.contains(u"bk0001.wav"_s),
+             qPrintable(failed.missingMp3.first().reason));
+    const QMap<QString, QByteArray> after = hashes(folder);
+    for (auto it = wavFiles.cbegin(); it != wavFiles.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + u" changed"_s));
+    const Manifest manifest = Manifest::load(folder);
+    for (const QString &number : {u"0001"_s, u"0002"_s, u"0003"_s}) {
+        const Manifest::Entry *wav = manifest.find(u"bk"_s + number + u".wav"_s);
+        QVERIFY(wav);
+        QCOMPARE(wav->kind, u"wav"_s);
+    }
+    QCOMPARE(partFiles(folder), QStringList());
+}
+
+void TestOutputKinds::claimWithoutFiles_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<bool>("finish");
+    QTest::newRow("a whole conversion") << 0 << false;
+    QTest::newRow("--part 1/3") << 1 << false;
+    QTest::newRow("--finish") << 0 << true;
+}
+
+void TestOutputKinds::claimWithoutFiles()
+{
+    QFETCH(int, part);
+    QFETCH(bool, finish);
+    // A book that named the folder as its own before any of its files came
+    // (an empty text here).
+    ConversionRequest first = bookRequest(m_work->path());
+    first.text.clear();
+    first.book = BookInfo();
+    first.book.title = u"El primer"_s;
+    first.source = u"/llibres/primer.txt"_s;
+    QCOMPARE(convert(first).status, ConversionResult::Status::Finished);
+    const QString folder = m_work->filePath(u"bk"_s);
+    const QByteArray manifestBefore = audiofiles::readAll(folder + u"/"_s + Manifest::FileName);
+    QVERIFY(manifestBefore.contains("El primer"));
+
+    ConversionRequest other = bookRequest(m_work->path());
+    if (part > 0) {
+        other.part = part;
+        other.partCount = 3;
+    }
+    if (finish) {
+        other.partCount = 3;
+        other.finishOnly = true;
+    }
+    const ConversionResult refused = convert(other);
+    QCOMPARE(refused.status, ConversionResult::Status::OtherBook);
+    QCOMPARE(refused.otherBook, u"El primer"_s);
+    QVERIFY2(refused.message.contains(u"«El primer»"_s) ||
+                 refused.message.contains(u"“El primer”"_s),
+             qPrintable(refused.message));
+    QCOMPARE(audiofiles::readAll(folder + u"/"_s + Manifest::FileName), manifestBefore);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QString::fromLatin1(FolderLock::FileName),
+                          QString::fromLatin1(Manifest::FileName)}));
 }
 
 QTEST_GUILESS_MAIN(TestOutputKinds)
