@@ -810,6 +810,13 @@ Result<void> ConversionDriver::openFolder(Run &run)
                 .arg(folder, run.lock->error())};
     if (run.lock->tookOver())
         qWarning("the lock of %s was left by a process that ended; taken over", qPrintable(folder));
+    // A hidden working folder under this kind's name that is not ours:
+    // nothing is written, not even the manifest.
+    if (!run.piecesFolder.isEmpty()) {
+        const Result<void> own = ownWorkingFolder(run.piecesFolder, false);
+        if (!own)
+            return own;
+    }
     // The folder may have been taken by another book since the request was
     // looked at (runs of parts share the lock): the claim is settled while
     // no other run can write the manifest, and the book named in it then.
@@ -838,12 +845,6 @@ Result<void> ConversionDriver::openFolder(Run &run)
         run.mayWrite = true;
         if (!claimed)
             qWarning("the folder's manifest is not kept: %s", qPrintable(claimed.error()));
-    }
-    // A hidden working folder under this kind's name that is not ours.
-    if (!run.piecesFolder.isEmpty()) {
-        const Result<void> own = ownWorkingFolder(run.piecesFolder, false);
-        if (!own)
-            return own;
     }
     // What a killed run left is cleared by a run that has the folder to
     // itself: a part's neighbours are still writing theirs.

@@ -383,8 +383,13 @@ void TestOutputKinds::linkAsWorkingFolder()
              qPrintable(result.message));
     QCOMPARE(hashes(theirs), before);
     QVERIFY(QFileInfo(m_work->filePath(u"bk/"_s + hidden)).isSymLink());
-    QCOMPARE(QDir(m_work->filePath(u"bk"_s)).entryList(QDir::Files | QDir::NoDotAndDotDot),
-             QStringList());
+    // Nothing written in the book's folder but the lock.
+    QStringList expected{hidden, QString::fromLatin1(FolderLock::FileName)};
+    expected.sort();
+    QCOMPARE(QDir(m_work->filePath(u"bk"_s))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name),
+             expected);
 }
 
 void TestOutputKinds::linkAsLockFile()
