@@ -46,9 +46,15 @@ QString BookFormat::diskFullMessage(const QString &path)
         .arg(path);
 }
 
-QString BookFormat::piecesFolder(const QString &folder, const QString &name)
+QString BookFormat::piecesFolder(const QString &folder, const QString &name, OutputFormat format)
 {
-    return QDir(folder).filePath(u'.' + name + QStringLiteral(".pieces"));
+    // The M4B's keeps the name it always had: a stopped conversion of an
+    // earlier version goes on from its pieces.
+    if (format == OutputFormat::M4b)
+        return QDir(folder).filePath(u'.' + name + QStringLiteral(".pieces"));
+    const QString kind = format == OutputFormat::Epub ? QStringLiteral("epub")
+                                                      : AudioFormat::create(format)->extension();
+    return QDir(folder).filePath(u'.' + name + u'.' + kind + QStringLiteral(".pieces"));
 }
 
 } // namespace veltrano

@@ -51,8 +51,10 @@ public:
     // Why the book at path could not be written when the disk is full, in
     // the user's language.
     static QString diskFullMessage(const QString &path);
-    // Where the pieces of the book named `name` in `folder` are kept.
-    static QString piecesFolder(const QString &folder, const QString &name);
+    // Where the pieces of the book named `name` in `folder` are kept while
+    // it is made into `format` (M4B, Opus or a read-along EPUB): a hidden
+    // folder of each kind's own, so that one kind never takes another's.
+    static QString piecesFolder(const QString &folder, const QString &name, OutputFormat format);
 
     // Bits per second of the book, for pieces encoded as they are spoken; 0
     // for the format's own default.

@@ -238,8 +238,10 @@ AudioTags ConversionDriver::tagsFor(const ConversionRequest &request,
 Result<void> ConversionDriver::writeFolderPlaylist(const QString &folder,
                                                    const ConversionRequest &request,
                                                    const QList<PlannedFile> &plan,
-                                                   const QStringList &made)
+                                                   const QStringList &made,
+                                                   const QString &playlistName)
 {
+    const QString name = playlistName.isEmpty() ? request.voiceFileName : playlistName;
     const QDir dir(folder);
     QList<PlaylistEntry> entries;
     for (qsizetype i = 0; i < plan.size() && i < made.size(); ++i) {
@@ -258,14 +260,14 @@ Result<void> ConversionDriver::writeFolderPlaylist(const QString &folder,
     if (entries.isEmpty()) {
         // Nothing to play (an empty text, or cancelled before the first
         // file): no list, and none of an earlier text either.
-        const QString path = dir.filePath(request.voiceFileName + QStringLiteral(".m3u8"));
+        const QString path = dir.filePath(name + QStringLiteral(".m3u8"));
         if (QFileInfo(path).isFile() && !QFile::remove(path))
             return Error{
                 QCoreApplication::translate("ConversionDriver", "Cannot delete the playlist %1.")
                     .arg(path)};
         return {};
     }
-    return writePlaylist(folder, request.voiceFileName, entries);
+    return writePlaylist(folder, name, entries);
 }
 
 ConversionDriver::ConversionDriver(QObject *parent)
@@ -399,16 +401,65 @@ QString extensionOf(const ConversionRequest &request)
     return AudioFormat::create(request.format)->extension();
 }
 
+// The kind of output the request makes (Manifest::kindOf).
+QString kindOf(const ConversionRequest &request)
+{
+    if (request.format == OutputFormat::Epub)
+        return QStringLiteral("epub");
+    const std::unique_ptr<AudioFormat> format = AudioFormat::create(request.format);
+    return Manifest::kindOf(format->extension(), request.singleFile && !format->holdsWholeBook());
+}
+
+// The hidden folder in which the request's pieces are made, for the kinds
+// whose pieces are no files of their own (a book of one file, a read-along
+// book); empty for the others, whose pieces are the files.
+QString piecesFolderOf(const QString &folder, const ConversionRequest &request)
+{
+    if (request.format != OutputFormat::Epub &&
+        !AudioFormat::create(request.format)->holdsWholeBook())
+        return QString();
+    return BookFormat::piecesFolder(folder, request.voiceFileName, request.format);
+}
+
+// A hidden working folder is the program's own: a folder (not a link to one)
+// of this user. With `create`, an absent one is made. Anything else under
+// its name stops the conversion before anything is written there.
+Result<void> ownWorkingFolder(const QString &path, bool create)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (create && ::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
+                .arg(path, systemErrorText(errno))};
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno == ENOENT && !create)
+            return {};
+        return Error{
+            QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
+                .arg(path, systemErrorText(errno))};
+    }
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return Error{QCoreApplication::translate(
+                         "ConversionDriver",
+                         "%1 is not a working folder of this program (a link, a file or another "
+                         "user's folder has its name). Nothing was written: remove it, or choose "
+                         "another name for the voice files.")
+                         .arg(path)};
+    return {};
+}
+
 } // namespace
 
 namespace {
 
 // claimOf() for a book whose fingerprint is already known: a whole text is
 // hashed once per conversion. `spoken` is the text the plan cuts.
-FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
-                     const ConversionRequest &request, const QString &spoken,
-                     const QList<PlannedFile> &plan)
+FolderClaim claimIn(const Manifest &manifest, const Manifest::Book &book,
+                    const ConversionRequest &request, const QString &spoken,
+                    const QList<PlannedFile> &plan)
 {
+    const QString folder = manifest.folder();
     // A run that makes one slice of the book answers only for its own
     // pieces: the others' may be taking their names right now.
     const PieceRange range = pieceSlice(plan.size(), request.part, request.partCount);
@@ -417,7 +468,6 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
     if (!QFileInfo(folder).isDir())
         return claim;
     const QDir dir(folder);
-    const Manifest manifest = Manifest::load(folder);
     const Manifest::Book &held = manifest.book();
     bool sameBook = true;
     if (!held.isEmpty()) {
@@ -440,12 +490,13 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
             if (QFileInfo::exists(dir.filePath(entry.name)))
                 claim.files.append(entry.name);
         }
-        if (!claim.files.isEmpty()) {
-            claim.otherBook = true;
-            claim.otherBookName = held.displayName();
-            if (QFileInfo(dir.filePath(playlist)).isFile())
-                claim.files.append(playlist);
-        }
+        // A book that names the folder as its own holds it, files or not
+        // (its first piece may be on its way in a run of its own).
+        claim.otherBook = !claim.files.isEmpty() || !held.isEmpty();
+        claim.otherBookName = held.displayName();
+        if (claim.otherBook && !claim.files.contains(playlist) &&
+            QFileInfo(dir.filePath(playlist)).isFile())
+            claim.files.append(playlist);
     }
     // Files the program did not make, under the names it is about to write.
     const QString extension = u'.' + extensionOf(request);
@@ -460,9 +511,11 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
             claimed.insert(name);
         }
     };
-    // A book of one file writes no subtitle files of its pieces.
+    // A book of one file writes no subtitle files of its pieces, and pieces
+    // made in a hidden folder of their own take no name here.
     const bool oneFile = AudioFormat::create(request.format)->holdsWholeBook();
-    for (qsizetype i = range.first; i < range.end; ++i) {
+    const bool piecesHidden = !piecesFolderOf(folder, request).isEmpty();
+    for (qsizetype i = range.first; i < range.end && !piecesHidden; ++i) {
         claimForeign(plan.at(i).baseName + extension);
         for (const SubtitleFormat subtitle : oneFile ? QList<SubtitleFormat>() : request.subtitles)
             claimForeign(plan.at(i).baseName + u'.' + Subtitles::extension(subtitle));
@@ -479,6 +532,43 @@ FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
     if (wholeBook && manifest.size() == 0 && held.isEmpty())
         claimForeign(playlist);
     return claim;
+}
+
+FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
+                     const ConversionRequest &request, const QString &spoken,
+                     const QList<PlannedFile> &plan)
+{
+    if (!QFileInfo(folder).isDir())
+        return FolderClaim();
+    return claimIn(Manifest::load(folder), book, request, spoken, plan);
+}
+
+// Why the conversion stops when the folder is claimed, in the user's
+// language.
+void refuseClaimed(ConversionResult &result, const QString &folder, const FolderClaim &claim)
+{
+    result.status = ConversionResult::Status::OtherBook;
+    result.otherBook = claim.otherBookName;
+    result.filesToReplace = claim.files;
+    if (!claim.otherBookName.isEmpty())
+        result.message =
+            QCoreApplication::translate("ConversionDriver",
+                                        "The folder %1 holds the audiobook of “%2”. Nothing "
+                                        "was written: choose another name for the voice files.")
+                .arg(folder, claim.otherBookName);
+    else if (claim.otherBook)
+        result.message =
+            QCoreApplication::translate(
+                "ConversionDriver", "The folder %1 holds the audiobook of another text. Nothing "
+                                    "was written: choose another name for the voice files.")
+                .arg(folder);
+    else
+        result.message =
+            QCoreApplication::translate(
+                "ConversionDriver",
+                "The folder %1 holds files not made for this text (%2). Nothing was written: "
+                "choose another name for the voice files.")
+                .arg(folder, claim.files.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -510,6 +600,9 @@ struct ConversionDriver::Run
     explicit Run(const ConversionRequest &r) : request(r) {}
     void keepManifest()
     {
+        // Not before the folder is known to be this book's.
+        if (!mayWrite)
+            return;
         const Result<void> saved = manifest.save();
         if (!saved)
             qWarning("the folder's manifest is not kept: %s", qPrintable(saved.error()));
@@ -529,6 +622,14 @@ struct ConversionDriver::Run
     // The book the request speaks, its text's fingerprint made once.
     Manifest::Book book;
     QString folder;
+    // The kind of output this run makes (Manifest::kindOf), and the hidden
+    // folder its pieces are made in when they are no files of their own.
+    QString kind;
+    QString piecesFolder;
+    // The folder's claim was checked under its lock and is this book's.
+    bool mayWrite = false;
+    // Another book took the folder before this run had it locked.
+    bool claimRefused = false;
     std::unique_ptr<AudioFormat> format;
     std::unique_ptr<FolderLock> lock;
     Manifest manifest;
@@ -565,29 +666,75 @@ struct ConversionDriver::Run
     // subtitle files of an earlier run that this one does not ask for go,
     // since they would not match the new audio.
     void placeSubtitles(qsizetype i);
+    // Where plan[i]'s files go, without their extension.
+    QString basePathOf(qsizetype i) const
+    {
+        return QDir(piecesFolder.isEmpty() ? folder : piecesFolder).filePath(plan[i].baseName);
+    }
+    // The manifest lists no file of another kind of this book under the
+    // name (relative to the folder).
+    bool ownsName(const QString &name) const
+    {
+        const Manifest::Entry *entry = manifest.find(name);
+        return !entry || entry->kind == kind;
+    }
+    // A WAV kept because its MP3 did not come goes once the MP3 is there.
+    void dropKeptWav(qsizetype i);
 };
+
+void ConversionDriver::Run::dropKeptWav(qsizetype i)
+{
+    // Only an encoded kind keeps a WAV in place of a file of its own.
+    if (!format || format->extension() == QLatin1String("wav") || format->holdsWholeBook())
+        return;
+    const QString wav = basePathOf(i) + QStringLiteral(".wav");
+    const Manifest::Entry *keptWav = manifest.find(QDir(folder).relativeFilePath(wav));
+    if (!keptWav || keptWav->kind != kind || keptWav->format != QLatin1String("wav"))
+        return;
+    if (manifest.fileIsWhole(*keptWav) && !QFile::remove(wav)) {
+        qWarning("%s could not be removed", qPrintable(wav));
+        return;
+    }
+    manifest.remove(keptWav->name);
+}
 
 void ConversionDriver::Run::placeSubtitles(qsizetype i)
 {
-    const QString basePath = QDir(folder).filePath(plan[i].baseName);
+    const QString basePath = basePathOf(i);
+    const QString baseName = QDir(folder).relativeFilePath(basePath);
     const QList<Cue> pieceCues = cues.take(i);
     const Manifest::Entry subtitleEntry = subtitleEntries.take(i);
     // A book of one file has its subtitles under the book's name: a piece's
     // name there would be a file for audio that is not there.
     const bool wholeBook = format && format->holdsWholeBook();
     for (const QString &extension : Subtitles::extensions()) {
-        const QString name = plan[i].baseName + u'.' + extension;
+        const QString name = baseName + u'.' + extension;
         if (wholeBook && name == request.voiceFileName + u'.' + extension)
             continue;
+        // Only this kind's own: another kind's subtitles of the same name
+        // sit beside its own audio.
         const Manifest::Entry *old = manifest.find(name);
-        if (old && manifest.fileIsWhole(*old) && QFile::remove(basePath + u'.' + extension))
+        if (old && old->kind == kind && manifest.fileIsWhole(*old) &&
+            QFile::remove(basePath + u'.' + extension))
             manifest.remove(old->name);
     }
     if (wholeBook) {
         keepManifest();
         return;
     }
-    const Result<QStringList> written = Subtitles::write(basePath, request.subtitles, pieceCues);
+    // Subtitles belong to the audio they sit beside: those another kind of
+    // this book made under the same name (its own audio of the same base
+    // name) stay as they are.
+    QList<SubtitleFormat> formats;
+    for (const SubtitleFormat subtitle : request.subtitles) {
+        const QString name = baseName + u'.' + Subtitles::extension(subtitle);
+        if (ownsName(name) || !manifest.fileIsWhole(*manifest.find(name)))
+            formats.append(subtitle);
+        else
+            qWarning("%s is left as it is: it belongs to another kind of file of this book",
+                     qPrintable(name));
+    }
+    const Result<QStringList> written = Subtitles::write(basePath, formats, pieceCues);
     if (!written) {
         if (subtitlesDone)
             subtitlesDone = Error{written.error()};
@@ -596,7 +743,7 @@ void ConversionDriver::Run::placeSubtitles(qsizetype i)
     }
     for (const QString &path : *written) {
         Manifest::Entry entry = subtitleEntry;
-        entry.name = QFileInfo(path).fileName();
+        entry.name = QDir(folder).relativeFilePath(path);
         entry.format = QFileInfo(path).suffix();
         entry.size = QFileInfo(path).size();
         manifest.put(entry);
@@ -633,30 +780,11 @@ bool ConversionDriver::refuse(Run &run)
     run.book = bookOf(request);
     const FolderClaim claim = claimFor(run.folder, run.book, request, run.spoken.text, run.plan);
     if (!claim.isFree() && !request.replace) {
-        run.result.status = ConversionResult::Status::OtherBook;
-        run.result.otherBook = claim.otherBookName;
-        run.result.filesToReplace = claim.files;
-        if (!claim.otherBookName.isEmpty())
-            run.result.message =
-                QCoreApplication::translate("ConversionDriver",
-                                            "The folder %1 holds the audiobook of “%2”. Nothing "
-                                            "was written: choose another name for the voice files.")
-                    .arg(run.folder, claim.otherBookName);
-        else if (claim.otherBook)
-            run.result.message = QCoreApplication::translate(
-                                     "ConversionDriver",
-                                     "The folder %1 holds the audiobook of another text. Nothing "
-                                     "was written: choose another name for the voice files.")
-                                     .arg(run.folder);
-        else
-            run.result.message =
-                QCoreApplication::translate(
-                    "ConversionDriver",
-                    "The folder %1 holds files not made for this text (%2). Nothing was written: "
-                    "choose another name for the voice files.")
-                    .arg(run.folder, claim.files.join(QStringLiteral(", ")));
+        refuseClaimed(run.result, run.folder, claim);
         return true;
     }
+    run.kind = kindOf(request);
+    run.piecesFolder = piecesFolderOf(run.folder, request);
     return false;
 }
 
@@ -696,17 +824,45 @@ Result<void> ConversionDriver::openFolder(Run &run)
                 .arg(folder, run.lock->error())};
     if (run.lock->tookOver())
         qWarning("the lock of %s was left by a process that ended; taken over", qPrintable(folder));
-    // What a killed run left is cleared; a part's neighbours are still
-    // writing theirs, so a part clears only what ended runs left.
-    PartFile::removeLeftovers(folder, !run.lock->isExclusive());
+    // A hidden working folder under this kind's name that is not ours:
+    // nothing is written, not even the manifest.
+    if (!run.piecesFolder.isEmpty()) {
+        const Result<void> own = ownWorkingFolder(run.piecesFolder, false);
+        if (!own)
+            return own;
+    }
+    // The folder may have been taken by another book since the request was
+    // looked at (runs of parts share the lock): the claim is settled while
+    // no other run can write the manifest, and the book named in it then.
     run.manifest = Manifest::load(folder);
     if (run.request.replace) {
+        run.mayWrite = true;
         const Result<void> replaced = replaceClaimed(run);
         if (!replaced)
             return replaced;
+        run.manifest.setBook(run.book);
+        run.keepManifest();
+    } else {
+        run.manifest.setBook(run.book);
+        FolderClaim claim;
+        const Result<void> claimed = run.manifest.save([&](const Manifest &onDisk) {
+            claim = claimIn(onDisk, run.book, run.request, run.spoken.text, run.plan);
+            if (claim.isFree())
+                return QString();
+            refuseClaimed(run.result, folder, claim);
+            return run.result.message;
+        });
+        if (!claim.isFree()) {
+            run.claimRefused = true;
+            return Error{run.result.message};
+        }
+        run.mayWrite = true;
+        if (!claimed)
+            qWarning("the folder's manifest is not kept: %s", qPrintable(claimed.error()));
     }
-    run.manifest.setBook(run.book);
-    run.keepManifest();
+    // What a killed run left is cleared; a part's neighbours are still
+    // writing theirs, so a part clears only what ended runs left.
+    PartFile::removeLeftovers(folder, !run.lock->isExclusive());
     if (run.lock->isExclusive())
         dropEarlierPieces(run);
     return {};
@@ -756,6 +912,9 @@ void ConversionDriver::dropEarlierPieces(Run &run)
     bool changed = false;
     const QList<Manifest::Entry> entries = manifest.entries();
     for (const Manifest::Entry &entry : entries) {
+        // Another kind's files are that kind's to keep or replace.
+        if (entry.kind != run.kind)
+            continue;
         const QString path = QDir(manifest.folder()).filePath(entry.name);
         const bool exists = QFileInfo::exists(path);
         if (exists && (planned.contains(entry.name) || !numbered.match(entry.name).hasMatch()))
@@ -864,11 +1023,10 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const int count = int(run.plan.size());
     emit pieceStarted(int(i), count, file.offset, file.length);
     AudioFormat &format = *run.format;
-    // A book of one file keeps its spoken pieces hidden beside it.
+    // A book of one file keeps its spoken pieces hidden beside it, and so
+    // does a read-along book (they go into the EPUB).
     const bool wholeBook = format.holdsWholeBook();
-    const QString pieceFolder =
-        wholeBook ? BookFormat::piecesFolder(run.folder, request.voiceFileName) : run.folder;
-    const QString basePath = QDir(pieceFolder).filePath(file.baseName);
+    const QString basePath = run.basePathOf(i);
     const QString finalPath =
         basePath + u'.' + (wholeBook ? spokenFormat().extension() : format.extension());
     const QString spokenText =
@@ -893,6 +1051,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     entry.pauses = request.pauses.signature(
         Pauses::kindsIn(QStringView(spokenText).sliced(file.header.size()), bodyChapterStarts));
     entry.format = format.extension();
+    entry.kind = run.kind;
     entry.singleFile = request.singleFile;
     const AudioTags tags = tagsFor(request, run.plan, i, run.voice, run.rate);
     entry.tagsHash = tagsHash(tags);
@@ -913,6 +1072,19 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 
     Manifest &manifest = run.manifest;
     const Manifest::Entry *known = manifest.find(entry.name);
+    if (known && known->kind != run.kind) {
+        // The only file of another kind under this name is a WAV an MP3
+        // conversion kept when its MP3 did not come: spoken as this piece
+        // would be, it becomes this WAV conversion's own; else it is made
+        // again (the MP3 conversion does not want it either).
+        Manifest::Entry adopted = *known;
+        adopted.kind = run.kind;
+        if (adopted.sameMaking(entry) && manifest.fileIsWhole(adopted)) {
+            manifest.put(adopted);
+            run.keepManifest();
+        }
+        known = manifest.find(entry.name);
+    }
     // A part's piece may be there in its encoded form only (see
     // keepPiecesEncoded()).
     const QString encodedPath =
@@ -929,9 +1101,14 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // book keep theirs beside them, and the book has the subtitle files.
     for (const SubtitleFormat subtitle : wholeBook ? QList<SubtitleFormat>() : request.subtitles) {
         Manifest::Entry wanted = subtitleEntry;
-        wanted.name = file.baseName + u'.' + Subtitles::extension(subtitle);
+        wanted.name =
+            QDir(run.folder).relativeFilePath(basePath) + u'.' + Subtitles::extension(subtitle);
         wanted.format = Subtitles::extension(subtitle);
         const Manifest::Entry *listed = manifest.find(wanted.name);
+        // Subtitles another kind of this book made beside its own audio of
+        // this name serve this one too when they were made the same way.
+        if (listed)
+            wanted.kind = listed->kind;
         keep = keep && listed && listed->sameMaking(wanted) && manifest.fileIsWhole(*listed);
     }
     if (keep && known->tagsHash != entry.tagsHash) {
@@ -951,6 +1128,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         known = manifest.find(entry.name);
     }
     if (keep) {
+        run.dropKeptWav(i);
         run.made[i] = finalPath;
         run.kept[i] = true;
         run.playingMs[i] = known->playingMs;
@@ -966,10 +1144,11 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // The earlier file and its entry stay until the new one replaces them:
     // a run stopped before that leaves the folder as it was.
     emit writing(finalPath);
-    if (wholeBook && !QDir().mkpath(pieceFolder))
-        return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
-                .arg(pieceFolder, systemErrorText(errno))};
+    if (!run.piecesFolder.isEmpty()) {
+        const Result<void> own = ownWorkingFolder(run.piecesFolder, true);
+        if (!own)
+            return own;
+    }
     const Result<QString> part =
         speakToPart(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
                     basePath + u'.' + spokenFormat().extension(), spokenText, tags);
@@ -1059,25 +1238,29 @@ void ConversionDriver::settleEncoderFailures(Run &run)
         const qsizetype i = run.byWav.value(failure.sourcePath, -1);
         if (i < 0)
             continue;
-        const QString basePath = QDir(run.folder).filePath(run.plan[i].baseName);
+        const QString basePath = run.basePathOf(i);
         const QString wav = basePath + u'.' + spokenFormat().extension();
         const QString mp3 = basePath + u'.' + run.format->extension();
-        const Manifest::Entry *listedWav = manifest.find(QFileInfo(wav).fileName());
-        const bool wavFree =
-            !QFileInfo::exists(wav) || (listedWav && manifest.fileIsWhole(*listedWav));
+        const QDir folder(run.folder);
+        const Manifest::Entry *listedWav = manifest.find(folder.relativeFilePath(wav));
+        // Kept under a name that no file holds, or only one this kind made.
+        const bool wavFree = !QFileInfo::exists(wav) || (listedWav && listedWav->kind == run.kind &&
+                                                         manifest.fileIsWhole(*listedWav));
         Manifest::Entry entry = run.pending.take(i);
         QString reason = failure.reason;
         if (QFileInfo::exists(failure.sourcePath) && wavFree &&
             PartFile::replace(failure.sourcePath, wav)) {
-            entry.name = QFileInfo(wav).fileName();
+            // Still this kind's: the run that makes its MP3 removes it.
+            entry.name = folder.relativeFilePath(wav);
             entry.format = spokenFormat().extension();
             entry.size = QFileInfo(wav).size();
             manifest.put(entry);
             run.made[i] = wav;
             run.placeSubtitles(i);
             // The MP3 of an earlier text would pass for this piece's.
-            const Manifest::Entry *oldMp3 = manifest.find(QFileInfo(mp3).fileName());
-            if (oldMp3 && manifest.fileIsWhole(*oldMp3) && QFile::remove(mp3))
+            const Manifest::Entry *oldMp3 = manifest.find(folder.relativeFilePath(mp3));
+            if (oldMp3 && oldMp3->kind == run.kind && manifest.fileIsWhole(*oldMp3) &&
+                QFile::remove(mp3))
                 manifest.remove(oldMp3->name);
         } else {
             QFile::remove(failure.sourcePath);
@@ -1118,16 +1301,46 @@ Result<void> ConversionDriver::writeReadAlong(Run &run)
     entry.voice = run.voice.id;
     entry.rate = run.rate;
     entry.format = QStringLiteral("epub");
+    entry.kind = run.kind;
     entry.size = QFileInfo(path).size();
     run.manifest.put(entry);
+    // The book holds its chapters' audio: the pieces have done their work.
+    dropPieces(run);
     run.keepManifest();
+    run.bookFile = path;
     return {};
+}
+
+void ConversionDriver::dropPieces(Run &run)
+{
+    const QDir folder(run.folder);
+    for (qsizetype i = 0; i < run.made.size(); ++i) {
+        if (run.made[i].isEmpty())
+            continue;
+        const QString base = run.basePathOf(i);
+        QStringList paths{run.made[i], sentencesPath(run.made[i]), wordsPath(run.made[i]),
+                          M4bFormat::encodedPath(run.made[i])};
+        for (const QString &extension : Subtitles::extensions())
+            paths.append(base + u'.' + extension);
+        for (const QString &path : std::as_const(paths)) {
+            const Manifest::Entry *entry = run.manifest.find(folder.relativeFilePath(path));
+            if (entry && entry->kind != run.kind)
+                continue;
+            QFile::remove(path);
+            if (entry)
+                run.manifest.remove(entry->name);
+        }
+        run.made[i].clear();
+    }
+    if (!run.piecesFolder.isEmpty())
+        QDir().rmdir(run.piecesFolder);
 }
 
 void ConversionDriver::listFolder(Run &run, Result<void> &done)
 {
-    // A book of one file is its own list.
-    if (run.format && run.format->holdsWholeBook())
+    // A book of one file is its own list, and so is a read-along book.
+    if (!run.mayWrite || !run.piecesFolder.isEmpty() ||
+        (run.format && run.format->holdsWholeBook()))
         return;
     // The playlist lists what this conversion made or kept, after a failure
     // or a cancel too. A name that only just fits its audio files
@@ -1142,16 +1355,33 @@ void ConversionDriver::listFolder(Run &run, Result<void> &done)
         qWarning("no playlist in %s: its name would be too long", qPrintable(run.folder));
         return;
     }
-    const Result<void> listed = writeFolderPlaylist(run.folder, run.request, run.plan, run.made);
+    // NAME.m3u8 belongs to the kind that made it first; another kind of
+    // numbered files lists its own in "NAME (MP3).m3u8" or "NAME (WAV).m3u8",
+    // and a book in one file is then its own list.
+    QString playlistName = run.request.voiceFileName;
+    const QString owner = run.manifest.ownerOf(playlistName + QStringLiteral(".m3u8"));
+    if (!owner.isEmpty() && owner != run.kind) {
+        if (run.request.singleFile)
+            return;
+        playlistName += QStringLiteral(" (%1)").arg(run.format->extension().toUpper());
+    }
+    const QString playlistPath = QDir(run.folder).filePath(playlistName + QStringLiteral(".m3u8"));
+    const Result<void> listed =
+        writeFolderPlaylist(run.folder, run.request, run.plan, run.made, playlistName);
     if (!listed && done && !m_cancelled)
         done = listed;
     else if (!listed)
         qWarning("%s", qPrintable(listed.error()));
+    run.manifest.setOwner(QFileInfo(playlistPath).fileName(),
+                          QFileInfo(playlistPath).isFile() ? run.kind : QString());
+    run.keepManifest();
 }
 
 void ConversionDriver::collectResult(Run &run, const Result<void> &done)
 {
     ConversionResult &result = run.result;
+    if (run.claimRefused)
+        return;
     if (m_cancelled) {
         result.status = ConversionResult::Status::Cancelled;
     } else if (!done) {
@@ -1167,7 +1397,7 @@ void ConversionDriver::collectResult(Run &run, const Result<void> &done)
         result.playingMs += run.playingMs[i];
     }
     result.missingMp3 = run.missing.values();
-    if (run.format && run.format->holdsWholeBook()) {
+    if (run.format && !run.piecesFolder.isEmpty()) {
         // The pieces are no files of the asked kind: only the book is.
         result.files.clear();
         result.keptFiles = 0;
@@ -1228,6 +1458,7 @@ Result<void> ConversionDriver::startRun(Run &run)
         Manifest::Entry entry = run.pending.take(i);
         entry.size = QFileInfo(mp3Path).size();
         run.manifest.put(entry);
+        run.dropKeptWav(i);
         run.keepManifest();
         run.made[i] = mp3Path;
         run.placeSubtitles(i);
@@ -1304,6 +1535,7 @@ Manifest::Entry wholeBookEntry(const ConversionRequest &request, const QString &
     entry.rate = rate;
     entry.pauses = request.pauses.signature(Pauses::kindsIn(spoken.text, chapterStarts));
     entry.format = extension;
+    entry.kind = extension;
     entry.singleFile = request.singleFile;
     entry.tagsHash = tagsHash(wholeBookTags(request, plan, voice, rate));
     return entry;
@@ -1445,16 +1677,7 @@ Result<void> ConversionDriver::assembleBook(Run &run)
     // Its subtitles come from the pieces' sentence times: before they go.
     const Result<void> subtitled = writeBookSubtitles(run, timing);
     // The book is whole: its pieces have done their work.
-    const QDir folder(run.folder);
-    for (QString &piece : run.made) {
-        for (const QString &path :
-             {piece, sentencesPath(piece), wordsPath(piece), M4bFormat::encodedPath(piece)})
-            QFile::remove(path);
-        run.manifest.remove(folder.relativeFilePath(piece));
-        run.manifest.remove(folder.relativeFilePath(M4bFormat::encodedPath(piece)));
-        piece.clear();
-    }
-    QDir().rmdir(BookFormat::piecesFolder(run.folder, request.voiceFileName));
+    dropPieces(run);
     run.keepManifest();
     run.bookFile = finalPath;
     return subtitled;
@@ -1543,13 +1766,25 @@ Result<void> ConversionDriver::writeBookSubtitles(Run &run, const BookTiming &ti
         }
     }
     const QString basePath = QDir(run.folder).filePath(request.voiceFileName);
-    const Result<QStringList> written = Subtitles::write(basePath, request.subtitles, cues);
+    // Another kind's book of one file may have its subtitles under these
+    // names: they stay its own.
+    QList<SubtitleFormat> formats;
+    for (const SubtitleFormat subtitle : request.subtitles) {
+        const QString name = request.voiceFileName + u'.' + Subtitles::extension(subtitle);
+        if (run.ownsName(name) || !run.manifest.fileIsWhole(*run.manifest.find(name)))
+            formats.append(subtitle);
+        else
+            qWarning("%s is left as it is: it belongs to another kind of file of this book",
+                     qPrintable(name));
+    }
+    const Result<QStringList> written = Subtitles::write(basePath, formats, cues);
     if (!written)
         return Error{written.error()};
     const Manifest::Entry book =
         wholeBookEntry(request, run.format->extension(), run.spoken, run.plan, run.voice, run.rate);
     for (qsizetype k = 0; k < written->size(); ++k) {
-        Manifest::Entry entry = bookSubtitleEntry(book, request, request.subtitles[k]);
+        Manifest::Entry entry = bookSubtitleEntry(book, request, formats[k]);
+        entry.kind = run.kind;
         entry.size = QFileInfo(written->at(k)).size();
         run.manifest.put(entry);
     }

@@ -138,13 +138,14 @@ struct ConversionResult
 // What a conversion would take from its folder that was not made for its book.
 struct FolderClaim
 {
-    // The folder's files belong to another book.
+    // The folder belongs to another book (its manifest names it), whether
+    // or not it holds any of its files yet.
     bool otherBook = false;
     // Its title, else its document's file name; empty when unknown.
     QString otherBookName;
     // File names in the folder that would be replaced or removed.
     QStringList files;
-    bool isFree() const { return files.isEmpty(); }
+    bool isFree() const { return !otherBook && files.isEmpty(); }
 };
 
 // Turns a text into numbered WAV or MP3 files (or one file), for the "A wav"
@@ -209,9 +210,10 @@ public:
     // the plan's order, with their lengths and titles. Files of an earlier
     // text or a longer run are never listed. With none made, an old
     // NAME.m3u8 is removed rather than listing nothing.
+    // playlistName, when given, names the list in place of NAME.
     static Result<void> writeFolderPlaylist(const QString &folder, const ConversionRequest &request,
-                                            const QList<PlannedFile> &plan,
-                                            const QStringList &made);
+                                            const QList<PlannedFile> &plan, const QStringList &made,
+                                            const QString &playlistName = QString());
 
     // Rounded half to even: 500 ms gives 0 s, 1500 ms gives 2 s, 2500 ms 2 s.
     static int roundedSeconds(quint32 elapsedMs);
@@ -269,6 +271,8 @@ private:
     void settleEncoderFailures(Run &run);
     // NAME.epub from the text and the pieces' MP3 files.
     Result<void> writeReadAlong(Run &run);
+    // Removes the pieces a book was made of, once it is whole.
+    void dropPieces(Run &run);
     void listFolder(Run &run, Result<void> &done);
     void collectResult(Run &run, const Result<void> &done);
     // The length and time of a finished conversion, kept in the settings.

@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace veltrano {
@@ -32,8 +34,9 @@ bool isDocumentPath(const QString &source)
 
 bool Manifest::Entry::sameMaking(const Entry &other) const
 {
-    return name == other.name && hash == other.hash && voice == other.voice && rate == other.rate &&
-           pauses == other.pauses && format == other.format && singleFile == other.singleFile &&
+    return name == other.name && kind == other.kind && hash == other.hash && voice == other.voice &&
+           rate == other.rate && pauses == other.pauses && format == other.format &&
+           singleFile == other.singleFile &&
            (engine.isEmpty() || other.engine.isEmpty() || engine == other.engine) &&
            (rulesHash.isEmpty() || other.rulesHash.isEmpty() || rulesHash == other.rulesHash);
 }
@@ -54,13 +57,26 @@ QString Manifest::Book::displayName() const
     return QString();
 }
 
+QString Manifest::kindOf(const QString &format, bool singleFile)
+{
+    const bool numbered = format == QLatin1String("mp3") || format == QLatin1String("wav");
+    return numbered && singleFile ? format + QStringLiteral("-single") : format;
+}
+
 Manifest Manifest::load(const QString &folder)
 {
     Manifest manifest;
     manifest.m_folder = folder;
-    QFile file(QDir(folder).filePath(QLatin1String(FileName)));
-    if (!file.open(QIODevice::ReadOnly))
+    // Never read through a link planted under the manifest's name: it would
+    // make some other file's list of names ours.
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QLatin1String(FileName)));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return manifest;
+    }
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     const int version = root.value(QLatin1String("version")).toInt();
     if (version < 1 || version > CurrentVersion)
@@ -92,6 +108,7 @@ Manifest Manifest::load(const QString &folder)
         entry.tagsHash = object.value(QLatin1String("tags")).toString().toLatin1();
         entry.engine = object.value(QLatin1String("engine")).toString();
         entry.rulesHash = object.value(QLatin1String("rules")).toString().toLatin1();
+        entry.kind = object.value(QLatin1String("kind")).toString();
         // A name that leaves the folder, or names the folder's own hidden
         // files, is none of ours. Other names starting with a dot are: a book
         // may be called ".notes".
@@ -110,14 +127,51 @@ Manifest Manifest::load(const QString &folder)
             continue;
         manifest.m_entries.insert(entry.name, entry);
     }
+    const QJsonObject owners = root.value(QLatin1String("owners")).toObject();
+    for (auto it = owners.constBegin(); it != owners.constEnd(); ++it)
+        manifest.m_owners.insert(it.key(), it.value().toString());
+    manifest.settleOldKinds();
     return manifest;
+}
+
+void Manifest::settleOldKinds()
+{
+    // Entries written before files knew their kind: an audio file's kind is
+    // the one its format and mode imply, a piece in a hidden pieces folder
+    // belongs to the book made of it, and a subtitle file or playlist to the
+    // audio of its name.
+    const QStringList audio = {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("m4b"),
+                               QStringLiteral("opus"), QStringLiteral("epub")};
+    QHash<QString, QString> kindByBase;
+    for (Entry &entry : m_entries) {
+        if (!entry.kind.isEmpty() || !audio.contains(entry.format))
+            continue;
+        entry.kind = kindOf(entry.format, entry.singleFile);
+        if (!entry.name.contains(u'/'))
+            kindByBase.insert(QFileInfo(entry.name).completeBaseName(), entry.kind);
+    }
+    for (Entry &entry : m_entries) {
+        if (entry.kind.isEmpty())
+            entry.kind = kindByBase.value(QFileInfo(entry.name).completeBaseName(),
+                                          kindOf(QStringLiteral("mp3"), entry.singleFile));
+    }
 }
 
 Result<void> Manifest::save()
 {
+    return save({});
+}
+
+Result<void> Manifest::save(const std::function<QString(const Manifest &onDisk)> &mayWrite)
+{
     // Held until the new manifest has its name: another run's save waits.
     const FolderLock::WriteGuard guard(m_folder);
     const Manifest disk = load(m_folder);
+    if (mayWrite) {
+        const QString refusal = mayWrite(disk);
+        if (!refusal.isEmpty())
+            return Error{refusal};
+    }
     QMap<QString, Entry> merged = m_cleared ? QMap<QString, Entry>() : disk.m_entries;
     for (const QString &name : std::as_const(m_removed))
         merged.remove(name);
@@ -126,6 +180,15 @@ Result<void> Manifest::save()
             merged.insert(name, *entry);
     }
     m_entries = merged;
+    QMap<QString, QString> owners = m_cleared ? QMap<QString, QString>() : disk.m_owners;
+    for (const QString &name : std::as_const(m_ownersPut)) {
+        if (m_owners.value(name).isEmpty())
+            owners.remove(name);
+        else
+            owners.insert(name, m_owners.value(name));
+    }
+    m_owners = owners;
+    m_ownersPut.clear();
     if (!m_bookSet && !disk.m_book.isEmpty())
         m_book = disk.m_book;
     m_put.clear();
@@ -141,6 +204,7 @@ Result<void> Manifest::save()
                                  {QLatin1String("rate"), entry.rate},
                                  {QLatin1String("pauses"), entry.pauses},
                                  {QLatin1String("format"), entry.format},
+                                 {QLatin1String("kind"), entry.kind},
                                  {QLatin1String("single"), entry.singleFile},
                                  {QLatin1String("size"), entry.size},
                                  {QLatin1String("ms"), entry.playingMs},
@@ -154,10 +218,16 @@ Result<void> Manifest::save()
                            {QLatin1String("title"), m_book.title},
                            {QLatin1String("author"), m_book.author},
                            {QLatin1String("sketch"), sketch}};
-    const QByteArray bytes = QJsonDocument(QJsonObject{{QLatin1String("version"), CurrentVersion},
-                                                       {QLatin1String("book"), book},
-                                                       {QLatin1String("files"), files}})
-                                 .toJson(QJsonDocument::Indented);
+    QJsonObject root{{QLatin1String("version"), CurrentVersion},
+                     {QLatin1String("book"), book},
+                     {QLatin1String("files"), files}};
+    if (!m_owners.isEmpty()) {
+        QJsonObject ownerObject;
+        for (auto it = m_owners.cbegin(); it != m_owners.cend(); ++it)
+            ownerObject.insert(it.key(), it.value());
+        root.insert(QLatin1String("owners"), ownerObject);
+    }
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
 
     const QString finalPath = QDir(m_folder).filePath(QLatin1String(FileName));
     const Result<QString> part = PartFile::create(finalPath);
@@ -208,9 +278,20 @@ void Manifest::remove(const QString &name)
 void Manifest::clear()
 {
     m_entries.clear();
+    m_owners.clear();
+    m_ownersPut.clear();
     m_put.clear();
     m_removed.clear();
     m_cleared = true;
+}
+
+void Manifest::setOwner(const QString &name, const QString &kind)
+{
+    if (kind.isEmpty())
+        m_owners.remove(name);
+    else
+        m_owners.insert(name, kind);
+    m_ownersPut.insert(name);
 }
 
 void Manifest::setBook(const Book &book)

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 namespace veltrano {
 
 // What the program wrote into one output folder, kept in a hidden file there
@@ -29,6 +31,9 @@ public:
         // (Pauses::signature()).
         QString pauses;
         QString format; // "wav" or "mp3"
+        // The kind of output the file belongs to (see Manifest::kindOf): each
+        // kind keeps and replaces only its own files, beside the others'.
+        QString kind;
         bool singleFile = false;
         qint64 size = 0;      // bytes, as written
         qint64 playingMs = 0; // for the completion box
@@ -77,8 +82,18 @@ public:
     // loaded or last saved go into it, so none loses another's entries.
     // Afterwards this object holds the merged manifest.
     Result<void> save();
+    // The same, but first asks `mayWrite` about the manifest on disk, read
+    // while no other run can write it: a non-empty answer is why this run
+    // may not, and nothing is written (the claim of a folder another run
+    // has just taken).
+    Result<void> save(const std::function<QString(const Manifest &onDisk)> &mayWrite);
 
     static QByteArray hashText(const QString &spoken);
+
+    // The kind of the files a conversion into `format` makes: "mp3" and
+    // "wav" for numbered files, "mp3-single" and "wav-single" for one file,
+    // "m4b", "opus", "epub".
+    static QString kindOf(const QString &format, bool singleFile);
 
     const Entry *find(const QString &name) const;
     void put(const Entry &entry);
@@ -89,6 +104,11 @@ public:
     qsizetype size() const { return m_entries.size(); }
     QString folder() const { return m_folder; }
 
+    // The kind that owns a file of the folder that is no audio of one piece
+    // (a playlist); empty when none is recorded.
+    QString ownerOf(const QString &name) const { return m_owners.value(name); }
+    void setOwner(const QString &name, const QString &kind);
+
     // Empty for a manifest written before folders knew their book.
     const Book &book() const { return m_book; }
     void setBook(const Book &book);
@@ -97,10 +117,14 @@ public:
     bool fileIsWhole(const Entry &entry) const;
 
 private:
+    void settleOldKinds();
+
     QString m_folder;
     Book m_book;
     QMap<QString, Entry> m_entries; // by name: a book of many thousand files stays quick
     // What this run changed since the manifest was loaded or last saved.
+    QMap<QString, QString> m_owners;
+    QSet<QString> m_ownersPut;
     QSet<QString> m_put;
     QSet<QString> m_removed;
     bool m_cleared = false;

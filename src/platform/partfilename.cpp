@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,26 @@ std::optional<JournalLine> journalLine(const QByteArray &line)
     return entry;
 }
 
+// Removes folder/[subfolder/]name without following a link put in place of
+// the subfolder: what is cleared is only ever in the folder itself.
+bool unlinkIn(const QByteArray &folder, const QByteArray &subfolder, const QByteArray &name)
+{
+    if (subfolder.isEmpty())
+        return ::unlink((folder + '/' + name).constData()) == 0;
+    const int dir = ::open((folder + '/' + subfolder).constData(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            errno = ENOENT;
+        return false;
+    }
+    const bool done = ::unlinkat(dir, name.constData(), 0) == 0;
+    const int err = errno;
+    ::close(dir);
+    errno = err;
+    return done;
+}
+
 // Removes one journalled file of the folder `key`; whether it went.
 bool removeJournalled(const QString &key, const QByteArray &name)
 {
@@ -110,18 +131,12 @@ bool removeJournalled(const QString &key, const QByteArray &name)
     if (!plain || parts.size() > 2 || (parts.size() == 2 && !parts[0].startsWith('.')) ||
         name.contains('\0'))
         return false;
-    const QByteArray path = QFile::encodeName(key) + '/' + name;
-    // Never through a link planted where the hidden folder was.
-    struct stat st;
-    if (parts.size() == 2 &&
-        (::lstat((QFile::encodeName(key) + '/' + parts[0]).constData(), &st) != 0 ||
-         !S_ISDIR(st.st_mode)))
-        return false;
-    if (::unlink(path.constData()) == 0)
+    const QByteArray folder = QFile::encodeName(key);
+    if (parts.size() == 2 ? unlinkIn(folder, parts[0], parts[1]) : unlinkIn(folder, {}, parts[0]))
         return true;
     if (errno != ENOENT)
-        qWarning("a temporary file of an earlier run stays: %s: %s", path.constData(),
-                 strerror(errno));
+        qWarning("a temporary file of an earlier run stays: %s/%s: %s", folder.constData(),
+                 name.constData(), strerror(errno));
     return false;
 }
 

@@ -841,8 +841,8 @@ void TestCli::subtitlesAndReadAlongBook()
                           QStringLiteral("--name"), QStringLiteral("lectura"), input},
                          QByteArray(), QString());
     QCOMPARE(book.exitCode, 0);
-    QCOMPARE(entries(QStringLiteral("lectura")),
-             (QStringList{u"lectura.epub"_s, u"lectura.m3u8"_s, u"lectura0001.mp3"_s}));
+    // Its chapters' audio is in the book, not beside it.
+    QCOMPARE(entries(QStringLiteral("lectura")), (QStringList{u"lectura.epub"_s}));
     const QByteArray epub = audiofiles::readAll(m_work->filePath(u"lectura/lectura.epub"_s));
     QCOMPARE(epub.mid(30, 28), QByteArray("mimetypeapplication/epub+zip"));
 }
@@ -2291,9 +2291,12 @@ void TestCli::m4bPartsKeepTheirPiecesEncoded()
     }
     const QDir pieces(QDir(folder).filePath(u".llibre.pieces"_s));
     const QStringList kept = pieces.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    QCOMPARE(kept, (QStringList{u"llibre0001.aacpiece"_s, u"llibre0001.sentences"_s,
-                                u"llibre0002.aacpiece"_s, u"llibre0002.sentences"_s,
-                                u"llibre0003.aacpiece"_s, u"llibre0003.sentences"_s}));
+    // Each piece's sound, encoded, and its sentence and word times for the
+    // book's chapters and subtitles.
+    QStringList expected;
+    for (const QString &piece : {u"llibre0001"_s, u"llibre0002"_s, u"llibre0003"_s})
+        expected << piece + u".aacpiece"_s << piece + u".sentences"_s << piece + u".words"_s;
+    QCOMPARE(kept, expected);
     const Run finish = run({u"--format"_s, u"m4b"_s, u"--finish"_s, input});
     QVERIFY2(finish.exitCode == 0, qPrintable(finish.err));
     QVERIFY2(finish.out.startsWith(u"llibre: files converted."_s), qPrintable(finish.out));

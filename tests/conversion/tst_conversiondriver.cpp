@@ -1169,9 +1169,11 @@ void TestConversionDriver::playlistFollowsTheFolder()
         ConversionDriver driver;
         QCOMPARE(driver.convert(request).status, ConversionResult::Status::Finished);
     }
-    QCOMPARE(playlistLines(folder, u"llibre"_s),
+    // The MP3 files have a list of their own: the WAV files' stays theirs.
+    QCOMPARE(playlistLines(folder, u"llibre (MP3)"_s),
              QStringList({u"#EXTM3U"_s, u"#EXTINF:N,Una"_s, u"llibre0001.mp3"_s,
                           u"#EXTINF:N,Altra"_s, u"llibre0002.mp3"_s, u""_s}));
+    QCOMPARE(playlistLines(folder, u"llibre"_s), expected);
 
     // A conversion stopped by an error lists what it made: not the MP3 of an
     // earlier run, which is not this conversion's file.

@@ -49,6 +49,8 @@ private slots:
     void leftoversOfAKilledRun_data();
     void leftoversOfAKilledRun();
     void leftoversOfAKilledPartRun();
+    void leftoversInAHiddenFolder_data();
+    void leftoversInAHiddenFolder();
     void heldByAnotherProcess();
     void namesItsHolder_data();
     void namesItsHolder();
@@ -199,6 +201,45 @@ void TestFolderLock::leftoversOfAKilledPartRun()
     QCOMPARE(PartFile::removeLeftovers(folder.path(), true), 0);
     running.kill();
     QVERIFY(running.waitForFinished());
+}
+
+void TestFolderLock::leftoversInAHiddenFolder_data()
+{
+    QTest::addColumn<bool>("linkedAfterwards");
+    QTest::newRow("the pieces folder") << false;
+    // Someone puts a link to their own folder in its place: what is there
+    // under the same names is not ours.
+    QTest::newRow("a link put in its place") << true;
+}
+
+void TestFolderLock::leftoversInAHiddenFolder()
+{
+    QFETCH(bool, linkedAfterwards);
+    QTemporaryDir folder;
+    const QString pieces = folder.filePath(QStringLiteral(".llibre.pieces"));
+    QVERIFY(QDir().mkpath(pieces));
+    QProcess run;
+    run.start(QDir(qEnvironmentVariable("VELTRANO_BIN_DIR"))
+                  .filePath(QStringLiteral("folderlock_helper")),
+              {folder.path(), QStringLiteral(".llibre.pieces/llibre0001.wav")});
+    QVERIFY(run.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(run.canReadLine() || run.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(run.readLine(), QByteArray("ready\n"));
+    const QStringList left = hiddenFiles(pieces);
+    QCOMPARE(left.size(), 2);
+    run.kill();
+    QVERIFY(run.waitForFinished());
+
+    QString looked = pieces;
+    if (linkedAfterwards) {
+        looked = folder.filePath(QStringLiteral("theirs"));
+        QVERIFY(QDir().rename(pieces, looked));
+        QVERIFY(QFile::link(looked, pieces));
+    }
+    FolderLock next(folder.path());
+    QVERIFY(next.isHeld());
+    QCOMPARE(PartFile::removeLeftovers(folder.path()), linkedAfterwards ? 0 : 2);
+    QCOMPARE(hiddenFiles(looked), linkedAfterwards ? left : QStringList());
 }
 
 namespace {

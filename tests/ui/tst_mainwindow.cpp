@@ -1959,8 +1959,9 @@ void TestMainWindow::epubButtonWritesReadAlongBook()
     QVERIFY2(m_boxes.first().text.startsWith(
                  QString::fromUtf8("Conversió de fitxers acabada. He trigat: ")),
              qPrintable(m_boxes.first().text));
+    // Its chapters' audio is in the book, not beside it.
     QCOMPARE(QDir(m_work->filePath(u"prova"_s)).entryList(QDir::Files),
-             (QStringList{u"prova.epub"_s, u"prova.m3u8"_s, u"prova0001.mp3"_s}));
+             (QStringList{u"prova.epub"_s}));
     // A zip archive whose first member is the EPUB's mimetype.
     const QByteArray epub = audiofiles::readAll(m_work->filePath(u"prova/prova.epub"_s));
     QVERIFY(epub.startsWith("PK\x03\x04"));

@@ -131,6 +131,10 @@ Aniran a la paperera.</translation>
         <translation>Una altra conversió està escrivint a la carpeta %1.</translation>
     </message>
     <message>
+        <source>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</source>
+        <translation>%1 no és una carpeta de treball d&apos;aquest programa (hi ha un enllaç, un fitxer o la carpeta d&apos;un altre usuari amb aquest nom). No s&apos;ha escrit res: traieu-lo o trieu un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be locked: %2</source>
         <translation>No es pot blocar la carpeta %1: %2</translation>
     </message>

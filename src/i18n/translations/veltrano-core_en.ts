@@ -131,6 +131,10 @@ They will go to the trash.</translation>
         <translation>Another conversion is writing into the folder %1.</translation>
     </message>
     <message>
+        <source>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</source>
+        <translation>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be locked: %2</source>
         <translation>The folder %1 cannot be locked: %2</translation>
     </message>

@@ -131,6 +131,10 @@ Irán a la papelera.</translation>
         <translation>Otra conversión está escribiendo en la carpeta %1.</translation>
     </message>
     <message>
+        <source>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</source>
+        <translation>%1 no es una carpeta de trabajo de este programa (hay un enlace, un archivo o la carpeta de otro usuario con ese nombre). No se ha escrito nada: quítelo o elija otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
         <source>The folder %1 cannot be locked: %2</source>
         <translation>No se puede bloquear la carpeta %1: %2</translation>
     </message>
