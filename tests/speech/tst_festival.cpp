@@ -445,7 +445,9 @@ private slots:
             returned = true;
         });
         QVERIFY(sink.waitForAudio(10000));
-        QTest::qSleep(500);
+        // Stopped while its audio flows (the sink's pace leaves most of it
+        // to come).
+        QVERIFY(sink.waitForAudio(60000));
         QElapsedTimer timer;
         timer.start();
         abort = true;
@@ -729,8 +731,9 @@ private slots:
                 return -1;
             for (const QList<QVariant> &mark : std::as_const(reached))
                 *heard << text.mid(mark[0].value<qsizetype>(), mark[1].value<qsizetype>());
-            QTest::qWait(300);
-            recorder.poll();
+            // What is still on its way from the sink.
+            if (!recorder.waitForQuiet(from, 1000, 20000))
+                return -1;
             return recorder.soundLength(from);
         };
         QStringList normalHeard, fasterHeard;
