@@ -104,8 +104,8 @@ int main(int argc, char **argv)
     const int toWorker = fds[0];
 
     const std::string folder(dir);
-    const int pass = ::open((folder + "/pass").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                            0644);
+    const int pass =
+        ::open((folder + "/pass").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     long passed = pass >= 0 ? 0 : budget;
     if (pass >= 0)
         ::close(pass);
