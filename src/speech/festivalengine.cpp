@@ -94,6 +94,10 @@ VoiceToken FestivalEngine::voiceToken()
 
 QString FestivalEngine::defaultWorkerPath()
 {
+    // VELTRANO_FESTIVAL_WORKER names another worker program (tests put one
+    // in front of the real worker, to hold its audio).
+    if (const QString chosen = qEnvironmentVariable("VELTRANO_FESTIVAL_WORKER"); !chosen.isEmpty())
+        return chosen;
     // Beside the program in the build tree; installed, in libexec.
     const QString dir = QCoreApplication::applicationDirPath();
     const QString name = QStringLiteral("/veltrano-festival-worker");

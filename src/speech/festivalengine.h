@@ -34,6 +34,8 @@ public:
     static QString voiceName();
     // The voice as the voice list shows it.
     static VoiceToken voiceToken();
+    // $VELTRANO_FESTIVAL_WORKER when set, else the worker beside the program
+    // (in the build tree) or in libexec.
     static QString defaultWorkerPath();
     static QString defaultVoiceDirectory();
     // Whether the worker program and the voice's files are there.

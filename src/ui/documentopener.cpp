@@ -51,8 +51,11 @@ DocumentOpener::DocumentOpener(QWidget *window, QPlainTextEdit *textBox, QLineEd
       m_openButton(openButton)
 {
     // A file dropped on the text box opens as a document instead of going in
-    // as its path; the box takes its drops on its viewport.
-    m_textBox->viewport()->installEventFilter(this);
+    // as its path; the box takes its drops on its viewport. The viewport is
+    // kept apart from the box: while the window is destroyed the filter still
+    // sees the viewport's last events, when the box is no longer a text box.
+    m_viewport = m_textBox->viewport();
+    m_viewport->installEventFilter(this);
     // A text that replaces much of the box (pasted over everything, loaded,
     // brought back by undo, a help text) may no longer be the loaded
     // document's. Small edits are looked at when a conversion starts.
@@ -341,9 +344,9 @@ void DocumentOpener::drop(QDropEvent *event)
 bool DocumentOpener::eventFilter(QObject *watched, QEvent *event)
 {
     // Dropped text still goes in as text; a file opens as a document.
-    if (watched == m_textBox->viewport() &&
-        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
-         event->type() == QEvent::Drop)) {
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+         event->type() == QEvent::Drop) &&
+        watched == m_viewport) {
         auto *dropEvent = static_cast<QDropEvent *>(event);
         if (!draggedFile(dropEvent->mimeData()).isEmpty()) {
             if (event->type() == QEvent::Drop)

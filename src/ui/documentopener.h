@@ -5,6 +5,7 @@
 #include "documents/loadedbook.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -107,6 +108,8 @@ private:
 
     QWidget *m_window;
     QPlainTextEdit *m_textBox;
+    // The box's viewport, whose drops the filter takes; gone with the box.
+    QPointer<QWidget> m_viewport;
     QLineEdit *m_nameBox;
     QWidget *m_openButton;
     QString m_lastFileFolder;

@@ -578,15 +578,22 @@ void TestConversionDriver::encodersRunSideBySide_data()
 void TestConversionDriver::encodersRunSideBySide()
 {
     QFETCH(int, maxEncoders);
-    // The real encoder, slowed down, logging when it starts and ends (its
-    // MP3 must be a real one: it gets tagged).
-    const QString log = m_work->filePath(u"encoder.log"_s);
-    const QString encoder = writeScript(u"slow-lame"_s, "echo start >> '" + log.toLocal8Bit() +
-                                                            "'\n"
-                                                            "sleep 3\n"
-                                                            "lame \"$@\"; status=$?\n"
-                                                            "echo end >> '" +
-                                                            log.toLocal8Bit() + "'\nexit $status");
+    // The real encoder, logging when it starts and ends (its MP3 must be a
+    // real one: it gets tagged), held until as many encoders as may run at
+    // once have started, so that they are seen side by side however long
+    // the speech of the next piece takes. Held no more than two minutes: a
+    // bound too low then shows in the count instead of a hang.
+    const QByteArray log = m_work->filePath(u"encoder.log"_s).toLocal8Bit();
+    const QString encoder =
+        writeScript(u"held-lame"_s, "echo start >> '" + log +
+                                        "'\n"
+                                        "n=0\n"
+                                        "while [ \"$(grep -c start '" +
+                                        log + "')\" -lt " + QByteArray::number(maxEncoders) +
+                                        " ] && [ $n -lt 6000 ]; do sleep 0.02; n=$((n + 1)); done\n"
+                                        "lame \"$@\"; status=$?\n"
+                                        "echo end >> '" +
+                                        log + "'\nexit $status");
     qputenv("VELTRANO_LAME", encoder.toLocal8Bit());
     m_maxEncoders = maxEncoders;
 
@@ -595,8 +602,8 @@ void TestConversionDriver::encodersRunSideBySide()
     // The report comes once every encoder has ended.
     QCOMPARE(entries(u"sensenom"_s), QStringList({u"sensenom.m3u8"_s, u"sensenom0001.mp3"_s,
                                                   u"sensenom0002.mp3"_s, u"sensenom0003.mp3"_s}));
-    const QStringList events =
-        QString::fromLatin1(audiofiles::readAll(log)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList events = QString::fromLatin1(audiofiles::readAll(QString::fromLocal8Bit(log)))
+                                   .split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(events.size(), 6);
     int running = 0, most = 0;
     for (const QString &event : events) {

@@ -207,6 +207,51 @@ QString convertProgram()
     return QDir(binDir()).filePath(QStringLiteral("veltrano-convert"));
 }
 
+// Gates (festivalgate.cpp) in front of the Festival workers of a program
+// started with environment(), or of this process while the gate is on: one
+// worker lets the first of its audio through, then the gates hold the rest,
+// so the conversion is under way when held() and stays so until the test
+// ends it.
+class WorkerGate
+{
+public:
+    WorkerGate() : m_worker(FestivalEngine::defaultWorkerPath()) {}
+    bool isValid() const { return m_dir.isValid(); }
+    // Once some audio has gone through and the rest is held.
+    bool held() const { return QFileInfo::exists(m_dir.filePath(QStringLiteral("held"))); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto &[name, value] : variables())
+            env.insert(name, value);
+        return env;
+    }
+    // For this process's own speech thread, until the guard goes.
+    [[nodiscard]] auto turnOn() const
+    {
+        for (const auto &[name, value] : variables())
+            qputenv(name.toLatin1().constData(), value.toUtf8());
+        return qScopeGuard([this] {
+            for (const auto &[name, value] : variables())
+                qunsetenv(name.toLatin1().constData());
+        });
+    }
+
+private:
+    QList<std::pair<QString, QString>> variables() const
+    {
+        const QDir bin(binDir());
+        return {{QStringLiteral("VELTRANO_FESTIVAL_WORKER"),
+                 bin.filePath(QStringLiteral("veltrano-festival-gate"))},
+                {QStringLiteral("VELTRANO_GATE_WORKER"), m_worker},
+                {QStringLiteral("VELTRANO_GATE_DIR"), m_dir.path()}};
+    }
+
+    QString m_worker;
+    QTemporaryDir m_dir;
+};
+
 // Writes `text` as UTF-8 into `work`/`name`; the path, or empty when it cannot.
 QString writeInput(const QTemporaryDir &work, const QString &name, const QString &text)
 {
@@ -400,7 +445,9 @@ private slots:
             returned = true;
         });
         QVERIFY(sink.waitForAudio(10000));
-        QTest::qSleep(500);
+        // Stopped while its audio flows (the sink's pace leaves most of it
+        // to come).
+        QVERIFY(sink.waitForAudio(60000));
         QElapsedTimer timer;
         timer.start();
         abort = true;
@@ -684,8 +731,9 @@ private slots:
                 return -1;
             for (const QList<QVariant> &mark : std::as_const(reached))
                 *heard << text.mid(mark[0].value<qsizetype>(), mark[1].value<qsizetype>());
-            QTest::qWait(300);
-            recorder.poll();
+            // What is still on its way from the sink.
+            if (!recorder.waitForQuiet(from, 1000, 20000))
+                return -1;
             return recorder.soundLength(from);
         };
         QStringList normalHeard, fasterHeard;
@@ -761,17 +809,30 @@ private slots:
             return pids;
         };
         const QString path = m_dir.filePath(QStringLiteral("killed.wav"));
-        SpeakToFileJob job(path, book(60), FestivalEngine::voiceToken().id, 0);
-        QSignalSpy jobEnded(&job, &SpeakToFileJob::finished);
-        job.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!bindingWorkers().isEmpty(), 10000);
-        QTest::qWait(500);
-        for (qint64 pid : bindingWorkers())
-            ::kill(pid_t(pid), SIGKILL);
-        QTRY_COMPARE_WITH_TIMEOUT(jobEnded.size(), 1, 10000);
-        QVERIFY(!job.result());
-        QVERIFY2(job.result().error().contains(QLatin1String("Festival")),
-                 qPrintable(job.result().error()));
+        {
+            // Killed while the job still waits for their audio, held by the
+            // gates whatever the machine's speed.
+            WorkerGate gate;
+            QVERIFY(gate.isValid());
+            const auto gateOn = gate.turnOn();
+            SpeakToFileJob job(path, book(60), FestivalEngine::voiceToken().id, 0);
+            QSignalSpy jobEnded(&job, &SpeakToFileJob::finished);
+            job.start();
+            QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
+            const QList<qint64> killed = bindingWorkers();
+            QVERIFY(!killed.isEmpty());
+            QVERIFY(jobEnded.isEmpty());
+            QList<qint64> behind;
+            for (qint64 pid : killed)
+                behind << workersOf(pid);
+            for (qint64 pid : killed)
+                ::kill(pid_t(pid), SIGKILL);
+            QTRY_COMPARE_WITH_TIMEOUT(jobEnded.size(), 1, 30000);
+            QVERIFY(waitForEnd(behind, 5000));
+            QVERIFY(!job.result());
+            QVERIFY2(job.result().error().contains(QLatin1String("Festival")),
+                     qPrintable(job.result().error()));
+        }
         QVERIFY(!QFile::exists(path));
         QCOMPARE(QDir(m_dir.path())
                      .entryList({QStringLiteral("*killed.wav*")}, QDir::Files | QDir::Hidden),
@@ -782,12 +843,18 @@ private slots:
         ReadAloud reader;
         QSignalSpy ended(&reader, &ReadAloud::finished);
         QSignalSpy failed(&reader, &ReadAloud::failed);
+        QSignalSpy reached(&reader, &ReadAloud::sentenceReached);
+        // Read aloud, the speakers take the audio in real time: half a
+        // minute of it and more is still to come once the first sentence
+        // is heard.
         reader.start(book(30), FestivalEngine::voiceToken(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!bindingWorkers().isEmpty(), 10000);
-        QTest::qWait(500);
-        for (qint64 pid : bindingWorkers())
+        QTRY_VERIFY_WITH_TIMEOUT(!reached.isEmpty(), 60000);
+        QVERIFY(ended.isEmpty());
+        const QList<qint64> reading = bindingWorkers();
+        QVERIFY(!reading.isEmpty());
+        for (qint64 pid : reading)
             ::kill(pid_t(pid), SIGKILL);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
         QCOMPARE(failed.size(), 1);
         QVERIFY2(failed[0][0].toString().contains(QLatin1String("Festival")),
                  qPrintable(failed[0][0].toString()));
@@ -837,17 +904,24 @@ private slots:
                       {QStringLiteral("--voice"), QStringLiteral("festival/upc_ca_ona_hts"),
                        QStringLiteral("--output-dir"), work.path(), input});
         QVERIFY(convert.waitForStarted());
-        QList<qint64> workers;
-        QTRY_VERIFY_WITH_TIMEOUT(!(workers = workersOf(convert.processId())).isEmpty() &&
+        const qint64 program = convert.processId();
+        const auto cleanUp = qScopeGuard([&] {
+            convert.kill();
+            convert.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!workersOf(program).isEmpty() &&
                                      QDir(work.filePath(QStringLiteral("llibre")))
                                              .entryList(QDir::Files | QDir::Hidden)
                                              .size() > 0,
-                                 30000);
-        QTest::qWait(500);
-        workers = workersOf(convert.processId());
-        ::kill(pid_t(convert.processId()), SIGKILL);
+                                 60000);
+        // Stopped, the program can end no worker itself: those it has now
+        // are the ones the kill must take with it.
+        QCOMPARE(::kill(pid_t(program), SIGSTOP), 0);
+        const QList<qint64> workers = workersOf(program);
+        QVERIFY(!workers.isEmpty());
+        ::kill(pid_t(program), SIGKILL);
         QVERIFY(convert.waitForFinished(5000));
-        QVERIFY(waitForEnd(workers, 1000));
+        QVERIFY(waitForEnd(workers, 5000));
     }
 
     // A conversion with the natural voice stops mid-piece on SIGINT: no
@@ -857,23 +931,34 @@ private slots:
         QTemporaryDir work;
         const QString input = writeInput(work, QStringLiteral("llibre.txt"), book(300));
         QVERIFY(!input.isEmpty());
+        // The first piece is under way and cannot be whole: the gates hold
+        // its audio.
+        WorkerGate gate;
+        QVERIFY(gate.isValid());
         QProcess convert;
+        convert.setProcessEnvironment(gate.environment());
         convert.start(convertProgram(),
                       {QStringLiteral("--voice"), QStringLiteral("festival/upc_ca_ona_hts"),
                        QStringLiteral("--output-dir"), work.path(), input});
         QVERIFY(convert.waitForStarted());
-        QList<qint64> workers;
-        QTRY_VERIFY_WITH_TIMEOUT(!(workers = workersOf(convert.processId())).isEmpty(), 30000);
-        QTest::qWait(1500);
-        workers = workersOf(convert.processId());
+        const auto cleanUp = qScopeGuard([&] {
+            convert.kill();
+            convert.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
+        // The gates, and the workers behind them.
+        QList<qint64> workers = workersOf(convert.processId());
+        QVERIFY(!workers.isEmpty());
+        for (qint64 gatePid : QList<qint64>(workers))
+            workers << workersOf(gatePid);
         QElapsedTimer clock;
         clock.start();
         ::kill(pid_t(convert.processId()), SIGINT);
-        QVERIFY(convert.waitForFinished(10000));
+        QVERIFY(convert.waitForFinished(30000));
         qInfo("stopped %lld ms after SIGINT", clock.elapsed());
         QCOMPARE(convert.exitStatus(), QProcess::NormalExit);
         QCOMPARE(convert.exitCode(), 130);
-        QVERIFY(waitForEnd(workers, 1000));
+        QVERIFY(waitForEnd(workers, 5000));
         // Only the program's own hidden bookkeeping may be left: no piece was
         // whole, so no audio file and no temporary one.
         const QStringList left = QDir(work.filePath(QStringLiteral("llibre")))

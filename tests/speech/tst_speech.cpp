@@ -1038,13 +1038,11 @@ private slots:
         QVERIFY(reader.isReading());
         const QList<qsizetype> atPause = heard;
         // What the server had already taken plays out; after that, silence
-        // and no sentence goes by.
-        QTest::qWait(300);
-        recorder.poll();
+        // and no sentence goes by for a second and a half of the server's
+        // time.
+        QVERIFY(recorder.waitForQuiet(0, 600, 20000, 0));
         const qsizetype quietFrom = recorder.samples();
-        QTest::qWait(1500);
-        recorder.poll();
-        QVERIFY(recorder.samples() > quietFrom);
+        QVERIFY(recorder.waitForSamples(quietFrom + 22050 * 3 / 2, 20000));
         QCOMPARE(recorder.peak(quietFrom), 0);
         QCOMPARE(heard, atPause);
         QVERIFY(finished.isEmpty());
@@ -1083,8 +1081,9 @@ private slots:
             reader.start(FourSentences, firstVoice(), 0);
             if (!finished.wait(30000) || sentences != 4)
                 return -1;
-            QTest::qWait(300);
-            recorder.poll();
+            // What is still on its way from the sink.
+            if (!recorder.waitForQuiet(from, 1000, 20000))
+                return -1;
             return recorder.soundLength(from);
         };
         const qsizetype normal = soundingSamples(false);
@@ -1246,9 +1245,9 @@ private slots:
             reader.start(text, firstVoice(), 0);
             QVERIFY(reader.isReading());
             QTRY_COMPARE_WITH_TIMEOUT(log.count, 1, 20000);
-            // What is still on its way from the sink.
-            QTest::qWait(300);
-            recorder.poll();
+            // What is still on its way from the sink: quiet for longer than
+            // the pause, so that it is not the pause.
+            QVERIFY(recorder.waitForQuiet(before, pauses.paragraph + 1000, 30000));
             length = recorder.soundLength(before);
         };
         qsizetype plain = 0;

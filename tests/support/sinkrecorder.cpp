@@ -80,3 +80,35 @@ bool SinkRecorder::waitForSound(qsizetype from, int ms)
     }
     return false;
 }
+
+bool SinkRecorder::waitForQuiet(qsizetype from, int quietMs, int ms, int level)
+{
+    const qsizetype quiet = qsizetype(m_rate) * quietMs / 1000;
+    const auto s = [this] { return reinterpret_cast<const int16_t *>(m_data.constData()); };
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        poll();
+        qsizetype still = 0;
+        for (qsizetype i = samples() - 1;
+             i >= from && still < quiet && std::abs(int(s()[i])) <= level; --i)
+            ++still;
+        if (still >= quiet)
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+bool SinkRecorder::waitForSamples(qsizetype count, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        poll();
+        if (samples() >= count)
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}

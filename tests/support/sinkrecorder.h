@@ -25,6 +25,13 @@ public:
     qsizetype soundLength(qsizetype from = 0, int level = 1000) const;
     // Waits (running the event loop) until a loud sample arrives after `from`.
     bool waitForSound(qsizetype from, int ms);
+    // Waits (running the event loop) until the recording after `from` ends
+    // with `quietMs` of samples none louder than `level`: the sound the
+    // server had taken has played out, however late it came. The recording
+    // is the server's clock, not this machine's.
+    bool waitForQuiet(qsizetype from, int quietMs, int ms, int level = 1000);
+    // Waits (running the event loop) until `count` samples are recorded.
+    bool waitForSamples(qsizetype count, int ms);
 
 private:
     int m_rate;

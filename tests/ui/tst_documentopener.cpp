@@ -114,7 +114,7 @@ void TestDocumentOpener::openForConversion_data()
                              << ""
                              << "";
     // Nobody is there to be asked: a binary file is refused.
-    QTest::newRow("binary") << "programa.veltrano" << QByteArray("ELF\x02\x01\x01\0\0\0\0 x", 14)
+    QTest::newRow("binary") << "programa.veltrano" << QByteArray("ELF\x02\x01\x01\0\0\0\0 x", 12)
                             << false << "abans"
                             << "sensenom"
                             << "no és un text";

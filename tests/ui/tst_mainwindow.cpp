@@ -1995,8 +1995,10 @@ void TestMainWindow::conversionCancelledHalfway()
             piece.captured(1).toInt() < 3 ||
             !folder.exists(QStringLiteral("llibre0001.") + extension))
             return;
+        // Cancelled at once, in the same turn of the event loop as the
+        // piece was read: a wait here would let that piece end, or the next
+        // one start, first on a fast machine.
         poll.stop();
-        QTest::qWait(300);
         current = piece.captured(1).toInt();
         writing = progress->findChild<QLabel *>(QStringLiteral("fileLabel"))->text();
         clock.start();
