@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace veltrano {
 
 // Where the text as spoken lies in the text as shown, so that the reading
@@ -56,6 +60,9 @@ struct SpokenText
 {
     QString text;
     PositionMap map;
+    // Some matches were left as written: replacing them would have made the
+    // spoken text grow past PronunciationRules::maxSpokenSize().
+    bool limited = false;
 };
 
 // One line of a rules file: `match<TAB>replacement[<TAB>options[<TAB>language]]`.
@@ -97,12 +104,23 @@ class PronunciationRules
 {
 public:
     static constexpr QStringView Languages[] = {u"ca", u"es", u"en"};
+    // A rules file is a list of words, not a book: a larger one is refused.
+    static constexpr qint64 MaxFileBytes = qint64(16) << 20;
+    // Bad lines named one by one in problems(), per file; the rest are
+    // counted in one more line.
+    static constexpr int MaxProblemsPerFile = 10;
+
+    // The longest spoken text the rules may make of a text of `shownSize`
+    // characters: four times as long (a little more for a very short text),
+    // and never past the characters a document may make.
+    static qsizetype maxSpokenSize(qsizetype shownSize);
 
     // Rules from a text in the file format; a bad line is reported (with
     // `fileName` and its line number) in problems() and skipped.
     void addText(QStringView text, const QString &fileName, const QString &language = {});
-    // Rules from a UTF-8 file. A file that cannot be read is an error; its
-    // bad lines are reported in problems().
+    // Rules from a UTF-8 file. A file that cannot be read, is larger than
+    // MaxFileBytes or is not UTF-8 text is an error, and none of its rules
+    // is taken; its bad lines are reported in problems().
     Result<void> addFile(const QString &path, const QString &language = {});
     void addRule(const PronunciationRule &rule);
 
@@ -114,6 +132,9 @@ public:
     // The text as spoken in `language` ("ca", "es-419", "en-gb": only the
     // part before the "-" counts): the rules without a language and those
     // of that language apply.
+    // Without a rule that finds something, the spoken text shares the
+    // shown one's memory.
+    SpokenText apply(const QString &text, QStringView language) const;
     SpokenText apply(QStringView text, QStringView language) const;
     // SHA-256 (hex) of the rules of `language` that find something in
     // `text`, in order: what a piece's sound owes to the rules in force, so
@@ -135,9 +156,37 @@ private:
     struct Compiled
     {
         PronunciationRule rule;
+        // Only for a regular expression: a plain rule is found through
+        // m_keys, so that many thousands of them cost one scan of the text.
         QRegularExpression pattern;
     };
+    class KeyIndex;
+    // A stretch of the text as it stands that a rule replaces.
+    struct Hit;
+    // Whether a replacement still keeps the spoken text within its limit
+    // (counting it in when it does).
+    using Fits = std::function<bool(qsizetype start, qsizetype end, const QString &replacement)>;
+    QList<Hit> regexHits(qsizetype index, const QString &current,
+                         const QList<PositionMap::Edit> &edits, const Fits &fits) const;
+    // Where a plain rule's text is in the text, its letter case agreeing
+    // when it must.
+    struct Candidate
+    {
+        qsizetype start;
+        qint32 rule;
+        qint32 length;
+    };
+    // Every candidate of the plain rules of `wanted`, by rule and position.
+    std::vector<Candidate> plainCandidates(QStringView text, const QString &wanted) const;
+    // The hits of the rules of the candidates [from, to) (found in the text
+    // as shown), taken in order on the text as it now stands.
+    QList<Hit> plainHits(const Candidate *from, const Candidate *to, const QString &current,
+                         const QList<PositionMap::Edit> &edits, const Fits &fits) const;
+    static void replaceHits(QString &text, QList<PositionMap::Edit> &edits, const QList<Hit> &hits);
+
     QList<Compiled> m_rules;
+    // The plain rules' texts to find, shared between copies of the rules.
+    std::shared_ptr<KeyIndex> m_keys;
     QStringList m_problems;
 };
 
