@@ -114,14 +114,13 @@ bool isWordCharacter(char32_t c)
     }
 }
 
-// A whole-word match [start, end) of `text`, given the characters just
-// before and after it as the text then reads: as patternOf() says it.
-bool atWordEdges(QStringView text, qsizetype start, qsizetype end, char32_t before, char32_t after)
+// Whether a match whose first and last characters are `first` and `last`
+// is a whole word, given the characters just before and after it as the
+// text then reads: as patternOf() says it.
+bool atWordEdges(char32_t before, char32_t first, char32_t last, char32_t after)
 {
-    qsizetype units = 0;
-    const bool startOk =
-        !isWordCharacter(before) || !isWordCharacter(codePointAt(text, start, units));
-    return startOk && (!isWordCharacter(after) || !isWordCharacter(codePointBefore(text, end)));
+    return (!isWordCharacter(before) || !isWordCharacter(first)) &&
+           (!isWordCharacter(after) || !isWordCharacter(last));
 }
 
 bool appliesTo(const PronunciationRule &rule, const QString &language)
@@ -461,8 +460,8 @@ QByteArray PronunciationRules::hashOfRulesIn(QStringView text, QStringView langu
                     return;
                 qsizetype units = 0;
                 if (rule.wholeWord &&
-                    !atWordEdges(text, start, end,
-                                 start == 0 ? NoCharacter : codePointBefore(text, start),
+                    !atWordEdges(start == 0 ? NoCharacter : codePointBefore(text, start),
+                                 codePointAt(text, start, units), codePointBefore(text, end),
                                  end == text.size() ? NoCharacter : codePointAt(text, end, units)))
                     return;
                 found[size_t(index)] = true;
@@ -503,48 +502,122 @@ bool reachesAnEdit(const QList<PositionMap::Edit> &edits, qsizetype start, qsize
 
 } // namespace
 
-// The text with the hits (in order, apart, clear of the edits) replaced,
-// and the edits moved, with the new ones put among them in order.
-void PronunciationRules::replaceHits(QString &text, QList<PositionMap::Edit> &edits,
-                                     const QList<Hit> &hits)
+// The edit at or after a spoken position: the first that ends past it.
+qsizetype editAfter(const QList<PositionMap::Edit> &edits, qsizetype position)
 {
-    const PositionMap before(edits);
-    qsizetype size = text.size();
-    for (const Hit &hit : hits)
-        size += hit.replacement.size() - (hit.end - hit.start);
-    const QString current = std::exchange(text, QString());
-    QString next;
-    next.reserve(size);
-    QList<PositionMap::Edit> merged;
-    merged.reserve(edits.size() + hits.size());
-    qsizetype copied = 0;
+    return std::upper_bound(
+               edits.cbegin(), edits.cend(), position,
+               [](qsizetype p, const PositionMap::Edit &e) { return p < e.spokenEnd; }) -
+           edits.cbegin();
+}
+
+char16_t SpokenBook::at(qsizetype position) const
+{
+    const QList<PositionMap::Edit> &edits = map.edits();
+    const qsizetype k = editAfter(edits, position);
+    if (k < edits.size() && edits[k].spokenStart <= position)
+        return m_strings[m_says[k]][position - edits[k].spokenStart].unicode();
+    const qsizetype shown =
+        k == 0 ? position : position - edits[k - 1].spokenEnd + edits[k - 1].shownEnd;
+    return m_shown[shown].unicode();
+}
+
+QString SpokenBook::mid(qsizetype position, qsizetype length) const
+{
+    position = qBound<qsizetype>(0, position, m_size);
+    const qsizetype end =
+        length < 0 ? m_size : position + qBound<qsizetype>(0, length, m_size - position);
+    const QList<PositionMap::Edit> &edits = map.edits();
+    if (edits.isEmpty())
+        return m_shown.mid(position, end - position);
+    QString text;
+    text.reserve(end - position);
+    qsizetype k = editAfter(edits, position);
+    for (qsizetype p = position; p < end;) {
+        if (k < edits.size() && edits[k].spokenStart <= p) {
+            const qsizetype upTo = std::min(end, edits[k].spokenEnd);
+            text += QStringView(m_strings[m_says[k]]).sliced(p - edits[k].spokenStart, upTo - p);
+            p = upTo;
+            ++k;
+            continue;
+        }
+        const qsizetype shown = k == 0 ? p : p - edits[k - 1].spokenEnd + edits[k - 1].shownEnd;
+        const qsizetype upTo = std::min(end, k < edits.size() ? edits[k].spokenStart : m_size);
+        text += QStringView(m_shown).sliced(shown, upTo - p);
+        p = upTo;
+    }
+    return text;
+}
+
+namespace {
+
+char32_t codePointAt(const SpokenBook &text, qsizetype i)
+{
+    const char16_t c = text.at(i);
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1)))
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    return c;
+}
+
+char32_t codePointBefore(const SpokenBook &text, qsizetype end)
+{
+    const char16_t c = text.at(end - 1);
+    if (QChar::isLowSurrogate(c) && end >= 2 && QChar::isHighSurrogate(text.at(end - 2)))
+        return QChar::surrogateToUcs4(text.at(end - 2), c);
+    return c;
+}
+
+} // namespace
+
+void PronunciationRules::putHits(SpokenBook &book, const QList<Hit> &hits)
+{
+    QList<PositionMap::Edit> &edits = book.map.m_edits;
+    // Where the hits lie in the text as shown, from the edits as they were.
+    std::vector<PositionMap::Edit> added(size_t(hits.size()));
     qsizetype shift = 0;
-    qsizetype old = 0;
-    const auto takeOld = [&](qsizetype upTo) {
-        for (; old < edits.size() && edits[old].spokenEnd <= upTo; ++old) {
-            PositionMap::Edit moved = edits[old];
+    {
+        const PositionMap before(edits);
+        for (qsizetype j = 0; j < hits.size(); ++j) {
+            PositionMap::Edit &edit = added[size_t(j)];
+            edit.shownStart = before.shownPosition(hits[j].start);
+            edit.shownEnd = before.shownEnd(hits[j].end);
+            edit.spokenStart = hits[j].start;
+            edit.spokenEnd = hits[j].end;
+            shift += hits[j].replacement.size() - (hits[j].end - hits[j].start);
+        }
+    }
+    book.m_size += shift;
+    // Merged from the back in place: a book's edits are not copied.
+    qsizetype i = edits.size() - 1;
+    const qsizetype n = hits.size();
+    edits.resize(edits.size() + n);
+    book.m_says.resize(edits.size());
+    qsizetype k = edits.size() - 1;
+    for (qsizetype j = n - 1; j >= 0; --k) {
+        if (i >= 0 && edits[i].spokenEnd > hits[j].start) {
+            PositionMap::Edit moved = edits[i];
             moved.spokenStart += shift;
             moved.spokenEnd += shift;
-            merged.append(moved);
+            edits[k] = moved;
+            book.m_says[k] = book.m_says[i];
+            --i;
+            continue;
         }
-    };
-    for (const Hit &hit : hits) {
-        takeOld(hit.start);
-        next += QStringView(current).mid(copied, hit.start - copied);
-        PositionMap::Edit edit;
-        edit.shownStart = before.shownPosition(hit.start);
-        edit.shownEnd = before.shownEnd(hit.end);
-        edit.spokenStart = next.size();
-        next += hit.replacement;
-        edit.spokenEnd = next.size();
-        merged.append(edit);
-        shift += hit.replacement.size() - (hit.end - hit.start);
-        copied = hit.end;
+        const Hit &hit = hits[j];
+        shift -= hit.replacement.size() - (hit.end - hit.start);
+        PositionMap::Edit edit = added[size_t(j)];
+        edit.spokenStart = hit.start + shift;
+        edit.spokenEnd = edit.spokenStart + hit.replacement.size();
+        edits[k] = edit;
+        // The same replacement is kept once (a rule's own text, most often).
+        auto known = book.m_stringIndex.constFind(hit.replacement);
+        if (known == book.m_stringIndex.cend()) {
+            known = book.m_stringIndex.insert(hit.replacement, qint32(book.m_strings.size()));
+            book.m_strings.append(hit.replacement);
+        }
+        book.m_says[k] = *known;
+        --j;
     }
-    takeOld(current.size());
-    next += QStringView(current).mid(copied);
-    text = std::move(next);
-    edits = std::move(merged);
 }
 
 SpokenText PronunciationRules::apply(QStringView text, QStringView language) const
@@ -554,14 +627,21 @@ SpokenText PronunciationRules::apply(QStringView text, QStringView language) con
 
 SpokenText PronunciationRules::apply(const QString &text, QStringView language) const
 {
+    SpokenBook book = speak(text, language);
+    return SpokenText{book.toString(), std::move(book.map), book.limited};
+}
+
+SpokenBook PronunciationRules::speak(const QString &text, QStringView language) const
+{
     const QString wanted = wantedLanguage(language);
-    SpokenText spoken{text, PositionMap()};
-    QList<PositionMap::Edit> edits;
+    SpokenBook book;
+    book.m_shown = text;
+    book.m_size = text.size();
     // The regular expressions would refuse a text with half a surrogate pair
     // (it can come from the clipboard): that half, which says nothing, is
     // taken as U+FFFD, one character for one, so positions stay as they are.
     if (!QStringView(text).isValidUtf16()) {
-        QString &valid = spoken.text;
+        QString &valid = book.m_shown;
         for (qsizetype i = 0; i < valid.size(); ++i) {
             if (valid[i].isHighSurrogate() && i + 1 < valid.size() && valid[i + 1].isLowSurrogate())
                 ++i;
@@ -575,7 +655,7 @@ SpokenText PronunciationRules::apply(const QString &text, QStringView language) 
     const auto fits = [&](qsizetype start, qsizetype end, const QString &replacement) {
         const qsizetype grown = size + replacement.size() - (end - start);
         if (grown > limit) {
-            spoken.limited = true;
+            book.limited = true;
             return false;
         }
         size = grown;
@@ -583,17 +663,16 @@ SpokenText PronunciationRules::apply(const QString &text, QStringView language) 
     };
 
     // Where the plain rules match in the text as shown, found in one scan.
-    const std::vector<Candidate> candidates = plainCandidates(spoken.text, wanted);
+    const std::vector<Candidate> candidates = plainCandidates(book.m_shown, wanted);
     for (qsizetype first = 0; first < m_rules.size();) {
         const Compiled &compiled = m_rules[first];
         if (!appliesTo(compiled.rule, wanted)) {
             ++first;
             continue;
         }
-        const QString &current = spoken.text;
         QList<Hit> hits;
         if (compiled.rule.regex) {
-            hits = regexHits(first, current, edits, fits);
+            hits = regexHits(first, book, fits);
             ++first;
         } else {
             // The plain rules up to the next regular expression, in one scan.
@@ -601,42 +680,78 @@ SpokenText PronunciationRules::apply(const QString &text, QStringView language) 
             while (last < m_rules.size() &&
                    !(m_rules[last].rule.regex && appliesTo(m_rules[last].rule, wanted)))
                 ++last;
-            const auto byRule = [](const Candidate &c, qsizetype rule) { return c.rule < rule; };
-            const Candidate *begin = candidates.data();
-            const Candidate *end = begin + candidates.size();
-            hits = plainHits(std::lower_bound(begin, end, first, byRule),
-                             std::lower_bound(begin, end, last, byRule), current, edits, fits);
+            applyPlain(first, last, candidates, book, limit - size, fits);
             first = last;
         }
         if (!hits.isEmpty())
-            replaceHits(spoken.text, edits, hits);
+            putHits(book, hits);
     }
-    spoken.map = PositionMap(std::move(edits));
-    return spoken;
+    book.m_stringIndex.clear();
+    return book;
 }
 
-QList<PronunciationRules::Hit> PronunciationRules::regexHits(qsizetype index,
-                                                             const QString &current,
-                                                             const QList<PositionMap::Edit> &edits,
-                                                             const Fits &fits) const
+QList<PronunciationRules::Hit>
+PronunciationRules::regexHits(qsizetype index, const SpokenBook &current, const Fits &fits) const
 {
     const Compiled &compiled = m_rules[index];
+    const QList<PositionMap::Edit> &edits = current.map.edits();
+    const qsizetype size = current.size();
     // Otherwise each match would check the whole text again, which makes a
     // book's rules take minutes; what the rules put in is valid too.
     const QRegularExpression::MatchOptions matchOptions =
         QRegularExpression::DontCheckSubjectStringMatchOption;
+    // The text is looked at a window at a time, never made whole. A match
+    // that would need to see past the window's end comes back partial, and
+    // is looked for again in a longer window; lookbehinds see the margin
+    // before the window's start.
+    constexpr qsizetype Margin = 1024;
+    qsizetype span = qsizetype(1) << 20;
+    QString window;
+    qsizetype windowStart = 0;
+    qsizetype windowEnd = -1;
+    const auto cover = [&](qsizetype from) {
+        windowStart = std::max<qsizetype>(0, from - Margin);
+        windowEnd = std::min(size, from + span);
+        // Never half a surrogate pair at either end.
+        if (windowStart > 0 && QChar::isLowSurrogate(current.at(windowStart)))
+            --windowStart;
+        if (windowEnd < size && QChar::isHighSurrogate(current.at(windowEnd - 1)))
+            ++windowEnd;
+        window = current.mid(windowStart, windowEnd - windowStart);
+    };
     // Matches that stay clear of every earlier replacement.
     QList<Hit> hits;
-    for (qsizetype from = 0; from <= current.size();) {
-        const QRegularExpressionMatch match =
-            compiled.pattern.match(current, from, QRegularExpression::NormalMatch, matchOptions);
-        if (!match.hasMatch())
-            break;
-        const qsizetype start = match.capturedStart();
-        const qsizetype end = match.capturedEnd();
-        QString replacement;
+    for (qsizetype from = 0; from <= size;) {
+        if (windowEnd < 0 || from > windowEnd || (windowEnd < size && from >= windowEnd) ||
+            (windowStart > 0 && from - windowStart < Margin))
+            cover(from);
+        const bool whole = windowEnd == size;
+        const QRegularExpressionMatch match = compiled.pattern.match(
+            window, from - windowStart,
+            whole ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch,
+            matchOptions);
+        if (match.hasPartialMatch()) {
+            // Nothing starts before the partial match: look again from
+            // there, in a longer window only when it starts the window.
+            const qsizetype partial = windowStart + match.capturedStart();
+            if (partial > from)
+                from = partial;
+            else
+                span *= 2;
+            windowEnd = -1;
+            continue;
+        }
+        if (!match.hasMatch()) {
+            if (whole)
+                break;
+            from = windowEnd;
+            windowEnd = -1;
+            continue;
+        }
+        const qsizetype start = windowStart + match.capturedStart();
+        const qsizetype end = windowStart + match.capturedEnd();
         if (start != end && !reachesAnEdit(edits, start, end)) {
-            replacement = expand(compiled.rule.replacement, match);
+            const QString replacement = expand(compiled.rule.replacement, match);
             if (fits(start, end, replacement)) {
                 hits.append({start, end, replacement});
                 from = end;
@@ -645,8 +760,8 @@ QList<PronunciationRules::Hit> PronunciationRules::regexHits(qsizetype index,
         }
         // On from the next character, never from inside a surrogate pair.
         from = start + 1;
-        if (from < current.size() && current[from].isLowSurrogate() &&
-            current[from - 1].isHighSurrogate())
+        if (from < size && QChar::isLowSurrogate(current.at(from)) &&
+            QChar::isHighSurrogate(current.at(from - 1)))
             ++from;
     }
     return hits;
@@ -664,33 +779,101 @@ PronunciationRules::plainCandidates(QStringView text, const QString &wanted) con
             if (!appliesTo(rule, wanted) ||
                 (rule.matchCase && text.sliced(start, end - start) != rule.match))
                 return;
-            candidates.push_back({start, index, qint32(end - start)});
+            candidates.push_back({quint32(start), index, qint32(end - start)});
         });
+    }
+    // Found by position already; rules that end at one place come in any
+    // order, which takeInOrder() sorts out.
+    return candidates;
+}
+
+void PronunciationRules::applyPlain(qsizetype first, qsizetype last,
+                                    const std::vector<Candidate> &candidates, SpokenBook &book,
+                                    qsizetype room, const Fits &fits) const
+{
+    const QList<PositionMap::Edit> &edits = book.map.edits();
+    // A candidate that no edit has touched, where it now is: the text there
+    // is still the same as shown.
+    const auto place = [&](const Candidate &c, Candidate &placed) {
+        if (c.rule < first || c.rule >= last)
+            return false;
+        const qsizetype end = qsizetype(c.start) + c.length;
+        const auto next = std::upper_bound(
+            edits.cbegin(), edits.cend(), qsizetype(c.start),
+            [](qsizetype p, const PositionMap::Edit &e) { return p < e.shownEnd; });
+        if (next != edits.cend() && next->shownStart < end)
+            return false;
+        placed = {quint32(book.map.spokenPosition(c.start)), c.rule, c.length};
+        return true;
+    };
+    qsizetype growth = 0;
+    for (const Candidate &c : candidates) {
+        if (c.rule >= first && c.rule < last)
+            growth += std::max<qsizetype>(0, m_rules[c.rule].rule.replacement.size() - c.length);
+    }
+    std::vector<Candidate> group;
+    QList<Hit> hits;
+    if (growth > room) {
+        // What fits depends on the order of all the rules' matches.
+        Candidate placed{};
+        for (const Candidate &c : candidates) {
+            if (place(c, placed))
+                group.push_back(placed);
+        }
+        takeInOrder(group, book, fits, hits);
+        if (!hits.isEmpty())
+            putHits(book, hits);
+        return;
+    }
+    // Every replacement fits: matches that neither overlap nor touch one
+    // another do not change what the others find, so each group of those
+    // that do is settled alone, and the hits go into the book a batch at a
+    // time (a book may have a million of them).
+    constexpr qsizetype Batch = 1 << 16;
+    qsizetype groupEnd = -1;
+    for (const Candidate &c : candidates) {
+        Candidate placed{};
+        if (!place(c, placed))
+            continue;
+        if (!group.empty() && qsizetype(placed.start) > groupEnd) {
+            takeInOrder(group, book, fits, hits);
+            group.clear();
+            if (hits.size() >= Batch) {
+                putHits(book, hits);
+                hits.clear();
+                place(c, placed); // the book has moved on
+            }
+        }
+        const qsizetype end = qsizetype(placed.start) + placed.length;
+        groupEnd = group.empty() ? end : std::max(groupEnd, end);
+        group.push_back(placed);
+    }
+    if (!group.empty())
+        takeInOrder(group, book, fits, hits);
+    if (!hits.isEmpty())
+        putHits(book, hits);
+}
+
+void PronunciationRules::takeInOrder(std::vector<Candidate> &candidates, const SpokenBook &book,
+                                     const Fits &fits, QList<Hit> &hits) const
+{
+    const SpokenBook &text = book;
+    if (candidates.size() == 1) {
+        const Candidate &c = candidates.front();
+        const PronunciationRule &rule = m_rules[c.rule].rule;
+        const qsizetype start = c.start;
+        const qsizetype end = start + c.length;
+        if ((!rule.wholeWord ||
+             atWordEdges(start == 0 ? NoCharacter : codePointBefore(text, start),
+                         codePointAt(text, start), codePointBefore(text, end),
+                         end == text.size() ? NoCharacter : codePointAt(text, end))) &&
+            fits(start, end, rule.replacement))
+            hits.append({start, end, rule.replacement});
+        return;
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
         return a.rule != b.rule ? a.rule < b.rule : a.start < b.start;
     });
-    return candidates;
-}
-
-QList<PronunciationRules::Hit>
-PronunciationRules::plainHits(const Candidate *from, const Candidate *to, const QString &current,
-                              const QList<PositionMap::Edit> &edits, const Fits &fits) const
-{
-    // The places, found in the text as shown, that no earlier edit has
-    // touched, where they now are: the text there is still the same.
-    const PositionMap map(edits);
-    std::vector<Candidate> candidates;
-    for (const Candidate *c = from; c != to; ++c) {
-        const qsizetype end = c->start + c->length;
-        const auto next = std::upper_bound(
-            edits.cbegin(), edits.cend(), c->start,
-            [](qsizetype p, const PositionMap::Edit &e) { return p < e.shownEnd; });
-        if (next != edits.cend() && next->shownStart < end)
-            continue;
-        candidates.push_back({map.spokenPosition(c->start), c->rule, c->length});
-    }
-    const QStringView text(current);
 
     // The rules take their matches in order, as if each had the text to
     // itself after the ones before it: a match may not reach into what an
@@ -720,7 +903,7 @@ PronunciationRules::plainHits(const Candidate *from, const Candidate *to, const 
                 at = hit->second.end;
                 continue;
             }
-            return at == text.size() ? NoCharacter : codePointAt(text, at, units);
+            return at == text.size() ? NoCharacter : codePointAt(text, at);
         }
     };
     const auto reachesPlaced = [&](qsizetype start, qsizetype end) {
@@ -734,10 +917,11 @@ PronunciationRules::plainHits(const Candidate *from, const Candidate *to, const 
         taken.clear();
         qsizetype taker = 0; // where the rule's last match ended
         for (; i < candidates.size() && candidates[i].rule == index; ++i) {
-            const qsizetype start = candidates[i].start;
+            const qsizetype start = qsizetype(candidates[i].start);
             const qsizetype end = start + candidates[i].length;
             if (start < taker || reachesPlaced(start, end) ||
-                (rule.wholeWord && !atWordEdges(text, start, end, before(start), after(end))) ||
+                (rule.wholeWord && !atWordEdges(before(start), codePointAt(text, start),
+                                                codePointBefore(text, end), after(end))) ||
                 !fits(start, end, rule.replacement))
                 continue;
             taken.push_back({start, end, rule.replacement});
@@ -746,11 +930,8 @@ PronunciationRules::plainHits(const Candidate *from, const Candidate *to, const 
         for (Hit &hit : taken)
             placed.emplace(hit.start, std::move(hit));
     }
-    QList<Hit> hits;
-    hits.reserve(qsizetype(placed.size()));
     for (auto &entry : placed)
         hits.append(std::move(entry.second));
-    return hits;
 }
 
 QString PronunciationRules::userFile()

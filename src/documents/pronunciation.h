@@ -3,6 +3,7 @@
 
 #include "platform/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -52,6 +53,8 @@ public:
     bool operator==(const PositionMap &other) const = default;
 
 private:
+    // The rules build a map in place, a book's edits being many.
+    friend class PronunciationRules;
     QList<Edit> m_edits;
 };
 
@@ -63,6 +66,36 @@ struct SpokenText
     // Some matches were left as written: replacing them would have made the
     // spoken text grow past PronunciationRules::maxSpokenSize().
     bool limited = false;
+};
+
+// The same for a whole book, without a second copy of it: the text as shown
+// (sharing the caller's memory) and what the rules put in. A part of the
+// text as spoken is made when it is asked for.
+class SpokenBook
+{
+public:
+    SpokenBook() = default;
+
+    qsizetype size() const { return m_size; }
+    // Like QString::mid(): `length` -1 goes to the end.
+    QString mid(qsizetype position, qsizetype length = -1) const;
+    QString toString() const { return mid(0); }
+    // The UTF-16 code unit at `position` (0 <= position < size()).
+    char16_t at(qsizetype position) const;
+
+    PositionMap map;
+    // See SpokenText::limited.
+    bool limited = false;
+
+private:
+    friend class PronunciationRules;
+    QString m_shown;
+    // By edit of the map: what it says, an index in m_strings.
+    QList<qint32> m_says;
+    QStringList m_strings;
+    // While the rules apply: where each string is in m_strings.
+    QHash<QString, qint32> m_stringIndex;
+    qsizetype m_size = 0;
 };
 
 // One line of a rules file: `match<TAB>replacement[<TAB>options[<TAB>language]]`.
@@ -136,6 +169,8 @@ public:
     // shown one's memory.
     SpokenText apply(const QString &text, QStringView language) const;
     SpokenText apply(QStringView text, QStringView language) const;
+    // The same for a book: the spoken text is not made whole.
+    SpokenBook speak(const QString &text, QStringView language) const;
     // SHA-256 (hex) of the rules of `language` that find something in
     // `text`, in order: what a piece's sound owes to the rules in force, so
     // that a folder made with other rules (another install's) is told apart.
@@ -166,23 +201,28 @@ private:
     // Whether a replacement still keeps the spoken text within its limit
     // (counting it in when it does).
     using Fits = std::function<bool(qsizetype start, qsizetype end, const QString &replacement)>;
-    QList<Hit> regexHits(qsizetype index, const QString &current,
-                         const QList<PositionMap::Edit> &edits, const Fits &fits) const;
+    QList<Hit> regexHits(qsizetype index, const SpokenBook &current, const Fits &fits) const;
     // Where a plain rule's text is in the text, its letter case agreeing
-    // when it must.
+    // when it must. Positions fit in 32 bits: no text is that long.
     struct Candidate
     {
-        qsizetype start;
+        quint32 start;
         qint32 rule;
         qint32 length;
     };
-    // Every candidate of the plain rules of `wanted`, by rule and position.
+    // Every candidate of the plain rules of `wanted`, by position.
     std::vector<Candidate> plainCandidates(QStringView text, const QString &wanted) const;
-    // The hits of the rules of the candidates [from, to) (found in the text
-    // as shown), taken in order on the text as it now stands.
-    QList<Hit> plainHits(const Candidate *from, const Candidate *to, const QString &current,
-                         const QList<PositionMap::Edit> &edits, const Fits &fits) const;
-    static void replaceHits(QString &text, QList<PositionMap::Edit> &edits, const QList<Hit> &hits);
+    // The rules [first, last), all plain, applied to the book at once from
+    // their candidates (found in the text as shown); `room` is how much the
+    // book may still grow.
+    void applyPlain(qsizetype first, qsizetype last, const std::vector<Candidate> &candidates,
+                    SpokenBook &book, qsizetype room, const Fits &fits) const;
+    // The hits of candidates (placed in the book as it stands, in any
+    // order), taken rule by rule in order, into `hits` by position.
+    void takeInOrder(std::vector<Candidate> &candidates, const SpokenBook &book, const Fits &fits,
+                     QList<Hit> &hits) const;
+    // The hits (in order, apart, clear of the edits) put in the book's edits.
+    static void putHits(SpokenBook &book, const QList<Hit> &hits);
 
     QList<Compiled> m_rules;
     // The plain rules' texts to find, shared between copies of the rules.

@@ -99,6 +99,7 @@ private slots:
     void rulesFiles();
     void manyBadLinesAreCounted();
     void spokenTextGrowthIsBounded();
+    void regularExpressionsSeePastTheirWindow();
 };
 
 void TestPronunciation::rules_data()
@@ -511,6 +512,40 @@ void TestPronunciation::spokenTextGrowthIsBounded()
     PronunciationRules fine;
     fine.addText(u"km\tquilòmetres"_s, u"r.tsv"_s);
     QVERIFY(!fine.apply(u"3 km"_s, u"ca").limited);
+}
+
+// A book's regular expressions are matched a window of its spoken text at a
+// time: matches cut by a window's end, a lookahead that needs the next
+// window and a match longer than a window are found as in the whole text.
+void TestPronunciation::regularExpressionsSeePastTheirWindow()
+{
+    const QStringList lines{u"(\\d+)\\s?km\t\\1 quilòmetres\tregex"_s, u"x+\tX\tregex"_s,
+                            u"cap\\.(?=\\s*\\d)\tcapítol\tregex"_s};
+    PronunciationRules rules;
+    rules.addText(lines.join(u'\n'), u"r.tsv"_s);
+    QCOMPARE(rules.rules().size(), 3);
+    QString text;
+    while (text.size() < 1'500'000)
+        text += u"12 km, cap. 4; cap. no; "_s;
+    text += QString(1'500'000, u'x');
+    while (text.size() < 4'000'000)
+        text += u" 3km. Cap.\r\n\r\n5 "_s;
+
+    // The same rules applied to the whole text at once, one after another.
+    QString expected = text;
+    const auto options =
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
+    expected.replace(QRegularExpression(u"(\\d+)\\s?km"_s, options), u"\\1 quilòmetres"_s);
+    expected.replace(QRegularExpression(u"x+"_s, options), u"X"_s);
+    expected.replace(QRegularExpression(u"cap\\.(?=\\s*\\d)"_s, options), u"capítol"_s);
+
+    const SpokenBook book = rules.speak(text, u"ca");
+    QCOMPARE(book.size(), expected.size());
+    QVERIFY(book.toString() == expected);
+    for (qsizetype at = 0; at < expected.size(); at += 99'991)
+        QCOMPARE(book.mid(at, 50), expected.mid(at, 50));
+    QCOMPARE(book.map.shownPosition(book.size()), text.size());
+    QVERIFY(rules.apply(text, u"ca").text == expected);
 }
 
 QTEST_GUILESS_MAIN(TestPronunciation)
