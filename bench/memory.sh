@@ -8,8 +8,8 @@
 #   the whole text, as a conversion does, without speaking it): under 300 MB,
 #   with the program's own rules and without them;
 #   a conversion's set-up, everything before the first piece is spoken: under
-#   300 MB. The conversion is stopped (SIGINT) once the first piece's file
-#   appears in the book's folder;
+#   300 MB. The conversion is stopped (SIGTERM, as a stop asked for) once it
+#   shows that its first piece has started;
 #   100,000 pronunciation rules applied to a 1 MB book (--plan): under 200 MB
 #   and under 1 second.
 # Then what it says for endless input (/dev/zero) under a 1 GiB memory limit,
@@ -25,12 +25,7 @@ cmake --build "$build" -j2 --target veltrano-convert booktext >/dev/null
 convert="$(pwd)/$build/bin/veltrano-convert"
 booktext="$(pwd)/$build/bin/booktext"
 work=$(mktemp -d)
-child=
-cleanup() {
-    if [ -n "$child" ]; then kill "$child" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 # Peak memory in MB and wall time of one run measured into $1.
 peak() { echo $(($(awk -F': ' '/Maximum resident set size/ {print $2}' "$1") / 1024)); }
@@ -56,36 +51,43 @@ for rules in default none; do
         "$(wc -l <"$work/plan.txt") files; wall time $(wall "$work/time.txt")"
 done
 
-# A conversion, stopped as soon as its first piece is being spoken: the
-# piece's hidden part file appears in the folder.
+# A conversion, stopped as soon as its first piece is being spoken: it runs
+# on a terminal (script), where it shows "piece 1 of N" when the piece starts.
 mkdir "$work/out"
-/usr/bin/time -v -o "$work/time.txt" "$convert" --wav --name llibre --output-dir "$work/out" \
-    "$work/llibre.txt" >/dev/null 2>"$work/convert.txt" &
-timer=$!
-while :; do
-    child=$(ps -o pid= --ppid "$timer" | tr -d ' ' || true)
-    [ -n "$child" ] && break
-    kill -0 "$timer" 2>/dev/null || break
-    sleep 0.05
-done
+descendants() {
+    local pid
+    for pid in $(ps -o pid= --ppid "$1"); do
+        echo "$pid"
+        descendants "$pid"
+    done
+}
+LC_ALL=C.UTF-8 LANGUAGE=en script -qfec "/usr/bin/time -v -o '$work/time.txt' '$convert' --wav \
+    --name llibre --output-dir '$work/out' '$work/llibre.txt'" "$work/terminal.txt" \
+    >/dev/null 2>&1 &
+terminal=$!
 started=no
-while [ -n "$child" ] && kill -0 "$child" 2>/dev/null; do
-    if compgen -G "$work/out/llibre/.llibre*0001*.part" >/dev/null; then
+while kill -0 "$terminal" 2>/dev/null; do
+    if grep -qaE '(piece|peça|pieza) 1 ' "$work/terminal.txt"; then
         started=yes
-        kill -INT "$child"
+        for pid in $(descendants "$terminal"); do
+            if [ "$(ps -o comm= -p "$pid")" = veltrano-conver ] ||
+                [ "$(ps -o comm= -p "$pid")" = veltrano-convert ]; then
+                kill -TERM "$pid"
+            fi
+        done
         break
     fi
-    sleep 0.05
+    sleep 0.1
 done
-wait "$timer" || true
-child=
+wait "$terminal" || true
 mb=$(peak "$work/time.txt")
 if [ "$started" = yes ]; then
     echo "Conversion set-up (up to the first piece): peak $mb MB" \
         "(goal: under 300 MB, $(verdict "$mb" 300)); wall time $(wall "$work/time.txt")"
 else
-    echo "Conversion set-up: the first piece never started: $(tail -n 3 "$work/convert.txt")"
+    echo "Conversion set-up: the first piece never started: $(tail -c 300 "$work/terminal.txt")"
 fi
+rm -rf "$work/out"
 
 # Many rules on a book of 1 MB.
 "$booktext" rules 100000 "$((seed + 1))" >"$work/regles.tsv"

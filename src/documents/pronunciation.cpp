@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -400,7 +401,9 @@ Result<void> PronunciationRules::addFile(const QString &path, const QString &lan
     QByteArray bytes;
     for (;;) {
         errno = 0;
-        const QByteArray piece = file.read(MaxFileBytes + 1 - bytes.size());
+        // Small pieces: a read asks for all the room it may fill.
+        const QByteArray piece =
+            file.read(std::min<qint64>(qint64(1) << 16, MaxFileBytes + 1 - bytes.size()));
         if (file.error() != QFileDevice::NoError)
             return cannotRead(errno);
         if (piece.isEmpty())
@@ -663,7 +666,7 @@ SpokenBook PronunciationRules::speak(const QString &text, QStringView language) 
     };
 
     // Where the plain rules match in the text as shown, found in one scan.
-    const std::vector<Candidate> candidates = plainCandidates(book.m_shown, wanted);
+    const std::deque<Candidate> candidates = plainCandidates(book.m_shown, wanted);
     for (qsizetype first = 0; first < m_rules.size();) {
         const Compiled &compiled = m_rules[first];
         if (!appliesTo(compiled.rule, wanted)) {
@@ -767,10 +770,11 @@ PronunciationRules::regexHits(qsizetype index, const SpokenBook &current, const 
     return hits;
 }
 
-std::vector<PronunciationRules::Candidate>
+std::deque<PronunciationRules::Candidate>
 PronunciationRules::plainCandidates(QStringView text, const QString &wanted) const
 {
-    std::vector<Candidate> candidates;
+    // In blocks: a million of them are never copied to grow.
+    std::deque<Candidate> candidates;
     for (qsizetype start = 0; m_keys && start < text.size(); ++start) {
         if (text[start].isLowSurrogate() && start > 0 && text[start - 1].isHighSurrogate())
             continue;
@@ -788,7 +792,7 @@ PronunciationRules::plainCandidates(QStringView text, const QString &wanted) con
 }
 
 void PronunciationRules::applyPlain(qsizetype first, qsizetype last,
-                                    const std::vector<Candidate> &candidates, SpokenBook &book,
+                                    const std::deque<Candidate> &candidates, SpokenBook &book,
                                     qsizetype room, const Fits &fits) const
 {
     const QList<PositionMap::Edit> &edits = book.map.edits();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -211,11 +212,11 @@ private:
         qint32 length;
     };
     // Every candidate of the plain rules of `wanted`, by position.
-    std::vector<Candidate> plainCandidates(QStringView text, const QString &wanted) const;
+    std::deque<Candidate> plainCandidates(QStringView text, const QString &wanted) const;
     // The rules [first, last), all plain, applied to the book at once from
     // their candidates (found in the text as shown); `room` is how much the
     // book may still grow.
-    void applyPlain(qsizetype first, qsizetype last, const std::vector<Candidate> &candidates,
+    void applyPlain(qsizetype first, qsizetype last, const std::deque<Candidate> &candidates,
                     SpokenBook &book, qsizetype room, const Fits &fits) const;
     // The hits of candidates (placed in the book as it stands, in any
     // order), taken rule by rule in order, into `hits` by position.
