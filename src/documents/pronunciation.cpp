@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -775,7 +776,9 @@ PronunciationRules::plainCandidates(QStringView text, const QString &wanted) con
 {
     // In blocks: a million of them are never copied to grow.
     std::deque<Candidate> candidates;
-    for (qsizetype start = 0; m_keys && start < text.size(); ++start) {
+    // Far past the characters any document may make: beyond, nothing is found.
+    const qsizetype size = std::min<qsizetype>(text.size(), std::numeric_limits<quint32>::max());
+    for (qsizetype start = 0; m_keys && start < size; ++start) {
         if (text[start].isLowSurrogate() && start > 0 && text[start - 1].isHighSurrogate())
             continue;
         m_keys->find(text, start, [&](qint32 index, qsizetype end) {

@@ -360,7 +360,7 @@ void TestPronunciation::planCutsTheSpokenText()
 // each would replace as a regular expression of its own applied in turn:
 // in order, whole words judged by what the earlier rules left next to them,
 // letter case, nothing found inside an earlier replacement, empty
-// replacements, surrogate pairs. Made-up rule lists and texts of a few
+// replacements, surrogate pairs, the limit of growth. Made-up rule lists and texts of a few
 // letters, so that rules meet, overlap and touch each other often.
 void TestPronunciation::plainRulesFindWhatTheirPatternsFind()
 {
@@ -388,7 +388,9 @@ void TestPronunciation::plainRulesFindWhatTheirPatternsFind()
                 rule.regex = true;
             } else {
                 rule.match = some(1, 3);
-                rule.replacement = some(0, 3);
+                // Now and then one so long that a few of them pass the limit
+                // of the spoken text's growth, which must stop both alike.
+                rule.replacement = random.bounded(10) == 0 ? QString(400, u'z') : some(0, 3);
             }
             rule.wholeWord = random.bounded(3) != 0;
             rule.matchCase = random.bounded(3) == 0;
@@ -404,7 +406,8 @@ void TestPronunciation::plainRulesFindWhatTheirPatternsFind()
         for (const PronunciationRule &rule : list)
             lines.append(rule.line());
         const QString rules = lines.join(u" | ");
-        QVERIFY2(got.text == expected.text && got.map == expected.map,
+        QVERIFY2(got.text == expected.text && got.map == expected.map &&
+                     got.limited == expected.limited,
                  qPrintable(u"rules %1 on \"%2\": \"%3\" %4, not \"%5\" %6"_s.arg(
                      rules, text, got.text, editsText(got.map), expected.text,
                      editsText(expected.map))));
