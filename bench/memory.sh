@@ -67,7 +67,7 @@ LC_ALL=C.UTF-8 LANGUAGE=en script -qfec "/usr/bin/time -v -o '$work/time.txt' '$
 terminal=$!
 started=no
 while kill -0 "$terminal" 2>/dev/null; do
-    if grep -qaE '(piece|peça|pieza) 1 ' "$work/terminal.txt"; then
+    if grep -qaE '(piece|peça|pieza) 1 ' "$work/terminal.txt" 2>/dev/null; then
         started=yes
         for pid in $(descendants "$terminal"); do
             if [ "$(ps -o comm= -p "$pid")" = veltrano-conver ] ||
