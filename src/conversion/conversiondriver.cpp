@@ -174,11 +174,11 @@ QString ConversionDriver::pathProblem(const QString &baseFolder, const QString &
 
 QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request)
 {
-    return plan(request, request.rules.apply(request.text, request.rulesLanguage));
+    return plan(request, request.rules.speak(request.text, request.rulesLanguage));
 }
 
 QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
-                                          const SpokenText &spoken)
+                                          const SpokenBook &spoken)
 {
     const PositionMap &map = spoken.map;
     QList<qsizetype> starts;
@@ -188,9 +188,10 @@ QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
     // A read-along book has its pieces by chapter, and no spoken header:
     // the reader sees no text for it.
     const bool readAlong = request.format == OutputFormat::Epub;
-    QList<PlannedFile> files =
-        planConversion(spoken.text, request.voiceFileName, request.singleFile && !readAlong, starts,
-                       request.splitChapters || readAlong);
+    QList<PlannedFile> files = planConversion(
+        spoken.size(), [&spoken](qsizetype at, qsizetype n) { return spoken.mid(at, n); },
+        request.voiceFileName, request.singleFile && !readAlong, starts,
+        request.splitChapters || readAlong);
     if (readAlong || !request.spokenHeaders ||
         AudioFormat::create(request.format)->holdsWholeBook()) {
         for (PlannedFile &file : files)
@@ -456,7 +457,7 @@ namespace {
 // claimOf() for a book whose fingerprint is already known: a whole text is
 // hashed once per conversion. `spoken` is the text the plan cuts.
 FolderClaim claimIn(const Manifest &manifest, const Manifest::Book &book,
-                    const ConversionRequest &request, const QString &spoken,
+                    const ConversionRequest &request, const SpokenBook &spoken,
                     const QList<PlannedFile> &plan)
 {
     const QString folder = manifest.folder();
@@ -535,7 +536,7 @@ FolderClaim claimIn(const Manifest &manifest, const Manifest::Book &book,
 }
 
 FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
-                     const ConversionRequest &request, const QString &spoken,
+                     const ConversionRequest &request, const SpokenBook &spoken,
                      const QList<PlannedFile> &plan)
 {
     if (!QFileInfo(folder).isDir())
@@ -577,7 +578,7 @@ FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionReq
                                       const QList<PlannedFile> &plan)
 {
     return claimFor(folder, bookOf(request), request,
-                    request.rules.apply(request.text, request.rulesLanguage).text, plan);
+                    request.rules.speak(request.text, request.rulesLanguage), plan);
 }
 
 QString ConversionDriver::replaceQuestion(const ConversionResult &result)
@@ -611,7 +612,7 @@ struct ConversionDriver::Run
     const ConversionRequest &request;
     ConversionResult result;
     // The text as the voice says it, and the files cut from it.
-    SpokenText spoken;
+    SpokenBook spoken;
     QList<PlannedFile> plan;
     // The pieces this run makes (all of them unless it makes one part).
     PieceRange range;
@@ -761,7 +762,7 @@ bool ConversionDriver::refuse(Run &run)
     const QString baseFolder =
         request.baseFolder.isEmpty() ? QDir::currentPath() : request.baseFolder;
     if (refusal.isEmpty()) {
-        run.spoken = request.rules.apply(request.text, request.rulesLanguage);
+        run.spoken = request.rules.speak(request.text, request.rulesLanguage);
         run.plan = plan(request, run.spoken);
         run.range = pieceSlice(run.plan.size(), request.part, request.partCount);
         // Before anything is made: a name the disk cannot hold would leave an
@@ -778,7 +779,7 @@ bool ConversionDriver::refuse(Run &run)
     // Another book's audio, or the user's own files, are never replaced
     // without a yes.
     run.book = bookOf(request);
-    const FolderClaim claim = claimFor(run.folder, run.book, request, run.spoken.text, run.plan);
+    const FolderClaim claim = claimFor(run.folder, run.book, request, run.spoken, run.plan);
     if (!claim.isFree() && !request.replace) {
         refuseClaimed(run.result, run.folder, claim);
         return true;
@@ -846,7 +847,7 @@ Result<void> ConversionDriver::openFolder(Run &run)
         run.manifest.setBook(run.book);
         FolderClaim claim;
         const Result<void> claimed = run.manifest.save([&](const Manifest &onDisk) {
-            claim = claimIn(onDisk, run.book, run.request, run.spoken.text, run.plan);
+            claim = claimIn(onDisk, run.book, run.request, run.spoken, run.plan);
             if (claim.isFree())
                 return QString();
             refuseClaimed(run.result, folder, claim);
@@ -872,8 +873,7 @@ Result<void> ConversionDriver::replaceClaimed(Run &run)
 {
     // What the user agreed to replace goes to the desktop's trash, from where
     // it can be brought back; what cannot go there stays.
-    const FolderClaim claim =
-        claimFor(run.folder, run.book, run.request, run.spoken.text, run.plan);
+    const FolderClaim claim = claimFor(run.folder, run.book, run.request, run.spoken, run.plan);
     const QDir dir(run.folder);
     for (const QString &name : claim.files) {
         const QString path = dir.filePath(name);
@@ -937,7 +937,7 @@ namespace {
 // The chapters of a book spoken into one file, at the first sentence of
 // each: the book's, else one at each cut of the 10,000-character rule,
 // titled as the numbered file would be.
-QList<TagChapter> singleFileChapters(const ConversionRequest &request, const SpokenText &spoken,
+QList<TagChapter> singleFileChapters(const ConversionRequest &request, const SpokenBook &spoken,
                                      const PlannedFile &file, const QList<TimedSpan> &sentences,
                                      int sampleRate, qint64 lengthMs)
 {
@@ -945,7 +945,8 @@ QList<TagChapter> singleFileChapters(const ConversionRequest &request, const Spo
     QStringList titles;
     const QString album = cleanChapterTitle(
         request.book.title.trimmed().isEmpty() ? request.voiceFileName : request.book.title);
-    const QStringView text = QStringView(spoken.text).sliced(file.spokenOffset, file.spokenLength);
+    const QString fileText = spoken.mid(file.spokenOffset, file.spokenLength);
+    const QStringView text(fileText);
     const QList<Chapter> &chapters = request.book.chapters;
     if (!chapters.isEmpty()) {
         const qsizetype first =
@@ -1029,8 +1030,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const QString basePath = run.basePathOf(i);
     const QString finalPath =
         basePath + u'.' + (wholeBook ? spokenFormat().extension() : format.extension());
-    const QString spokenText =
-        file.header + run.spoken.text.mid(file.spokenOffset, file.spokenLength);
+    const QString spokenText = file.header + run.spoken.mid(file.spokenOffset, file.spokenLength);
     // The chapters that start in the piece, placed in its text (after its
     // header).
     QList<qsizetype> chapterStarts, bodyChapterStarts;
@@ -1297,7 +1297,7 @@ Result<void> ConversionDriver::writeReadAlong(Run &run)
     // The folder's own, so that a later run may replace it without asking.
     Manifest::Entry entry;
     entry.name = QFileInfo(path).fileName();
-    entry.hash = Manifest::hashText(run.spoken.text);
+    entry.hash = Manifest::hashText(run.spoken.toString());
     entry.voice = run.voice.id;
     entry.rate = run.rate;
     entry.format = QStringLiteral("epub");
@@ -1515,15 +1515,15 @@ AudioTags wholeBookTags(const ConversionRequest &request, const QList<PlannedFil
 // The manifest's entry for a book of one file: made of every piece's text,
 // spoken the same way, with the same chapters, tags and bit rate.
 Manifest::Entry wholeBookEntry(const ConversionRequest &request, const QString &extension,
-                               const SpokenText &spoken, const QList<PlannedFile> &plan,
+                               const SpokenBook &spoken, const QList<PlannedFile> &plan,
                                const VoiceToken &voice, int rate)
 {
     Manifest::Entry entry;
     entry.name = request.voiceFileName + u'.' + extension;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const PlannedFile &file : plan)
-        hash.addData(Manifest::hashText(file.header +
-                                        spoken.text.mid(file.spokenOffset, file.spokenLength)));
+        hash.addData(
+            Manifest::hashText(file.header + spoken.mid(file.spokenOffset, file.spokenLength)));
     QList<qsizetype> chapterStarts;
     for (const Chapter &chapter : request.book.chapters) {
         chapterStarts.append(spoken.map.spokenPosition(chapter.offset));
@@ -1533,7 +1533,7 @@ Manifest::Entry wholeBookEntry(const ConversionRequest &request, const QString &
     entry.hash = hash.result().toHex();
     entry.voice = voice.id;
     entry.rate = rate;
-    entry.pauses = request.pauses.signature(Pauses::kindsIn(spoken.text, chapterStarts));
+    entry.pauses = request.pauses.signature(Pauses::kindsIn(spoken.toString(), chapterStarts));
     entry.format = extension;
     entry.kind = extension;
     entry.singleFile = request.singleFile;
@@ -1604,10 +1604,7 @@ Result<void> ConversionDriver::assembleBook(Run &run)
     const QList<Chapter> &chapters = request.book.chapters;
     if (!chapters.isEmpty()) {
         const qsizetype first = run.spoken.map.spokenPosition(chapters.first().offset);
-        if (!QStringView(run.spoken.text)
-                 .first(qBound<qsizetype>(0, first, run.spoken.text.size()))
-                 .trimmed()
-                 .isEmpty())
+        if (!run.spoken.mid(0, qBound<qsizetype>(0, first, run.spoken.size())).trimmed().isEmpty())
             book.chapters.append({cleanChapterTitle(book.tags.album), 0, 0});
     }
     for (qsizetype i = 0; i < run.plan.size(); ++i) {

@@ -187,7 +187,7 @@ public:
     // rules applied) is what is cut; each file's offset and length place it
     // in the request's text, its spokenOffset and spokenLength in that one.
     static QList<PlannedFile> plan(const ConversionRequest &request);
-    static QList<PlannedFile> plan(const ConversionRequest &request, const SpokenText &spoken);
+    static QList<PlannedFile> plan(const ConversionRequest &request, const SpokenBook &spoken);
     // What converting the request into `folder` would replace or remove that
     // the program did not make for this book: the files of another book the
     // folder's manifest lists, and files the manifest does not list that

@@ -23,12 +23,23 @@ qsizetype nextPieceLength(QStringView remaining)
 
 QList<TextPiece> cutIntoPieces(QStringView text)
 {
+    return cutIntoPieces(0, text.size(), [text](qsizetype offset, qsizetype length) {
+        return text.mid(offset, length).toString();
+    });
+}
+
+QList<TextPiece> cutIntoPieces(qsizetype from, qsizetype to, const TextReader &read)
+{
     QList<TextPiece> pieces;
-    pieces.reserve(text.size() / PieceDefaultLength + 1);
-    qsizetype offset = 0;
-    while (offset < text.size()) {
-        const qsizetype length = nextPieceLength(text.mid(offset));
-        pieces.append({offset, length});
+    pieces.reserve((to - from) / PieceDefaultLength + 1);
+    qsizetype offset = from;
+    while (offset < to) {
+        // All that nextPieceLength() looks at: one character past the
+        // threshold tells a piece that must be cut.
+        const qsizetype length = to - offset <= PieceCutThreshold
+                                     ? to - offset
+                                     : nextPieceLength(read(offset, PieceCutThreshold + 1));
+        pieces.append({offset - from, length});
         offset += length;
     }
     return pieces;
@@ -99,10 +110,20 @@ void placeInChapters(QList<PlannedFile> &files, const QList<std::pair<qsizetype,
 QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName, bool singleFile,
                                   const QList<qsizetype> &chapterStarts, bool splitChapters)
 {
-    const QList<std::pair<qsizetype, int>> starts = usableStarts(text.size(), chapterStarts);
+    return planConversion(
+        text.size(),
+        [text](qsizetype offset, qsizetype length) { return text.mid(offset, length).toString(); },
+        voiceFileName, singleFile, chapterStarts, splitChapters);
+}
+
+QList<PlannedFile> planConversion(qsizetype size, const TextReader &read,
+                                  const QString &voiceFileName, bool singleFile,
+                                  const QList<qsizetype> &chapterStarts, bool splitChapters)
+{
+    const QList<std::pair<qsizetype, int>> starts = usableStarts(size, chapterStarts);
     QList<PlannedFile> files;
     if (singleFile) {
-        files.append(PlannedFile{voiceFileName, QString(), 0, text.size(), 0, text.size()});
+        files.append(PlannedFile{voiceFileName, QString(), 0, size, 0, size});
         placeInChapters(files, starts);
         return files;
     }
@@ -111,14 +132,14 @@ QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName
         QList<qsizetype> bounds{0};
         for (const auto &start : starts)
             bounds.append(start.first);
-        bounds.append(text.size());
+        bounds.append(size);
         for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
             const qsizetype from = bounds[i];
-            for (const TextPiece &piece : cutIntoPieces(text.mid(from, bounds[i + 1] - from)))
+            for (const TextPiece &piece : cutIntoPieces(from, bounds[i + 1], read))
                 pieces.append({from + piece.offset, piece.length});
         }
     } else {
-        pieces = cutIntoPieces(text);
+        pieces = cutIntoPieces(0, size, read);
     }
     const int width = fileNumberWidth(int(pieces.size()));
     int fileCounter = 1;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace veltrano {
 
 // Lengths and positions are counted in UTF-16 code units (QChar), as
@@ -32,6 +34,14 @@ qsizetype nextPieceLength(QStringView remaining);
 
 // The whole text cut into pieces, in order; none for the empty text.
 QList<TextPiece> cutIntoPieces(QStringView text);
+
+// A part of a text that is not held whole (a book as spoken): the `length`
+// characters from `offset`, fewer at its end.
+using TextReader = std::function<QString(qsizetype offset, qsizetype length)>;
+
+// The same for the text [from, to) of one that `read` gives: only a window
+// of each piece is read at a time.
+QList<TextPiece> cutIntoPieces(qsizetype from, qsizetype to, const TextReader &read);
 
 // How many digits every piece number of a conversion of `fileCount` pieces
 // has: four up to 9,999 pieces, else as many as the largest number needs, so
@@ -80,6 +90,11 @@ struct PlannedFile
 // which wins) the files are cut exactly as without chapters, and the
 // chapters only say where each file lies.
 QList<PlannedFile> planConversion(QStringView text, const QString &voiceFileName, bool singleFile,
+                                  const QList<qsizetype> &chapterStarts = {},
+                                  bool splitChapters = false);
+// The same for a text of `size` characters that `read` gives.
+QList<PlannedFile> planConversion(qsizetype size, const TextReader &read,
+                                  const QString &voiceFileName, bool singleFile,
                                   const QList<qsizetype> &chapterStarts = {},
                                   bool splitChapters = false);
 

@@ -587,46 +587,4 @@ SpokenText TextNormaliser::apply(QStringView text, const QList<TextReplacement> 
     return spoken;
 }
 
-SpokenText TextNormaliser::applyAfter(SpokenText spoken, QStringView language)
-{
-    const QList<TextReplacement> found = replacements(spoken.text, language);
-    if (found.isEmpty())
-        return spoken;
-    const QList<PositionMap::Edit> &ruled = spoken.map.edits();
-    SpokenText result;
-    result.text.reserve(spoken.text.size());
-    QList<PositionMap::Edit> edits;
-    edits.reserve(ruled.size() + found.size());
-    qsizetype copied = 0;     // of spoken.text
-    qsizetype ruledShift = 0; // spoken.text less the text as shown, past the rules' edits
-    qsizetype ownShift = 0;   // the new text less spoken.text, past our replacements
-    qsizetype next = 0;       // the next rule's edit
-    const auto takeRuled = [&](qsizetype upTo) {
-        for (; next < ruled.size() && ruled[next].spokenEnd <= upTo; ++next) {
-            PositionMap::Edit moved = ruled[next];
-            ruledShift = moved.spokenEnd - moved.shownEnd;
-            moved.spokenStart += ownShift;
-            moved.spokenEnd += ownShift;
-            edits.append(moved);
-        }
-    };
-    for (const TextReplacement &replacement : found) {
-        takeRuled(replacement.start);
-        // A figure inside what a rule put in is the rule's.
-        if (next < ruled.size() && ruled[next].spokenStart < replacement.end)
-            continue;
-        result.text += QStringView(spoken.text).mid(copied, replacement.start - copied);
-        const qsizetype spokenStart = result.text.size();
-        result.text += replacement.text;
-        edits.append({replacement.start - ruledShift, replacement.end - ruledShift, spokenStart,
-                      result.text.size()});
-        ownShift += replacement.text.size() - (replacement.end - replacement.start);
-        copied = replacement.end;
-    }
-    takeRuled(spoken.text.size());
-    result.text += QStringView(spoken.text).mid(copied);
-    result.map = PositionMap(std::move(edits));
-    return result;
-}
-
 } // namespace veltrano

@@ -42,10 +42,6 @@ public:
     {
         return apply(text, replacements(text, language));
     }
-    // The same, on a text the pronunciation rules have already made: what a
-    // rule put in is left as the rule says, and the map still leads to the
-    // text as shown.
-    static SpokenText applyAfter(SpokenText spoken, QStringView language);
 };
 
 } // namespace veltrano

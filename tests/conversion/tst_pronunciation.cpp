@@ -2,10 +2,14 @@
 #include "conversion/conversiondriver.h"
 #include "conversion/piececutting.h"
 #include "documents/pronunciation.h"
+#include "documents/readbudget.h"
 #include "i18n/coretranslator.h"
 #include "speech/espeakengine.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace veltrano;
@@ -54,6 +58,16 @@ PronunciationRules shippedRules(const QString &language)
     return rules;
 }
 
+// The same rule as a regular expression of its own, found one rule at a time
+// through its pattern.
+PronunciationRule asPattern(PronunciationRule rule)
+{
+    rule.match = QRegularExpression::escape(rule.match);
+    rule.replacement.replace(u'\\', u"\\\\"_s);
+    rule.regex = true;
+    return rule;
+}
+
 // Words without a full stop, `length` characters of them.
 QString filler(qsizetype length)
 {
@@ -80,6 +94,12 @@ private slots:
     void abbreviationsDoNotEndSentences_data();
     void abbreviationsDoNotEndSentences();
     void planCutsTheSpokenText();
+    void plainRulesFindWhatTheirPatternsFind();
+    void rulesFiles_data();
+    void rulesFiles();
+    void manyBadLinesAreCounted();
+    void spokenTextGrowthIsBounded();
+    void regularExpressionsSeePastTheirWindow();
 };
 
 void TestPronunciation::rules_data()
@@ -334,6 +354,201 @@ void TestPronunciation::planCutsTheSpokenText()
     QCOMPARE(plan[1].chapter, 1);
     const SpokenText spoken = request.rules.apply(request.text, request.rulesLanguage);
     QCOMPARE(spoken.text.mid(plan[1].spokenOffset, plan[1].spokenLength), u"Cap. senyor Roca."_s);
+}
+
+// Plain rules are all found in one scan of the text; they must replace what
+// each would replace as a regular expression of its own applied in turn:
+// in order, whole words judged by what the earlier rules left next to them,
+// letter case, nothing found inside an earlier replacement, empty
+// replacements, surrogate pairs, the limit of growth. Made-up rule lists and texts of a few
+// letters, so that rules meet, overlap and touch each other often.
+void TestPronunciation::plainRulesFindWhatTheirPatternsFind()
+{
+    const QStringList pieces{u"a"_s, u"b"_s, u"A"_s, u"B"_s, u"é"_s, u"É"_s,
+                             u" "_s, u"."_s, u"_"_s, u"1"_s, u"-"_s, u"\xd83d\xde00"_s,
+                             u"\\"_s};
+    const QStringList patterns{u"b+"_s, u"a\\s"_s, u"(b)a"_s, u"\\."_s};
+    const QStringList patternReplacements{u"X"_s, u""_s, u"\\1\\1"_s, u" "_s};
+    QRandomGenerator random(20270103);
+    const auto some = [&](int least, int most) {
+        QString text;
+        for (int n = random.bounded(least, most + 1); n > 0; --n)
+            text += pieces[random.bounded(int(pieces.size()))];
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        PronunciationRules plain, patterned;
+        QList<PronunciationRule> list;
+        for (int n = random.bounded(1, 7); n > 0; --n) {
+            PronunciationRule rule;
+            if (random.bounded(8) == 0) {
+                const int k = random.bounded(int(patterns.size()));
+                rule.match = patterns[k];
+                rule.replacement = patternReplacements[k];
+                rule.regex = true;
+            } else {
+                rule.match = some(1, 3);
+                // Now and then one so long that a few of them pass the limit
+                // of the spoken text's growth, which must stop both alike.
+                rule.replacement = random.bounded(10) == 0 ? QString(400, u'z') : some(0, 3);
+            }
+            rule.wholeWord = random.bounded(3) != 0;
+            rule.matchCase = random.bounded(3) == 0;
+            rule.language = QStringList{u""_s, u"ca"_s, u"es"_s}[random.bounded(3)];
+            list.append(rule);
+            plain.addRule(rule);
+            patterned.addRule(rule.regex ? rule : asPattern(rule));
+        }
+        const QString text = some(0, 24);
+        const SpokenText expected = patterned.apply(text, u"ca");
+        const SpokenText got = plain.apply(text, u"ca");
+        QStringList lines;
+        for (const PronunciationRule &rule : list)
+            lines.append(rule.line());
+        const QString rules = lines.join(u" | ");
+        QVERIFY2(got.text == expected.text && got.map == expected.map &&
+                     got.limited == expected.limited,
+                 qPrintable(u"rules %1 on \"%2\": \"%3\" %4, not \"%5\" %6"_s.arg(
+                     rules, text, got.text, editsText(got.map), expected.text,
+                     editsText(expected.map))));
+        // Each rule is found in a text exactly where its pattern is.
+        for (const PronunciationRule &rule : list) {
+            PronunciationRules one, onePattern;
+            one.addRule(rule);
+            onePattern.addRule(rule.regex ? rule : asPattern(rule));
+            const QByteArray none = PronunciationRules().hashOfRulesIn(text, u"ca");
+            QVERIFY2((one.hashOfRulesIn(text, u"ca") != none) ==
+                         (onePattern.hashOfRulesIn(text, u"ca") != none),
+                     qPrintable(u"rule %1 in \"%2\""_s.arg(rule.line(), text)));
+        }
+    }
+}
+
+void TestPronunciation::rulesFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("ruleCount");
+
+    QTest::newRow("UTF-8 text") << "Sr.\tsenyor\n# pàg.\npàg.\tpàgina\n"_ba << QString() << 2;
+    QTest::newRow("a byte-order mark") << "\xef\xbb\xbfSr.\tsenyor\n"_ba << QString() << 1;
+    // Windows-1252 "señor": one message, not a problem line for each.
+    QTest::newRow("not UTF-8") << "Sr.\tse\xf1or\nDr.\tdoctor\n"_ba << u"no és text UTF-8"_s << 0;
+    QTest::newRow("a program") << QByteArray("\x7f"
+                                             "ELF\x02\x01\x01\0\0\0\t\t\n\x03\0>\0",
+                                             19)
+                               << u"no és text UTF-8"_s << 0;
+    QTest::newRow("past 16 MiB") << QByteArray((16 << 20) + 1, '\n') << u"16 MB"_s << 0;
+}
+
+// A rules file that is too large or is no text gets one short message that
+// names it, and none of its lines is taken.
+void TestPronunciation::rulesFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(int, ruleCount);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"regles.tsv"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    PronunciationRules rules;
+    const Result<void> added = rules.addFile(path);
+    QCOMPARE(rules.rules().size(), ruleCount);
+    QVERIFY2(rules.problems().isEmpty(), qPrintable(rules.problems().join(u'\n')));
+    if (error.isEmpty()) {
+        QVERIFY2(added.ok(), qPrintable(added.error()));
+        return;
+    }
+    QVERIFY(!added.ok());
+    QVERIFY2(added.error().contains(path) && added.error().contains(error),
+             qPrintable(added.error()));
+    QVERIFY(added.error().size() < path.size() + 200);
+}
+
+void TestPronunciation::manyBadLinesAreCounted()
+{
+    PronunciationRules rules;
+    QString text;
+    for (int i = 0; i < 25; ++i)
+        text += u"no tab here\n"_s;
+    text += u"Sr.\tsenyor\n"_s;
+    rules.addText(text, u"regles.tsv"_s);
+    QCOMPARE(rules.rules().size(), 1);
+    QCOMPARE(rules.problems().size(), PronunciationRules::MaxProblemsPerFile + 1);
+    QCOMPARE(problemLines(rules.problems().mid(0, PronunciationRules::MaxProblemsPerFile),
+                          u"regles.tsv"_s),
+             (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    QVERIFY2(rules.problems().last().startsWith(u"regles.tsv"_s) &&
+                 rules.problems().last().contains(u"25"_s),
+             qPrintable(rules.problems().last()));
+}
+
+// A replacement far longer than the text is left out once the spoken text
+// would grow past four times the shown one; the ones that fit still apply.
+void TestPronunciation::spokenTextGrowthIsBounded()
+{
+    QCOMPARE(PronunciationRules::maxSpokenSize(10'000), 40'000);
+    QCOMPARE(PronunciationRules::maxSpokenSize(ReadBudget::MaxTextChars), ReadBudget::MaxTextChars);
+    for (const bool regex : {false, true}) {
+        PronunciationRules rules;
+        rules.addText(
+            u"a\t%1\t%2\nb\tbee"_s.arg(QString(5'000, u'x'), regex ? u"regex,word"_s : u"word"_s),
+            u"r.tsv"_s);
+        QCOMPARE(rules.rules().size(), 2);
+        QString text;
+        for (int i = 0; i < 1'500; ++i)
+            text += u"a b "_s;
+        const SpokenText spoken = rules.apply(text, u"ca");
+        QVERIFY(spoken.limited);
+        QVERIFY(spoken.text.size() <= PronunciationRules::maxSpokenSize(text.size()));
+        // Three of the long replacements fit in 24,000 characters; every "b"
+        // still becomes "bee" after them.
+        QCOMPARE(spoken.text.count(QString(5'000, u'x')), 3);
+        QCOMPARE(spoken.text.count(u"bee"_s), 1'500);
+        QCOMPARE(spoken.map.shownPosition(spoken.text.size()), text.size());
+    }
+    PronunciationRules fine;
+    fine.addText(u"km\tquilòmetres"_s, u"r.tsv"_s);
+    QVERIFY(!fine.apply(u"3 km"_s, u"ca").limited);
+}
+
+// A book's regular expressions are matched a window of its spoken text at a
+// time: matches cut by a window's end, a lookahead that needs the next
+// window and a match longer than a window are found as in the whole text.
+void TestPronunciation::regularExpressionsSeePastTheirWindow()
+{
+    const QStringList lines{u"(\\d+)\\s?km\t\\1 quilòmetres\tregex"_s, u"x+\tX\tregex"_s,
+                            u"cap\\.(?=\\s*\\d)\tcapítol\tregex"_s};
+    PronunciationRules rules;
+    rules.addText(lines.join(u'\n'), u"r.tsv"_s);
+    QCOMPARE(rules.rules().size(), 3);
+    QString text;
+    while (text.size() < 1'500'000)
+        text += u"12 km, cap. 4; cap. no; "_s;
+    text += QString(1'500'000, u'x');
+    while (text.size() < 4'000'000)
+        text += u" 3km. Cap.\r\n\r\n5 "_s;
+
+    // The same rules applied to the whole text at once, one after another.
+    QString expected = text;
+    const auto options =
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
+    expected.replace(QRegularExpression(u"(\\d+)\\s?km"_s, options), u"\\1 quilòmetres"_s);
+    expected.replace(QRegularExpression(u"x+"_s, options), u"X"_s);
+    expected.replace(QRegularExpression(u"cap\\.(?=\\s*\\d)"_s, options), u"capítol"_s);
+
+    const SpokenBook book = rules.speak(text, u"ca");
+    QCOMPARE(book.size(), expected.size());
+    QVERIFY(book.toString() == expected);
+    for (qsizetype at = 0; at < expected.size(); at += 99'991)
+        QCOMPARE(book.mid(at, 50), expected.mid(at, 50));
+    QCOMPARE(book.map.shownPosition(book.size()), text.size());
+    QVERIFY(rules.apply(text, u"ca").text == expected);
 }
 
 QTEST_GUILESS_MAIN(TestPronunciation)

@@ -24,6 +24,7 @@ private slots:
     void leftToTheVoice();
     void positionsFollowTheShownText();
     void afterThePronunciationRules();
+    void aBookLongerThanAWindow();
 
 private:
     static void addTextColumns();
@@ -370,7 +371,7 @@ void TestTextNormaliser::afterThePronunciationRules()
     QVERIFY(rules.problems().isEmpty());
     const QString shown =
         QStringLiteral("El Sr. Puig viu al 2n pis des del 15/04/1923; un conte, i el 1r de 12 km.");
-    const SpokenText spoken = TextNormaliser::applyAfter(rules.apply(shown, u"ca"), u"ca");
+    const SpokenText spoken = rules.apply(shown, u"ca");
     QCOMPARE(
         spoken.text,
         QStringLiteral("El senyor Puig viu al segon pis des del quinze d'abril de mil nou-cents "
@@ -387,11 +388,24 @@ void TestTextNormaliser::afterThePronunciationRules()
     QCOMPARE(spoken.map.shownPosition(spoken.text.indexOf(u"quinze")), shown.indexOf(u"15/04"));
     QCOMPARE(spoken.map.shownPosition(spoken.text.indexOf(u"u erre")), shown.indexOf(u"1r"));
     QCOMPARE(spoken.map.shownEnd(spoken.text.indexOf(u"segon") + 5), shown.indexOf(u"2n") + 2);
-    // Nothing to say in words: the rules' text and map as they were.
-    const SpokenText plain = rules.apply(u"El Sr. Puig.", u"ca");
-    const SpokenText unchanged = TextNormaliser::applyAfter(plain, u"ca");
-    QCOMPARE(unchanged.text, plain.text);
-    QCOMPARE(unchanged.map, plain.map);
+    // A text the rules leave alone still has its figures said in words.
+    QCOMPARE(PronunciationRules().apply(u"a les 10:30", u"ca").text, u"a les deu i trenta");
+}
+
+// A book is looked at a window at a time: what stands across a window's
+// edge is said as it is anywhere else. Every offset of the figure against
+// the edge is tried, by a sentence whose length is no divisor of it.
+void TestTextNormaliser::aBookLongerThanAWindow()
+{
+    const QString sentence = QStringLiteral("El dia 15/04/1923, a les 10:30, va fer 12 km. ");
+    QString book;
+    while (book.size() < (qsizetype(3) << 20))
+        book += sentence;
+    const SpokenText whole = TextNormaliser::apply(book, u"ca");
+    const SpokenText windowed = PronunciationRules().apply(book, u"ca");
+    QCOMPARE(windowed.map.edits().size(), whole.map.edits().size());
+    QVERIFY(windowed.text == whole.text);
+    QVERIFY(windowed.map == whole.map);
 }
 
 QTEST_APPLESS_MAIN(TestTextNormaliser)

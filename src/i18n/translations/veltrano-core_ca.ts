@@ -304,6 +304,18 @@ Aniran a la paperera.</translation>
         <translation>%1, línia %2: %3; la línia no s&apos;aplica.</translation>
     </message>
     <message>
+        <source>%1: more lines are not rules and are not applied (%2 in all).</source>
+        <translation>%1: hi ha més línies que no són regles i no s&apos;apliquen (%2 en total).</translation>
+    </message>
+    <message>
+        <source>The pronunciation rules in %1 are not used: the file is larger than %2 MB, more than any list of rules.</source>
+        <translation>Les regles de pronunciació de %1 no s&apos;usen: el fitxer passa de %2 MB, més que cap llista de regles.</translation>
+    </message>
+    <message>
+        <source>The pronunciation rules in %1 are not used: the file is not UTF-8 text.</source>
+        <translation>Les regles de pronunciació de %1 no s&apos;usen: el fitxer no és text UTF-8.</translation>
+    </message>
+    <message>
         <source>Cannot read the pronunciation rules in %1: %2</source>
         <translation>No s&apos;han pogut llegir les regles de pronunciació de %1: %2</translation>
     </message>

@@ -304,6 +304,18 @@ They will go to the trash.</translation>
         <translation>%1, line %2: %3; the line is not applied.</translation>
     </message>
     <message>
+        <source>%1: more lines are not rules and are not applied (%2 in all).</source>
+        <translation>%1: more lines are not rules and are not applied (%2 in all).</translation>
+    </message>
+    <message>
+        <source>The pronunciation rules in %1 are not used: the file is larger than %2 MB, more than any list of rules.</source>
+        <translation>The pronunciation rules in %1 are not used: the file is larger than %2 MB, more than any list of rules.</translation>
+    </message>
+    <message>
+        <source>The pronunciation rules in %1 are not used: the file is not UTF-8 text.</source>
+        <translation>The pronunciation rules in %1 are not used: the file is not UTF-8 text.</translation>
+    </message>
+    <message>
         <source>Cannot read the pronunciation rules in %1: %2</source>
         <translation>Cannot read the pronunciation rules in %1: %2</translation>
     </message>

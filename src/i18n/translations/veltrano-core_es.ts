@@ -304,6 +304,18 @@ Irán a la papelera.</translation>
         <translation>%1, línea %2: %3; la línea no se aplica.</translation>
     </message>
     <message>
+        <source>%1: more lines are not rules and are not applied (%2 in all).</source>
+        <translation>%1: hay más líneas que no son reglas y no se aplican (%2 en total).</translation>
+    </message>
+    <message>
+        <source>The pronunciation rules in %1 are not used: the file is larger than %2 MB, more than any list of rules.</source>
+        <translation>Las reglas de pronunciación de %1 no se usan: el archivo pasa de %2 MB, más que cualquier lista de reglas.</translation>
+    </message>
+    <message>
+        <source>The pronunciation rules in %1 are not used: the file is not UTF-8 text.</source>
+        <translation>Las reglas de pronunciación de %1 no se usan: el archivo no es texto UTF-8.</translation>
+    </message>
+    <message>
         <source>Cannot read the pronunciation rules in %1: %2</source>
         <translation>No se han podido leer las reglas de pronunciación de %1: %2</translation>
     </message>
