@@ -56,6 +56,7 @@ void ReadAloudController::speak()
             from = 0;
     }
     m_stretchStart = from;
+    m_stepRange.reset();
     readStretch(from, to);
 }
 
@@ -127,11 +128,21 @@ qsizetype ReadAloudController::placeHeard() const
     return m_sentenceStart >= 0 ? m_sentenceStart : m_range.boxStart();
 }
 
+const ReadingRange &ReadAloudController::stepRange()
+{
+    if (!m_stepRange) {
+        const PronunciationRules rules = PronunciationRules::standard();
+        m_stepRange = ReadingRange(m_controls.textEdit->toPlainText(), m_stretchStart, m_stretchEnd,
+                                   rules, m_voice.language);
+    }
+    return *m_stepRange;
+}
+
 void ReadAloudController::previousSentence()
 {
     if (!m_reading)
         return;
-    const qsizetype target = ReadingSteps::previousSentence(m_range, placeHeard());
+    const qsizetype target = ReadingSteps::previousSentence(stepRange(), placeHeard());
     readOnFrom(std::max(target, m_stretchStart));
 }
 
@@ -139,7 +150,7 @@ void ReadAloudController::nextSentence()
 {
     if (!m_reading)
         return;
-    const qsizetype target = ReadingSteps::nextSentence(m_range, placeHeard());
+    const qsizetype target = ReadingSteps::nextSentence(stepRange(), placeHeard());
     if (target >= 0 && target < m_stretchEnd)
         readOnFrom(target);
 }
@@ -175,7 +186,7 @@ void ReadAloudController::readOnFrom(qsizetype from)
     if (!m_reading)
         return;
     // Shown at once: a paused voice tells nothing until it goes on.
-    const qsizetype next = ReadingSteps::nextSentence(m_range, from);
+    const qsizetype next = ReadingSteps::nextSentence(stepRange(), from);
     qsizetype end = next < 0 || next > to ? to : next;
     while (end > from && text[end - 1].isSpace())
         --end;

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
 class QPlainTextEdit;
 class QWidget;
 
@@ -85,6 +87,9 @@ private:
     // Where the sentence being heard starts in the box (where the reading
     // starts before the first one).
     qsizetype placeHeard() const;
+    // The whole stretch "Llegir" asked for, as spoken, for the sentence
+    // steps: made at the first step, not at the start of a reading.
+    const ReadingRange &stepRange();
     // The sentence [start, end) shown as the one heard.
     void showSentence(qsizetype start, qsizetype end);
     void onSentenceReached(qsizetype position, qsizetype length);
@@ -109,6 +114,7 @@ private:
     // The stretch "Llegir" asked for in the box: steps stay inside it.
     qsizetype m_stretchStart = 0;
     qsizetype m_stretchEnd = 0;
+    std::optional<ReadingRange> m_stepRange;
     bool m_stopAsked = false;
     // The box's text changed while reading: positions no longer fit it.
     bool m_textChanged = false;
