@@ -127,6 +127,13 @@ Pauses::Kind Pauses::kindBefore(QStringView text, qsizetype previousStart, qsize
     const auto [prevFrom, prevTo] = lineAround(text, std::max<qsizetype>(previousEnd - 1, 0));
     if (isHeading(text, prevFrom, prevTo))
         return Heading;
+    // A chapter's first line, if short, is its heading, whatever it ends with:
+    // a document's headings end with a full stop, so that they end as a
+    // sentence does.
+    const bool chapterLine =
+        std::find(chapterStarts.begin(), chapterStarts.end(), prevFrom) != chapterStarts.end();
+    if (chapterLine && prevTo - prevFrom <= HeadingChars && previousStart >= prevFrom)
+        return Heading;
     return Paragraph;
 }
 
@@ -151,7 +158,13 @@ QString Pauses::kindsIn(QStringView text, const QList<qsizetype> &chapterStarts)
         if (i < text.size() && !text.mid(i).trimmed().isEmpty() &&
             !text.first(i).trimmed().isEmpty())
             paragraph = true;
-        if (isHeading(text, lineFrom, i))
+        // A line that starts a chapter is its heading too (see kindBefore),
+        // when text follows it.
+        const bool chapterLine = i - lineFrom <= HeadingChars && i < text.size() &&
+                                 std::find(chapterStarts.begin(), chapterStarts.end(), lineFrom) !=
+                                     chapterStarts.end() &&
+                                 !text.mid(i).trimmed().isEmpty();
+        if (chapterLine || isHeading(text, lineFrom, i))
             heading = true;
         lineFrom = i + 1;
     }

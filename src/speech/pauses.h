@@ -48,6 +48,9 @@ struct Pauses
     // engines cut a sentence at a blank line; a heading followed by a single
     // line break is spoken with its text, so it gets no pause of its own
     // after it.
+    // The first line of a chapter, if no longer than HeadingChars, is a
+    // heading whatever it ends with (a document's headings end with a full
+    // stop).
     // Precedence: chapter, then heading, then paragraph, then sentence.
     static Kind kindBefore(QStringView text, qsizetype previousStart, qsizetype previousEnd,
                            qsizetype start, const QList<qsizetype> &chapterStarts);

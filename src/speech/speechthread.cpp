@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace veltrano {
 
 namespace {
@@ -286,17 +288,34 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
     // asked for, which goes on from that sentence.
     SpeechEngine *engine = engineFor(stream.settings().voiceId);
     sink.begin(engine->sampleRate());
-    while (!running.abort) {
-        const SpeechEngine::Outcome outcome =
-            engine->speak(job.text.mid(stream.offset), sink, running.abort, stream);
+    // A chapter is given to the engine as a text of its own: its heading is
+    // never said in one breath with what comes before it (a title page, the
+    // last line of the chapter before), and it starts a sentence of its own,
+    // where its chapter mark goes.
+    QList<qsizetype> ends;
+    for (const qsizetype at : job.chapterStarts) {
+        if (at > 0 && at < job.text.size())
+            ends.append(at);
+    }
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    ends.append(job.text.size());
+    qsizetype part = 0;
+    while (!running.abort && part < ends.size()) {
+        const qsizetype end = ends[part];
+        const SpeechEngine::Outcome outcome = engine->speak(
+            job.text.mid(stream.offset, end - stream.offset), sink, running.abort, stream);
         if (!outcome.error.isEmpty()) {
             // What was written is incomplete: a file is not kept under its name.
             result.error = outcome.error;
             sink.fail(outcome.error);
             break;
         }
-        if (outcome.handOver < 0)
-            break;
+        if (outcome.handOver < 0) {
+            stream.offset = end;
+            ++part;
+            continue;
+        }
         SpeechEngine *next = engineFor(stream.settings().voiceId);
         if (next == engine)
             break; // a voice no engine has: nothing more to speak with

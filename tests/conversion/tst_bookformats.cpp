@@ -238,6 +238,23 @@ qint64 onsetAfter(const QList<float> &samples, qint64 from)
     return -1;
 }
 
+// The length of the first quiet stretch of at least 200 ms from `from`: no
+// sample louder than the voice's onset level.
+qint64 quietAfter(const QList<float> &samples, qint64 from, int sampleRate)
+{
+    qint64 run = 0;
+    for (qint64 i = qMax<qint64>(0, from); i < samples.size(); ++i) {
+        if (std::fabs(samples[i]) <= 0.02f) {
+            ++run;
+        } else {
+            if (run >= sampleRate / 5)
+                return run;
+            run = 0;
+        }
+    }
+    return run;
+}
+
 // A spoken piece as the speech step leaves it: 16-bit mono PCM, a soft
 // tone of `seconds`.
 bool writeTone(const QString &path, int seconds, int sampleRate = 22050)
@@ -383,6 +400,8 @@ private slots:
     void initTestCase();
     void init();
     void m4bBoxes();
+    void firstChapterAfterTheTitlePage_data();
+    void firstChapterAfterTheTitlePage();
     void chapterStarts_data();
     void chapterStarts();
     void piecesWithoutChapters();
@@ -530,6 +549,75 @@ void TestBookFormats::m4bBoxes()
     // No pieces are left beside the finished book.
     QVERIFY(
         !QFileInfo::exists(QDir(m_work->path()).filePath(QStringLiteral("Llibre/.Llibre.pieces"))));
+}
+
+void TestBookFormats::firstChapterAfterTheTitlePage_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("m4b") << int(OutputFormat::M4b);
+    QTest::newRow("opus") << int(OutputFormat::Opus);
+    QTest::newRow("single mp3") << int(OutputFormat::Mp3);
+}
+
+void TestBookFormats::firstChapterAfterTheTitlePage()
+{
+    // A title page (title and author, lines without a full stop, as a
+    // document's title page reads) before the first chapter: the chapter
+    // starts at its heading's first sound, not with the author's name, and
+    // the heading pause is heard after each heading, as long as asked.
+    QFETCH(int, format);
+    const auto make = [&](int headingMs) {
+        QString text = QStringLiteral("La casa gran\r\nMarta Puig\r\n");
+        QList<Chapter> marks;
+        for (int i = 0; i < 2; ++i) {
+            const QString title = QStringLiteral("Morning %1").arg(i + 1);
+            marks.append({title, text.size()});
+            // A document's heading line ends with a full stop.
+            text += title + QStringLiteral(".\r\n") + sentences(2, i) + QStringLiteral("\r\n");
+        }
+        ConversionRequest asked = request(text, OutputFormat(format));
+        asked.book.chapters = marks;
+        asked.pauses = Pauses{0, 0, 1500, headingMs};
+        asked.singleFile = asked.format == OutputFormat::Mp3;
+        asked.voiceFileName = QStringLiteral("Llibre%1").arg(headingMs);
+        const ConversionResult result = convert(asked);
+        return std::pair{result, marks};
+    };
+    const auto [result, marks] = make(3000);
+    QCOMPARE(result.status, ConversionResult::Status::Finished);
+    const ReadBack back = readBack(result.files.value(0));
+    QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+    QCOMPARE(back.decodeErrors, 0);
+    QCOMPARE(back.chapters.size(), 3);
+    QCOMPARE(back.chapters[0].startSample, 0);
+    const qint64 frame = 1024;
+    const qint64 chapterPause = qint64(1500) * back.sampleRate / 1000;
+    for (int i = 1; i < 3; ++i) {
+        QCOMPARE(back.chapters[i].title, marks[i - 1].title);
+        const qint64 start = back.chapters[i].startSample;
+        // The title page (or the chapter before) is heard before it, then the
+        // chapter's pause, then the voice at the mark.
+        QVERIFY2(onsetAfter(back.samples, 0) < start - chapterPause,
+                 qPrintable(QStringLiteral("chapter %1 at %2").arg(i).arg(start)));
+        const qint64 onset = onsetAfter(back.samples, start - chapterPause / 2);
+        QVERIFY2(std::abs(onset - start) <= frame,
+                 qPrintable(
+                     QStringLiteral("chapter %1 at %2, voice at %3").arg(i).arg(start).arg(onset)));
+    }
+    // The quiet after the first heading, with and without a heading pause:
+    // the pause's own length, within 10%.
+    const auto [plain, plainMarks] = make(0);
+    QCOMPARE(plain.status, ConversionResult::Status::Finished);
+    const ReadBack without = readBack(plain.files.value(0));
+    QCOMPARE(without.chapters.size(), 3);
+    const qint64 paused = quietAfter(back.samples, back.chapters[1].startSample, back.sampleRate);
+    const qint64 own =
+        quietAfter(without.samples, without.chapters[1].startSample, without.sampleRate);
+    const qint64 added = (paused - own) * 1000 / back.sampleRate;
+    QVERIFY2(std::abs(added - 3000) <= 300,
+             qPrintable(QStringLiteral("heading pause heard as %1 ms (%2 ms without one)")
+                            .arg(added)
+                            .arg(own * 1000 / back.sampleRate)));
 }
 
 void TestBookFormats::chapterStarts_data()

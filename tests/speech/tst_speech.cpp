@@ -976,6 +976,12 @@ private slots:
             << QStringLiteral("Títol\nHola. Adéu.") << false << QStringLiteral("spch");
         QTest::newRow("heading in a chapter")
             << QStringLiteral("Títol\nHola, adéu") << true << QStringLiteral("ph");
+        // A document's heading ends with a full stop: as a chapter's first
+        // line it is still a heading.
+        QTest::newRow("a chapter's heading with a full stop")
+            << QStringLiteral("Capítol u.\r\nHola, adéu") << true << QStringLiteral("ph");
+        QTest::newRow("a full stop without a chapter is a sentence")
+            << QStringLiteral("Capítol u.\r\nHola, adéu") << false << QStringLiteral("p");
         QTest::newRow("last line is no heading")
             << QStringLiteral("Hola.\nAdéu") << false << QStringLiteral("p");
         QTest::newRow("wrapped line is no heading")
