@@ -134,11 +134,11 @@ Result<PronunciationRules> loadRules(const Options &options)
         // Looked at before it is opened: opening a named pipe waits for ever.
         if (Result<void> regular = checkRegularFile(path); !regular)
             return Error{regular.error()};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return Error{
-                QCoreApplication::translate("VeltranoConvert", "cannot read the rules file %1: %2")
-                    .arg(path, file.errorString())};
+        // A rules file asked for that cannot be used at all (unreadable, too
+        // large, not text) stops the run: its book would not sound as asked.
+        PronunciationRules probe;
+        if (Result<void> added = probe.addFile(path); !added)
+            return Error{added.error()};
     }
     const PronunciationRules rules =
         PronunciationRules::standard(options.rulesFiles, options.defaultRules);
@@ -279,23 +279,30 @@ int convert(const ConversionRequest &request, StopSignals &stop)
     case ConversionResult::Status::Refused:
         return fail(ExitUsage, result.message);
     case ConversionResult::Status::OtherBook:
-        return fail(ExitUsage,
-                    (result.otherBook.isEmpty()
-                         ? QCoreApplication::translate(
-                               "VeltranoConvert",
-                               "the folder %1 holds files not made for this text (%2); nothing "
-                               "was written.")
-                               .arg(result.folder, result.filesToReplace.join(QStringLiteral(", ")))
-                         : QCoreApplication::translate(
-                               "VeltranoConvert",
-                               "the folder %1 holds the audiobook of \"%2\"; nothing was "
-                               "written.")
-                               .arg(result.folder, result.otherBook)) +
-                        u' ' +
-                        QCoreApplication::translate(
-                            "VeltranoConvert",
-                            "Choose another --name or --output-dir, or give --replace to move "
-                            "its files to the trash and convert."));
+        return fail(
+            ExitUsage,
+            (result.otherBook.isEmpty() && result.filesToReplace.isEmpty()
+                 // Claimed by a book without a name that has no file there yet.
+                 ? QCoreApplication::translate(
+                       "VeltranoConvert",
+                       "the folder %1 is another text's audiobook; nothing was written.")
+                       .arg(result.folder)
+                 : result.otherBook.isEmpty()
+                       ? QCoreApplication::translate(
+                             "VeltranoConvert",
+                             "the folder %1 holds files not made for this text (%2); nothing "
+                             "was written.")
+                             .arg(result.folder, result.filesToReplace.join(QStringLiteral(", ")))
+                       : QCoreApplication::translate(
+                             "VeltranoConvert",
+                             "the folder %1 holds the audiobook of \"%2\"; nothing was "
+                             "written.")
+                             .arg(result.folder, result.otherBook)) +
+                u' ' +
+                QCoreApplication::translate(
+                    "VeltranoConvert",
+                    "Choose another --name or --output-dir, or give --replace to move "
+                    "its files to the trash and convert."));
     case ConversionResult::Status::Failed:
         if (!result.missingPieces.isEmpty())
             return fail(ExitMissingPieces, result.message);

@@ -1940,6 +1940,20 @@ void TestCli::changedRuleRespeaksOnlyItsPiece()
     QCOMPARE(missing.exitCode, 1);
     QVERIFY2(missing.err.contains(u"cap.tsv"_s), qPrintable(missing.err));
     QCOMPARE(inode(QStringLiteral("llibre0001.wav")), remade);
+
+    // Nor is one that is no text: one line that names it, and nothing made.
+    QFile binary(m_work->filePath(u"binari.tsv"_s));
+    QVERIFY(binary.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(char(i * 7 % 256));
+    binary.write(bytes);
+    binary.close();
+    const Run refused = run({u"--wav"_s, u"--rules"_s, binary.fileName(), input});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(u"binari.tsv"_s), qPrintable(refused.err));
+    QCOMPARE(refused.err.count(u'\n'), 1);
+    QCOMPARE(inode(QStringLiteral("llibre0001.wav")), remade);
 }
 
 void TestCli::coreMessagesInTheLocaleLanguage_data()

@@ -184,6 +184,10 @@
         <translation>Si la carpeta de sortida conté l&apos;àudio d&apos;un altre llibre, o fitxers que no s&apos;han fet per a aquest text amb els noms que s&apos;han d&apos;escriure, els mou a la paperera i converteix (sense aquesta opció, s&apos;atura sense tocar res).</translation>
     </message>
     <message>
+        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
+        <translation>la carpeta %1 és l&apos;audiollibre d&apos;un altre text; no s&apos;ha escrit res.</translation>
+    </message>
+    <message>
         <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
         <translation>la carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2); no s&apos;ha escrit res.</translation>
     </message>

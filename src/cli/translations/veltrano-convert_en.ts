@@ -184,6 +184,10 @@
         <translation>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</translation>
     </message>
     <message>
+        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
+        <translation>the folder %1 is another text&apos;s audiobook; nothing was written.</translation>
+    </message>
+    <message>
         <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
         <translation>the folder %1 holds files not made for this text (%2); nothing was written.</translation>
     </message>

@@ -184,6 +184,10 @@
         <translation>Si la carpeta de salida contiene el audio de otro libro, o archivos que no se han hecho para este texto con los nombres que se van a escribir, los mueve a la papelera y convierte (sin esta opción, se detiene sin tocar nada).</translation>
     </message>
     <message>
+        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
+        <translation>la carpeta %1 es el audiolibro de otro texto; no se ha escrito nada.</translation>
+    </message>
+    <message>
         <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
         <translation>la carpeta %1 tiene archivos que no se han hecho para este texto (%2); no se ha escrito nada.</translation>
     </message>
