@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sndfile.h>
 
@@ -386,6 +387,54 @@ void Subtitles::startAtVoice(RenderedAudio &audio)
     sf_close(file);
 }
 
+namespace {
+
+// Words a reader never leaves at a line's end: articles, prepositions,
+// conjunctions and weak pronouns of Catalan, Spanish and English, which
+// belong with the word after them.
+bool leansOnTheNext(QStringView word)
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> all;
+        for (const char16_t *w :
+             {u"el",    u"la",    u"els",   u"les",  u"lo",    u"los",   u"las",   u"un",   u"una",
+              u"uns",   u"unes",  u"unos",  u"unas", u"de",    u"del",   u"dels",  u"a",    u"al",
+              u"als",   u"en",    u"amb",   u"per",  u"pel",   u"pels",  u"que",   u"i",    u"o",
+              u"ni",    u"però",  u"si",    u"com",  u"sense", u"sobre", u"entre", u"cap",  u"fins",
+              u"con",   u"por",   u"para",  u"y",    u"e",     u"u",     u"pero",  u"como", u"sin",
+              u"hasta", u"desde", u"hacia", u"em",   u"et",    u"es",    u"ens",   u"us",   u"li",
+              u"hi",    u"ho",    u"me",    u"te",   u"se",    u"nos",   u"os",    u"le",   u"the",
+              u"an",    u"of",    u"to",    u"in",   u"on",    u"at",    u"by",    u"for",  u"with",
+              u"and",   u"or",    u"but",   u"nor",  u"as",    u"if",    u"from",  u"into", u"my",
+              u"your",  u"his",   u"her",   u"its",  u"our",   u"their", u"el·la", u"mi",   u"tu",
+              u"su",    u"sus",   u"mis",   u"tus",  u"meu",   u"teu",   u"seu",   u"meva", u"teva",
+              u"seva",  u"seus",  u"seves"})
+            all.insert(QString::fromUtf16(w));
+        return all;
+    }();
+    // "l'", "d'", "s'": an elided word is always the next one's.
+    if (word.endsWith(u'\'') || word.endsWith(u'’'))
+        return true;
+    return words.contains(word.toString().toLower());
+}
+
+bool endsAClause(QChar c)
+{
+    return QStringView(u",;:.!?…»”)]—").contains(c);
+}
+
+bool opensQuote(QChar c)
+{
+    return c == u'«' || c == u'“' || c == u'"';
+}
+
+bool closesQuote(QChar c)
+{
+    return c == u'»' || c == u'”';
+}
+
+} // namespace
+
 QStringList Subtitles::lines(const QString &text)
 {
     const QString line = spaced(text).trimmed();
@@ -393,12 +442,50 @@ QStringList Subtitles::lines(const QString &text)
         return {};
     if (line.size() <= LineChars)
         return {line};
-    // The blank nearest the middle, so both lines are about as long.
-    const qsizetype middle = line.size() / 2;
+    // Where a reader would pause: the two lines about as long, after a
+    // punctuation mark where one is near enough, never leaving a word that
+    // leans on the next at a line's end nor cutting into a short quote.
+    constexpr qsizetype NoPunctuation = 12; // characters of balance a mark is worth
+    // A cut after a mark is taken first while neither line passes this.
+    constexpr qsizetype PunctuatedLine = LineChars + 8;
+    constexpr qsizetype LeaningWord = 1000;
+    constexpr qsizetype InsideQuote = 100;
     qsizetype best = -1;
+    qsizetype bestCost = 0;
+    qsizetype quoteDepth = 0;
+    qsizetype quoteStart = -1;
+    qsizetype wordStart = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line.at(i) == u' ' && (best < 0 || qAbs(i - middle) < qAbs(best - middle)))
+        const QChar c = line.at(i);
+        if (opensQuote(c) && !(c == u'"' && quoteDepth > 0)) {
+            if (quoteDepth++ == 0)
+                quoteStart = i;
+        } else if ((closesQuote(c) || (c == u'"' && quoteDepth > 0)) && quoteDepth > 0) {
+            --quoteDepth;
+        }
+        if (c != u' ')
+            continue;
+        const QStringView before = QStringView(line).mid(wordStart, i - wordStart);
+        wordStart = i + 1;
+        const qsizetype first = i;
+        const qsizetype second = line.size() - 1 - i;
+        qsizetype cost = qAbs(first - second);
+        if (!endsAClause(line.at(i - 1)))
+            cost += NoPunctuation;
+        else if (qMax(first, second) <= PunctuatedLine)
+            cost /= 4;
+        if (leansOnTheNext(before))
+            cost += LeaningWord;
+        // A quote that fits on a line stays whole.
+        if (quoteDepth > 0) {
+            const qsizetype close = line.indexOf(QRegularExpression(QStringLiteral("[»”\"]")), i);
+            if (close >= 0 && close - quoteStart < LineChars)
+                cost += InsideQuote;
+        }
+        if (best < 0 || cost < bestCost) {
             best = i;
+            bestCost = cost;
+        }
     }
     if (best < 0)
         return {line};

@@ -402,10 +402,24 @@ void TestSubtitles::lines_data()
     QTest::newRow("short") << "Hola, món." << QStringList{"Hola, món."};
     QTest::newRow("line breaks and blanks inside")
         << "  Hola,\r\n\tmón.  " << QStringList{"Hola, món."};
-    QTest::newRow("long: cut at the blank nearest the middle")
+    // Two lines about as long, but never a word that leans on the next at
+    // a line's end ("al" goes with "mig").
+    QTest::newRow("long: balanced, no preposition at the end")
         << "Ningú no sabia per què s'havia aturat al mig del pont, però tothom en parlava."
-        << QStringList{"Ningú no sabia per què s'havia aturat al",
-                       "mig del pont, però tothom en parlava."};
+        << QStringList{"Ningú no sabia per què s'havia aturat",
+                       "al mig del pont, però tothom en parlava."};
+    QTest::newRow("a conjunction and a preposition stay with what follows")
+        << "Premeu el botó que vulgueu de la llista i a continuació deixeu anar."
+        << QStringList{"Premeu el botó que vulgueu de la llista", "i a continuació deixeu anar."};
+    QTest::newRow("after punctuation first")
+        << "Va arribar a casa molt cansat després del viatge, i es va adormir al sofà."
+        << QStringList{"Va arribar a casa molt cansat després del viatge,",
+                       "i es va adormir al sofà."};
+    QTest::newRow("a short quote kept whole")
+        << "Aleshores li va dir «no tornis mai més a casa» i va marxar cap a l'estació."
+        << QStringList{"Aleshores li va dir «no tornis mai més a casa»",
+                       "i va marxar cap a l'estació."};
+
     QTest::newRow("only blanks") << " \n " << QStringList();
 }
 
@@ -435,7 +449,7 @@ void TestSubtitles::cuesOfTimings_data()
            "parlava a la plaça aquell vespre."
         << qsizetype(0) << true << qint64(10)
         << QStringList{"0-640|Ningú no sabia per què s'havia|aturat el tren al pont de pedra,",
-                       "640-1120|però tothom en parlava a|la plaça aquell vespre."};
+                       "640-1120|però tothom en parlava|a la plaça aquell vespre."};
     // No sentence end and slow speech: never a cue of more than 10 s.
     QTest::newRow("no full stop, cut every 10 s at words")
         << "un dos tres quatre cinc sis set vuit nou deu" << qsizetype(0) << true << qint64(500)
@@ -447,7 +461,7 @@ void TestSubtitles::cuesOfTimings_data()
            "parlava a la plaça aquell vespre."
         << qsizetype(0) << false << qint64(10)
         << QStringList{"0-640|Ningú no sabia per què s'havia|aturat el tren al pont de pedra,",
-                       "640-1120|però tothom en parlava a|la plaça aquell vespre."};
+                       "640-1120|però tothom en parlava|a la plaça aquell vespre."};
 }
 
 void TestSubtitles::cuesOfTimings()

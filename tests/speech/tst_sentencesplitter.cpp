@@ -19,13 +19,21 @@ private slots:
         QTest::addColumn<QStringList>("pieces");
         QTest::newRow("two sentences")
             << QStringLiteral("Hola. Adéu.") << 100 << 100 << QStringList{u"Hola."_s, u"Adéu."_s};
+        // A word in lower case after the mark carries the sentence on.
         QTest::newRow("question, exclamation, closing marks")
             << QStringLiteral("Vens? «Sí!» va dir. (Bé.) Fi") << 100 << 100
-            << QStringList{u"Vens?"_s, u"«Sí!»"_s, u"va dir."_s, u"(Bé.)"_s, u"Fi"_s};
+            << QStringList{u"Vens?"_s, u"«Sí!» va dir."_s, u"(Bé.)"_s, u"Fi"_s};
+        QTest::newRow("lower case with an accent goes on")
+            << QStringLiteral("«Què farem?», és el que va dir. Fi.") << 100 << 100
+            << QStringList{u"«Què farem?», és el que va dir."_s, u"Fi."_s};
+        QTest::newRow("a blank line ends it before lower case")
+            << QStringLiteral("Hola?\n\nadéu") << 100 << 100 << QStringList{u"Hola?"_s, u"adéu"_s};
         QTest::newRow("point inside a number") << QStringLiteral("Val 3.5 euros. Bé.") << 100 << 100
                                                << QStringList{u"Val 3.5 euros."_s, u"Bé."_s};
-        QTest::newRow("ellipsis") << QStringLiteral("Doncs... sí.") << 100 << 100
-                                  << QStringList{u"Doncs..."_s, u"sí."_s};
+        QTest::newRow("ellipsis that goes on")
+            << QStringLiteral("Doncs... sí.") << 100 << 100 << QStringList{u"Doncs... sí."_s};
+        QTest::newRow("ellipsis that ends")
+            << QStringLiteral("Doncs... Sí.") << 100 << 100 << QStringList{u"Doncs..."_s, u"Sí."_s};
         // A single line break is a wrapped line; a blank line ends a paragraph,
         // a heading without a point included.
         QTest::newRow("wrapped line") << QStringLiteral("una línia\nque continua. Fi") << 100 << 100
@@ -49,8 +57,8 @@ private slots:
         QTest::newRow("no blank") << QStringLiteral("abcdefghij") << 4 << 4
                                   << QStringList{u"abcd"_s, u"efgh"_s, u"ij"_s};
         QTest::newRow("first piece shorter")
-            << QStringLiteral("u dos tres quatre. cinc sis set vuit.") << 8 << 100
-            << QStringList{u"u dos"_s, u"tres quatre."_s, u"cinc sis set vuit."_s};
+            << QStringLiteral("u dos tres quatre. Cinc sis set vuit.") << 8 << 100
+            << QStringList{u"u dos"_s, u"tres quatre."_s, u"Cinc sis set vuit."_s};
     }
 
     void split()

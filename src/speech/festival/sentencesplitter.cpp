@@ -22,6 +22,14 @@ bool isClosing(char c)
     return c == '"' || c == '\'' || c == ')' || c == ']' || c == '\xBB'; // » in ISO-8859-15
 }
 
+// A lower-case letter of ISO-8859-15.
+bool isLower(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 0xDF && u != 0xF7) || u == 0xA8 || u == 0xB8 ||
+           u == 0xBD;
+}
+
 bool isSoftBreak(char c)
 {
     return c == ',' || c == ';' || c == ':';
@@ -38,8 +46,20 @@ std::size_t sentenceEnd(std::string_view text, std::size_t start)
             std::size_t end = i + 1;
             while (end < n && (isTerminal(text[end]) || isClosing(text[end])))
                 ++end;
-            if (end == n || isBlank(text[end]))
+            if (end == n)
                 return end;
+            if (isBlank(text[end])) {
+                // A word in lower case after the blanks carries the sentence
+                // on ("«Sí!» va dir"), unless a blank line comes first.
+                std::size_t next = end;
+                int lineBreaks = 0;
+                for (; next < n && isBlank(text[next]); ++next)
+                    lineBreaks += text[next] == '\n';
+                if (lineBreaks > 1 || next == n || !isLower(text[next]))
+                    return end;
+                i = next - 1;
+                continue;
+            }
             i = end - 1;
         } else if (c == '\n') {
             std::size_t j = i + 1;

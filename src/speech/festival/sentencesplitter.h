@@ -16,7 +16,9 @@ struct TextSpan
 
 // Cuts ISO-8859-15 text into the pieces Festival speaks one call each:
 // sentences (ending in . ! or ? before a blank, closing quotes and brackets
-// included, or at a blank line; a single line break is only a wrapped line).
+// included, unless a word in lower case carries the sentence on, or at a
+// blank line; a single line break is only a wrapped line), by the same rule
+// as SentenceBreaks.
 // A sentence longer than maxChars is cut after a , ; or : or else at a blank,
 // so a stop never waits for a long synthesis; the first piece is held to
 // firstMaxChars, so the first sound comes quickly. Spans exclude the blanks
