@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/numberwords.h"
 
+#include "documents/language.h"
+
 #include <QStringList>
 
 namespace veltrano {
@@ -13,19 +15,7 @@ using Form = NumberWords::Form;
 // enough to leave to the voice).
 constexpr qint64 Limit = 1'000'000'000;
 
-enum class Language { Catalan, Spanish, English, Other };
-
-Language languageOf(QStringView tag)
-{
-    const QStringView base = tag.left(tag.indexOf(u'-') < 0 ? tag.size() : tag.indexOf(u'-'));
-    if (base.compare(u"ca", Qt::CaseInsensitive) == 0)
-        return Language::Catalan;
-    if (base.compare(u"es", Qt::CaseInsensitive) == 0)
-        return Language::Spanish;
-    if (base.compare(u"en", Qt::CaseInsensitive) == 0)
-        return Language::English;
-    return Language::Other;
-}
+using Language = NumberWords::Language;
 
 // --- Catalan -------------------------------------------------------------
 
@@ -309,9 +299,21 @@ QString englishOrdinal(qint64 n)
 
 } // namespace
 
+NumberWords::Language NumberWords::languageOf(QStringView tag)
+{
+    const QString code = primaryLanguage(tag);
+    if (code == u"ca")
+        return Language::Catalan;
+    if (code == u"es")
+        return Language::Spanish;
+    if (code == u"en")
+        return Language::English;
+    return Language::Other;
+}
+
 QString NumberWords::cardinal(qint64 number, QStringView language, Form form)
 {
-    const Language lang = languageOf(language);
+    const Language lang = NumberWords::languageOf(language);
     if (lang == Language::Other || number <= -Limit || number >= Limit)
         return {};
     if (number < 0) {
@@ -325,7 +327,7 @@ QString NumberWords::ordinal(qint64 number, QStringView language, bool feminine,
 {
     if (number < 1 || number >= Limit)
         return {};
-    switch (languageOf(language)) {
+    switch (NumberWords::languageOf(language)) {
     case Language::Catalan:
         return catalanOrdinal(number, feminine, plural);
     case Language::Spanish:
@@ -340,7 +342,7 @@ QString NumberWords::ordinal(qint64 number, QStringView language, bool feminine,
 
 QString NumberWords::year(qint64 number, QStringView language)
 {
-    const Language lang = languageOf(language);
+    const Language lang = NumberWords::languageOf(language);
     if (lang != Language::English || number < 1000 || number > 2099)
         return cardinal(number, language);
     if (number >= 2000 && number < 2010)
@@ -363,7 +365,7 @@ QString NumberWords::month(int number, QStringView language)
         {u"January", u"February", u"March", u"April", u"May", u"June", u"July", u"August",
          u"September", u"October", u"November", u"December"},
     };
-    const Language lang = languageOf(language);
+    const Language lang = NumberWords::languageOf(language);
     if (lang == Language::Other || number < 1 || number > 12)
         return {};
     return QString::fromUtf16(Months[int(lang)][number - 1]);

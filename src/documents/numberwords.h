@@ -18,6 +18,10 @@ public:
     // before a masculine or a feminine noun ("un"/"una", "dos"/"dues",
     // "doscientos"/"doscientas").
     enum class Form { Counting, Masculine, Feminine };
+    // The languages said in words, by a tag's primary language ("ca-ES",
+    // "es_419", "en"); Other for any other.
+    enum class Language { Catalan, Spanish, English, Other };
+    static Language languageOf(QStringView tag);
 
     static QString cardinal(qint64 number, QStringView language, Form form = Form::Counting);
     // "tercer", "tercera", "terceros", "third"; English has no gender or

@@ -14,20 +14,7 @@ namespace {
 
 using Form = NumberWords::Form;
 
-enum class Language { Catalan, Spanish, English };
-
-std::optional<Language> languageOf(QStringView tag)
-{
-    const qsizetype dash = tag.indexOf(u'-');
-    const QStringView base = dash < 0 ? tag : tag.left(dash);
-    if (base.compare(u"ca", Qt::CaseInsensitive) == 0)
-        return Language::Catalan;
-    if (base.compare(u"es", Qt::CaseInsensitive) == 0)
-        return Language::Spanish;
-    if (base.compare(u"en", Qt::CaseInsensitive) == 0)
-        return Language::English;
-    return std::nullopt;
-}
+using Language = NumberWords::Language;
 
 QStringView code(Language language)
 {
@@ -37,6 +24,7 @@ QStringView code(Language language)
     case Language::Spanish:
         return u"es";
     case Language::English:
+    case Language::Other:
         break;
     }
     return u"en";
@@ -349,6 +337,7 @@ QString regnalWords(int value, bool feminine, Language language)
         return value <= 10 ? NumberWords::ordinal(value, code(language), feminine)
                            : NumberWords::cardinal(value, code(language));
     case Language::English:
+    case Language::Other:
         break;
     }
     return QStringLiteral("the ") + NumberWords::ordinal(value, code(language));
@@ -395,6 +384,8 @@ void findDates(QStringView text, Language language, Findings &found)
                          ? QStringLiteral("oh ") + NumberWords::cardinal(year, u"en")
                          : NumberWords::year(year, u"en"));
             break;
+        case Language::Other:
+            break;
         }
         found.add(m.capturedStart(), m.capturedEnd(), words);
     }
@@ -439,6 +430,8 @@ void findClockTimes(QStringView text, Language language, Findings &found)
                     (minute == 0   ? QStringLiteral(" o'clock")
                      : minute < 10 ? QStringLiteral(" oh ") + NumberWords::cardinal(minute, u"en")
                                    : u' ' + NumberWords::cardinal(minute, u"en"));
+            break;
+        case Language::Other:
             break;
         }
         found.add(m.capturedStart(), m.capturedEnd(), words);
@@ -554,16 +547,16 @@ void findElidedFigures(QStringView text, Findings &found)
 
 QList<TextReplacement> TextNormaliser::replacements(QStringView text, QStringView language)
 {
-    const auto lang = languageOf(language);
-    if (!lang)
+    const Language lang = NumberWords::languageOf(language);
+    if (lang == Language::Other)
         return {};
     Findings found;
-    findDates(text, *lang, found);
-    findClockTimes(text, *lang, found);
-    findAmounts(text, *lang, found);
-    findOrdinals(text, *lang, found);
-    findRegnalNumerals(text, *lang, found);
-    if (*lang == Language::Catalan)
+    findDates(text, lang, found);
+    findClockTimes(text, lang, found);
+    findAmounts(text, lang, found);
+    findOrdinals(text, lang, found);
+    findRegnalNumerals(text, lang, found);
+    if (lang == Language::Catalan)
         findElidedFigures(text, found);
     return found.list();
 }

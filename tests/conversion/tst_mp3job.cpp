@@ -103,52 +103,6 @@ GaplessHeader readGaplessHeader(const QByteArray &file)
     return header;
 }
 
-// An audio file as libavformat and libavcodec decode it for a player, the
-// first channel; sampleRate 0 when it cannot be.
-QList<float> decoded(const QString &path, int *sampleRate)
-{
-    QList<float> samples;
-    *sampleRate = 0;
-    AVFormatContext *input = nullptr;
-    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return samples;
-    avformat_find_stream_info(input, nullptr);
-    const int audio = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (audio < 0) {
-        avformat_close_input(&input);
-        return samples;
-    }
-    const AVCodec *codec = avcodec_find_decoder(input->streams[audio]->codecpar->codec_id);
-    AVCodecContext *decoder = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder, input->streams[audio]->codecpar);
-    avcodec_open2(decoder, codec, nullptr);
-    AVPacket *packet = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc();
-    const auto take = [&] {
-        while (avcodec_receive_frame(decoder, frame) == 0) {
-            for (int i = 0; i < frame->nb_samples; ++i) {
-                if (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT)
-                    samples.append(reinterpret_cast<const float *>(frame->data[0])[i]);
-                else if (frame->format == AV_SAMPLE_FMT_S16P || frame->format == AV_SAMPLE_FMT_S16)
-                    samples.append(reinterpret_cast<const qint16 *>(frame->data[0])[i] / 32768.0f);
-            }
-        }
-    };
-    while (av_read_frame(input, packet) >= 0) {
-        if (packet->stream_index == audio && avcodec_send_packet(decoder, packet) == 0)
-            take();
-        av_packet_unref(packet);
-    }
-    avcodec_send_packet(decoder, nullptr);
-    take();
-    *sampleRate = decoder->sample_rate;
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&decoder);
-    avformat_close_input(&input);
-    return samples;
-}
-
 QList<float> wavSamples(const QString &path, int *sampleRate)
 {
     SF_INFO info{};
@@ -294,7 +248,7 @@ void TestMp3Job::gaplessHeader()
              qint64(original.size()));
 
     int mp3Rate = 0;
-    const QList<float> played = decoded(mp3, &mp3Rate);
+    const QList<float> played = audiofiles::decoded(mp3, &mp3Rate);
     QCOMPARE(mp3Rate, wavRate);
     QVERIFY2(
         std::abs(played.size() - original.size()) <= 1152,

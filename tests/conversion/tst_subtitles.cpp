@@ -238,52 +238,6 @@ qint64 onsetAfter(const QList<float> &samples, qint64 from)
     return -1;
 }
 
-// An audio file decoded by libavformat and libavcodec as a player built on
-// them plays it (for an MP3, with the encoder delay and padding its LAME
-// header tells left out); empty when it cannot be.
-QList<float> decoded(const QString &path, int *sampleRate)
-{
-    QList<float> samples;
-    AVFormatContext *input = nullptr;
-    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return samples;
-    avformat_find_stream_info(input, nullptr);
-    const int audio = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (audio < 0) {
-        avformat_close_input(&input);
-        return samples;
-    }
-    const AVCodec *codec = avcodec_find_decoder(input->streams[audio]->codecpar->codec_id);
-    AVCodecContext *decoder = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder, input->streams[audio]->codecpar);
-    avcodec_open2(decoder, codec, nullptr);
-    *sampleRate = decoder->sample_rate;
-    AVPacket *packet = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc();
-    const auto take = [&] {
-        while (avcodec_receive_frame(decoder, frame) == 0) {
-            for (int i = 0; i < frame->nb_samples; ++i) {
-                if (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT)
-                    samples.append(reinterpret_cast<const float *>(frame->data[0])[i]);
-                else if (frame->format == AV_SAMPLE_FMT_S16P || frame->format == AV_SAMPLE_FMT_S16)
-                    samples.append(reinterpret_cast<const qint16 *>(frame->data[0])[i] / 32768.0f);
-            }
-        }
-    };
-    while (av_read_frame(input, packet) >= 0) {
-        if (packet->stream_index == audio && avcodec_send_packet(decoder, packet) == 0)
-            take();
-        av_packet_unref(packet);
-    }
-    avcodec_send_packet(decoder, nullptr);
-    take();
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&decoder);
-    avformat_close_input(&input);
-    return samples;
-}
-
 QString cueText(const QList<ParsedCue> &cues, qsizetype from)
 {
     QStringList texts;
@@ -704,7 +658,7 @@ void TestSubtitles::oneFileBookHasOneSetOfSubtitles()
     }
     // The last cue ends with the book as a player decodes it.
     int sampleRate = 0;
-    const qsizetype samples = decoded(result.files.first(), &sampleRate).size();
+    const qsizetype samples = audiofiles::decoded(result.files.first(), &sampleRate).size();
     QVERIFY(sampleRate > 0 && samples > sampleRate);
     const qint64 lengthMs = samples * 1000 / sampleRate;
     QVERIFY2(std::abs(srt.last().endMs - lengthMs) <= 100,
@@ -724,7 +678,7 @@ void TestSubtitles::mp3CuesStartWithTheVoice()
     QVERIFY2(result.status == ConversionResult::Status::Finished, qPrintable(result.message));
     QCOMPARE(result.files.size(), 1);
     int sampleRate = 0;
-    const QList<float> samples = decoded(result.files.first(), &sampleRate);
+    const QList<float> samples = audiofiles::decoded(result.files.first(), &sampleRate);
     QVERIFY(sampleRate > 0 && !samples.isEmpty());
     const qint64 spokenSamples = result.playingMs * sampleRate / 1000;
     QVERIFY2(
@@ -810,7 +764,7 @@ void TestSubtitles::singleMp3ChaptersStartWithTheVoice()
     const ConversionResult result = driver.convert(asked);
     QVERIFY2(result.status == ConversionResult::Status::Finished, qPrintable(result.message));
     int sampleRate = 0;
-    const QList<float> samples = decoded(result.files.value(0), &sampleRate);
+    const QList<float> samples = audiofiles::decoded(result.files.value(0), &sampleRate);
     QVERIFY(sampleRate > 0);
     AVFormatContext *input = nullptr;
     QVERIFY(avformat_open_input(&input, QFile::encodeName(result.files.value(0)).constData(),

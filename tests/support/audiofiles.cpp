@@ -5,6 +5,11 @@
 #include <QProcess>
 #include <QtEndian>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 namespace audiofiles {
 
 // A file's bytes; empty when it cannot be read.
@@ -126,6 +131,50 @@ QString mp3FrameProblem(const QString &path)
         ++frames;
     }
     return frames > 0 ? QString() : QStringLiteral("no frames");
+}
+
+QList<float> decoded(const QString &path, int *sampleRate)
+{
+    QList<float> samples;
+    *sampleRate = 0;
+    AVFormatContext *input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return samples;
+    avformat_find_stream_info(input, nullptr);
+    const int audio = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audio < 0) {
+        avformat_close_input(&input);
+        return samples;
+    }
+    const AVCodec *codec = avcodec_find_decoder(input->streams[audio]->codecpar->codec_id);
+    AVCodecContext *decoder = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decoder, input->streams[audio]->codecpar);
+    avcodec_open2(decoder, codec, nullptr);
+    *sampleRate = decoder->sample_rate;
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    const auto take = [&] {
+        while (avcodec_receive_frame(decoder, frame) == 0) {
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                if (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT)
+                    samples.append(reinterpret_cast<const float *>(frame->data[0])[i]);
+                else if (frame->format == AV_SAMPLE_FMT_S16P || frame->format == AV_SAMPLE_FMT_S16)
+                    samples.append(reinterpret_cast<const qint16 *>(frame->data[0])[i] / 32768.0f);
+            }
+        }
+    };
+    while (av_read_frame(input, packet) >= 0) {
+        if (packet->stream_index == audio && avcodec_send_packet(decoder, packet) == 0)
+            take();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&input);
+    return samples;
 }
 
 } // namespace audiofiles

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Checks on the audio files a conversion leaves, made without our own code.
@@ -23,5 +24,11 @@ double mp3Seconds(const QString &path, const QString &scratchWav);
 // ID3v2 tag) to its very end (or an ID3v1 tag there), as a file cut short
 // in the middle of a frame is not; empty when it is.
 QString mp3FrameProblem(const QString &path);
+
+// The first channel of an audio file as libavformat and libavcodec decode
+// it for a player built on them (for an MP3, with the encoder delay and
+// padding its LAME header tells left out), as samples from -1 to 1, and its
+// sample rate; empty, with a rate of 0, when it cannot be.
+QList<float> decoded(const QString &path, int *sampleRate);
 
 } // namespace audiofiles
