@@ -5,6 +5,7 @@
 #include "documents/readbudget.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -51,6 +52,16 @@ bool endsSentence(QStringView line)
     while (i >= 0 && closing.contains(line[i]))
         --i;
     return i >= 0 && stops.contains(line[i]);
+}
+
+// Whether a heading only numbers a chapter: "Capítol I", "Chapter 12",
+// "III", "Part 2": a few words, the last a figure or a Roman numeral.
+bool isChapterNumber(QStringView title)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^(\\p{L}+\\s+){0,2}([0-9]+|[IVXLCDM]+)\\.?$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return title.size() <= 30 && number.match(title.trimmed()).hasMatch();
 }
 
 } // namespace
@@ -156,10 +167,27 @@ void TextBuilder::endHeading()
     m_pendingSpace = false;
     if (m_line.isEmpty())
         return;
-    m_headings.append({m_headingLevel, m_line, nextLineStart()});
+    const QString title = m_line;
     if (!endsSentence(m_line))
         m_line.append(u'.');
+    // A chapter's number and, as a heading right under it with no text
+    // between, its name ("Capítol I" / "L'arribada") are one heading: its
+    // name goes on the number's line, so the pause after a heading comes
+    // after both.
+    if (m_lastHeading >= 0 && m_text.size() == m_lastHeadingEnd &&
+        m_headingLevel > m_headings[m_lastHeading].level &&
+        isChapterNumber(m_headings[m_lastHeading].title)) {
+        m_headings.append({m_headingLevel, title, m_headings[m_lastHeading].offset});
+        m_text.append(u' ');
+        m_text.append(m_line);
+        m_line.clear();
+        m_lastHeadingEnd = m_text.size();
+        return;
+    }
+    m_headings.append({m_headingLevel, title, nextLineStart()});
     endLine();
+    m_lastHeading = m_headings.size() - 1;
+    m_lastHeadingEnd = m_text.size();
 }
 
 void TextBuilder::addChapter(const QString &title)

@@ -52,7 +52,9 @@ public:
     // happens when the line holds no text yet.
     void endLine();
 
-    // A heading is a line of its own that ends in a full stop.
+    // A heading is a line of its own that ends in a full stop; a heading
+    // right under one that only numbers a chapter ("Capítol I"), with no
+    // text between, goes on that line ("Capítol I. L'arribada.").
     void beginHeading(int level);
     void endHeading();
     bool inHeading() const { return m_headingDepth > 0; }
@@ -109,6 +111,10 @@ private:
     QString m_line;
     bool m_pendingSpace = false;
     int m_headingDepth = 0;
+    // The heading last written as a line of its own, and where the text
+    // ended after it: the name of a numbered chapter joins its line.
+    qsizetype m_lastHeading = -1;
+    qsizetype m_lastHeadingEnd = -1;
     int m_headingLevel = 1;
     QList<Heading> m_headings;
     QList<Chapter> m_chapters;
