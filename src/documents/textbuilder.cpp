@@ -55,7 +55,7 @@ bool endsSentence(QStringView line)
 }
 
 // Whether a heading only numbers a chapter: "Capítol I", "Chapter 12",
-// "III", "Part 2": a few words, the last a figure or a Roman numeral.
+// "III", "Llibre 2": a few words, the last a figure or a Roman numeral.
 bool isChapterNumber(QStringView title)
 {
     static const QRegularExpression number(

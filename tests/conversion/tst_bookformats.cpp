@@ -1079,8 +1079,8 @@ void TestBookFormats::singleMp3ManyChapters()
     QString text;
     QList<Chapter> chapters;
     for (int i = 0; i < count; ++i) {
-        chapters.append({QStringLiteral("Part %1").arg(i + 1), text.size()});
-        text += QStringLiteral("Part %1.\r\nIt rained.\r\n").arg(i + 1);
+        chapters.append({QStringLiteral("Section %1").arg(i + 1), text.size()});
+        text += QStringLiteral("Section %1.\r\nIt rained.\r\n").arg(i + 1);
     }
     ConversionRequest asked = request(text, OutputFormat::Mp3);
     asked.singleFile = true;
@@ -1120,8 +1120,8 @@ void TestBookFormats::singleMp3ManyChapters()
         }
     }
     QCOMPARE(titles.size(), count);
-    QCOMPARE(titles.first(), QStringLiteral("Part 1"));
-    QCOMPARE(titles.last(), QStringLiteral("Part 300"));
+    QCOMPARE(titles.first(), QStringLiteral("Section 1"));
+    QCOMPARE(titles.last(), QStringLiteral("Section 300"));
 }
 
 void TestBookFormats::m4bChapterCounts_data()
