@@ -183,6 +183,8 @@ int latency(int runs, const QString &voiceName, int waitMs)
     }
     const QString text = QString::fromUtf8(Sentences[0]);
     std::vector<double> results;
+    // From stop() to the reading's end, while it speaks (goal: under 1 s).
+    std::vector<double> stops;
     std::this_thread::sleep_until(programStart + std::chrono::milliseconds(waitMs));
     for (int i = 0; i < runs; ++i) {
         watch.arm();
@@ -199,9 +201,12 @@ int latency(int runs, const QString &voiceName, int waitMs)
             watch.heard()
                 ? std::chrono::duration<double, std::milli>(watch.heardAt() - start).count()
                 : -1;
+        const auto stopAsked = Clock::now();
         voice.stop();
         while (voice.isReading())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        stops.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - stopAsked).count());
         // Let the sink fall silent before the next run.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::printf("first_sound_ms run %d: %.1f (Speak returned after %.1f)\n", i + 1, ms,
@@ -215,6 +220,10 @@ int latency(int runs, const QString &voiceName, int waitMs)
                               results.end());
     std::sort(later.begin(), later.end());
     std::printf("first_sound_ms median %.1f max %.1f\n", later[later.size() / 2], later.back());
+    std::sort(stops.begin(), stops.end());
+    if (!stops.empty())
+        std::printf("stop_ms median %.1f max %.1f (goal: under 1000)\n", stops[stops.size() / 2],
+                    stops.back());
     return 0;
 }
 
