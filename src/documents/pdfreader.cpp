@@ -51,25 +51,68 @@ struct Page
     double lineHeight = 0;
 };
 
+bool isCallMark(QChar c)
+{
+    return c.isDigit() || c == u'*' || c == u'†' || c == u'‡';
+}
+
+// The text of a line's words, without the footnote calls set in small raised
+// figures after a word ("aproximadament¹"): they are no words to say. The
+// characters' boxes tell them: smaller than the line's letters, and with
+// their foot above the line's.
+QString lineText(const std::vector<const Poppler::TextBox *> &words)
+{
+    QList<double> heights;
+    double foot = 0;
+    for (const Poppler::TextBox *word : words) {
+        for (int c = 0; c < word->text().size(); ++c) {
+            const QRectF box = word->charBoundingBox(c);
+            heights.append(box.height());
+            foot = std::max(foot, box.bottom());
+        }
+    }
+    QString text;
+    if (heights.isEmpty())
+        return text;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    const double height = heights[heights.size() / 2];
+    const auto raisedSmall = [&](const QRectF &box) {
+        return box.height() < 0.8 * height && box.bottom() < foot - 0.2 * height;
+    };
+    for (const Poppler::TextBox *word : words) {
+        QString said = word->text();
+        qsizetype keep = said.size();
+        while (keep > 0 && isCallMark(said[keep - 1]) &&
+               raisedSmall(word->charBoundingBox(int(keep - 1))))
+            --keep;
+        // A word of calls alone goes, the blank after it kept; a figure of
+        // normal size stays.
+        said.truncate(keep);
+        text += said;
+        if (word->hasSpaceAfter() && !text.isEmpty() && !text.endsWith(u' '))
+            text += u' ';
+    }
+    return text;
+}
+
 QList<Line> linesOf(const Poppler::Page &page)
 {
     const std::vector<std::unique_ptr<Poppler::TextBox>> words = page.textList();
     QList<Line> lines;
     Line line;
+    std::vector<const Poppler::TextBox *> lineWords;
     for (size_t i = 0; i < words.size(); ++i) {
         const Poppler::TextBox &word = *words[i];
-        line.text += word.text();
+        lineWords.push_back(&word);
         line.box = line.box.isNull() ? word.boundingBox() : line.box.united(word.boundingBox());
         const bool lineGoesOn = i + 1 < words.size() && word.nextWord() == words[i + 1].get();
-        if (lineGoesOn) {
-            if (word.hasSpaceAfter())
-                line.text += u' ';
+        if (lineGoesOn)
             continue;
-        }
-        line.text = TextBuilder::simplified(line.text);
+        line.text = TextBuilder::simplified(lineText(lineWords));
         if (!line.text.isEmpty())
             lines.append(line);
         line = Line();
+        lineWords.clear();
     }
     return lines;
 }
@@ -202,6 +245,13 @@ bool indented(const Page &page, const Line &line)
 bool reachesRightMargin(const Page &page, const Line &line)
 {
     return page.right - line.box.right() < 2 * page.lineHeight;
+}
+
+bool isHeading(const Page &page, const Line &line)
+{
+    static const QString ends = QStringLiteral(".,;:");
+    return page.lineHeight > 0 && line.box.height() >= 1.3 * page.lineHeight &&
+           line.text.size() <= 80 && !ends.contains(line.text.back());
 }
 
 // Whether `line` starts a paragraph, given the line before it on the same page.
@@ -350,9 +400,34 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
     };
     const Page *previousPage = nullptr;
     const Line *previous = nullptr;
+    // A heading's lines, said as one heading before the text that follows.
+    QString heading;
+    auto endHeading = [&]() {
+        builder.beginHeading(1);
+        builder.addText(heading);
+        builder.endHeading();
+        heading.clear();
+    };
     for (Page &page : pages) {
         measure(page);
         for (const Line &line : std::as_const(page.lines)) {
+            // Set larger than the page's text, short, and ending as no
+            // sentence does: a heading, parted from the text around it.
+            if (isHeading(page, line)) {
+                if (!paragraph.isEmpty())
+                    endParagraph();
+                if (line.startsChapter) {
+                    if (!heading.isEmpty())
+                        endHeading();
+                    builder.addChapter(line.chapter);
+                }
+                heading = heading.isEmpty() ? line.text : heading + u' ' + line.text;
+                previous = nullptr;
+                previousPage = &page;
+                continue;
+            }
+            if (!heading.isEmpty())
+                endHeading();
             bool newParagraph = true;
             if (previous && previousPage == &page) {
                 newParagraph = startsParagraph(page, *previous, line);
@@ -378,6 +453,8 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
             previousPage = &page;
         }
     }
+    if (!heading.isEmpty())
+        endHeading();
     endParagraph();
 
     Document document;

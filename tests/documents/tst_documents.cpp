@@ -159,6 +159,7 @@ private slots:
     void pdfOutlineAndInformation();
     void pdfPagesOfOneNumberedLine_data();
     void pdfPagesOfOneNumberedLine();
+    void pdfHeadingsAndNoteCalls();
     void longPdfKeepsPageOrder();
     void refuses_data();
     void refuses();
@@ -523,6 +524,51 @@ void TestDocuments::pdfPagesOfOneNumberedLine()
         readDocument(write(QStringLiteral("linies.pdf"), handWrittenPdf(pages, {})));
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QTEST(result.value().text, "text");
+}
+
+// Headings set larger than the text are headings of their own, not the
+// start of the paragraph after them; a note's call, in small raised figures
+// after a word, is not read.
+void TestDocuments::pdfHeadingsAndNoteCalls()
+{
+    const QString path = m_dir.filePath(u"capitols.pdf"_s);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont body(QStringLiteral("DejaVu Sans"));
+        body.setPixelSize(10);
+        QFont big = body;
+        big.setPixelSize(18);
+        QFont small = body;
+        small.setPixelSize(6);
+        for (int chapter = 0; chapter < 2; ++chapter) {
+            if (chapter > 0)
+                writer.newPage();
+            painter.setFont(big);
+            painter.drawText(QPointF(40, 60),
+                             chapter == 0 ? u"Capítol primer"_s : u"Capítol segon"_s);
+            painter.setFont(body);
+            const QString start = u"Era una nit aproximadament"_s;
+            painter.drawText(QPointF(40, 100), start);
+            const double after = 40 + QFontMetricsF(body).horizontalAdvance(start);
+            painter.setFont(small);
+            painter.drawText(QPointF(after, 95), QString::number(chapter + 1));
+            painter.setFont(body);
+            painter.drawText(QPointF(after + 8, 100), u"freda i fosca."_s);
+            painter.drawText(QPointF(40, 114), u"Ningú no hi havia 12 persones."_s);
+        }
+    }
+    const Result<Document> result = readDocument(path);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QCOMPARE(
+        result.value().text,
+        lines({u"Capítol primer."_s,
+               u"Era una nit aproximadament freda i fosca. Ningú no hi havia 12 persones."_s,
+               u"Capítol segon."_s,
+               u"Era una nit aproximadament freda i fosca. Ningú no hi havia 12 persones."_s}));
 }
 
 void TestDocuments::longPdfKeepsPageOrder()
