@@ -3,6 +3,7 @@
 // writes a picture (gradient JPEG or PNG, noise PNG, or a PNG header that
 // only claims its size), "fit FILE" fits it and prints what came out.
 #include "conversion/bookcover.h"
+#include "support/covers.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -21,41 +22,13 @@ using namespace veltrano;
 
 namespace {
 
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char c : bytes) {
-        crc ^= uchar(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray chunk(const QByteArray &type, const QByteArray &body)
-{
-    QByteArray out(4, '\0');
-    qToBigEndian<quint32>(quint32(body.size()), out.data());
-    out += type + body;
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(crc32(type + body), crc.data());
-    return out + crc;
-}
-
 bool make(const QString &kind, int width, int height, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (kind == QLatin1String("claim")) {
-        QByteArray header(13, '\0');
-        qToBigEndian<quint32>(quint32(width), header.data());
-        qToBigEndian<quint32>(quint32(height), header.data() + 4);
-        header[8] = 8;
-        header[9] = 2;
-        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-                               chunk("IDAT", QByteArray::fromHex("789c030000000001")) +
-                               chunk("IEND", {});
+        const QByteArray png = test::pngClaiming(quint32(width), quint32(height));
         return file.write(png) == png.size();
     }
     QImage image(width, height, QImage::Format_RGB32);

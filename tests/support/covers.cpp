@@ -55,17 +55,10 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &body)
     return chunk + crc;
 }
 
-// A PNG of a few dozen bytes whose header claims 20000 × 20000 pixels
-// (1.6 GB decoded), with a sound checksum: only its claim can refuse it.
+// 20000 × 20000 pixels would be 1.6 GB decoded.
 QByteArray claimsHugePng()
 {
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(20000, header.data());
-    qToBigEndian<quint32>(20000, header.data() + 4);
-    header[8] = 8; // bits per sample
-    header[9] = 2; // RGB
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
-           pngChunk("IDAT", QByteArray::fromHex("789c030000000001")) + pngChunk("IEND", {});
+    return pngClaiming(20000, 20000);
 }
 
 // A JPEG whose EXIF says it is to be turned a quarter clockwise
@@ -175,6 +168,17 @@ QString coverProblem(const QByteArray &stored, const QString &storedMimeType,
                     double(original.width()) / original.height()) > 0.01))
         return QStringLiteral("the cover is %1x%2").arg(got.width()).arg(got.height());
     return QString();
+}
+
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8; // bits per sample
+    header[9] = 2; // RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", QByteArray::fromHex("789c030000000001")) + pngChunk("IEND", {});
 }
 
 } // namespace veltrano::test

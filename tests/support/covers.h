@@ -26,4 +26,8 @@ PictureFile pictureOf(const QByteArray &bytes);
 QString coverProblem(const QByteArray &stored, const QString &storedMimeType,
                      const QByteArray &cover, const QString &mimeType, QSize size, bool asIs);
 
+// A PNG of a few dozen bytes, with a sound checksum, whose header claims
+// width × height pixels: only its claim can refuse it.
+QByteArray pngClaiming(quint32 width, quint32 height);
+
 } // namespace veltrano::test
