@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
 
-#include "conversion/bookformat.h"
+#include "conversion/bookwork.h"
 #include "conversion/chapters.h"
 #include "conversion/encoderqueue.h"
 #include "conversion/folderlock.h"
-#include "conversion/m4bformat.h"
 #include "conversion/manifest.h"
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
 #include "conversion/piecerange.h"
 #include "conversion/playlist.h"
-#include "conversion/readalongepub.h"
 #include "conversion/wavformat.h"
+#include "conversion/wholebook.h"
 #include "documents/textsketch.h"
 #include "platform/delay.h"
 #include "platform/settings.h"
@@ -52,17 +51,6 @@ const WavFormat &spokenFormat()
 {
     static const WavFormat wav;
     return wav;
-}
-
-QByteArray tagsHash(const AudioTags &tags)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &text :
-         {tags.title, tags.album, tags.artist, QString::number(tags.track),
-          QString::number(tags.trackCount), tags.language, tags.comment, tags.coverMimeType})
-        hash.addData((text + u'\n').toUtf8());
-    hash.addData(tags.cover);
-    return hash.result().toHex();
 }
 
 // Gives a whole file new tags: a copy under a temporary name is tagged and
@@ -185,15 +173,13 @@ QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
     starts.reserve(request.book.chapters.size());
     for (const Chapter &chapter : request.book.chapters)
         starts.append(map.spokenPosition(chapter.offset));
-    // A read-along book has its pieces by chapter, and no spoken header:
-    // the reader sees no text for it.
-    const bool readAlong = request.format == OutputFormat::Epub;
+    const std::unique_ptr<AudioFormat> format = AudioFormat::create(request.format);
+    const bool byChapter = format->piecesByChapter();
     QList<PlannedFile> files = planConversion(
         spoken.size(), [&spoken](qsizetype at, qsizetype n) { return spoken.mid(at, n); },
-        request.voiceFileName, request.singleFile && !readAlong, starts,
-        request.splitChapters || readAlong);
-    if (readAlong || !request.spokenHeaders ||
-        AudioFormat::create(request.format)->holdsWholeBook()) {
+        request.voiceFileName, request.singleFile && !byChapter, starts,
+        request.splitChapters || byChapter);
+    if (!request.spokenHeaders || !format->hasSpokenHeaders()) {
         for (PlannedFile &file : files)
             file.header.clear();
     }
@@ -203,6 +189,24 @@ QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
         file.offset = map.shownPosition(file.spokenOffset);
         file.length = map.shownEnd(file.spokenOffset + file.spokenLength) - file.offset;
     }
+    return files;
+}
+
+QList<OutputFile> ConversionDriver::outputFiles(const ConversionRequest &request,
+                                                const QList<PlannedFile> &plan)
+{
+    const std::unique_ptr<AudioFormat> format = AudioFormat::create(request.format);
+    const QString bookFile = format->bookFileName(request.voiceFileName);
+    QList<OutputFile> files;
+    if (!bookFile.isEmpty()) {
+        // The pieces are made in a hidden folder and go once the book is whole.
+        if (!plan.isEmpty())
+            files.append({bookFile, plan.first().offset,
+                          plan.last().offset + plan.last().length - plan.first().offset});
+        return files;
+    }
+    for (const PlannedFile &file : plan)
+        files.append({file.baseName + u'.' + format->extension(), file.offset, file.length});
     return files;
 }
 
@@ -405,10 +409,7 @@ QString extensionOf(const ConversionRequest &request)
 // The kind of output the request makes (Manifest::kindOf).
 QString kindOf(const ConversionRequest &request)
 {
-    if (request.format == OutputFormat::Epub)
-        return QStringLiteral("epub");
-    const std::unique_ptr<AudioFormat> format = AudioFormat::create(request.format);
-    return Manifest::kindOf(format->extension(), request.singleFile && !format->holdsWholeBook());
+    return AudioFormat::create(request.format)->manifestKind(request.singleFile);
 }
 
 // The hidden folder in which the request's pieces are made, for the kinds
@@ -416,10 +417,7 @@ QString kindOf(const ConversionRequest &request)
 // book); empty for the others, whose pieces are the files.
 QString piecesFolderOf(const QString &folder, const ConversionRequest &request)
 {
-    if (request.format != OutputFormat::Epub &&
-        !AudioFormat::create(request.format)->holdsWholeBook())
-        return QString();
-    return BookFormat::piecesFolder(folder, request.voiceFileName, request.format);
+    return AudioFormat::create(request.format)->piecesFolder(folder, request.voiceFileName);
 }
 
 // A hidden working folder is the program's own: a folder (not a link to one)
@@ -514,21 +512,22 @@ FolderClaim claimIn(const Manifest &manifest, const Manifest::Book &book,
     };
     // A book of one file writes no subtitle files of its pieces, and pieces
     // made in a hidden folder of their own take no name here.
-    const bool oneFile = AudioFormat::create(request.format)->holdsWholeBook();
+    const std::unique_ptr<AudioFormat> format = AudioFormat::create(request.format);
+    const bool oneFile = format->holdsWholeBook();
     const bool piecesHidden = !piecesFolderOf(folder, request).isEmpty();
     for (qsizetype i = range.first; i < range.end && !piecesHidden; ++i) {
         claimForeign(plan.at(i).baseName + extension);
         for (const SubtitleFormat subtitle : oneFile ? QList<SubtitleFormat>() : request.subtitles)
             claimForeign(plan.at(i).baseName + u'.' + Subtitles::extension(subtitle));
     }
-    // A book of one file has the folder's name.
+    // A book of one file has the folder's name, and so have its subtitles.
+    const QString bookFile = format->bookFileName(request.voiceFileName);
+    if (wholeBook && !bookFile.isEmpty())
+        claimForeign(bookFile);
     if (wholeBook && oneFile) {
-        claimForeign(request.voiceFileName + extension);
         for (const SubtitleFormat subtitle : request.subtitles)
             claimForeign(request.voiceFileName + u'.' + Subtitles::extension(subtitle));
     }
-    if (wholeBook && request.format == OutputFormat::Epub)
-        claimForeign(request.voiceFileName + QStringLiteral(".epub"));
     // A playlist is the program's own in a folder it has written before.
     if (wholeBook && manifest.size() == 0 && held.isEmpty())
         claimForeign(playlist);
@@ -660,8 +659,6 @@ struct ConversionDriver::Run
     QHash<qsizetype, Manifest::Entry> subtitleEntries;
     // The first subtitle file that could not be written.
     Result<void> subtitlesDone;
-    // A read-along book: its sentences as heard in each piece.
-    QHash<qsizetype, QList<ReadAlongClip>> clips;
 
     // Puts the subtitle files of plan[i] beside its audio, now whole; the
     // subtitle files of an earlier run that this one does not ask for go,
@@ -686,7 +683,7 @@ struct ConversionDriver::Run
 void ConversionDriver::Run::dropKeptWav(qsizetype i)
 {
     // Only an encoded kind keeps a WAV in place of a file of its own.
-    if (!format || format->extension() == QLatin1String("wav") || format->holdsWholeBook())
+    if (!format || !format->needsEncoder())
         return;
     const QString wav = basePathOf(i) + QStringLiteral(".wav");
     const Manifest::Entry *keptWav = manifest.find(QDir(folder).relativeFilePath(wav));
@@ -987,36 +984,6 @@ QList<TagChapter> singleFileChapters(const ConversionRequest &request, const Spo
 
 } // namespace
 
-namespace {
-
-// What the reader sees of a stretch [from, to) of a piece's spoken text: the
-// header as spoken, the rest as the text shows it (before the rules).
-Subtitles::ShownText shownTextOf(const PositionMap &map, const QString &shown,
-                                 const PlannedFile &file)
-{
-    return [&map, &shown, &file](qsizetype from, qsizetype to) {
-        const qsizetype headerLength = file.header.size();
-        QString text =
-            from < headerLength ? file.header.mid(from, qMin(to, headerLength) - from) : QString();
-        if (to > headerLength) {
-            const qsizetype start =
-                map.shownPosition(file.spokenOffset + qMax(from, headerLength) - headerLength);
-            const qsizetype end = map.shownEnd(file.spokenOffset + to - headerLength);
-            text += shown.mid(start, end - start);
-        }
-        return text;
-    };
-}
-
-// Where the words' starts of a spoken piece of a one-file book are kept
-// beside it, for the book's enhanced LRC.
-QString wordsPath(const QString &wavPath)
-{
-    return sentencesPath(wavPath).chopped(int(sizeof("sentences") - 1)) + QStringLiteral("words");
-}
-
-} // namespace
-
 Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 {
     const ConversionRequest &request = run.request;
@@ -1087,14 +1054,13 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     }
     // A part's piece may be there in its encoded form only (see
     // keepPiecesEncoded()).
-    const QString encodedPath =
-        wholeBook ? static_cast<const BookFormat &>(format).encodedPiecePath(finalPath) : QString();
+    const QString encodedPath = format.encodedPiecePath(finalPath);
     if (!known && !encodedPath.isEmpty())
         known = manifest.find(QDir(run.folder).relativeFilePath(encodedPath));
     Manifest::Entry knownAsPiece = known ? *known : Manifest::Entry();
     knownAsPiece.name = entry.name;
-    // A read-along book needs the timings of every piece: all are spoken.
-    bool keep = request.resume && request.format != OutputFormat::Epub && known &&
+    // A format may need the timings of every piece: all are spoken then.
+    bool keep = request.resume && format.resumesPieces() && known &&
                 knownAsPiece.sameMaking(entry) && manifest.fileIsWhole(*known);
     // The timings are not kept apart from the files: a kept piece without
     // a subtitle file asked for is spoken again. The pieces of a one-file
@@ -1174,9 +1140,8 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // of it starts there too for a player that honours the gapless header
     // lame writes (its encoder delay and padding), as mpg123 and the
     // players built on FFmpeg or GStreamer do.
-    const bool readAlong = request.format == OutputFormat::Epub;
     const bool singleFile = request.singleFile && !wholeBook;
-    if (!request.subtitles.isEmpty() || readAlong || singleFile) {
+    if (!request.subtitles.isEmpty() || format.needsSentenceTimes() || singleFile) {
         m_lastAudio.path = *part;
         Subtitles::startAtVoice(m_lastAudio);
     }
@@ -1185,27 +1150,8 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         // Each chapter where its voice starts.
         fileTags.chapters = singleFileChapters(request, run.spoken, file, m_lastAudio.sentences,
                                                m_lastAudio.sampleRate, m_lastPlayingMs);
-    if (readAlong) {
-        // Each sentence from where its voice starts to where the next one's
-        // does, placed in the text as shown.
-        QList<ReadAlongClip> clips;
-        const RenderedAudio &audio = m_lastAudio;
-        const auto ms = [&audio](qint64 sample) {
-            return audio.sampleRate > 0 ? sample * 1000 / audio.sampleRate : 0;
-        };
-        const PositionMap &map = run.spoken.map;
-        for (qsizetype s = 0; s < audio.sentences.size(); ++s) {
-            const TimedSpan &sentence = audio.sentences[s];
-            if (sentence.position < headerLength)
-                continue;
-            const qsizetype spoken = file.spokenOffset + sentence.position - headerLength;
-            const qint64 end =
-                s + 1 < audio.sentences.size() ? audio.sentences[s + 1].sample : audio.samples;
-            clips.append({map.shownPosition(spoken), map.shownEnd(spoken + sentence.length),
-                          finalPath, ms(sentence.sample), ms(end)});
-        }
-        run.clips.insert(i, clips);
-    }
+    if (format.needsSentenceTimes())
+        format.pieceHeard({i, file, m_lastAudio, run.spoken.map, finalPath});
     run.cues.insert(i, request.subtitles.isEmpty() || wholeBook
                            ? QList<Cue>()
                            : Subtitles::cues(m_lastAudio, headerLength, shown));
@@ -1274,43 +1220,6 @@ void ConversionDriver::settleEncoderFailures(Run &run)
     run.keepManifest();
 }
 
-Result<void> ConversionDriver::writeReadAlong(Run &run)
-{
-    const ConversionRequest &request = run.request;
-    ReadAlongBook book;
-    book.text = request.text;
-    book.info = request.book;
-    book.name = request.voiceFileName;
-    book.language = request.book.language.isEmpty() ? run.voice.language : request.book.language;
-    for (qsizetype i = 0; i < run.plan.size(); ++i) {
-        // A piece kept as WAV (its MP3 did not come) cannot be read along.
-        if (!run.made[i].endsWith(QStringLiteral(".mp3")))
-            return Error{QCoreApplication::translate(
-                             "ConversionDriver", "The read-along book was not made: %1 has no MP3.")
-                             .arg(run.plan[i].baseName)};
-        book.clips += run.clips.value(i);
-    }
-    const QString path = QDir(run.folder).filePath(request.voiceFileName + QStringLiteral(".epub"));
-    const Result<void> written = ReadAlongEpub::write(path, book);
-    if (!written)
-        return written;
-    // The folder's own, so that a later run may replace it without asking.
-    Manifest::Entry entry;
-    entry.name = QFileInfo(path).fileName();
-    entry.hash = Manifest::hashText(run.spoken.toString());
-    entry.voice = run.voice.id;
-    entry.rate = run.rate;
-    entry.format = QStringLiteral("epub");
-    entry.kind = run.kind;
-    entry.size = QFileInfo(path).size();
-    run.manifest.put(entry);
-    // The book holds its chapters' audio: the pieces have done their work.
-    dropPieces(run);
-    run.keepManifest();
-    run.bookFile = path;
-    return {};
-}
-
 void ConversionDriver::dropPieces(Run &run)
 {
     const QDir folder(run.folder);
@@ -1318,8 +1227,9 @@ void ConversionDriver::dropPieces(Run &run)
         if (run.made[i].isEmpty())
             continue;
         const QString base = run.basePathOf(i);
-        QStringList paths{run.made[i], sentencesPath(run.made[i]), wordsPath(run.made[i]),
-                          M4bFormat::encodedPath(run.made[i])};
+        QStringList paths{run.made[i], sentencesPath(run.made[i]), wordsPath(run.made[i])};
+        if (run.format && !run.format->encodedPiecePath(run.made[i]).isEmpty())
+            paths.append(run.format->encodedPiecePath(run.made[i]));
         for (const QString &extension : Subtitles::extensions())
             paths.append(base + u'.' + extension);
         for (const QString &path : std::as_const(paths)) {
@@ -1446,8 +1356,7 @@ Result<void> ConversionDriver::startRun(Run &run)
     run.playingMs = QList<qint64>(run.plan.size(), 0);
     run.encoder.setMaxRunning(m_maxParallelEncoders);
     // Pieces encoded as they are spoken are encoded as the book wants them.
-    if (auto *book = dynamic_cast<BookFormat *>(run.format.get()))
-        book->setBitrate(run.request.bitrateKbps * 1000);
+    run.format->setBitrate(run.request.bitrateKbps * 1000);
     m_encoder = &run.encoder;
     // An MP3 made goes into the manifest at once: a conversion stopped later
     // keeps it.
@@ -1498,70 +1407,12 @@ void ConversionDriver::recordFinished(Run &run, quint32 startTicks)
         qWarning("%s", qPrintable(reportWritten.error()));
 }
 
-namespace {
-
-// The tags of a book of one file: its title is the book's.
-AudioTags wholeBookTags(const ConversionRequest &request, const QList<PlannedFile> &plan,
-                        const VoiceToken &voice, int rate)
-{
-    AudioTags tags =
-        plan.isEmpty() ? AudioTags() : ConversionDriver::tagsFor(request, plan, 0, voice, rate);
-    tags.title = tags.album;
-    tags.track = 0;
-    tags.trackCount = 0;
-    return tags;
-}
-
-// The manifest's entry for a book of one file: made of every piece's text,
-// spoken the same way, with the same chapters, tags and bit rate.
-Manifest::Entry wholeBookEntry(const ConversionRequest &request, const QString &extension,
-                               const SpokenBook &spoken, const QList<PlannedFile> &plan,
-                               const VoiceToken &voice, int rate)
-{
-    Manifest::Entry entry;
-    entry.name = request.voiceFileName + u'.' + extension;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const PlannedFile &file : plan)
-        hash.addData(
-            Manifest::hashText(file.header + spoken.mid(file.spokenOffset, file.spokenLength)));
-    QList<qsizetype> chapterStarts;
-    for (const Chapter &chapter : request.book.chapters) {
-        chapterStarts.append(spoken.map.spokenPosition(chapter.offset));
-        hash.addData((QString::number(chapter.offset) + u' ' + chapter.title + u'\n').toUtf8());
-    }
-    hash.addData(QByteArray::number(request.bitrateKbps));
-    entry.hash = hash.result().toHex();
-    entry.voice = voice.id;
-    entry.rate = rate;
-    entry.pauses = request.pauses.signature(Pauses::kindsIn(spoken.toString(), chapterStarts));
-    entry.format = extension;
-    entry.kind = extension;
-    entry.singleFile = request.singleFile;
-    entry.tagsHash = tagsHash(wholeBookTags(request, plan, voice, rate));
-    return entry;
-}
-
-// The manifest's entry for the subtitle file of a book of one file: made
-// with the book, and showing the text as it is written.
-Manifest::Entry bookSubtitleEntry(const Manifest::Entry &book, const ConversionRequest &request,
-                                  SubtitleFormat format)
-{
-    Manifest::Entry entry = book;
-    entry.name = request.voiceFileName + u'.' + Subtitles::extension(format);
-    entry.format = Subtitles::extension(format);
-    entry.hash = Manifest::hashText(QString::fromLatin1(book.hash) + QChar(0) + request.text);
-    entry.tagsHash.clear();
-    return entry;
-}
-
-} // namespace
-
 bool ConversionDriver::keepWholeBook(Run &run)
 {
     if (!run.format->holdsWholeBook() || !run.request.resume)
         return false;
-    const Manifest::Entry entry = wholeBookEntry(run.request, run.format->extension(), run.spoken,
-                                                 run.plan, run.voice, run.rate);
+    const Manifest::Entry entry = WholeBook::entry(run.request, run.format->extension(), run.spoken,
+                                                   run.plan, run.voice, run.rate);
     const Manifest::Entry *known = run.manifest.find(entry.name);
     if (!known || !known->sameMaking(entry) || known->tagsHash != entry.tagsHash ||
         !run.manifest.fileIsWhole(*known))
@@ -1569,7 +1420,7 @@ bool ConversionDriver::keepWholeBook(Run &run)
     // Its subtitles come from the pieces' timings, gone once the book is
     // whole: a book without those asked for is made again.
     for (const SubtitleFormat subtitle : run.request.subtitles) {
-        const Manifest::Entry wanted = bookSubtitleEntry(entry, run.request, subtitle);
+        const Manifest::Entry wanted = WholeBook::subtitleEntry(entry, run.request, subtitle);
         const Manifest::Entry *listed = run.manifest.find(wanted.name);
         if (!listed || !listed->sameMaking(wanted) || !run.manifest.fileIsWhole(*listed))
             return false;
@@ -1590,101 +1441,9 @@ bool ConversionDriver::keepWholeBook(Run &run)
     return true;
 }
 
-Result<void> ConversionDriver::assembleBook(Run &run)
-{
-    auto *format = dynamic_cast<BookFormat *>(run.format.get());
-    if (!format)
-        return {};
-    const ConversionRequest &request = run.request;
-    BookAssembly book;
-    book.tags = wholeBookTags(request, run.plan, run.voice, run.rate);
-    book.bitrate = request.bitrateKbps * 1000;
-    // Chapters at the first sentence of each: those of the book, else one
-    // for each piece, titled as its numbered file would be.
-    const QList<Chapter> &chapters = request.book.chapters;
-    if (!chapters.isEmpty()) {
-        const qsizetype first = run.spoken.map.spokenPosition(chapters.first().offset);
-        if (!run.spoken.mid(0, qBound<qsizetype>(0, first, run.spoken.size())).trimmed().isEmpty())
-            book.chapters.append({cleanChapterTitle(book.tags.album), 0, 0});
-    }
-    for (qsizetype i = 0; i < run.plan.size(); ++i) {
-        const PlannedFile &file = run.plan[i];
-        if (run.made[i].isEmpty())
-            return Error{QCoreApplication::translate("ConversionDriver",
-                                                     "A piece of the book is missing: %1.")
-                             .arg(file.baseName)};
-        book.pieces.append(run.made[i]);
-        if (chapters.isEmpty()) {
-            book.chapters.append(
-                {cleanChapterTitle(tagsFor(request, run.plan, i, run.voice, run.rate).title),
-                 int(i), 0});
-            continue;
-        }
-        const Result<QList<TimedSpan>> sentences = loadSentences(sentencesPath(run.made[i]));
-        for (const Chapter &chapter : chapters) {
-            const qsizetype at = run.spoken.map.spokenPosition(chapter.offset) - file.spokenOffset;
-            if (at < 0 || at >= file.spokenLength)
-                continue;
-            const qint64 sample =
-                sentences ? sentenceStartSample(*sentences, file.header.size() + at) : 0;
-            QString title = cleanChapterTitle(chapter.title);
-            if (title.isEmpty())
-                title = cleanChapterTitle(book.tags.album);
-            book.chapters.append({title, int(i), sample});
-        }
-    }
-
-    const QString finalPath =
-        QDir(run.folder).filePath(request.voiceFileName + u'.' + format->extension());
-    // Written under a hidden name: the final name only ever holds a whole
-    // book.
-    const Result<QString> part = PartFile::create(finalPath);
-    if (!part)
-        return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
-                .arg(finalPath, part.error())};
-    BookTiming timing;
-    book.timing = &timing;
-    emit writing(finalPath);
-    emit assembling(0, int(book.pieces.size()));
-    const Result<void> written = format->assemble(*part, book, [this](int done, int total) {
-        emit assembling(done, total);
-        QCoreApplication::processEvents();
-        return !m_cancelled;
-    });
-    if (!written || m_cancelled) {
-        QFile::remove(*part);
-        // The user knows the book by its name, not by its temporary one.
-        return m_cancelled ? Error{QString()}
-                           : Error{QString(written.error()).replace(*part, finalPath)};
-    }
-    const Result<void> renamed = PartFile::replace(*part, finalPath);
-    if (!renamed) {
-        QFile::remove(*part);
-        return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
-                .arg(finalPath, renamed.error())};
-    }
-    Manifest::Entry entry =
-        wholeBookEntry(request, format->extension(), run.spoken, run.plan, run.voice, run.rate);
-    entry.size = QFileInfo(finalPath).size();
-    for (const qint64 ms : std::as_const(run.playingMs))
-        entry.playingMs += ms;
-    run.manifest.put(entry);
-    // Its subtitles come from the pieces' sentence times: before they go.
-    const Result<void> subtitled = writeBookSubtitles(run, timing);
-    // The book is whole: its pieces have done their work.
-    dropPieces(run);
-    run.keepManifest();
-    run.bookFile = finalPath;
-    return subtitled;
-}
-
 Result<void> ConversionDriver::keepPiecesEncoded(Run &run)
 {
-    auto *format = dynamic_cast<BookFormat *>(run.format.get());
-    if (!format)
-        return {};
+    AudioFormat *format = run.format.get();
     const QDir folder(run.folder);
     for (qsizetype i = run.range.first; i < run.range.end; ++i) {
         const QString &wav = run.made[i];
@@ -1716,77 +1475,31 @@ Result<void> ConversionDriver::keepPiecesEncoded(Run &run)
     return {};
 }
 
-Result<void> ConversionDriver::writeBookSubtitles(Run &run, const BookTiming &timing)
+BookWork ConversionDriver::bookWork(Run &run)
 {
-    const ConversionRequest &request = run.request;
-    // Those of an earlier book that this one does not ask for would not fit
-    // the new audio.
-    for (const SubtitleFormat format :
-         {SubtitleFormat::Srt, SubtitleFormat::Vtt, SubtitleFormat::Lrc}) {
-        const QString name = request.voiceFileName + u'.' + Subtitles::extension(format);
-        const Manifest::Entry *old = run.manifest.find(name);
-        if (!request.subtitles.contains(format) && old && run.manifest.fileIsWhole(*old) &&
-            QFile::remove(QDir(run.folder).filePath(name)))
-            run.manifest.remove(name);
-    }
-    if (request.subtitles.isEmpty() || timing.sampleRate <= 0 ||
-        timing.pieceStarts.size() != run.plan.size())
-        return {};
-    const PositionMap &map = run.spoken.map;
-    QList<Cue> cues;
-    for (qsizetype i = 0; i < run.plan.size(); ++i) {
-        const PlannedFile &file = run.plan[i];
-        const Result<QList<TimedSpan>> sentences = loadSentences(sentencesPath(run.made[i]));
-        if (!sentences)
-            return Error{sentences.error()};
-        // The piece as the book holds it: from its start to the next one's.
-        RenderedAudio audio;
-        audio.path = run.made[i];
-        audio.sampleRate = timing.sampleRate;
-        audio.sentences = *sentences;
-        // Pieces spoken before their words were kept have none.
-        audio.words = loadSentences(wordsPath(run.made[i])).valueOr({});
-        // Each cue where its voice starts, as in a numbered piece.
-        Subtitles::startAtVoice(audio);
-        const qint64 end =
-            i + 1 < run.plan.size() ? timing.pieceStarts[i + 1] : qMax(timing.samples, qint64(0));
-        audio.samples = qMax<qint64>(0, end - timing.pieceStarts[i]);
-        const qsizetype headerLength = file.header.size();
-        const Subtitles::ShownText shown = shownTextOf(map, request.text, file);
-        const qint64 offsetMs = timing.pieceStarts[i] * 1000 / timing.sampleRate;
-        for (Cue cue : Subtitles::cues(audio, headerLength, shown)) {
-            cue.startMs += offsetMs;
-            cue.endMs += offsetMs;
-            for (CueWord &word : cue.words)
-                word.ms += offsetMs;
-            cues.append(cue);
-        }
-    }
-    const QString basePath = QDir(run.folder).filePath(request.voiceFileName);
-    // Another kind's book of one file may have its subtitles under these
-    // names: they stay its own.
-    QList<SubtitleFormat> formats;
-    for (const SubtitleFormat subtitle : request.subtitles) {
-        const QString name = request.voiceFileName + u'.' + Subtitles::extension(subtitle);
-        if (run.ownsName(name) || !run.manifest.fileIsWhole(*run.manifest.find(name)))
-            formats.append(subtitle);
-        else
-            qWarning("%s is left as it is: it belongs to another kind of file of this book",
-                     qPrintable(name));
-    }
-    const Result<QStringList> written = Subtitles::write(basePath, formats, cues);
-    if (!written)
-        return Error{written.error()};
-    const Manifest::Entry book =
-        wholeBookEntry(request, run.format->extension(), run.spoken, run.plan, run.voice, run.rate);
-    for (qsizetype k = 0; k < written->size(); ++k) {
-        Manifest::Entry entry = bookSubtitleEntry(book, request, formats[k]);
-        entry.kind = run.kind;
-        entry.size = QFileInfo(written->at(k)).size();
-        run.manifest.put(entry);
-    }
-    run.keepManifest();
-    return {};
+    return BookWork{
+        run.request,
+        run.spoken,
+        run.plan,
+        run.made,
+        run.playingMs,
+        run.voice,
+        run.rate,
+        run.folder,
+        run.kind,
+        run.manifest,
+        [&run] { run.keepManifest(); },
+        [this, &run] { dropPieces(run); },
+        [&run](const QString &name) { return run.ownsName(name); },
+        [this](const QString &path) { emit writing(path); },
+        [this](int done, int total) {
+            emit assembling(done, total);
+            QCoreApplication::processEvents();
+            return !m_cancelled;
+        },
+        [this] { return bool(m_cancelled); },
+        QString(),
+    };
 }
 
 ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
@@ -1822,12 +1535,11 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     const bool wholeBook = request.partCount == 0;
     if (done && !m_cancelled)
         done = run.subtitlesDone;
-    if (wholeBook && done && !m_cancelled && request.format == OutputFormat::Epub)
-        done = writeReadAlong(run);
-    if (wholeBook && done && !m_cancelled)
-        done = run.format->finishBook();
-    if (wholeBook && done && !bookKept && !m_cancelled)
-        done = assembleBook(run);
+    if (wholeBook && done && !bookKept && !m_cancelled) {
+        BookWork work = bookWork(run);
+        done = run.format->finishBook(work);
+        run.bookFile = work.bookFile;
+    }
     if (wholeBook && run.missingPieces.isEmpty())
         listFolder(run, done);
     collectResult(run, done);
