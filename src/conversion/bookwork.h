@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "conversion/conversionplan.h"
 #include "conversion/conversionrequest.h"
 #include "conversion/piececutting.h"
+#include "conversion/piecestate.h"
 #include "conversion/subtitles.h"
 #include "documents/pronunciation.h"
 #include "speech/speaktofile.h"
@@ -37,11 +39,9 @@ struct HeardPiece
 struct BookWork
 {
     const ConversionRequest &request;
-    const SpokenBook &spoken;
-    const QList<PlannedFile> &plan;
-    // By plan index: the final path of each piece, empty when it has none.
-    const QStringList &made;
-    const QList<qint64> &playingMs;
+    const ConversionPlan &plan;
+    // By plan index.
+    const QList<PieceState> &pieces;
     VoiceToken voice;
     int rate = 0;
     QString folder;

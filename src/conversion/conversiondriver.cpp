@@ -3,12 +3,15 @@
 
 #include "conversion/bookwork.h"
 #include "conversion/chapters.h"
+#include "conversion/conversionplan.h"
 #include "conversion/encoderqueue.h"
 #include "conversion/folderlock.h"
 #include "conversion/manifest.h"
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
 #include "conversion/piecerange.h"
+#include "conversion/piecespeaker.h"
+#include "conversion/piecestate.h"
 #include "conversion/playlist.h"
 #include "conversion/wavformat.h"
 #include "conversion/wholebook.h"
@@ -162,34 +165,13 @@ QString ConversionDriver::pathProblem(const QString &baseFolder, const QString &
 
 QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request)
 {
-    return plan(request, request.rules.speak(request.text, request.rulesLanguage));
+    return ConversionPlan(request).files();
 }
 
 QList<PlannedFile> ConversionDriver::plan(const ConversionRequest &request,
                                           const SpokenBook &spoken)
 {
-    const PositionMap &map = spoken.map;
-    QList<qsizetype> starts;
-    starts.reserve(request.book.chapters.size());
-    for (const Chapter &chapter : request.book.chapters)
-        starts.append(map.spokenPosition(chapter.offset));
-    const std::unique_ptr<AudioFormat> format = AudioFormat::create(request.format);
-    const bool byChapter = format->piecesByChapter();
-    QList<PlannedFile> files = planConversion(
-        spoken.size(), [&spoken](qsizetype at, qsizetype n) { return spoken.mid(at, n); },
-        request.voiceFileName, request.singleFile && !byChapter, starts,
-        request.splitChapters || byChapter);
-    if (!request.spokenHeaders || !format->hasSpokenHeaders()) {
-        for (PlannedFile &file : files)
-            file.header.clear();
-    }
-    if (map.isIdentity())
-        return files;
-    for (PlannedFile &file : files) {
-        file.offset = map.shownPosition(file.spokenOffset);
-        file.length = map.shownEnd(file.spokenOffset + file.spokenLength) - file.offset;
-    }
-    return files;
+    return ConversionPlan(request, spoken).files();
 }
 
 QList<OutputFile> ConversionDriver::outputFiles(const ConversionRequest &request,
@@ -214,30 +196,7 @@ AudioTags ConversionDriver::tagsFor(const ConversionRequest &request,
                                     const QList<PlannedFile> &plan, qsizetype index,
                                     const VoiceToken &voice, int rate)
 {
-    const BookInfo &book = request.book;
-    const PlannedFile &file = plan.at(index);
-    AudioTags tags;
-    tags.album = book.title.trimmed().isEmpty() ? request.voiceFileName : book.title.trimmed();
-    const QString chapterTitle = file.chapter >= 0 && file.chapter < book.chapters.size()
-                                     ? book.chapters.at(file.chapter).title.trimmed()
-                                     : QString();
-    if (file.number == 0)
-        // The one file holds the whole book.
-        tags.title = tags.album;
-    else if (!chapterTitle.isEmpty())
-        tags.title = file.partOfChapter > 1
-                         ? QStringLiteral("%1 (%2)").arg(chapterTitle).arg(file.partOfChapter)
-                         : chapterTitle;
-    else
-        tags.title = request.voiceFileName + u' ' + QString::number(file.number);
-    tags.artist = book.author.trimmed();
-    tags.track = int(index + 1);
-    tags.trackCount = int(plan.size());
-    tags.language = book.language.isEmpty() ? voice.language : book.language;
-    tags.comment = voiceComment(voice.description, rate);
-    tags.cover = book.cover;
-    tags.coverMimeType = book.coverMimeType;
-    return tags;
+    return ConversionPlan::tagsFor(request, plan, index, voice, rate);
 }
 
 Result<void> ConversionDriver::writeFolderPlaylist(const QString &folder,
@@ -276,7 +235,8 @@ Result<void> ConversionDriver::writeFolderPlaylist(const QString &folder,
 }
 
 ConversionDriver::ConversionDriver(QObject *parent)
-    : QObject(parent), m_maxParallelEncoders(qMax(1, QThread::idealThreadCount()))
+    : QObject(parent), m_maxParallelEncoders(qMax(1, QThread::idealThreadCount())),
+      m_speaker(m_cancelled)
 {}
 
 ConversionDriver::~ConversionDriver() = default;
@@ -340,57 +300,9 @@ void ConversionDriver::stopNow()
         return;
     // The engine drops the rest of its piece; the job then ends as usual
     // and the driver's loop sees the request.
-    if (m_speaking)
-        m_speaking->cancel();
+    m_speaker.cancel();
     if (m_encoder)
         m_encoder->cancelAll();
-}
-
-Result<QString> ConversionDriver::speakToPart(const QString &voiceId, int rate,
-                                              const Pauses &pauses,
-                                              const QList<qsizetype> &chapterStarts,
-                                              qsizetype headerLength, const QString &finalPath,
-                                              const QString &text, const AudioTags &tags)
-{
-    // Spoken into a hidden name in the same folder, never into a final name:
-    // a file of that name may be the user's, or an earlier run's that an MP3
-    // conversion must leave alone.
-    const Result<QString> part = PartFile::create(finalPath);
-    if (!part)
-        return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
-                .arg(finalPath, part.error())};
-    const QString partPath = *part;
-
-    // The speech thread speaks while this thread's event loop goes on turning
-    // for encoders, timers, the window and its Cancel.
-    SpeakToFileJob job(partPath, text, voiceId, rate);
-    // The file's spoken header is followed by the engine's own gap only.
-    job.setPauses(pauses, chapterStarts, headerLength);
-    m_speaking = &job;
-    const Result<RenderedAudio> spoken = m_cancelled ? Result<RenderedAudio>(Error{}) : job.run();
-    m_speaking = nullptr;
-    if (!spoken && !m_cancelled) {
-        QFile::remove(partPath);
-        return Error{spoken.error()};
-    }
-    if (spoken) {
-        m_lastPlayingMs = spoken->sampleRate > 0 ? spoken->samples * 1000 / spoken->sampleRate : 0;
-        m_lastAudio = *spoken;
-    }
-    if (m_cancelled) {
-        // Half a piece is no file of the requested kind.
-        QFile::remove(partPath);
-        return Error{QString()};
-    }
-    // Tagged before it takes a final name (or goes to the encoder, whose
-    // MP3 gets tags of its own).
-    const Result<void> tagged = spokenFormat().writeTags(partPath, tags);
-    if (!tagged) {
-        QFile::remove(partPath);
-        return Error{tagged.error()};
-    }
-    return partPath;
 }
 
 namespace {
@@ -611,8 +523,7 @@ struct ConversionDriver::Run
     const ConversionRequest &request;
     ConversionResult result;
     // The text as the voice says it, and the files cut from it.
-    SpokenBook spoken;
-    QList<PlannedFile> plan;
+    ConversionPlan plan;
     // The pieces this run makes (all of them unless it makes one part).
     PieceRange range;
     // What the engine and its voice data are on this machine.
@@ -638,25 +549,12 @@ struct ConversionDriver::Run
     std::shared_ptr<SpeechThread> speech;
     VoiceToken voice;
     int rate = 0;
-    // By plan index: the final path once the file is whole (made or kept),
-    // whether it was kept, and its playing time.
-    QStringList made;
-    QList<bool> kept;
-    QList<qint64> playingMs;
-    // MP3s on their way: the plan index by the spoken WAV's temporary path
-    // and by the MP3's final path, and the entry the MP3 gets once whole.
-    QHash<QString, qsizetype> byWav;
-    QHash<QString, qsizetype> byMp3;
-    QHash<qsizetype, Manifest::Entry> pending;
-    QMap<qsizetype, MissingMp3> missing;
+    // By plan index.
+    QList<PieceState> pieces;
     // A book of one file: its final path once whole, and whether it was
     // kept from an earlier run.
     QString bookFile;
     bool bookKept = false;
-    // The cues of pieces whose audio is on its way, and the manifest entry
-    // every subtitle file of the piece gets (its name and format aside).
-    QHash<qsizetype, QList<Cue>> cues;
-    QHash<qsizetype, Manifest::Entry> subtitleEntries;
     // The first subtitle file that could not be written.
     Result<void> subtitlesDone;
 
@@ -667,7 +565,7 @@ struct ConversionDriver::Run
     // Where plan[i]'s files go, without their extension.
     QString basePathOf(qsizetype i) const
     {
-        return QDir(piecesFolder.isEmpty() ? folder : piecesFolder).filePath(plan[i].baseName);
+        return QDir(piecesFolder.isEmpty() ? folder : piecesFolder).filePath(plan.file(i).baseName);
     }
     // The manifest lists no file of another kind of this book under the
     // name (relative to the folder).
@@ -678,6 +576,24 @@ struct ConversionDriver::Run
     }
     // A WAV kept because its MP3 did not come goes once the MP3 is there.
     void dropKeptWav(qsizetype i);
+    // The piece whose encoding has this path as its source (by: spokenPath)
+    // or as its final file (by: encodedPath); -1 for none.
+    qsizetype pieceEncoding(QString PieceState::*by, const QString &path) const
+    {
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].pending && pieces[i].*by == path)
+                return i;
+        }
+        return -1;
+    }
+    // The final path of every piece, empty for those without a file.
+    QStringList madePaths() const
+    {
+        QStringList paths;
+        for (const PieceState &piece : pieces)
+            paths.append(piece.made);
+        return paths;
+    }
 };
 
 void ConversionDriver::Run::dropKeptWav(qsizetype i)
@@ -700,8 +616,8 @@ void ConversionDriver::Run::placeSubtitles(qsizetype i)
 {
     const QString basePath = basePathOf(i);
     const QString baseName = QDir(folder).relativeFilePath(basePath);
-    const QList<Cue> pieceCues = cues.take(i);
-    const Manifest::Entry subtitleEntry = subtitleEntries.take(i);
+    const QList<Cue> pieceCues = std::exchange(pieces[i].cues, {});
+    const Manifest::Entry subtitleEntry = std::exchange(pieces[i].subtitleEntry, {});
     // A book of one file has its subtitles under the book's name: a piece's
     // name there would be a file for audio that is not there.
     const bool wholeBook = format && format->holdsWholeBook();
@@ -759,12 +675,11 @@ bool ConversionDriver::refuse(Run &run)
     const QString baseFolder =
         request.baseFolder.isEmpty() ? QDir::currentPath() : request.baseFolder;
     if (refusal.isEmpty()) {
-        run.spoken = request.rules.speak(request.text, request.rulesLanguage);
-        run.plan = plan(request, run.spoken);
+        run.plan = ConversionPlan(request);
         run.range = pieceSlice(run.plan.size(), request.part, request.partCount);
         // Before anything is made: a name the disk cannot hold would leave an
         // empty folder and an error about a file the user never named.
-        refusal = pathProblem(baseFolder, request.voiceFileName, run.plan);
+        refusal = pathProblem(baseFolder, request.voiceFileName, run.plan.files());
     }
     if (!refusal.isEmpty()) {
         run.result.status = ConversionResult::Status::Refused;
@@ -776,7 +691,8 @@ bool ConversionDriver::refuse(Run &run)
     // Another book's audio, or the user's own files, are never replaced
     // without a yes.
     run.book = bookOf(request);
-    const FolderClaim claim = claimFor(run.folder, run.book, request, run.spoken, run.plan);
+    const FolderClaim claim =
+        claimFor(run.folder, run.book, request, run.plan.spoken(), run.plan.files());
     if (!claim.isFree() && !request.replace) {
         refuseClaimed(run.result, run.folder, claim);
         return true;
@@ -844,7 +760,7 @@ Result<void> ConversionDriver::openFolder(Run &run)
         run.manifest.setBook(run.book);
         FolderClaim claim;
         const Result<void> claimed = run.manifest.save([&](const Manifest &onDisk) {
-            claim = claimIn(onDisk, run.book, run.request, run.spoken, run.plan);
+            claim = claimIn(onDisk, run.book, run.request, run.plan.spoken(), run.plan.files());
             if (claim.isFree())
                 return QString();
             refuseClaimed(run.result, folder, claim);
@@ -870,7 +786,8 @@ Result<void> ConversionDriver::replaceClaimed(Run &run)
 {
     // What the user agreed to replace goes to the desktop's trash, from where
     // it can be brought back; what cannot go there stays.
-    const FolderClaim claim = claimFor(run.folder, run.book, run.request, run.spoken, run.plan);
+    const FolderClaim claim =
+        claimFor(run.folder, run.book, run.request, run.plan.spoken(), run.plan.files());
     const QDir dir(run.folder);
     for (const QString &name : claim.files) {
         const QString path = dir.filePath(name);
@@ -899,7 +816,7 @@ void ConversionDriver::dropEarlierPieces(Run &run)
     Manifest &manifest = run.manifest;
     const QStringList extensions = AudioFormat::knownExtensions() + Subtitles::extensions();
     QSet<QString> planned;
-    for (const PlannedFile &file : std::as_const(run.plan)) {
+    for (const PlannedFile &file : run.plan.files()) {
         for (const QString &extension : extensions)
             planned.insert(file.baseName + u'.' + extension);
     }
@@ -934,10 +851,12 @@ namespace {
 // The chapters of a book spoken into one file, at the first sentence of
 // each: the book's, else one at each cut of the 10,000-character rule,
 // titled as the numbered file would be.
-QList<TagChapter> singleFileChapters(const ConversionRequest &request, const SpokenBook &spoken,
-                                     const PlannedFile &file, const QList<TimedSpan> &sentences,
+QList<TagChapter> singleFileChapters(const ConversionRequest &request, const ConversionPlan &plan,
+                                     qsizetype index, const QList<TimedSpan> &sentences,
                                      int sampleRate, qint64 lengthMs)
 {
+    const SpokenBook &spoken = plan.spoken();
+    const PlannedFile &file = plan.file(index);
     QList<qsizetype> positions;
     QStringList titles;
     const QString album = cleanChapterTitle(
@@ -946,18 +865,14 @@ QList<TagChapter> singleFileChapters(const ConversionRequest &request, const Spo
     const QStringView text(fileText);
     const QList<Chapter> &chapters = request.book.chapters;
     if (!chapters.isEmpty()) {
-        const qsizetype first =
-            spoken.map.spokenPosition(chapters.first().offset) - file.spokenOffset;
+        const qsizetype first = plan.chapterStarts().first() - file.spokenOffset;
         if (!text.first(qBound<qsizetype>(0, first, text.size())).trimmed().isEmpty()) {
             positions.append(0);
             titles.append(album);
         }
-        for (const Chapter &chapter : chapters) {
-            const qsizetype at = spoken.map.spokenPosition(chapter.offset) - file.spokenOffset;
-            if (at < 0 || at >= file.spokenLength)
-                continue;
-            positions.append(file.header.size() + at);
-            const QString title = cleanChapterTitle(chapter.title);
+        for (const PieceChapter &start : plan.chaptersIn(index)) {
+            positions.append(file.header.size() + start.at);
+            const QString title = cleanChapterTitle(chapters.at(start.chapter).title);
             titles.append(title.isEmpty() ? album : title);
         }
     } else {
@@ -987,7 +902,7 @@ QList<TagChapter> singleFileChapters(const ConversionRequest &request, const Spo
 Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
 {
     const ConversionRequest &request = run.request;
-    const PlannedFile &file = run.plan[i];
+    const PlannedFile &file = run.plan.file(i);
     const int count = int(run.plan.size());
     emit pieceStarted(int(i), count, file.offset, file.length);
     AudioFormat &format = *run.format;
@@ -997,16 +912,13 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const QString basePath = run.basePathOf(i);
     const QString finalPath =
         basePath + u'.' + (wholeBook ? spokenFormat().extension() : format.extension());
-    const QString spokenText = file.header + run.spoken.mid(file.spokenOffset, file.spokenLength);
+    const QString spokenText = run.plan.spokenText(i);
     // The chapters that start in the piece, placed in its text (after its
     // header).
     QList<qsizetype> chapterStarts, bodyChapterStarts;
-    for (const Chapter &chapter : request.book.chapters) {
-        const qsizetype at = run.spoken.map.spokenPosition(chapter.offset) - file.spokenOffset;
-        if (at >= 0 && at < file.spokenLength) {
-            chapterStarts.append(file.header.size() + at);
-            bodyChapterStarts.append(at);
-        }
+    for (const PieceChapter &chapter : run.plan.chaptersIn(i)) {
+        chapterStarts.append(file.header.size() + chapter.at);
+        bodyChapterStarts.append(chapter.at);
     }
     Manifest::Entry entry;
     entry.name = QDir(run.folder).relativeFilePath(finalPath);
@@ -1020,13 +932,13 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     entry.format = format.extension();
     entry.kind = run.kind;
     entry.singleFile = request.singleFile;
-    const AudioTags tags = tagsFor(request, run.plan, i, run.voice, run.rate);
+    const AudioTags tags = tagsFor(request, run.plan.files(), i, run.voice, run.rate);
     entry.tagsHash = tagsHash(tags);
     entry.engine = run.engine;
     entry.rulesHash = request.rules.hashOfRulesIn(
         QStringView(request.text).sliced(file.offset, file.length), request.rulesLanguage);
     const qsizetype headerLength = file.header.size();
-    const Subtitles::ShownText shown = shownTextOf(run.spoken.map, request.text, file);
+    const Subtitles::ShownText shown = shownTextOf(run.plan.spoken().map, request.text, file);
     // A subtitle file fits its audio when both were made of the same
     // spoken text the same way, and it shows the same text.
     Manifest::Entry subtitleEntry = entry;
@@ -1095,9 +1007,10 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     }
     if (keep) {
         run.dropKeptWav(i);
-        run.made[i] = finalPath;
-        run.kept[i] = true;
-        run.playingMs[i] = known->playingMs;
+        PieceState &piece = run.pieces[i];
+        piece.made = finalPath;
+        piece.kept = true;
+        piece.playingMs = known->playingMs;
         emit pieceKept(int(i), count, file.offset, file.length);
         finished();
         return {};
@@ -1115,24 +1028,27 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         if (!own)
             return own;
     }
-    const Result<QString> part =
-        speakToPart(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
-                    basePath + u'.' + spokenFormat().extension(), spokenText, tags);
+    Result<SpokenPiece> part =
+        m_speaker.speak(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
+                        basePath + u'.' + spokenFormat().extension(), spokenText, tags);
     // Room is what a piece needs as a WAV, whatever it becomes.
     const qint64 roomNeeded = qint64(spokenText.size()) * PartFile::WavBytesPerCharacter;
     if (!part)
         return Error{PartFile::onBookFolder(part.error(), run.folder, roomNeeded)};
-    run.playingMs[i] = m_lastPlayingMs;
-    entry.playingMs = m_lastPlayingMs;
+    SpokenPiece spoken = std::move(part).value();
+    RenderedAudio &audio = spoken.audio;
+    PieceState &piece = run.pieces[i];
+    piece.playingMs = spoken.playingMs;
+    entry.playingMs = spoken.playingMs;
     if (wholeBook) {
         // Where its sentences start, for the book's chapter marks, before the
         // piece takes its name: a piece there always has them.
-        Result<void> saved = saveSentences(sentencesPath(finalPath), m_lastAudio.sentences);
+        Result<void> saved = saveSentences(sentencesPath(finalPath), audio.sentences);
         // And its words, for the book's LRC.
         if (saved)
-            saved = saveSentences(wordsPath(finalPath), m_lastAudio.words);
+            saved = saveSentences(wordsPath(finalPath), audio.words);
         if (!saved) {
-            QFile::remove(*part);
+            QFile::remove(spoken.partPath);
             return saved;
         }
     }
@@ -1142,33 +1058,33 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // players built on FFmpeg or GStreamer do.
     const bool singleFile = request.singleFile && !wholeBook;
     if (!request.subtitles.isEmpty() || format.needsSentenceTimes() || singleFile) {
-        m_lastAudio.path = *part;
-        Subtitles::startAtVoice(m_lastAudio);
+        audio.path = spoken.partPath;
+        Subtitles::startAtVoice(audio);
     }
     AudioTags fileTags = tags;
     if (singleFile)
         // Each chapter where its voice starts.
-        fileTags.chapters = singleFileChapters(request, run.spoken, file, m_lastAudio.sentences,
-                                               m_lastAudio.sampleRate, m_lastPlayingMs);
+        fileTags.chapters = singleFileChapters(request, run.plan, i, audio.sentences,
+                                               audio.sampleRate, spoken.playingMs);
     if (format.needsSentenceTimes())
-        format.pieceHeard({i, file, m_lastAudio, run.spoken.map, finalPath});
-    run.cues.insert(i, request.subtitles.isEmpty() || wholeBook
-                           ? QList<Cue>()
-                           : Subtitles::cues(m_lastAudio, headerLength, shown));
-    run.subtitleEntries.insert(i, subtitleEntry);
+        format.pieceHeard({i, file, audio, run.plan.spoken().map, finalPath});
+    piece.cues = request.subtitles.isEmpty() || wholeBook
+                     ? QList<Cue>()
+                     : Subtitles::cues(audio, headerLength, shown);
+    piece.subtitleEntry = subtitleEntry;
     const Result<AudioFormat::Delivery> delivered =
-        format.encodePiece(run.encoder, *part, finalPath, fileTags);
+        format.encodePiece(run.encoder, spoken.partPath, finalPath, fileTags);
     if (!delivered)
         return Error{PartFile::onBookFolder(delivered.error(), run.folder, roomNeeded)};
     if (*delivered == AudioFormat::Delivery::Queued) {
-        run.pending.insert(i, entry);
-        run.byWav.insert(*part, i);
-        run.byMp3.insert(finalPath, i);
+        piece.pending = entry;
+        piece.spokenPath = spoken.partPath;
+        piece.encodedPath = finalPath;
     } else {
         entry.size = QFileInfo(finalPath).size();
         manifest.put(entry);
         run.keepManifest();
-        run.made[i] = finalPath;
+        piece.made = finalPath;
         run.placeSubtitles(i);
     }
     finished();
@@ -1181,9 +1097,10 @@ void ConversionDriver::settleEncoderFailures(Run &run)
     // final name, unless a file there is not this book's.
     Manifest &manifest = run.manifest;
     for (const EncoderQueue::Failure &failure : run.encoder.failures()) {
-        const qsizetype i = run.byWav.value(failure.sourcePath, -1);
+        const qsizetype i = run.pieceEncoding(&PieceState::spokenPath, failure.sourcePath);
         if (i < 0)
             continue;
+        PieceState &piece = run.pieces[i];
         const QString basePath = run.basePathOf(i);
         const QString wav = basePath + u'.' + spokenFormat().extension();
         const QString mp3 = basePath + u'.' + run.format->extension();
@@ -1192,7 +1109,7 @@ void ConversionDriver::settleEncoderFailures(Run &run)
         // Kept under a name that no file holds, or only one this kind made.
         const bool wavFree = !QFileInfo::exists(wav) || (listedWav && listedWav->kind == run.kind &&
                                                          manifest.fileIsWhole(*listedWav));
-        Manifest::Entry entry = run.pending.take(i);
+        Manifest::Entry entry = *std::exchange(piece.pending, std::nullopt);
         QString reason = failure.reason;
         if (QFileInfo::exists(failure.sourcePath) && wavFree &&
             PartFile::replace(failure.sourcePath, wav)) {
@@ -1201,7 +1118,7 @@ void ConversionDriver::settleEncoderFailures(Run &run)
             entry.format = spokenFormat().extension();
             entry.size = QFileInfo(wav).size();
             manifest.put(entry);
-            run.made[i] = wav;
+            piece.made = wav;
             run.placeSubtitles(i);
             // The MP3 of an earlier text would pass for this piece's.
             const Manifest::Entry *oldMp3 = manifest.find(folder.relativeFilePath(mp3));
@@ -1215,7 +1132,7 @@ void ConversionDriver::settleEncoderFailures(Run &run)
                     "ConversionDriver", "%1; the WAV was not kept because a %2 is already there")
                     .arg(reason, QFileInfo(wav).fileName());
         }
-        run.missing.insert(i, {wav, reason});
+        piece.missing = MissingMp3{wav, reason};
     }
     run.keepManifest();
 }
@@ -1223,13 +1140,14 @@ void ConversionDriver::settleEncoderFailures(Run &run)
 void ConversionDriver::dropPieces(Run &run)
 {
     const QDir folder(run.folder);
-    for (qsizetype i = 0; i < run.made.size(); ++i) {
-        if (run.made[i].isEmpty())
+    for (qsizetype i = 0; i < run.pieces.size(); ++i) {
+        QString &made = run.pieces[i].made;
+        if (made.isEmpty())
             continue;
         const QString base = run.basePathOf(i);
-        QStringList paths{run.made[i], sentencesPath(run.made[i]), wordsPath(run.made[i])};
-        if (run.format && !run.format->encodedPiecePath(run.made[i]).isEmpty())
-            paths.append(run.format->encodedPiecePath(run.made[i]));
+        QStringList paths{made, sentencesPath(made), wordsPath(made)};
+        if (run.format && !run.format->encodedPiecePath(made).isEmpty())
+            paths.append(run.format->encodedPiecePath(made));
         for (const QString &extension : Subtitles::extensions())
             paths.append(base + u'.' + extension);
         for (const QString &path : std::as_const(paths)) {
@@ -1240,7 +1158,7 @@ void ConversionDriver::dropPieces(Run &run)
             if (entry)
                 run.manifest.remove(entry->name);
         }
-        run.made[i].clear();
+        made.clear();
     }
     if (!run.piecesFolder.isEmpty())
         QDir().rmdir(run.piecesFolder);
@@ -1276,8 +1194,8 @@ void ConversionDriver::listFolder(Run &run, Result<void> &done)
         playlistName += QStringLiteral(" (%1)").arg(run.format->extension().toUpper());
     }
     const QString playlistPath = QDir(run.folder).filePath(playlistName + QStringLiteral(".m3u8"));
-    const Result<void> listed =
-        writeFolderPlaylist(run.folder, run.request, run.plan, run.made, playlistName);
+    const Result<void> listed = writeFolderPlaylist(run.folder, run.request, run.plan.files(),
+                                                    run.madePaths(), playlistName);
     if (!listed && done && !m_cancelled)
         done = listed;
     else if (!listed)
@@ -1299,14 +1217,15 @@ void ConversionDriver::collectResult(Run &run, const Result<void> &done)
         result.message = done.error();
     }
     // In the pieces' order, whatever order the encoders ended in.
-    for (qsizetype i = 0; i < run.plan.size(); ++i) {
-        if (run.made[i].isEmpty())
+    for (const PieceState &piece : std::as_const(run.pieces)) {
+        if (piece.missing)
+            result.missingMp3.append(*piece.missing);
+        if (piece.made.isEmpty())
             continue;
-        result.files.append(run.made[i]);
-        result.keptFiles += run.kept[i] ? 1 : 0;
-        result.playingMs += run.playingMs[i];
+        result.files.append(piece.made);
+        result.keptFiles += piece.kept ? 1 : 0;
+        result.playingMs += piece.playingMs;
     }
-    result.missingMp3 = run.missing.values();
     if (run.format && !run.piecesFolder.isEmpty()) {
         // The pieces are no files of the asked kind: only the book is.
         result.files.clear();
@@ -1315,8 +1234,8 @@ void ConversionDriver::collectResult(Run &run, const Result<void> &done)
         if (!run.bookFile.isEmpty()) {
             result.files.append(run.bookFile);
             result.keptFiles = run.bookKept ? 1 : 0;
-            for (const qint64 ms : std::as_const(run.playingMs))
-                result.playingMs += ms;
+            for (const PieceState &piece : std::as_const(run.pieces))
+                result.playingMs += piece.playingMs;
         }
     }
 }
@@ -1351,9 +1270,7 @@ Result<void> ConversionDriver::startRun(Run &run)
 {
     run.format = AudioFormat::create(run.request.format);
     run.rate = std::clamp(run.request.rate, -10, 10);
-    run.made = QStringList(run.plan.size(), QString());
-    run.kept = QList<bool>(run.plan.size(), false);
-    run.playingMs = QList<qint64>(run.plan.size(), 0);
+    run.pieces = QList<PieceState>(run.plan.size());
     run.encoder.setMaxRunning(m_maxParallelEncoders);
     // Pieces encoded as they are spoken are encoded as the book wants them.
     run.format->setBitrate(run.request.bitrateKbps * 1000);
@@ -1361,15 +1278,15 @@ Result<void> ConversionDriver::startRun(Run &run)
     // An MP3 made goes into the manifest at once: a conversion stopped later
     // keeps it.
     connect(&run.encoder, &EncoderQueue::encoded, this, [&run](const QString &mp3Path) {
-        const qsizetype i = run.byMp3.value(mp3Path, -1);
+        const qsizetype i = run.pieceEncoding(&PieceState::encodedPath, mp3Path);
         if (i < 0)
             return;
-        Manifest::Entry entry = run.pending.take(i);
+        Manifest::Entry entry = *std::exchange(run.pieces[i].pending, std::nullopt);
         entry.size = QFileInfo(mp3Path).size();
         run.manifest.put(entry);
         run.dropKeptWav(i);
         run.keepManifest();
-        run.made[i] = mp3Path;
+        run.pieces[i].made = mp3Path;
         run.placeSubtitles(i);
     });
     Result<std::shared_ptr<SpeechThread>> speech = SpeechThread::shared();
@@ -1411,8 +1328,8 @@ bool ConversionDriver::keepWholeBook(Run &run)
 {
     if (!run.format->holdsWholeBook() || !run.request.resume)
         return false;
-    const Manifest::Entry entry = WholeBook::entry(run.request, run.format->extension(), run.spoken,
-                                                   run.plan, run.voice, run.rate);
+    const Manifest::Entry entry =
+        WholeBook::entry(run.request, run.format->extension(), run.plan, run.voice, run.rate);
     const Manifest::Entry *known = run.manifest.find(entry.name);
     if (!known || !known->sameMaking(entry) || known->tagsHash != entry.tagsHash ||
         !run.manifest.fileIsWhole(*known))
@@ -1428,11 +1345,11 @@ bool ConversionDriver::keepWholeBook(Run &run)
     // Nothing to speak and nothing to put together.
     run.bookFile = QDir(run.folder).filePath(entry.name);
     run.bookKept = true;
-    if (!run.playingMs.isEmpty())
-        run.playingMs[0] = known->playingMs;
+    if (!run.pieces.isEmpty())
+        run.pieces[0].playingMs = known->playingMs;
     const int count = int(run.plan.size());
     for (qsizetype i = 0; i < run.plan.size(); ++i) {
-        const PlannedFile &file = run.plan[i];
+        const PlannedFile &file = run.plan.file(i);
         emit pieceStarted(int(i), count, file.offset, file.length);
         emit pieceKept(int(i), count, file.offset, file.length);
         emit pieceFinished(int(i), count, file.offset, file.length);
@@ -1446,7 +1363,7 @@ Result<void> ConversionDriver::keepPiecesEncoded(Run &run)
     AudioFormat *format = run.format.get();
     const QDir folder(run.folder);
     for (qsizetype i = run.range.first; i < run.range.end; ++i) {
-        const QString &wav = run.made[i];
+        const QString wav = run.pieces[i].made;
         const Manifest::Entry *listed = run.manifest.find(folder.relativeFilePath(wav));
         if (wav.isEmpty() || !listed || !run.manifest.fileIsWhole(*listed))
             continue;
@@ -1479,10 +1396,8 @@ BookWork ConversionDriver::bookWork(Run &run)
 {
     return BookWork{
         run.request,
-        run.spoken,
         run.plan,
-        run.made,
-        run.playingMs,
+        run.pieces,
         run.voice,
         run.rate,
         run.folder,

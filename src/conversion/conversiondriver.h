@@ -4,6 +4,7 @@
 #include "conversion/audiotags.h"
 #include "conversion/conversionrequest.h"
 #include "conversion/piececutting.h"
+#include "conversion/piecespeaker.h"
 #include "conversion/subtitles.h"
 #include "documents/document.h"
 #include "documents/pronunciation.h"
@@ -25,7 +26,6 @@ class Manifest;
 struct BookWork;
 class EncoderQueue;
 struct PlannedFile;
-class SpeakToFileJob;
 
 // A file a conversion leaves in its folder: its name there, and the stretch
 // of the request's text it holds.
@@ -148,10 +148,6 @@ private:
     Result<void> replaceClaimed(Run &run);
     void dropEarlierPieces(Run &run);
     Result<void> convertPiece(Run &run, qsizetype index);
-    Result<QString> speakToPart(const QString &voiceId, int rate, const Pauses &pauses,
-                                const QList<qsizetype> &chapterStarts, qsizetype headerLength,
-                                const QString &finalPath, const QString &text,
-                                const AudioTags &tags);
     void finishEncoding(Run &run);
     // A book of one file: whether the folder's one is still right (nothing
     // then to speak).
@@ -172,13 +168,8 @@ private:
     int m_maxParallelEncoders;
     bool m_busy = false;
     std::atomic<bool> m_cancelled{false};
-    // The piece being spoken.
-    SpeakToFileJob *m_speaking = nullptr;
+    PieceSpeaker m_speaker;
     EncoderQueue *m_encoder = nullptr;
-    // Milliseconds of sound spoken into the last file, and where its
-    // sentences and words are heard.
-    qint64 m_lastPlayingMs = 0;
-    RenderedAudio m_lastAudio;
 };
 
 } // namespace veltrano

@@ -65,10 +65,10 @@ Result<void> EpubFormat::finishBook(BookWork &work)
     book.language = request.book.language.isEmpty() ? work.voice.language : request.book.language;
     for (qsizetype i = 0; i < work.plan.size(); ++i) {
         // A piece kept as WAV (its MP3 did not come) cannot be read along.
-        if (!work.made[i].endsWith(u'.' + extension()))
+        if (!work.pieces[i].made.endsWith(u'.' + extension()))
             return Error{QCoreApplication::translate(
                              "ConversionDriver", "The read-along book was not made: %1 has no MP3.")
-                             .arg(work.plan[i].baseName)};
+                             .arg(work.plan.file(i).baseName)};
         book.clips += m_clips.value(i);
     }
     const QString path = QDir(work.folder).filePath(bookFileName(request.voiceFileName));
@@ -78,7 +78,7 @@ Result<void> EpubFormat::finishBook(BookWork &work)
     // The folder's own, so that a later run may replace it without asking.
     Manifest::Entry entry;
     entry.name = QFileInfo(path).fileName();
-    entry.hash = Manifest::hashText(work.spoken.toString());
+    entry.hash = Manifest::hashText(work.plan.spoken().toString());
     entry.voice = work.voice.id;
     entry.rate = work.rate;
     entry.format = name();

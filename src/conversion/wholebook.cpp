@@ -3,7 +3,6 @@
 
 #include "conversion/bookformat.h"
 #include "conversion/chapters.h"
-#include "conversion/conversiondriver.h"
 #include "conversion/partfile.h"
 
 #include <QCoreApplication>
@@ -15,11 +14,12 @@
 
 namespace veltrano {
 
-AudioTags WholeBook::tags(const ConversionRequest &request, const QList<PlannedFile> &plan,
+AudioTags WholeBook::tags(const ConversionRequest &request, const ConversionPlan &plan,
                           const VoiceToken &voice, int rate)
 {
-    AudioTags bookTags =
-        plan.isEmpty() ? AudioTags() : ConversionDriver::tagsFor(request, plan, 0, voice, rate);
+    AudioTags bookTags = plan.isEmpty()
+                             ? AudioTags()
+                             : ConversionPlan::tagsFor(request, plan.files(), 0, voice, rate);
     bookTags.title = bookTags.album;
     bookTags.track = 0;
     bookTags.trackCount = 0;
@@ -27,25 +27,22 @@ AudioTags WholeBook::tags(const ConversionRequest &request, const QList<PlannedF
 }
 
 Manifest::Entry WholeBook::entry(const ConversionRequest &request, const QString &extension,
-                                 const SpokenBook &spoken, const QList<PlannedFile> &plan,
-                                 const VoiceToken &voice, int rate)
+                                 const ConversionPlan &plan, const VoiceToken &voice, int rate)
 {
+    const SpokenBook &spoken = plan.spoken();
     Manifest::Entry made;
     made.name = request.voiceFileName + u'.' + extension;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const PlannedFile &file : plan)
-        hash.addData(
-            Manifest::hashText(file.header + spoken.mid(file.spokenOffset, file.spokenLength)));
-    QList<qsizetype> chapterStarts;
-    for (const Chapter &chapter : request.book.chapters) {
-        chapterStarts.append(spoken.map.spokenPosition(chapter.offset));
+    for (qsizetype i = 0; i < plan.size(); ++i)
+        hash.addData(Manifest::hashText(plan.spokenText(i)));
+    for (const Chapter &chapter : request.book.chapters)
         hash.addData((QString::number(chapter.offset) + u' ' + chapter.title + u'\n').toUtf8());
-    }
     hash.addData(QByteArray::number(request.bitrateKbps));
     made.hash = hash.result().toHex();
     made.voice = voice.id;
     made.rate = rate;
-    made.pauses = request.pauses.signature(Pauses::kindsIn(spoken.toString(), chapterStarts));
+    made.pauses =
+        request.pauses.signature(Pauses::kindsIn(spoken.toString(), plan.chapterStarts()));
     made.format = extension;
     made.kind = extension;
     made.singleFile = request.singleFile;
@@ -74,32 +71,31 @@ Result<void> WholeBook::assemble(BookFormat &format, BookWork &run)
     // for each piece, titled as its numbered file would be.
     const QList<Chapter> &chapters = request.book.chapters;
     if (!chapters.isEmpty()) {
-        const qsizetype first = run.spoken.map.spokenPosition(chapters.first().offset);
-        if (!run.spoken.mid(0, qBound<qsizetype>(0, first, run.spoken.size())).trimmed().isEmpty())
+        const SpokenBook &spoken = run.plan.spoken();
+        const qsizetype first = run.plan.chapterStarts().first();
+        if (!spoken.mid(0, qBound<qsizetype>(0, first, spoken.size())).trimmed().isEmpty())
             book.chapters.append({cleanChapterTitle(book.tags.album), 0, 0});
     }
     for (qsizetype i = 0; i < run.plan.size(); ++i) {
-        const PlannedFile &file = run.plan[i];
-        if (run.made[i].isEmpty())
+        const PlannedFile &file = run.plan.file(i);
+        if (run.pieces[i].made.isEmpty())
             return Error{QCoreApplication::translate("ConversionDriver",
                                                      "A piece of the book is missing: %1.")
                              .arg(file.baseName)};
-        book.pieces.append(run.made[i]);
+        book.pieces.append(run.pieces[i].made);
         if (chapters.isEmpty()) {
             book.chapters.append(
                 {cleanChapterTitle(
-                     ConversionDriver::tagsFor(request, run.plan, i, run.voice, run.rate).title),
+                     ConversionPlan::tagsFor(request, run.plan.files(), i, run.voice, run.rate)
+                         .title),
                  int(i), 0});
             continue;
         }
-        const Result<QList<TimedSpan>> sentences = loadSentences(sentencesPath(run.made[i]));
-        for (const Chapter &chapter : chapters) {
-            const qsizetype at = run.spoken.map.spokenPosition(chapter.offset) - file.spokenOffset;
-            if (at < 0 || at >= file.spokenLength)
-                continue;
+        const Result<QList<TimedSpan>> sentences = loadSentences(sentencesPath(run.pieces[i].made));
+        for (const PieceChapter &start : run.plan.chaptersIn(i)) {
             const qint64 sample =
-                sentences ? sentenceStartSample(*sentences, file.header.size() + at) : 0;
-            QString title = cleanChapterTitle(chapter.title);
+                sentences ? sentenceStartSample(*sentences, file.header.size() + start.at) : 0;
+            QString title = cleanChapterTitle(chapters.at(start.chapter).title);
             if (title.isEmpty())
                 title = cleanChapterTitle(book.tags.album);
             book.chapters.append({title, int(i), sample});
@@ -133,11 +129,10 @@ Result<void> WholeBook::assemble(BookFormat &format, BookWork &run)
             QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
                 .arg(finalPath, renamed.error())};
     }
-    Manifest::Entry bookEntry =
-        entry(request, format.extension(), run.spoken, run.plan, run.voice, run.rate);
+    Manifest::Entry bookEntry = entry(request, format.extension(), run.plan, run.voice, run.rate);
     bookEntry.size = QFileInfo(finalPath).size();
-    for (const qint64 ms : std::as_const(run.playingMs))
-        bookEntry.playingMs += ms;
+    for (const PieceState &piece : run.pieces)
+        bookEntry.playingMs += piece.playingMs;
     run.manifest.put(bookEntry);
     // Its subtitles come from the pieces' sentence times: before they go.
     const Result<void> subtitled = writeSubtitles(run, timing, format.extension());
@@ -165,20 +160,20 @@ Result<void> WholeBook::writeSubtitles(BookWork &run, const BookTiming &timing,
     if (request.subtitles.isEmpty() || timing.sampleRate <= 0 ||
         timing.pieceStarts.size() != run.plan.size())
         return {};
-    const PositionMap &map = run.spoken.map;
+    const PositionMap &map = run.plan.spoken().map;
     QList<Cue> cues;
     for (qsizetype i = 0; i < run.plan.size(); ++i) {
-        const PlannedFile &file = run.plan[i];
-        const Result<QList<TimedSpan>> sentences = loadSentences(sentencesPath(run.made[i]));
+        const PlannedFile &file = run.plan.file(i);
+        const Result<QList<TimedSpan>> sentences = loadSentences(sentencesPath(run.pieces[i].made));
         if (!sentences)
             return Error{sentences.error()};
         // The piece as the book holds it: from its start to the next one's.
         RenderedAudio audio;
-        audio.path = run.made[i];
+        audio.path = run.pieces[i].made;
         audio.sampleRate = timing.sampleRate;
         audio.sentences = *sentences;
         // Pieces spoken before their words were kept have none.
-        audio.words = loadSentences(wordsPath(run.made[i])).valueOr({});
+        audio.words = loadSentences(wordsPath(run.pieces[i].made)).valueOr({});
         // Each cue where its voice starts, as in a numbered piece.
         Subtitles::startAtVoice(audio);
         const qint64 end =
@@ -210,8 +205,7 @@ Result<void> WholeBook::writeSubtitles(BookWork &run, const BookTiming &timing,
     const Result<QStringList> written = Subtitles::write(basePath, formats, cues);
     if (!written)
         return Error{written.error()};
-    const Manifest::Entry book =
-        entry(request, extension, run.spoken, run.plan, run.voice, run.rate);
+    const Manifest::Entry book = entry(request, extension, run.plan, run.voice, run.rate);
     for (qsizetype k = 0; k < written->size(); ++k) {
         Manifest::Entry subtitle = subtitleEntry(book, request, formats[k]);
         subtitle.kind = run.kind;

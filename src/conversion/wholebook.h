@@ -16,13 +16,12 @@ class WholeBook
 {
 public:
     // The tags of a book of one file: its title is the book's.
-    static AudioTags tags(const ConversionRequest &request, const QList<PlannedFile> &plan,
+    static AudioTags tags(const ConversionRequest &request, const ConversionPlan &plan,
                           const VoiceToken &voice, int rate);
     // The manifest's entry for a book of one file: made of every piece's
     // text, spoken the same way, with the same chapters, tags and bit rate.
     static Manifest::Entry entry(const ConversionRequest &request, const QString &extension,
-                                 const SpokenBook &spoken, const QList<PlannedFile> &plan,
-                                 const VoiceToken &voice, int rate);
+                                 const ConversionPlan &plan, const VoiceToken &voice, int rate);
     // The manifest's entry for the subtitle file of a book of one file: made
     // with the book, and showing the text as it is written.
     static Manifest::Entry subtitleEntry(const Manifest::Entry &book,
