@@ -7,6 +7,7 @@
 #include "conversion/encoderqueue.h"
 #include "conversion/folderlock.h"
 #include "conversion/manifest.h"
+#include "conversion/outputfolder.h"
 #include "conversion/partfile.h"
 #include "conversion/piececutting.h"
 #include "conversion/piecerange.h"
@@ -305,191 +306,11 @@ void ConversionDriver::stopNow()
         m_encoder->cancelAll();
 }
 
-namespace {
-
-Manifest::Book bookOf(const ConversionRequest &request)
-{
-    return {request.source, request.book.title.trimmed(), request.book.author.trimmed(),
-            TextSketch::of(request.text)};
-}
-
-QString extensionOf(const ConversionRequest &request)
-{
-    return AudioFormat::create(request.format)->extension();
-}
-
-// The kind of output the request makes (Manifest::kindOf).
-QString kindOf(const ConversionRequest &request)
-{
-    return AudioFormat::create(request.format)->manifestKind(request.singleFile);
-}
-
-// The hidden folder in which the request's pieces are made, for the kinds
-// whose pieces are no files of their own (a book of one file, a read-along
-// book); empty for the others, whose pieces are the files.
-QString piecesFolderOf(const QString &folder, const ConversionRequest &request)
-{
-    return AudioFormat::create(request.format)->piecesFolder(folder, request.voiceFileName);
-}
-
-// A hidden working folder is the program's own: a folder (not a link to one)
-// of this user. With `create`, an absent one is made. Anything else under
-// its name stops the conversion before anything is written there.
-Result<void> ownWorkingFolder(const QString &path, bool create)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (create && ::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
-        return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
-                .arg(path, systemErrorText(errno))};
-    struct stat st;
-    if (::lstat(name.constData(), &st) != 0) {
-        if (errno == ENOENT && !create)
-            return {};
-        return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
-                .arg(path, systemErrorText(errno))};
-    }
-    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return Error{QCoreApplication::translate(
-                         "ConversionDriver",
-                         "%1 is not a working folder of this program (a link, a file or another "
-                         "user's folder has its name). Nothing was written: remove it, or choose "
-                         "another name for the voice files.")
-                         .arg(path)};
-    return {};
-}
-
-} // namespace
-
-namespace {
-
-// claimOf() for a book whose fingerprint is already known: a whole text is
-// hashed once per conversion. `spoken` is the text the plan cuts.
-FolderClaim claimIn(const Manifest &manifest, const Manifest::Book &book,
-                    const ConversionRequest &request, const SpokenBook &spoken,
-                    const QList<PlannedFile> &plan)
-{
-    const QString folder = manifest.folder();
-    // A run that makes one slice of the book answers only for its own
-    // pieces: the others' may be taking their names right now.
-    const PieceRange range = pieceSlice(plan.size(), request.part, request.partCount);
-    const bool wholeBook = request.partCount == 0;
-    FolderClaim claim;
-    if (!QFileInfo(folder).isDir())
-        return claim;
-    const QDir dir(folder);
-    const Manifest::Book &held = manifest.book();
-    bool sameBook = true;
-    if (!held.isEmpty()) {
-        sameBook = held.sameBook(book);
-    } else if (manifest.size() > 0) {
-        // A folder written before folders knew their book: it is this book's
-        // when a piece of it would still be spoken as it was.
-        QSet<QByteArray> hashes;
-        for (const PlannedFile &file : plan)
-            hashes.insert(
-                Manifest::hashText(file.header + spoken.mid(file.spokenOffset, file.spokenLength)));
-        const QList<Manifest::Entry> entries = manifest.entries();
-        sameBook = std::any_of(entries.cbegin(), entries.cend(), [&hashes](const auto &entry) {
-            return hashes.contains(entry.hash);
-        });
-    }
-    const QString playlist = request.voiceFileName + QStringLiteral(".m3u8");
-    if (!sameBook) {
-        for (const Manifest::Entry &entry : manifest.entries()) {
-            if (QFileInfo::exists(dir.filePath(entry.name)))
-                claim.files.append(entry.name);
-        }
-        // A book that names the folder as its own holds it, files or not
-        // (its first piece may be on its way in a run of its own).
-        claim.otherBook = !claim.files.isEmpty() || !held.isEmpty();
-        claim.otherBookName = held.displayName();
-        if (claim.otherBook && !claim.files.contains(playlist) &&
-            QFileInfo(dir.filePath(playlist)).isFile())
-            claim.files.append(playlist);
-    }
-    // Files the program did not make, under the names it is about to write.
-    const QString extension = u'.' + extensionOf(request);
-    QSet<QString> claimed(claim.files.cbegin(), claim.files.cend());
-    const auto claimForeign = [&](const QString &name) {
-        // A folder in the way is no file to replace: writing there fails
-        // with its own message.
-        const QFileInfo info(dir.filePath(name));
-        if (!claimed.contains(name) && !manifest.find(name) &&
-            (info.exists() || info.isSymLink()) && !info.isDir()) {
-            claim.files.append(name);
-            claimed.insert(name);
-        }
-    };
-    // A book of one file writes no subtitle files of its pieces, and pieces
-    // made in a hidden folder of their own take no name here.
-    const std::unique_ptr<AudioFormat> format = AudioFormat::create(request.format);
-    const bool oneFile = format->holdsWholeBook();
-    const bool piecesHidden = !piecesFolderOf(folder, request).isEmpty();
-    for (qsizetype i = range.first; i < range.end && !piecesHidden; ++i) {
-        claimForeign(plan.at(i).baseName + extension);
-        for (const SubtitleFormat subtitle : oneFile ? QList<SubtitleFormat>() : request.subtitles)
-            claimForeign(plan.at(i).baseName + u'.' + Subtitles::extension(subtitle));
-    }
-    // A book of one file has the folder's name, and so have its subtitles.
-    const QString bookFile = format->bookFileName(request.voiceFileName);
-    if (wholeBook && !bookFile.isEmpty())
-        claimForeign(bookFile);
-    if (wholeBook && oneFile) {
-        for (const SubtitleFormat subtitle : request.subtitles)
-            claimForeign(request.voiceFileName + u'.' + Subtitles::extension(subtitle));
-    }
-    // A playlist is the program's own in a folder it has written before.
-    if (wholeBook && manifest.size() == 0 && held.isEmpty())
-        claimForeign(playlist);
-    return claim;
-}
-
-FolderClaim claimFor(const QString &folder, const Manifest::Book &book,
-                     const ConversionRequest &request, const SpokenBook &spoken,
-                     const QList<PlannedFile> &plan)
-{
-    if (!QFileInfo(folder).isDir())
-        return FolderClaim();
-    return claimIn(Manifest::load(folder), book, request, spoken, plan);
-}
-
-// Why the conversion stops when the folder is claimed, in the user's
-// language.
-void refuseClaimed(ConversionResult &result, const QString &folder, const FolderClaim &claim)
-{
-    result.status = ConversionResult::Status::OtherBook;
-    result.otherBook = claim.otherBookName;
-    result.filesToReplace = claim.files;
-    if (!claim.otherBookName.isEmpty())
-        result.message =
-            QCoreApplication::translate("ConversionDriver",
-                                        "The folder %1 holds the audiobook of “%2”. Nothing "
-                                        "was written: choose another name for the voice files.")
-                .arg(folder, claim.otherBookName);
-    else if (claim.otherBook)
-        result.message =
-            QCoreApplication::translate(
-                "ConversionDriver", "The folder %1 holds the audiobook of another text. Nothing "
-                                    "was written: choose another name for the voice files.")
-                .arg(folder);
-    else
-        result.message =
-            QCoreApplication::translate(
-                "ConversionDriver",
-                "The folder %1 holds files not made for this text (%2). Nothing was written: "
-                "choose another name for the voice files.")
-                .arg(folder, claim.files.join(QStringLiteral(", ")));
-}
-
-} // namespace
-
 FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionRequest &request,
                                       const QList<PlannedFile> &plan)
 {
-    return claimFor(folder, bookOf(request), request,
-                    request.rules.speak(request.text, request.rulesLanguage), plan);
+    return OutputFolder::claimFor(folder, OutputFolder::bookOf(request), request,
+                                  request.rules.speak(request.text, request.rulesLanguage), plan);
 }
 
 QString ConversionDriver::replaceQuestion(const ConversionResult &result)
@@ -510,15 +331,6 @@ QString ConversionDriver::replaceQuestion(const ConversionResult &result)
 struct ConversionDriver::Run
 {
     explicit Run(const ConversionRequest &r) : request(r) {}
-    void keepManifest()
-    {
-        // Not before the folder is known to be this book's.
-        if (!mayWrite)
-            return;
-        const Result<void> saved = manifest.save();
-        if (!saved)
-            qWarning("the folder's manifest is not kept: %s", qPrintable(saved.error()));
-    }
 
     const ConversionRequest &request;
     ConversionResult result;
@@ -532,18 +344,8 @@ struct ConversionDriver::Run
     QStringList missingPieces;
     // The book the request speaks, its text's fingerprint made once.
     Manifest::Book book;
-    QString folder;
-    // The kind of output this run makes (Manifest::kindOf), and the hidden
-    // folder its pieces are made in when they are no files of their own.
-    QString kind;
-    QString piecesFolder;
-    // The folder's claim was checked under its lock and is this book's.
-    bool mayWrite = false;
-    // Another book took the folder before this run had it locked.
-    bool claimRefused = false;
+    OutputFolder folder;
     std::unique_ptr<AudioFormat> format;
-    std::unique_ptr<FolderLock> lock;
-    Manifest manifest;
     EncoderQueue encoder;
     // Held for the whole run, so that the engines stay warm between pieces.
     std::shared_ptr<SpeechThread> speech;
@@ -563,17 +365,7 @@ struct ConversionDriver::Run
     // since they would not match the new audio.
     void placeSubtitles(qsizetype i);
     // Where plan[i]'s files go, without their extension.
-    QString basePathOf(qsizetype i) const
-    {
-        return QDir(piecesFolder.isEmpty() ? folder : piecesFolder).filePath(plan.file(i).baseName);
-    }
-    // The manifest lists no file of another kind of this book under the
-    // name (relative to the folder).
-    bool ownsName(const QString &name) const
-    {
-        const Manifest::Entry *entry = manifest.find(name);
-        return !entry || entry->kind == kind;
-    }
+    QString basePathOf(qsizetype i) const { return folder.basePath(plan.file(i).baseName); }
     // A WAV kept because its MP3 did not come goes once the MP3 is there.
     void dropKeptWav(qsizetype i);
     // The piece whose encoding has this path as its source (by: spokenPath)
@@ -602,20 +394,21 @@ void ConversionDriver::Run::dropKeptWav(qsizetype i)
     if (!format || !format->needsEncoder())
         return;
     const QString wav = basePathOf(i) + QStringLiteral(".wav");
-    const Manifest::Entry *keptWav = manifest.find(QDir(folder).relativeFilePath(wav));
-    if (!keptWav || keptWav->kind != kind || keptWav->format != QLatin1String("wav"))
+    const Manifest::Entry *keptWav =
+        folder.manifest().find(QDir(folder.path()).relativeFilePath(wav));
+    if (!keptWav || keptWav->kind != folder.kind() || keptWav->format != QLatin1String("wav"))
         return;
-    if (manifest.fileIsWhole(*keptWav) && !QFile::remove(wav)) {
+    if (folder.manifest().fileIsWhole(*keptWav) && !QFile::remove(wav)) {
         qWarning("%s could not be removed", qPrintable(wav));
         return;
     }
-    manifest.remove(keptWav->name);
+    folder.manifest().remove(keptWav->name);
 }
 
 void ConversionDriver::Run::placeSubtitles(qsizetype i)
 {
     const QString basePath = basePathOf(i);
-    const QString baseName = QDir(folder).relativeFilePath(basePath);
+    const QString baseName = QDir(folder.path()).relativeFilePath(basePath);
     const QList<Cue> pieceCues = std::exchange(pieces[i].cues, {});
     const Manifest::Entry subtitleEntry = std::exchange(pieces[i].subtitleEntry, {});
     // A book of one file has its subtitles under the book's name: a piece's
@@ -627,13 +420,13 @@ void ConversionDriver::Run::placeSubtitles(qsizetype i)
             continue;
         // Only this kind's own: another kind's subtitles of the same name
         // sit beside its own audio.
-        const Manifest::Entry *old = manifest.find(name);
-        if (old && old->kind == kind && manifest.fileIsWhole(*old) &&
+        const Manifest::Entry *old = folder.manifest().find(name);
+        if (old && old->kind == folder.kind() && folder.manifest().fileIsWhole(*old) &&
             QFile::remove(basePath + u'.' + extension))
-            manifest.remove(old->name);
+            folder.manifest().remove(old->name);
     }
     if (wholeBook) {
-        keepManifest();
+        folder.keepManifest();
         return;
     }
     // Subtitles belong to the audio they sit beside: those another kind of
@@ -642,7 +435,7 @@ void ConversionDriver::Run::placeSubtitles(qsizetype i)
     QList<SubtitleFormat> formats;
     for (const SubtitleFormat subtitle : request.subtitles) {
         const QString name = baseName + u'.' + Subtitles::extension(subtitle);
-        if (ownsName(name) || !manifest.fileIsWhole(*manifest.find(name)))
+        if (folder.ownsName(name) || !folder.manifest().fileIsWhole(*folder.manifest().find(name)))
             formats.append(subtitle);
         else
             qWarning("%s is left as it is: it belongs to another kind of file of this book",
@@ -652,17 +445,17 @@ void ConversionDriver::Run::placeSubtitles(qsizetype i)
     if (!written) {
         if (subtitlesDone)
             subtitlesDone = Error{written.error()};
-        keepManifest();
+        folder.keepManifest();
         return;
     }
     for (const QString &path : *written) {
         Manifest::Entry entry = subtitleEntry;
-        entry.name = QDir(folder).relativeFilePath(path);
+        entry.name = QDir(folder.path()).relativeFilePath(path);
         entry.format = QFileInfo(path).suffix();
         entry.size = QFileInfo(path).size();
-        manifest.put(entry);
+        folder.manifest().put(entry);
     }
-    keepManifest();
+    folder.keepManifest();
 }
 
 bool ConversionDriver::refuse(Run &run)
@@ -686,164 +479,18 @@ bool ConversionDriver::refuse(Run &run)
         run.result.message = refusal;
         return true;
     }
-    run.folder = QDir(baseFolder).filePath(request.voiceFileName);
-    run.result.folder = run.folder;
+    run.folder = OutputFolder(QDir(baseFolder).filePath(request.voiceFileName), request);
+    run.result.folder = run.folder.path();
     // Another book's audio, or the user's own files, are never replaced
     // without a yes.
-    run.book = bookOf(request);
-    const FolderClaim claim =
-        claimFor(run.folder, run.book, request, run.plan.spoken(), run.plan.files());
+    run.book = OutputFolder::bookOf(request);
+    const FolderClaim claim = OutputFolder::claimFor(run.folder.path(), run.book, request,
+                                                     run.plan.spoken(), run.plan.files());
     if (!claim.isFree() && !request.replace) {
-        refuseClaimed(run.result, run.folder, claim);
+        OutputFolder::refuseClaimed(run.result, run.folder.path(), claim);
         return true;
     }
-    run.kind = kindOf(request);
-    run.piecesFolder = piecesFolderOf(run.folder, request);
     return false;
-}
-
-Result<void> ConversionDriver::openFolder(Run &run)
-{
-    const QString &folder = run.folder;
-    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
-        // An existing folder is simply used; EEXIST then means a file (or
-        // something else) holds the name.
-        const int err = errno;
-        if (err != EEXIST || !QFileInfo(folder).isDir())
-            return Error{
-                QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
-                    .arg(folder, systemErrorText(err))};
-    }
-    // One conversion at a time per folder; the one holding it may clear what
-    // a killed run left there.
-    // Runs that each make a part of the book share the folder.
-    run.lock = std::make_unique<FolderLock>(
-        folder, run.request.partCount > 0 ? FolderLock::Mode::Shared : FolderLock::Mode::Exclusive);
-    if (run.lock->isTaken()) {
-        if (!run.lock->holderHost().isEmpty())
-            return Error{QCoreApplication::translate(
-                             "ConversionDriver",
-                             "Another conversion (process %2 on %3) is writing into the folder %1.")
-                             .arg(folder)
-                             .arg(run.lock->holderPid())
-                             .arg(run.lock->holderHost())};
-        return Error{QCoreApplication::translate(
-                         "ConversionDriver", "Another conversion is writing into the folder %1.")
-                         .arg(folder)};
-    }
-    // A link, a pipe or a folder planted under the lock's name.
-    if (run.lock->isRefused())
-        return Error{
-            QCoreApplication::translate("ConversionDriver", "The folder %1 cannot be locked: %2")
-                .arg(folder, run.lock->error())};
-    if (run.lock->tookOver())
-        qWarning("the lock of %s was left by a process that ended; taken over", qPrintable(folder));
-    // A hidden working folder under this kind's name that is not ours:
-    // nothing is written, not even the manifest.
-    if (!run.piecesFolder.isEmpty()) {
-        const Result<void> own = ownWorkingFolder(run.piecesFolder, false);
-        if (!own)
-            return own;
-    }
-    // The folder may have been taken by another book since the request was
-    // looked at (runs of parts share the lock): the claim is settled while
-    // no other run can write the manifest, and the book named in it then.
-    run.manifest = Manifest::load(folder);
-    if (run.request.replace) {
-        run.mayWrite = true;
-        const Result<void> replaced = replaceClaimed(run);
-        if (!replaced)
-            return replaced;
-        run.manifest.setBook(run.book);
-        run.keepManifest();
-    } else {
-        run.manifest.setBook(run.book);
-        FolderClaim claim;
-        const Result<void> claimed = run.manifest.save([&](const Manifest &onDisk) {
-            claim = claimIn(onDisk, run.book, run.request, run.plan.spoken(), run.plan.files());
-            if (claim.isFree())
-                return QString();
-            refuseClaimed(run.result, folder, claim);
-            return run.result.message;
-        });
-        if (!claim.isFree()) {
-            run.claimRefused = true;
-            return Error{run.result.message};
-        }
-        run.mayWrite = true;
-        if (!claimed)
-            qWarning("the folder's manifest is not kept: %s", qPrintable(claimed.error()));
-    }
-    // What a killed run left is cleared; a part's neighbours are still
-    // writing theirs, so a part clears only what ended runs left.
-    PartFile::removeLeftovers(folder, !run.lock->isExclusive());
-    if (run.lock->isExclusive())
-        dropEarlierPieces(run);
-    return {};
-}
-
-Result<void> ConversionDriver::replaceClaimed(Run &run)
-{
-    // What the user agreed to replace goes to the desktop's trash, from where
-    // it can be brought back; what cannot go there stays.
-    const FolderClaim claim =
-        claimFor(run.folder, run.book, run.request, run.plan.spoken(), run.plan.files());
-    const QDir dir(run.folder);
-    for (const QString &name : claim.files) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        errno = 0;
-        if (!file.moveToTrash())
-            return Error{QCoreApplication::translate(
-                             "ConversionDriver",
-                             "Could not move %1 to the trash (%2). Nothing else was replaced.")
-                             .arg(path, systemErrorText(errno, file))};
-        run.manifest.remove(name);
-    }
-    if (claim.otherBook) {
-        // Nothing of the other book is this one's to keep.
-        run.manifest.clear();
-    }
-    run.keepManifest();
-    return {};
-}
-
-void ConversionDriver::dropEarlierPieces(Run &run)
-{
-    // Numbered files of an earlier, longer run of this book would play after
-    // the new ones: those the manifest lists, and that are still as the
-    // program wrote them, go. Any other file stays.
-    Manifest &manifest = run.manifest;
-    const QStringList extensions = AudioFormat::knownExtensions() + Subtitles::extensions();
-    QSet<QString> planned;
-    for (const PlannedFile &file : run.plan.files()) {
-        for (const QString &extension : extensions)
-            planned.insert(file.baseName + u'.' + extension);
-    }
-    const QRegularExpression numbered(u'^' + QRegularExpression::escape(run.request.voiceFileName) +
-                                      QStringLiteral("\\d{4,}\\.(") + extensions.join(u'|') +
-                                      QStringLiteral(")$"));
-    bool changed = false;
-    const QList<Manifest::Entry> entries = manifest.entries();
-    for (const Manifest::Entry &entry : entries) {
-        // Another kind's files are that kind's to keep or replace.
-        if (entry.kind != run.kind)
-            continue;
-        const QString path = QDir(manifest.folder()).filePath(entry.name);
-        const bool exists = QFileInfo::exists(path);
-        if (exists && (planned.contains(entry.name) || !numbered.match(entry.name).hasMatch()))
-            continue;
-        if (exists && manifest.fileIsWhole(entry) && !QFile::remove(path)) {
-            // Still there: the entry stays, so a later run can try again.
-            qWarning("%s could not be removed", qPrintable(path));
-            continue;
-        }
-        // Removed, gone, or changed by someone else (then no longer ours).
-        manifest.remove(entry.name);
-        changed = true;
-    }
-    if (changed)
-        run.keepManifest();
 }
 
 namespace {
@@ -921,7 +568,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         bodyChapterStarts.append(chapter.at);
     }
     Manifest::Entry entry;
-    entry.name = QDir(run.folder).relativeFilePath(finalPath);
+    entry.name = QDir(run.folder.path()).relativeFilePath(finalPath);
     entry.hash = Manifest::hashText(spokenText);
     entry.voice = run.voice.id;
     entry.rate = run.rate;
@@ -930,7 +577,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     entry.pauses = request.pauses.signature(
         Pauses::kindsIn(QStringView(spokenText).sliced(file.header.size()), bodyChapterStarts));
     entry.format = format.extension();
-    entry.kind = run.kind;
+    entry.kind = run.folder.kind();
     entry.singleFile = request.singleFile;
     const AudioTags tags = tagsFor(request, run.plan.files(), i, run.voice, run.rate);
     entry.tagsHash = tagsHash(tags);
@@ -949,18 +596,18 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         emit charactersDone(file.offset + file.length, request.text.size());
     };
 
-    Manifest &manifest = run.manifest;
+    Manifest &manifest = run.folder.manifest();
     const Manifest::Entry *known = manifest.find(entry.name);
-    if (known && known->kind != run.kind) {
+    if (known && known->kind != run.folder.kind()) {
         // The only file of another kind under this name is a WAV an MP3
         // conversion kept when its MP3 did not come: spoken as this piece
         // would be, it becomes this WAV conversion's own; else it is made
         // again (the MP3 conversion does not want it either).
         Manifest::Entry adopted = *known;
-        adopted.kind = run.kind;
+        adopted.kind = run.folder.kind();
         if (adopted.sameMaking(entry) && manifest.fileIsWhole(adopted)) {
             manifest.put(adopted);
-            run.keepManifest();
+            run.folder.keepManifest();
         }
         known = manifest.find(entry.name);
     }
@@ -968,7 +615,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // keepPiecesEncoded()).
     const QString encodedPath = format.encodedPiecePath(finalPath);
     if (!known && !encodedPath.isEmpty())
-        known = manifest.find(QDir(run.folder).relativeFilePath(encodedPath));
+        known = manifest.find(QDir(run.folder.path()).relativeFilePath(encodedPath));
     Manifest::Entry knownAsPiece = known ? *known : Manifest::Entry();
     knownAsPiece.name = entry.name;
     // A format may need the timings of every piece: all are spoken then.
@@ -979,8 +626,8 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // book keep theirs beside them, and the book has the subtitle files.
     for (const SubtitleFormat subtitle : wholeBook ? QList<SubtitleFormat>() : request.subtitles) {
         Manifest::Entry wanted = subtitleEntry;
-        wanted.name =
-            QDir(run.folder).relativeFilePath(basePath) + u'.' + Subtitles::extension(subtitle);
+        wanted.name = QDir(run.folder.path()).relativeFilePath(basePath) + u'.' +
+                      Subtitles::extension(subtitle);
         wanted.format = Subtitles::extension(subtitle);
         const Manifest::Entry *listed = manifest.find(wanted.name);
         // Subtitles another kind of this book made beside its own audio of
@@ -999,7 +646,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
             updated.tagsHash = entry.tagsHash;
             updated.size = QFileInfo(finalPath).size();
             manifest.put(updated);
-            run.keepManifest();
+            run.folder.keepManifest();
         } else {
             qWarning("%s is made again: %s", qPrintable(finalPath), qPrintable(retagged.error()));
         }
@@ -1023,18 +670,15 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     // The earlier file and its entry stay until the new one replaces them:
     // a run stopped before that leaves the folder as it was.
     emit writing(finalPath);
-    if (!run.piecesFolder.isEmpty()) {
-        const Result<void> own = ownWorkingFolder(run.piecesFolder, true);
-        if (!own)
-            return own;
-    }
+    if (const Result<void> own = run.folder.makePiecesFolder(); !own)
+        return own;
     Result<SpokenPiece> part =
         m_speaker.speak(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
                         basePath + u'.' + spokenFormat().extension(), spokenText, tags);
     // Room is what a piece needs as a WAV, whatever it becomes.
     const qint64 roomNeeded = qint64(spokenText.size()) * PartFile::WavBytesPerCharacter;
     if (!part)
-        return Error{PartFile::onBookFolder(part.error(), run.folder, roomNeeded)};
+        return Error{PartFile::onBookFolder(part.error(), run.folder.path(), roomNeeded)};
     SpokenPiece spoken = std::move(part).value();
     RenderedAudio &audio = spoken.audio;
     PieceState &piece = run.pieces[i];
@@ -1075,7 +719,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     const Result<AudioFormat::Delivery> delivered =
         format.encodePiece(run.encoder, spoken.partPath, finalPath, fileTags);
     if (!delivered)
-        return Error{PartFile::onBookFolder(delivered.error(), run.folder, roomNeeded)};
+        return Error{PartFile::onBookFolder(delivered.error(), run.folder.path(), roomNeeded)};
     if (*delivered == AudioFormat::Delivery::Queued) {
         piece.pending = entry;
         piece.spokenPath = spoken.partPath;
@@ -1083,7 +727,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     } else {
         entry.size = QFileInfo(finalPath).size();
         manifest.put(entry);
-        run.keepManifest();
+        run.folder.keepManifest();
         piece.made = finalPath;
         run.placeSubtitles(i);
     }
@@ -1095,7 +739,7 @@ void ConversionDriver::settleEncoderFailures(Run &run)
 {
     // A piece whose MP3 did not come keeps its spoken WAV under the WAV's
     // final name, unless a file there is not this book's.
-    Manifest &manifest = run.manifest;
+    Manifest &manifest = run.folder.manifest();
     for (const EncoderQueue::Failure &failure : run.encoder.failures()) {
         const qsizetype i = run.pieceEncoding(&PieceState::spokenPath, failure.sourcePath);
         if (i < 0)
@@ -1104,11 +748,12 @@ void ConversionDriver::settleEncoderFailures(Run &run)
         const QString basePath = run.basePathOf(i);
         const QString wav = basePath + u'.' + spokenFormat().extension();
         const QString mp3 = basePath + u'.' + run.format->extension();
-        const QDir folder(run.folder);
+        const QDir folder(run.folder.path());
         const Manifest::Entry *listedWav = manifest.find(folder.relativeFilePath(wav));
         // Kept under a name that no file holds, or only one this kind made.
-        const bool wavFree = !QFileInfo::exists(wav) || (listedWav && listedWav->kind == run.kind &&
-                                                         manifest.fileIsWhole(*listedWav));
+        const bool wavFree =
+            !QFileInfo::exists(wav) ||
+            (listedWav && listedWav->kind == run.folder.kind() && manifest.fileIsWhole(*listedWav));
         Manifest::Entry entry = *std::exchange(piece.pending, std::nullopt);
         QString reason = failure.reason;
         if (QFileInfo::exists(failure.sourcePath) && wavFree &&
@@ -1122,7 +767,7 @@ void ConversionDriver::settleEncoderFailures(Run &run)
             run.placeSubtitles(i);
             // The MP3 of an earlier text would pass for this piece's.
             const Manifest::Entry *oldMp3 = manifest.find(folder.relativeFilePath(mp3));
-            if (oldMp3 && oldMp3->kind == run.kind && manifest.fileIsWhole(*oldMp3) &&
+            if (oldMp3 && oldMp3->kind == run.folder.kind() && manifest.fileIsWhole(*oldMp3) &&
                 QFile::remove(mp3))
                 manifest.remove(oldMp3->name);
         } else {
@@ -1134,12 +779,12 @@ void ConversionDriver::settleEncoderFailures(Run &run)
         }
         piece.missing = MissingMp3{wav, reason};
     }
-    run.keepManifest();
+    run.folder.keepManifest();
 }
 
 void ConversionDriver::dropPieces(Run &run)
 {
-    const QDir folder(run.folder);
+    const QDir folder(run.folder.path());
     for (qsizetype i = 0; i < run.pieces.size(); ++i) {
         QString &made = run.pieces[i].made;
         if (made.isEmpty())
@@ -1151,64 +796,67 @@ void ConversionDriver::dropPieces(Run &run)
         for (const QString &extension : Subtitles::extensions())
             paths.append(base + u'.' + extension);
         for (const QString &path : std::as_const(paths)) {
-            const Manifest::Entry *entry = run.manifest.find(folder.relativeFilePath(path));
-            if (entry && entry->kind != run.kind)
+            const Manifest::Entry *entry =
+                run.folder.manifest().find(folder.relativeFilePath(path));
+            if (entry && entry->kind != run.folder.kind())
                 continue;
             QFile::remove(path);
             if (entry)
-                run.manifest.remove(entry->name);
+                run.folder.manifest().remove(entry->name);
         }
         made.clear();
     }
-    if (!run.piecesFolder.isEmpty())
-        QDir().rmdir(run.piecesFolder);
+    if (!run.folder.piecesFolder().isEmpty())
+        QDir().rmdir(run.folder.piecesFolder());
 }
 
 void ConversionDriver::listFolder(Run &run, Result<void> &done)
 {
     // A book of one file is its own list, and so is a read-along book.
-    if (!run.mayWrite || !run.piecesFolder.isEmpty() ||
+    if (!run.folder.mayWrite() || !run.folder.piecesFolder().isEmpty() ||
         (run.format && run.format->holdsWholeBook()))
         return;
     // The playlist lists what this conversion made or kept, after a failure
     // or a cancel too. A name that only just fits its audio files
     // ("NAME.mp3") may leave no room for "NAME.m3u8": that folder goes
     // without a playlist.
-    if (!run.lock || run.lock->isTaken() || !QFileInfo(run.folder).isDir())
+    if (!run.folder.isHeld())
         return;
-    long nameMax = ::pathconf(QFile::encodeName(run.folder).constData(), _PC_NAME_MAX);
+    long nameMax = ::pathconf(QFile::encodeName(run.folder.path()).constData(), _PC_NAME_MAX);
     if (nameMax <= 0)
         nameMax = NAME_MAX;
     if (QFile::encodeName(run.request.voiceFileName + QStringLiteral(".m3u8")).size() > nameMax) {
-        qWarning("no playlist in %s: its name would be too long", qPrintable(run.folder));
+        qWarning("no playlist in %s: its name would be too long", qPrintable(run.folder.path()));
         return;
     }
     // NAME.m3u8 belongs to the kind that made it first; another kind of
     // numbered files lists its own in "NAME (MP3).m3u8" or "NAME (WAV).m3u8",
     // and a book in one file is then its own list.
     QString playlistName = run.request.voiceFileName;
-    const QString owner = run.manifest.ownerOf(playlistName + QStringLiteral(".m3u8"));
-    if (!owner.isEmpty() && owner != run.kind) {
+    const QString owner = run.folder.manifest().ownerOf(playlistName + QStringLiteral(".m3u8"));
+    if (!owner.isEmpty() && owner != run.folder.kind()) {
         if (run.request.singleFile)
             return;
         playlistName += QStringLiteral(" (%1)").arg(run.format->extension().toUpper());
     }
-    const QString playlistPath = QDir(run.folder).filePath(playlistName + QStringLiteral(".m3u8"));
-    const Result<void> listed = writeFolderPlaylist(run.folder, run.request, run.plan.files(),
-                                                    run.madePaths(), playlistName);
+    const QString playlistPath =
+        QDir(run.folder.path()).filePath(playlistName + QStringLiteral(".m3u8"));
+    const Result<void> listed = writeFolderPlaylist(
+        run.folder.path(), run.request, run.plan.files(), run.madePaths(), playlistName);
     if (!listed && done && !m_cancelled)
         done = listed;
     else if (!listed)
         qWarning("%s", qPrintable(listed.error()));
-    run.manifest.setOwner(QFileInfo(playlistPath).fileName(),
-                          QFileInfo(playlistPath).isFile() ? run.kind : QString());
-    run.keepManifest();
+    run.folder.manifest().setOwner(QFileInfo(playlistPath).fileName(),
+                                   QFileInfo(playlistPath).isFile() ? run.folder.kind()
+                                                                    : QString());
+    run.folder.keepManifest();
 }
 
 void ConversionDriver::collectResult(Run &run, const Result<void> &done)
 {
     ConversionResult &result = run.result;
-    if (run.claimRefused)
+    if (run.folder.claimRefused())
         return;
     if (m_cancelled) {
         result.status = ConversionResult::Status::Cancelled;
@@ -1226,7 +874,7 @@ void ConversionDriver::collectResult(Run &run, const Result<void> &done)
         result.keptFiles += piece.kept ? 1 : 0;
         result.playingMs += piece.playingMs;
     }
-    if (run.format && !run.piecesFolder.isEmpty()) {
+    if (run.format && !run.folder.piecesFolder().isEmpty()) {
         // The pieces are no files of the asked kind: only the book is.
         result.files.clear();
         result.keptFiles = 0;
@@ -1283,9 +931,9 @@ Result<void> ConversionDriver::startRun(Run &run)
             return;
         Manifest::Entry entry = *std::exchange(run.pieces[i].pending, std::nullopt);
         entry.size = QFileInfo(mp3Path).size();
-        run.manifest.put(entry);
+        run.folder.manifest().put(entry);
         run.dropKeptWav(i);
-        run.keepManifest();
+        run.folder.keepManifest();
         run.pieces[i].made = mp3Path;
         run.placeSubtitles(i);
     });
@@ -1330,20 +978,20 @@ bool ConversionDriver::keepWholeBook(Run &run)
         return false;
     const Manifest::Entry entry =
         WholeBook::entry(run.request, run.format->extension(), run.plan, run.voice, run.rate);
-    const Manifest::Entry *known = run.manifest.find(entry.name);
+    const Manifest::Entry *known = run.folder.manifest().find(entry.name);
     if (!known || !known->sameMaking(entry) || known->tagsHash != entry.tagsHash ||
-        !run.manifest.fileIsWhole(*known))
+        !run.folder.manifest().fileIsWhole(*known))
         return false;
     // Its subtitles come from the pieces' timings, gone once the book is
     // whole: a book without those asked for is made again.
     for (const SubtitleFormat subtitle : run.request.subtitles) {
         const Manifest::Entry wanted = WholeBook::subtitleEntry(entry, run.request, subtitle);
-        const Manifest::Entry *listed = run.manifest.find(wanted.name);
-        if (!listed || !listed->sameMaking(wanted) || !run.manifest.fileIsWhole(*listed))
+        const Manifest::Entry *listed = run.folder.manifest().find(wanted.name);
+        if (!listed || !listed->sameMaking(wanted) || !run.folder.manifest().fileIsWhole(*listed))
             return false;
     }
     // Nothing to speak and nothing to put together.
-    run.bookFile = QDir(run.folder).filePath(entry.name);
+    run.bookFile = QDir(run.folder.path()).filePath(entry.name);
     run.bookKept = true;
     if (!run.pieces.isEmpty())
         run.pieces[0].playingMs = known->playingMs;
@@ -1361,11 +1009,11 @@ bool ConversionDriver::keepWholeBook(Run &run)
 Result<void> ConversionDriver::keepPiecesEncoded(Run &run)
 {
     AudioFormat *format = run.format.get();
-    const QDir folder(run.folder);
+    const QDir folder(run.folder.path());
     for (qsizetype i = run.range.first; i < run.range.end; ++i) {
         const QString wav = run.pieces[i].made;
-        const Manifest::Entry *listed = run.manifest.find(folder.relativeFilePath(wav));
-        if (wav.isEmpty() || !listed || !run.manifest.fileIsWhole(*listed))
+        const Manifest::Entry *listed = run.folder.manifest().find(folder.relativeFilePath(wav));
+        if (wav.isEmpty() || !listed || !run.folder.manifest().fileIsWhole(*listed))
             continue;
         const Result<QString> encoded = format->keepEncoded(wav, [this] {
             QCoreApplication::processEvents();
@@ -1383,11 +1031,11 @@ Result<void> ConversionDriver::keepPiecesEncoded(Run &run)
         const QString wavName = entry.name;
         entry.name = folder.relativeFilePath(*encoded);
         entry.size = QFileInfo(*encoded).size();
-        run.manifest.put(entry);
-        run.keepManifest();
+        run.folder.manifest().put(entry);
+        run.folder.keepManifest();
         QFile::remove(wav);
-        run.manifest.remove(wavName);
-        run.keepManifest();
+        run.folder.manifest().remove(wavName);
+        run.folder.keepManifest();
     }
     return {};
 }
@@ -1400,12 +1048,12 @@ BookWork ConversionDriver::bookWork(Run &run)
         run.pieces,
         run.voice,
         run.rate,
-        run.folder,
-        run.kind,
-        run.manifest,
-        [&run] { run.keepManifest(); },
+        run.folder.path(),
+        run.folder.kind(),
+        run.folder.manifest(),
+        [&run] { run.folder.keepManifest(); },
         [this, &run] { dropPieces(run); },
-        [&run](const QString &name) { return run.ownsName(name); },
+        [&run](const QString &name) { return run.folder.ownsName(name); },
         [this](const QString &path) { emit writing(path); },
         [this](int done, int total) {
             emit assembling(done, total);
@@ -1429,7 +1077,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
     const quint32 startTicks = tickCount();
     Result<void> done = startRun(run);
     if (done)
-        done = openFolder(run);
+        done = run.folder.open(request, run.book, run.plan, run.result);
     const bool bookKept = done && keepWholeBook(run);
     for (qsizetype i = run.range.first; done && !bookKept && !m_cancelled && i < run.range.end; ++i)
         done = convertPiece(run, i);
@@ -1444,7 +1092,7 @@ ConversionResult ConversionDriver::convert(const ConversionRequest &asked)
                          "%n piece(s) of the book are not in the folder %1 yet (or were made from "
                          "another text, voice or install): %2",
                          nullptr, int(run.missingPieces.size()))
-                         .arg(run.folder, run.missingPieces.join(QStringLiteral(", ")))};
+                         .arg(run.folder.path(), run.missingPieces.join(QStringLiteral(", ")))};
     }
     // What needs the whole book waits for --finish when this run makes a part.
     const bool wholeBook = request.partCount == 0;

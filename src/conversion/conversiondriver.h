@@ -38,11 +38,13 @@ struct OutputFile
 
 // Turns a text into the files of one output format (see AudioFormat), for
 // the window's conversion buttons, the automatic mode and veltrano-convert
-// alike. Speech
-// runs on the speech thread; the driver keeps its own thread's event loop
-// turning while it waits. It decides nothing about windows: it reports its progress
-// through signals and returns what came of it; the caller decides what the
-// user sees and hears.
+// alike: it works out the plan (ConversionPlan), opens the book's folder
+// (OutputFolder), speaks each piece (PieceSpeaker) and hands it to the
+// format, then lets the format finish the book. Speech runs on the speech
+// thread; the driver keeps its own thread's event loop turning while it
+// waits. It decides nothing about windows: it reports its progress through
+// signals and returns what came of it; the caller decides what the user
+// sees and hears.
 class ConversionDriver : public QObject
 {
     Q_OBJECT
@@ -52,9 +54,9 @@ public:
 
     // Runs the whole conversion and returns once every file is written and,
     // for a finished one, the statistics are stored ([TEMPS] Grandaria, then
-    // the format's report setting = the completion message). Does not throw: a refused or
-    // failed conversion comes back with its message. started() comes first
-    // unless the request is refused.
+    // the format's report setting = the completion message). Does not
+    // throw: a refused or failed conversion comes back with its message.
+    // started() comes first unless the request is refused.
     ConversionResult convert(const ConversionRequest &request);
 
     // At most this many encoders run at once (default: one per processor).
@@ -71,10 +73,11 @@ public:
     static QString pathProblem(const QString &baseFolder, const QString &voiceFileName,
                                const QList<PlannedFile> &plan);
 
-    // Every file the request makes, in order: cut at the book's chapters
-    // when splitChapters asks for it. The text as spoken (the request's
-    // rules applied) is what is cut; each file's offset and length place it
-    // in the request's text, its spokenOffset and spokenLength in that one.
+    // Every piece the request makes, in order (see ConversionPlan::files()):
+    // cut at the book's chapters when splitChapters or the format asks for
+    // it. The text as spoken (the request's rules applied) is what is cut;
+    // each piece's offset and length place it in the request's text, its
+    // spokenOffset and spokenLength in that one.
     static QList<PlannedFile> plan(const ConversionRequest &request);
     static QList<PlannedFile> plan(const ConversionRequest &request, const SpokenBook &spoken);
     // What the user finds in the folder once the plan is made: each piece's
@@ -144,9 +147,6 @@ private:
     bool refuse(Run &run);
     // The format, the speech thread and the encoder queue of the run.
     Result<void> startRun(Run &run);
-    Result<void> openFolder(Run &run);
-    Result<void> replaceClaimed(Run &run);
-    void dropEarlierPieces(Run &run);
     Result<void> convertPiece(Run &run, qsizetype index);
     void finishEncoding(Run &run);
     // A book of one file: whether the folder's one is still right (nothing
