@@ -5,7 +5,6 @@
 #include "conversion/chapters.h"
 #include "conversion/conversionplan.h"
 #include "conversion/encoderqueue.h"
-#include "conversion/folderlock.h"
 #include "conversion/manifest.h"
 #include "conversion/outputfolder.h"
 #include "conversion/partfile.h"
@@ -16,7 +15,6 @@
 #include "conversion/playlist.h"
 #include "conversion/wavformat.h"
 #include "conversion/wholebook.h"
-#include "documents/textsketch.h"
 #include "platform/delay.h"
 #include "platform/settings.h"
 #include "platform/systemerror.h"
@@ -26,24 +24,16 @@
 #include "speech/voices.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QRegularExpression>
-#include <QSet>
 #include <QThread>
 #include <QtDebug>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <exception>
-#include <limits>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veltrano {
