@@ -187,12 +187,11 @@ int printPlan(const Options &options, const QString &text, const BookInfo &book,
     if (!problem.isEmpty())
         return fail(ExitUsage, problem);
     const QDir folder(QDir(options.baseFolder).filePath(options.name));
-    const QString extension = u'.' + AudioFormat::create(options.format)->extension();
-    for (const PlannedFile &file : plan) {
+    for (const OutputFile &file : ConversionDriver::outputFiles(request, plan)) {
         if (stopAsked(stop))
             return StopSignals::exitCodeFor(stop.firstSignal());
-        print(folder.filePath(file.baseName + extension) + u'\t' + QString::number(file.offset) +
-              u'\t' + QString::number(file.length));
+        print(folder.filePath(file.name) + u'\t' + QString::number(file.offset) + u'\t' +
+              QString::number(file.length));
     }
     return ExitDone;
 }

@@ -11,9 +11,38 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <memory>
+
 namespace veltrano {
 
 namespace {
+
+// The registered formats' names, quoted, as a list in the user's language:
+// "mp3", "wav" or "epub".
+QString formatNames()
+{
+    QStringList quoted;
+    for (const QString &name : AudioFormat::names())
+        quoted.append(u'"' + name + u'"');
+    const QString last = quoted.isEmpty() ? QString() : quoted.takeLast();
+    if (quoted.isEmpty())
+        return last;
+    return QCoreApplication::translate("VeltranoConvert", "%1 or %2")
+        .arg(quoted.join(QStringLiteral(", ")), last);
+}
+
+// What --help says of --format: each registered format with what it makes.
+QString formatHelp()
+{
+    QStringList kinds;
+    for (const OutputFormat id : AudioFormat::registered()) {
+        const std::unique_ptr<AudioFormat> format = AudioFormat::create(id);
+        kinds.append(QCoreApplication::translate("VeltranoConvert", "\"%1\": %2")
+                         .arg(format->name(), format->description()));
+    }
+    return QCoreApplication::translate("VeltranoConvert", "The kind of output: %1.")
+        .arg(kinds.join(QStringLiteral("; ")));
+}
 
 // The folder name a book's file gives without --name: a line feed in the
 // file's name is no reason to refuse the book.
@@ -60,15 +89,8 @@ Result<Options> parseOptions(const QStringList &arguments)
     const QCommandLineOption wavOption(
         QStringLiteral("wav"),
         QCoreApplication::translate("VeltranoConvert", "Write WAV files instead of MP3."));
-    const QCommandLineOption formatOption(
-        QStringLiteral("format"),
-        QCoreApplication::translate(
-            "VeltranoConvert",
-            "\"mp3\" (the default), \"wav\", one file for the whole book with its chapters and "
-            "cover: \"m4b\" (AAC audiobook) or \"opus\", or \"epub\": a read-along book "
-            "NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays "
-            "sentence by sentence, marking the sentence it reads."),
-        QStringLiteral("FORMAT"));
+    const QCommandLineOption formatOption(QStringLiteral("format"), formatHelp(),
+                                          QStringLiteral("FORMAT"));
     const QCommandLineOption bitrateOption(
         QStringLiteral("bitrate"),
         QCoreApplication::translate("VeltranoConvert",
@@ -411,21 +433,16 @@ Result<Options> parseOptions(const QStringList &arguments)
     options.format = parser.isSet(wavOption) ? OutputFormat::Wav : OutputFormat::Mp3;
     if (parser.isSet(formatOption)) {
         const QString name = parser.value(formatOption);
-        // A read-along book's pieces are MP3 files: it has no extension of its own.
-        const std::optional<OutputFormat> format =
-            name.compare(QLatin1String("epub"), Qt::CaseInsensitive) == 0
-                ? std::optional<OutputFormat>(OutputFormat::Epub)
-                : AudioFormat::named(name);
+        const std::optional<OutputFormat> format = AudioFormat::named(name);
         if (!format)
             return Error{
-                QCoreApplication::translate(
-                    "VeltranoConvert",
-                    "--format takes \"mp3\", \"wav\", \"m4b\", \"opus\" or \"epub\", not \"%1\".")
-                    .arg(name)};
+                QCoreApplication::translate("VeltranoConvert", "--format takes %1, not \"%2\".")
+                    .arg(formatNames(), name)};
         options.format = *format;
     }
     // A read-along book is timed from the voice of this run.
-    if (options.format == OutputFormat::Epub && (options.partCount > 0 || options.finish))
+    if (!AudioFormat::create(options.format)->takesParts() &&
+        (options.partCount > 0 || options.finish))
         return Error{QCoreApplication::translate(
             "VeltranoConvert", "A read-along book (--format epub) is made in one run, without "
                                "--part or --finish.")};

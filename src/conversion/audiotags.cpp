@@ -13,6 +13,7 @@
 #include <wavfile.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -340,6 +341,17 @@ qint64 audioLengthMs(const QString &path)
     TagLib::MPEG::File file(name.constData(), true, TagLib::AudioProperties::Accurate);
     return file.isValid() && file.audioProperties() ? file.audioProperties()->lengthInMilliseconds()
                                                     : -1;
+}
+
+QByteArray tagsHash(const AudioTags &tags)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &text :
+         {tags.title, tags.album, tags.artist, QString::number(tags.track),
+          QString::number(tags.trackCount), tags.language, tags.comment, tags.coverMimeType})
+        hash.addData((text + u'\n').toUtf8());
+    hash.addData(tags.cover);
+    return hash.result().toHex();
 }
 
 } // namespace veltrano

@@ -74,6 +74,10 @@ QString id3Language(const QString &language);
 // An MP3's or WAV's playing time in milliseconds; -1 when it cannot be read.
 qint64 audioLengthMs(const QString &path);
 
+// A fingerprint of every tag, cover included: a file whose tags have
+// another one is tagged again.
+QByteArray tagsHash(const AudioTags &tags);
+
 // Reads RIFF INFO text as UTF-8, as writeWavTags() writes it.
 void readRiffInfoAsUtf8();
 

@@ -2,9 +2,9 @@
 #include "conversion/bookformat.h"
 
 #include "conversion/partfile.h"
+#include "conversion/wholebook.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 namespace veltrano {
@@ -46,15 +46,9 @@ QString BookFormat::diskFullMessage(const QString &path)
         .arg(path);
 }
 
-QString BookFormat::piecesFolder(const QString &folder, const QString &name, OutputFormat format)
+Result<void> BookFormat::finishBook(BookWork &work)
 {
-    // The M4B's keeps the name it always had: a stopped conversion of an
-    // earlier version goes on from its pieces.
-    if (format == OutputFormat::M4b)
-        return QDir(folder).filePath(u'.' + name + QStringLiteral(".pieces"));
-    const QString kind = format == OutputFormat::Epub ? QStringLiteral("epub")
-                                                      : AudioFormat::create(format)->extension();
-    return QDir(folder).filePath(u'.' + name + u'.' + kind + QStringLiteral(".pieces"));
+    return WholeBook::assemble(*this, work);
 }
 
 } // namespace veltrano

@@ -34,7 +34,9 @@ struct BookAssembly
 class BookFormat : public AudioFormat
 {
 public:
-    bool holdsWholeBook() const override { return true; }
+    Holds holds() const override { return Holds::WholeBook; }
+    // The file has no pieces to head, and marks its chapters instead.
+    bool hasSpokenHeaders() const override { return false; }
     // The piece takes its final name in the pieces folder; pieceSpoken()
     // follows.
     Result<Delivery> encodePiece(EncoderQueue &queue, const QString &spokenPath,
@@ -42,6 +44,8 @@ public:
     // A piece's tags: those of a WAV.
     Result<void> writeTags(const QString &path, const AudioTags &tags) const override;
     const Setting<QString> &reportSetting() const override;
+    // Puts the book together from its pieces (see WholeBook).
+    Result<void> finishBook(BookWork &work) override;
 
     // Writes the book to partPath (a temporary name). progress(done, total)
     // may return false to stop.
@@ -51,34 +55,6 @@ public:
     // Why the book at path could not be written when the disk is full, in
     // the user's language.
     static QString diskFullMessage(const QString &path);
-    // Where the pieces of the book named `name` in `folder` are kept while
-    // it is made into `format` (M4B, Opus or a read-along EPUB): a hidden
-    // folder of each kind's own, so that one kind never takes another's.
-    static QString piecesFolder(const QString &folder, const QString &name, OutputFormat format);
-
-    // Bits per second of the book, for pieces encoded as they are spoken; 0
-    // for the format's own default.
-    virtual void setBitrate(int bitrate) { Q_UNUSED(bitrate) }
-    // Where the encoded form of the spoken piece wavPath is kept, when the
-    // format puts the book together from encoded pieces; empty when it does
-    // so from the WAV files themselves.
-    virtual QString encodedPiecePath(const QString &wavPath) const
-    {
-        Q_UNUSED(wavPath)
-        return {};
-    }
-    // Makes (or waits for) the encoded form of the spoken piece wavPath and
-    // returns its path, so that a run making a part of the book can keep its
-    // pieces in the form the book is put together from, not as WAV files
-    // (about 25 MB per 10,000 characters). Empty when the format has no
-    // encoded form. stillWanted() is asked while it waits; false stops it.
-    virtual Result<QString> keepEncoded(const QString &wavPath,
-                                        const std::function<bool()> &stillWanted)
-    {
-        Q_UNUSED(wavPath)
-        Q_UNUSED(stillWanted)
-        return QString();
-    }
 
 protected:
     virtual void pieceSpoken(const QString &wavPath) { Q_UNUSED(wavPath) }

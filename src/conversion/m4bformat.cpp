@@ -4,6 +4,8 @@
 #include "conversion/aacpiece.h"
 #include "conversion/m4bwriter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -47,7 +49,19 @@ QString M4bFormat::extension() const
     return QStringLiteral("m4b");
 }
 
-QString M4bFormat::encodedPath(const QString &wavPath)
+QString M4bFormat::description() const
+{
+    return QCoreApplication::translate("AudioFormat",
+                                       "one AAC audiobook file NAME/NAME.m4b for the whole book, "
+                                       "with its chapters and cover");
+}
+
+QString M4bFormat::piecesFolder(const QString &folder, const QString &name) const
+{
+    return QDir(folder).filePath(u'.' + name + QStringLiteral(".pieces"));
+}
+
+QString M4bFormat::encodedPiecePath(const QString &wavPath) const
 {
     QString path = wavPath;
     if (path.endsWith(QLatin1String(".wav")))
@@ -58,7 +72,7 @@ QString M4bFormat::encodedPath(const QString &wavPath)
 void M4bFormat::pieceSpoken(const QString &wavPath)
 {
     // A piece spoken again makes its old AAC stale.
-    const QString aacPath = encodedPath(wavPath);
+    const QString aacPath = encodedPiecePath(wavPath);
     QFile::remove(aacPath);
     m_encoding.insert(
         wavPath, std::async(std::launch::async, encodeToFile, wavPath, aacPath, m_bitrate, &m_abort)
@@ -68,7 +82,7 @@ void M4bFormat::pieceSpoken(const QString &wavPath)
 Result<QString> M4bFormat::keepEncoded(const QString &wavPath,
                                        const std::function<bool()> &stillWanted)
 {
-    const QString aac = encodedPath(wavPath);
+    const QString aac = encodedPiecePath(wavPath);
     std::shared_future<Result<void>> encoding;
     const auto running = m_encoding.constFind(wavPath);
     if (running != m_encoding.cend()) {
@@ -131,7 +145,7 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
         return done;
     };
     for (const QString &wav : book.pieces) {
-        const QString aac = encodedPath(wav);
+        const QString aac = encodedPiecePath(wav);
         m4b.pieces.append(aac);
         auto running = m_encoding.constFind(wav);
         if (running != m_encoding.cend()) {

@@ -24,13 +24,16 @@ public:
     ~M4bFormat() override;
     OutputFormat id() const override { return OutputFormat::M4b; }
     QString extension() const override;
+    QString description() const override;
+    // Its pieces keep the folder name they always had: a stopped conversion
+    // of an earlier version goes on from them.
+    QString piecesFolder(const QString &folder, const QString &name) const override;
     Result<void> assemble(const QString &partPath, const BookAssembly &book,
                           const std::function<bool(int, int)> &progress) override;
     void setBitrate(int bitrate) override { m_bitrate = bitrate > 0 ? bitrate : DefaultBitrate; }
 
     // Where the AAC of the spoken piece wavPath is kept.
-    static QString encodedPath(const QString &wavPath);
-    QString encodedPiecePath(const QString &wavPath) const override { return encodedPath(wavPath); }
+    QString encodedPiecePath(const QString &wavPath) const override;
     Result<QString> keepEncoded(const QString &wavPath,
                                 const std::function<bool()> &stillWanted) override;
 

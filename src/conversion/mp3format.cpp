@@ -4,11 +4,18 @@
 #include "conversion/encoderqueue.h"
 #include "conversion/mp3job.h"
 
+#include <QCoreApplication>
+
 namespace veltrano {
 
 QString Mp3Format::extension() const
 {
     return QStringLiteral("mp3");
+}
+
+QString Mp3Format::description() const
+{
+    return QCoreApplication::translate("AudioFormat", "numbered MP3 files (the default)");
 }
 
 Result<AudioFormat::Delivery> Mp3Format::encodePiece(EncoderQueue &queue, const QString &spokenPath,

@@ -14,6 +14,8 @@ class Mp3Format : public AudioFormat
 public:
     OutputFormat id() const override { return OutputFormat::Mp3; }
     QString extension() const override;
+    QString description() const override;
+    bool needsEncoder() const override { return true; }
     Result<Delivery> encodePiece(EncoderQueue &queue, const QString &spokenPath,
                                  const QString &finalPath, const AudioTags &tags) override;
     // ID3 tags.

@@ -38,6 +38,13 @@ QString OpusFormat::extension() const
     return QStringLiteral("opus");
 }
 
+QString OpusFormat::description() const
+{
+    return QCoreApplication::translate("AudioFormat",
+                                       "one Ogg Opus file NAME/NAME.opus for the whole book, with "
+                                       "its chapters and cover");
+}
+
 Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &book,
                                   const std::function<bool(int, int)> &progress)
 {

@@ -19,6 +19,7 @@ public:
 
     OutputFormat id() const override { return OutputFormat::Opus; }
     QString extension() const override;
+    QString description() const override;
     Result<void> assemble(const QString &partPath, const BookAssembly &book,
                           const std::function<bool(int, int)> &progress) override;
 };

@@ -23,6 +23,11 @@ QString WavFormat::extension() const
     return QStringLiteral("wav");
 }
 
+QString WavFormat::description() const
+{
+    return QCoreApplication::translate("AudioFormat", "numbered WAV files");
+}
+
 Result<AudioFormat::Delivery> WavFormat::encodePiece(EncoderQueue &, const QString &spokenPath,
                                                      const QString &finalPath, const AudioTags &)
 {

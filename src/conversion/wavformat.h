@@ -12,6 +12,7 @@ class WavFormat : public AudioFormat
 public:
     OutputFormat id() const override { return OutputFormat::Wav; }
     QString extension() const override;
+    QString description() const override;
     Result<Delivery> encodePiece(EncoderQueue &queue, const QString &spokenPath,
                                  const QString &finalPath, const AudioTags &tags) override;
     // A WAV's INFO chunk; an RF64 file has none that players read, and goes

@@ -485,6 +485,14 @@ void TestCli::plan_data()
                             << QStringLiteral(".mp3") << true;
     QTest::newRow("output dir") << QStringList({u"--output-dir"_s, u"out"_s})
                                 << QStringLiteral("out/llibre") << QStringLiteral(".mp3") << false;
+    // A book of one file, and a read-along book, leave that one file: their
+    // pieces are made in a hidden folder and go once it is whole.
+    QTest::newRow("m4b") << QStringList({u"--format"_s, u"m4b"_s}) << QStringLiteral("llibre")
+                         << QStringLiteral(".m4b") << true;
+    QTest::newRow("opus") << QStringList({u"--format"_s, u"opus"_s}) << QStringLiteral("llibre")
+                          << QStringLiteral(".opus") << true;
+    QTest::newRow("epub") << QStringList({u"--format"_s, u"epub"_s}) << QStringLiteral("llibre")
+                          << QStringLiteral(".epub") << true;
 }
 
 void TestCli::plan()

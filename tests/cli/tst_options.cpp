@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
+#include "conversion/audioformat.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +36,10 @@ private slots:
     void pauses();
     void bookFormats_data();
     void bookFormats();
+    void registeredFormats_data();
+    void registeredFormats();
+    void documentedFormats_data();
+    void documentedFormats();
 };
 
 namespace {
@@ -313,6 +322,89 @@ void TestOptions::bookFormats()
     QTEST(options->format, "format");
     QTEST(options->bitrateKbps, "bitrate");
     QTEST(options->spokenHeaders, "headers");
+}
+
+void TestOptions::registeredFormats_data()
+{
+    QTest::addColumn<OutputFormat>("format");
+    for (const OutputFormat id : AudioFormat::registered())
+        QTest::newRow(qPrintable(AudioFormat::create(id)->name())) << id;
+}
+
+// Every registered format is a value of --format, by its name in any case,
+// and --help says what it makes.
+void TestOptions::registeredFormats()
+{
+    QFETCH(OutputFormat, format);
+    const std::unique_ptr<AudioFormat> registered = AudioFormat::create(format);
+    QCOMPARE(registered->id(), format);
+    const QString name = registered->name();
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(name, name.toLower());
+    for (const QString &given : {name, name.toUpper()}) {
+        const Result<Options> options = parseOptions(
+            {QStringLiteral("veltrano-convert"), QStringLiteral("--format"), given, u"a.txt"_s});
+        QVERIFY2(options.ok(), qPrintable(options.error()));
+        QCOMPARE(options->format, format);
+    }
+    const Result<Options> help =
+        parseOptions({QStringLiteral("veltrano-convert"), QStringLiteral("--help")});
+    QVERIFY(help.ok());
+    // The help text is wrapped: compare it without its line breaks.
+    const QString helpText = help->helpText.simplified();
+    QVERIFY2(helpText.contains(u'"' + name + QStringLiteral("\": ") +
+                               registered->description().simplified()),
+             qPrintable(helpText));
+}
+
+void TestOptions::documentedFormats_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("man page") << u"dist/man/veltrano-convert.1"_s;
+    QTest::newRow("README") << u"README.md"_s;
+}
+
+// The man page and the README are written by hand: each has one entry for
+// --format, and it names exactly the registered formats, in their order.
+void TestOptions::documentedFormats()
+{
+    QFETCH(QString, file);
+    const QString sourceDir = qEnvironmentVariable("VELTRANO_SOURCE_DIR");
+    QVERIFY2(!sourceDir.isEmpty(), "VELTRANO_SOURCE_DIR is not set");
+    QFile page(QDir(sourceDir).filePath(file));
+    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+    const QString text = QString::fromUtf8(page.readAll());
+    QStringList named;
+    int entries = 0;
+    if (file.endsWith(u".1"_s)) {
+        // .BI \-\-format " FORMAT", then one ".B name" item for each format
+        // between .RS and .RE.
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i] != QLatin1String(".BI \\-\\-format \" FORMAT\""))
+                continue;
+            ++entries;
+            bool inList = false;
+            for (qsizetype k = i + 1; k < lines.size() && lines[k] != QLatin1String(".RE"); ++k) {
+                if (lines[k] == QLatin1String(".RS"))
+                    inList = true;
+                else if (inList && lines[k].startsWith(QLatin1String(".B ")))
+                    named.append(lines[k].mid(3).trimmed());
+                else if (!inList && lines[k] == QLatin1String(".TP"))
+                    break;
+            }
+        }
+    } else {
+        // A row of the options' table: | `--format mp3\|wav` | ... |
+        static const QRegularExpression row(u"^\\| `--format ([^`]*)` \\|"_s,
+                                            QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch &match : row.globalMatch(text)) {
+            ++entries;
+            named += match.captured(1).split(u"\\|"_s);
+        }
+    }
+    QCOMPARE(entries, 1);
+    QCOMPARE(named, AudioFormat::names());
 }
 
 void TestOptions::pauses_data()

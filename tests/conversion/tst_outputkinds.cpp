@@ -366,7 +366,7 @@ void TestOutputKinds::linkAsWorkingFolder()
     QFETCH(QString, hidden);
     ConversionRequest request = bookRequest(m_work->path());
     request.format = format;
-    QCOMPARE(BookFormat::piecesFolder(m_work->filePath(u"bk"_s), u"bk"_s, format),
+    QCOMPARE(AudioFormat::create(format)->piecesFolder(m_work->filePath(u"bk"_s), u"bk"_s),
              m_work->filePath(u"bk/"_s + hidden));
     // The user's own folder, with a file of a piece's name in it.
     const QString theirs = m_work->filePath(u"theirs"_s);

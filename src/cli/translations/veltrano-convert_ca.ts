@@ -8,14 +8,6 @@
         <translation>Un llibre de lectura acompanyada (--format epub) es fa en una sola execució, sense --part ni --finish.</translation>
     </message>
     <message>
-        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
-        <translation>&quot;mp3&quot; (per defecte), &quot;wav&quot;, un sol fitxer per a tot el llibre amb els capítols i la portada: &quot;m4b&quot; (audiollibre AAC) o &quot;opus&quot;, o bé &quot;epub&quot;: un llibre de lectura acompanyada NOM/NOM.epub, el text amb un fitxer MP3 per capítol que un lector reprodueix frase per frase, marcant la frase que llegeix.</translation>
-    </message>
-    <message>
-        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</source>
-        <translation>--format admet &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; o &quot;epub&quot;, no &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Torna a fer tots els fitxers, fins i tot els que una conversió anterior ha deixat sencers i sense canvis.</translation>
     </message>
@@ -302,6 +294,22 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
     <message>
         <source>%1 of %2 books not converted in full: %3</source>
         <translation>%1 de %2 llibres no s&apos;han convertit sencers: %3</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 o %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The kind of output: %1.</source>
+        <translation>El tipus de sortida: %1.</translation>
+    </message>
+    <message>
+        <source>--format takes %1, not &quot;%2&quot;.</source>
+        <translation>--format admet %1, no &quot;%2&quot;.</translation>
     </message>
 </context>
 </TS>

@@ -8,14 +8,6 @@
         <translation>A read-along book (--format epub) is made in one run, without --part or --finish.</translation>
     </message>
     <message>
-        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
-        <translation>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</translation>
-    </message>
-    <message>
-        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</source>
-        <translation>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Make every file again, even those an earlier run left whole and unchanged.</translation>
     </message>
@@ -302,6 +294,22 @@ With several books, the exit code is the worst of theirs (a stop signal, then 4,
     <message>
         <source>%1 of %2 books not converted in full: %3</source>
         <translation>%1 of %2 books not converted in full: %3</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The kind of output: %1.</source>
+        <translation>The kind of output: %1.</translation>
+    </message>
+    <message>
+        <source>--format takes %1, not &quot;%2&quot;.</source>
+        <translation>--format takes %1, not &quot;%2&quot;.</translation>
     </message>
 </context>
 </TS>

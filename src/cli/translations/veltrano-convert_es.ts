@@ -8,14 +8,6 @@
         <translation>Un libro de lectura acompañada (--format epub) se hace en una sola ejecución, sin --part ni --finish.</translation>
     </message>
     <message>
-        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
-        <translation>&quot;mp3&quot; (por defecto), &quot;wav&quot;, un solo archivo para todo el libro con sus capítulos y portada: &quot;m4b&quot; (audiolibro AAC) u &quot;opus&quot;, o bien &quot;epub&quot;: un libro de lectura acompañada NOMBRE/NOMBRE.epub, el texto con un archivo MP3 por capítulo que un lector reproduce frase a frase, marcando la frase que lee.</translation>
-    </message>
-    <message>
-        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</source>
-        <translation>--format admite &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; o &quot;epub&quot;, no &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Vuelve a hacer todos los ficheros, incluso los que una conversión anterior dejó enteros y sin cambios.</translation>
     </message>
@@ -302,6 +294,22 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
     <message>
         <source>%1 of %2 books not converted in full: %3</source>
         <translation>%1 de %2 libros no se han convertido enteros: %3</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 o %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The kind of output: %1.</source>
+        <translation>El tipo de salida: %1.</translation>
+    </message>
+    <message>
+        <source>--format takes %1, not &quot;%2&quot;.</source>
+        <translation>--format admite %1, no &quot;%2&quot;.</translation>
     </message>
 </context>
 </TS>

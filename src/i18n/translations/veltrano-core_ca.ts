@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca" sourcelanguage="en">
 <context>
+    <name>AudioFormat</name>
+    <message>
+        <source>numbered MP3 files (the default)</source>
+        <translation>fitxers MP3 numerats (per defecte)</translation>
+    </message>
+    <message>
+        <source>numbered WAV files</source>
+        <translation>fitxers WAV numerats</translation>
+    </message>
+    <message>
+        <source>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</source>
+        <translation>un sol fitxer d&apos;audiollibre AAC NOM/NOM.m4b per a tot el llibre, amb els capítols i la portada</translation>
+    </message>
+    <message>
+        <source>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</source>
+        <translation>un sol fitxer Ogg Opus NOM/NOM.opus per a tot el llibre, amb els capítols i la portada</translation>
+    </message>
+    <message>
+        <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
+        <translation>un llibre de lectura acompanyada NOM/NOM.epub, el text amb un fitxer MP3 per capítol que un lector reprodueix frase per frase, marcant la frase que llegeix</translation>
+    </message>
+</context>
+<context>
     <name>AudioTags</name>
     <message>
         <source>Could not write the tags of the file %1.</source>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>AudioFormat</name>
+    <message>
+        <source>numbered MP3 files (the default)</source>
+        <translation>archivos MP3 numerados (por defecto)</translation>
+    </message>
+    <message>
+        <source>numbered WAV files</source>
+        <translation>archivos WAV numerados</translation>
+    </message>
+    <message>
+        <source>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</source>
+        <translation>un solo archivo de audiolibro AAC NOMBRE/NOMBRE.m4b para todo el libro, con sus capítulos y portada</translation>
+    </message>
+    <message>
+        <source>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</source>
+        <translation>un solo archivo Ogg Opus NOMBRE/NOMBRE.opus para todo el libro, con sus capítulos y portada</translation>
+    </message>
+    <message>
+        <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
+        <translation>un libro de lectura acompañada NOMBRE/NOMBRE.epub, su texto con un archivo MP3 por capítulo que un lector reproduce frase por frase, marcando la frase que lee</translation>
+    </message>
+</context>
+<context>
     <name>AudioTags</name>
     <message>
         <source>Could not write the tags of the file %1.</source>
