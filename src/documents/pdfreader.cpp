@@ -18,6 +18,7 @@
 #include <atomic>
 #include <numeric>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace veltrano {
@@ -39,6 +40,10 @@ struct Line
 {
     QString text;
     QRectF box;
+    // The line starts with a note's number or mark ("1", "2.", "*", or a
+    // small raised figure); noteMark is the length of it still in text.
+    bool startsWithMark = false;
+    qsizetype noteMark = 0;
     QString chapter; // set when an outline entry starts here
     bool startsChapter = false;
 };
@@ -59,8 +64,9 @@ bool isCallMark(QChar c)
 // The text of a line's words, without the footnote calls set in small raised
 // figures after a word ("aproximadament¹"): they are no words to say. The
 // characters' boxes tell them: smaller than the line's letters, and with
-// their foot above the line's.
-QString lineText(const std::vector<const Poppler::TextBox *> &words)
+// their foot above the line's. Whether the line starts with a note's mark
+// goes into `line`.
+QString lineText(const std::vector<const Poppler::TextBox *> &words, Line &line)
 {
     QList<double> heights;
     double foot = 0;
@@ -79,8 +85,23 @@ QString lineText(const std::vector<const Poppler::TextBox *> &words)
     const auto raisedSmall = [&](const QRectF &box) {
         return box.height() < 0.8 * height && box.bottom() < foot - 0.2 * height;
     };
+    bool firstWord = true;
     for (const Poppler::TextBox *word : words) {
         QString said = word->text();
+        if (std::exchange(firstWord, false)) {
+            // A number of up to three figures alone ("1", "2.", "3)"), a
+            // mark alone, or raised figures set against the first word.
+            qsizetype lead = 0;
+            while (lead < said.size() && isCallMark(said[lead]))
+                ++lead;
+            const QStringView rest = QStringView(said).mid(lead);
+            if (lead > 0 && lead <= 3 &&
+                (rest.isEmpty() || rest == u"." || rest == u")" ||
+                 raisedSmall(word->charBoundingBox(int(lead - 1))))) {
+                line.startsWithMark = true;
+                line.noteMark = rest.size() <= 1 ? said.size() : lead;
+            }
+        }
         qsizetype keep = said.size();
         while (keep > 0 && isCallMark(said[keep - 1]) &&
                raisedSmall(word->charBoundingBox(int(keep - 1))))
@@ -88,6 +109,8 @@ QString lineText(const std::vector<const Poppler::TextBox *> &words)
         // A word of calls alone goes, the blank after it kept; a figure of
         // normal size stays.
         said.truncate(keep);
+        if (line.startsWithMark && text.isEmpty() && keep < line.noteMark)
+            line.noteMark = 0; // raised, and gone with the calls
         text += said;
         if (word->hasSpaceAfter() && !text.isEmpty() && !text.endsWith(u' '))
             text += u' ';
@@ -108,7 +131,7 @@ QList<Line> linesOf(const Poppler::Page &page)
         const bool lineGoesOn = i + 1 < words.size() && word.nextWord() == words[i + 1].get();
         if (lineGoesOn)
             continue;
-        line.text = TextBuilder::simplified(lineText(lineWords));
+        line.text = TextBuilder::simplified(lineText(lineWords, line));
         if (!line.text.isEmpty())
             lines.append(line);
         line = Line();
@@ -229,6 +252,49 @@ void measure(Page &page)
     }
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
     page.lineHeight = heights[heights.size() / 2];
+}
+
+// The height of the book's text: that of the lines that hold half its
+// characters or more, so that pages of notes or headings do not change it.
+double textHeight(const QList<Page> &pages)
+{
+    QList<std::pair<double, qsizetype>> heights;
+    qsizetype characters = 0;
+    for (const Page &page : pages) {
+        for (const Line &line : page.lines) {
+            heights.append({line.box.height(), line.text.size()});
+            characters += line.text.size();
+        }
+    }
+    std::sort(heights.begin(), heights.end());
+    qsizetype seen = 0;
+    for (const auto &[height, size] : std::as_const(heights)) {
+        if ((seen += size) * 2 >= characters)
+            return height;
+    }
+    return 0;
+}
+
+// Where the notes at a page's foot start (the page's size when it has
+// none): its last lines, set smaller than the book's text and below all the
+// rest, the first of them starting with the note's number or mark. The small
+// lines above that one are no note (a caption, a quotation set small), nor
+// is a page all of small lines. When a note of the page before may go on
+// here, the small lines need no mark.
+qsizetype notesStart(const Page &page, double height, bool noteGoesOn)
+{
+    const QList<Line> &lines = page.lines;
+    qsizetype start = lines.size();
+    while (start > 0 && lines[start - 1].box.height() < 0.9 * height)
+        --start;
+    while (!noteGoesOn && start < lines.size() && !lines[start].startsWithMark)
+        ++start;
+    if (start == 0 || start == lines.size())
+        return lines.size();
+    double bottom = 0;
+    for (qsizetype i = 0; i < start; ++i)
+        bottom = std::max(bottom, lines[i].box.bottom());
+    return lines[start].box.top() < bottom ? lines.size() : start;
 }
 
 bool endsSentence(const QString &text)
@@ -373,7 +439,7 @@ void markChapters(const Poppler::Document &pdf, QList<Page> &pages)
 
 } // namespace
 
-Result<Document> readPdf(const QString &path, ReadBudget *budget)
+Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
 {
     Poppler::setDebugErrorFunction(popplerMessage, QVariant());
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
@@ -392,6 +458,7 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
     // text clean-up joins them (a hyphen at a line end joins the word), then
     // the line breaks left become spaces.
     TextBuilder builder(budget);
+    builder.setNotes(notes, QString());
     QString paragraph;
     auto endParagraph = [&]() {
         builder.addText(joinHyphenatedLines(paragraph));
@@ -400,9 +467,38 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
     };
     const Page *previousPage = nullptr;
     const Line *previous = nullptr;
+    // The notes of a page are read at their chapter's end, as those of the
+    // other formats: the text runs on over the page break. A note may go on
+    // at the next page's foot, so the last one is kept open till then.
+    QString note;
+    auto endNote = [&]() {
+        if (note.isEmpty())
+            return;
+        builder.beginNote();
+        builder.addText(joinHyphenatedLines(note));
+        builder.endNote();
+        note.clear();
+    };
+    auto addNotes = [&](const QList<Line> &lines) {
+        for (const Line &line : lines) {
+            if (line.startsWithMark) {
+                endNote();
+                note = line.text.mid(line.noteMark).trimmed();
+            } else {
+                note += (note.isEmpty() ? QString() : QStringLiteral("\r\n")) + line.text;
+            }
+        }
+    };
+    auto startChapter = [&](const Line &line) {
+        endNote();
+        builder.endChapter();
+        builder.addChapter(line.chapter);
+    };
+    const double height = textHeight(pages);
     // A heading's lines, said as one heading before the text that follows.
     QString heading;
     auto endHeading = [&]() {
+        endNote();
         builder.beginHeading(1);
         builder.addText(heading);
         builder.endHeading();
@@ -410,6 +506,15 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
     };
     for (Page &page : pages) {
         measure(page);
+        QList<Line> pageNotes;
+        if (const qsizetype start = notesStart(page, height, !note.isEmpty());
+            start < page.lines.size()) {
+            pageNotes = page.lines.mid(start);
+            page.lines.resize(start);
+            measure(page);
+        } else {
+            endNote(); // a page without notes: the last one is whole
+        }
         for (const Line &line : std::as_const(page.lines)) {
             // Set larger than the page's text, short, and ending as no
             // sentence does: a heading, parted from the text around it.
@@ -419,7 +524,7 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
                 if (line.startsChapter) {
                     if (!heading.isEmpty())
                         endHeading();
-                    builder.addChapter(line.chapter);
+                    startChapter(line);
                 }
                 heading = heading.isEmpty() ? line.text : heading + u' ' + line.text;
                 previous = nullptr;
@@ -445,17 +550,19 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
             if (newParagraph && !paragraph.isEmpty())
                 endParagraph();
             if (line.startsChapter)
-                builder.addChapter(line.chapter);
+                startChapter(line);
             if (!paragraph.isEmpty())
                 paragraph += QLatin1String("\r\n");
             paragraph += line.text;
             previous = &line;
             previousPage = &page;
         }
+        addNotes(pageNotes);
     }
     if (!heading.isEmpty())
         endHeading();
     endParagraph();
+    endNote();
 
     Document document;
     document.text = builder.takeText();
