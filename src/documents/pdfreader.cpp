@@ -6,8 +6,11 @@
 #include "documents/textbuilder.h"
 #include "documents/textcleanup.h"
 
+#include <poppler-document.h>
+#include <poppler-page.h>
 #include <poppler-qt6.h>
 
+#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRectF>
@@ -44,7 +47,8 @@ struct Line
     // small raised figure); noteMark is the length of it still in text.
     bool startsWithMark = false;
     qsizetype noteMark = 0;
-    QString chapter; // set when an outline entry starts here
+    bool bold = false; // every word in a bold face
+    QString chapter;   // set when an outline entry starts here
     bool startsChapter = false;
 };
 
@@ -118,15 +122,71 @@ QString lineText(const std::vector<const Poppler::TextBox *> &words, Line &line)
     return text;
 }
 
-QList<Line> linesOf(const Poppler::Page &page)
+// Whether a font's name says it is bold ("DejaVuSans-Bold",
+// "ABCDEF+Minion-Semibold", "Arial,Bold", "Frutiger-BdCn"); a subset's
+// prefix aside.
+bool isBoldFont(QStringView name)
 {
-    const std::vector<std::unique_ptr<Poppler::TextBox>> words = page.textList();
+    name = name.mid(name.indexOf(u'+') + 1);
+    for (const QStringView weight : {u"bold", u"black", u"heavy", u"demi"}) {
+        if (name.contains(weight, Qt::CaseInsensitive))
+            return true;
+    }
+    const qsizetype dash = name.lastIndexOf(u'-');
+    return dash >= 0 && name.mid(dash + 1).startsWith(u"Bd");
+}
+
+// Which of a page's words (as Poppler's Qt binding lists them) are set in a
+// bold face; none when the page uses no bold font. The Qt binding gives no
+// word's font, its C++ binding does: both list the words alike, and a page
+// where they differ is taken to have no bold words.
+std::vector<bool> boldWords(const QString &path, std::unique_ptr<poppler::document> &fonts,
+                            const Poppler::Document &document, int index,
+                            const std::vector<std::unique_ptr<Poppler::TextBox>> &words)
+{
+    const std::unique_ptr<Poppler::FontIterator> onPage(document.newFontIterator(index));
+    if (!onPage || !onPage->hasNext())
+        return {};
+    const QList<Poppler::FontInfo> pageFonts = onPage->next();
+    if (std::none_of(pageFonts.cbegin(), pageFonts.cend(),
+                     [](const Poppler::FontInfo &font) { return isBoldFont(font.name()); }))
+        return {};
+    if (!fonts) {
+        fonts.reset(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
+        if (!fonts || fonts->is_locked())
+            return {};
+    }
+    const std::unique_ptr<poppler::page> page(fonts->create_page(index));
+    if (!page)
+        return {};
+    const std::vector<poppler::text_box> boxes =
+        page->text_list(poppler::page::text_list_include_font);
+    if (boxes.size() != words.size())
+        return {};
+    std::vector<bool> bold(words.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const poppler::ustring text = boxes[i].text();
+        if (QStringView(reinterpret_cast<const char16_t *>(text.data()), qsizetype(text.size())) !=
+            words[i]->text())
+            return {};
+        // A word has one font: Poppler starts a new word where it changes.
+        bold[i] = boxes[i].has_font_info() && !text.empty() &&
+                  isBoldFont(QString::fromStdString(boxes[i].get_font_name(0)));
+    }
+    return bold;
+}
+
+QList<Line> linesOf(const std::vector<std::unique_ptr<Poppler::TextBox>> &words,
+                    const std::vector<bool> &bold)
+{
     QList<Line> lines;
     Line line;
+    line.bold = true;
     std::vector<const Poppler::TextBox *> lineWords;
     for (size_t i = 0; i < words.size(); ++i) {
         const Poppler::TextBox &word = *words[i];
         lineWords.push_back(&word);
+        line.bold = line.bold && i < bold.size() && bold[i];
         line.box = line.box.isNull() ? word.boundingBox() : line.box.united(word.boundingBox());
         const bool lineGoesOn = i + 1 < words.size() && word.nextWord() == words[i + 1].get();
         if (lineGoesOn)
@@ -135,6 +195,7 @@ QList<Line> linesOf(const Poppler::Page &page)
         if (!line.text.isEmpty())
             lines.append(line);
         line = Line();
+        line.bold = true;
         lineWords.clear();
     }
     return lines;
@@ -275,6 +336,21 @@ double textHeight(const QList<Page> &pages)
     return 0;
 }
 
+// Whether bold lines hold less than half the book's characters: in a book
+// set all in bold, bold says nothing.
+bool boldStandsOut(const QList<Page> &pages)
+{
+    qsizetype bold = 0;
+    qsizetype characters = 0;
+    for (const Page &page : pages) {
+        for (const Line &line : page.lines) {
+            characters += line.text.size();
+            bold += line.bold ? line.text.size() : 0;
+        }
+    }
+    return bold * 2 < characters;
+}
+
 // Where the notes at a page's foot start (the page's size when it has
 // none): its last lines, set smaller than the book's text and below all the
 // rest, the first of them starting with the note's number or mark. The small
@@ -320,6 +396,17 @@ bool isHeading(const Page &page, const Line &line)
            line.text.size() <= 80 && !ends.contains(line.text.back());
 }
 
+// A line all in a bold face at the text's size (larger is a heading by its
+// size), short of the right margin, and ending as no sentence does; the
+// caller knows whether it starts a paragraph, so that bold words inside one
+// stay its words.
+bool isBoldHeading(const Page &page, const Line &line, double textHeight)
+{
+    static const QString ends = QStringLiteral(".,;:");
+    return line.bold && line.box.height() >= 0.9 * textHeight && line.text.size() <= 80 &&
+           !ends.contains(line.text.back()) && !reachesRightMargin(page, line);
+}
+
 // Whether `line` starts a paragraph, given the line before it on the same page.
 bool startsParagraph(const Page &page, const Line &previous, const Line &line)
 {
@@ -347,13 +434,16 @@ QList<Page> readPages(const QString &path, const Poppler::Document &pdf, ReadBud
     std::atomic<qint64> characters{0};
     std::atomic<bool> stop{false};
     const auto readRange = [&](const Poppler::Document &document, int first, int last) {
+        std::unique_ptr<poppler::document> fonts; // opened for the first bold font
         for (int i = first; i < last && !stop; ++i) {
             if (budget && budget->askInterrupted()) {
                 stop = true;
                 break;
             }
-            if (const std::unique_ptr<Poppler::Page> page = document.page(i))
-                lines[i] = linesOf(*page);
+            if (const std::unique_ptr<Poppler::Page> page = document.page(i)) {
+                const std::vector<std::unique_ptr<Poppler::TextBox>> words = page->textList();
+                lines[i] = linesOf(words, boldWords(path, fonts, document, i, words));
+            }
             qint64 made = 0;
             for (const Line &line : std::as_const(lines[i]))
                 made += line.text.size() + 2;
@@ -495,6 +585,7 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
         builder.addChapter(line.chapter);
     };
     const double height = textHeight(pages);
+    const bool boldHeadings = boldStandsOut(pages);
     // A heading's lines, said as one heading before the text that follows.
     QString heading;
     auto endHeading = [&]() {
@@ -516,23 +607,6 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
             endNote(); // a page without notes: the last one is whole
         }
         for (const Line &line : std::as_const(page.lines)) {
-            // Set larger than the page's text, short, and ending as no
-            // sentence does: a heading, parted from the text around it.
-            if (isHeading(page, line)) {
-                if (!paragraph.isEmpty())
-                    endParagraph();
-                if (line.startsChapter) {
-                    if (!heading.isEmpty())
-                        endHeading();
-                    startChapter(line);
-                }
-                heading = heading.isEmpty() ? line.text : heading + u' ' + line.text;
-                previous = nullptr;
-                previousPage = &page;
-                continue;
-            }
-            if (!heading.isEmpty())
-                endHeading();
             bool newParagraph = true;
             if (previous && previousPage == &page) {
                 newParagraph = startsParagraph(page, *previous, line);
@@ -547,6 +621,25 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
                      (endsSentence(previous->text) ||
                       !reachesRightMargin(*previousPage, *previous) || indented(page, line)));
             }
+            // Set larger than the page's text, or in bold as a line of its
+            // own; short, and ending as no sentence does: a heading, parted
+            // from the text around it.
+            if (isHeading(page, line) ||
+                (boldHeadings && newParagraph && isBoldHeading(page, line, height))) {
+                if (!paragraph.isEmpty())
+                    endParagraph();
+                if (line.startsChapter) {
+                    if (!heading.isEmpty())
+                        endHeading();
+                    startChapter(line);
+                }
+                heading = heading.isEmpty() ? line.text : heading + u' ' + line.text;
+                previous = nullptr;
+                previousPage = &page;
+                continue;
+            }
+            if (!heading.isEmpty())
+                endHeading();
             if (newParagraph && !paragraph.isEmpty())
                 endParagraph();
             if (line.startsChapter)

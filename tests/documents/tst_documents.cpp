@@ -164,6 +164,8 @@ private slots:
     void pdfNotesAtChapterEnd();
     void pdfFootLines_data();
     void pdfFootLines();
+    void pdfBoldHeadings_data();
+    void pdfBoldHeadings();
     void longPdfKeepsPageOrder();
     void refuses_data();
     void refuses();
@@ -691,6 +693,59 @@ void TestDocuments::pdfFootLines()
         }
         painter.setFont(small);
         painter.drawText(QPointF(x, 548), line);
+    }
+    const Result<Document> result = readDocument(path);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
+}
+
+void TestDocuments::pdfBoldHeadings_data()
+{
+    // The page's lines, each "b" (bold) or "n", its baseline and its text.
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QString>("text");
+    const QString first = u"n 100 El primer paràgraf omple la línia sencera i"_s;
+    const QString end = u"n 114 acaba aquí."_s;
+    const QString body = u"El primer paràgraf omple la línia sencera i acaba aquí."_s;
+    QTest::newRow("a bold line right under a paragraph's end")
+        << QStringList{first, end, u"b 128 La segona part"_s, u"n 142 Comença així."_s}
+        << lines({body, u"La segona part."_s, u"Comença així."_s});
+    QTest::newRow("a bold line apart, at the top")
+        << QStringList{u"b 60 El viatge"_s, first, end} << lines({u"El viatge."_s, body});
+    QTest::newRow("bold words inside a paragraph stay in it")
+        << QStringList{first, u"b 114 segueix en negreta"_s, u"n 128 i acaba aquí."_s}
+        << lines({u"El primer paràgraf omple la línia sencera i segueix en negreta i acaba "
+                  "aquí."_s});
+    QTest::newRow("a bold line that ends in a colon is text")
+        << QStringList{first, end, u"b 128 Ingredients:"_s, u"n 142 farina i aigua."_s}
+        << lines({body, u"Ingredients:"_s, u"farina i aigua."_s});
+    QTest::newRow("a book all in bold: bold says nothing")
+        << QStringList{u"b 100 El primer paràgraf omple la línia sencera i"_s,
+                       u"b 114 acaba aquí."_s, u"b 128 La segona part"_s, u"b 142 comença així."_s}
+        << lines({body, u"La segona part comença així."_s});
+}
+
+// A line in a bold face at the text's size, short and standing on its own,
+// is a heading as a larger one is: a sentence of its own.
+void TestDocuments::pdfBoldHeadings()
+{
+    QFETCH(QStringList, page);
+    const QString path = m_dir.filePath(u"negreta.pdf"_s);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont regular(QStringLiteral("DejaVu Sans"));
+        regular.setPixelSize(10);
+        QFont bold = regular;
+        bold.setBold(true);
+        for (const QString &line : std::as_const(page)) {
+            const QStringList fields = line.split(u' ');
+            painter.setFont(fields[0] == u"b" ? bold : regular);
+            painter.drawText(QPointF(40, fields[1].toDouble()), fields.mid(2).join(u' '));
+        }
     }
     const Result<Document> result = readDocument(path);
     QVERIFY2(result.ok(), qPrintable(result.error()));
