@@ -7,6 +7,7 @@
 #include "documents/textcleanup.h"
 
 #include <poppler-document.h>
+#include <poppler-font.h>
 #include <poppler-page.h>
 #include <poppler-qt6.h>
 
@@ -47,14 +48,18 @@ struct Line
     // small raised figure); noteMark is the length of it still in text.
     bool startsWithMark = false;
     qsizetype noteMark = 0;
-    bool bold = false; // every word in a bold face
-    QString chapter;   // set when an outline entry starts here
+    bool bold = false; // every word in a bold face (looked at where it matters)
+    // The line's words in the page's list of them.
+    int firstWord = 0;
+    int wordCount = 0;
+    QString chapter; // set when an outline entry starts here
     bool startsChapter = false;
 };
 
 struct Page
 {
     QList<Line> lines; // in reading order
+    int wordCount = 0; // that Poppler found on the page
     double left = 0;
     double right = 0;
     double lineHeight = 0;
@@ -122,80 +127,25 @@ QString lineText(const std::vector<const Poppler::TextBox *> &words, Line &line)
     return text;
 }
 
-// Whether a font's name says it is bold ("DejaVuSans-Bold",
-// "ABCDEF+Minion-Semibold", "Arial,Bold", "Frutiger-BdCn"); a subset's
-// prefix aside.
-bool isBoldFont(QStringView name)
-{
-    name = name.mid(name.indexOf(u'+') + 1);
-    for (const QStringView weight : {u"bold", u"black", u"heavy", u"demi"}) {
-        if (name.contains(weight, Qt::CaseInsensitive))
-            return true;
-    }
-    const qsizetype dash = name.lastIndexOf(u'-');
-    return dash >= 0 && name.mid(dash + 1).startsWith(u"Bd");
-}
-
-// Which of a page's words (as Poppler's Qt binding lists them) are set in a
-// bold face; none when the page uses no bold font. The Qt binding gives no
-// word's font, its C++ binding does: both list the words alike, and a page
-// where they differ is taken to have no bold words.
-std::vector<bool> boldWords(const QString &path, std::unique_ptr<poppler::document> &fonts,
-                            const Poppler::Document &document, int index,
-                            const std::vector<std::unique_ptr<Poppler::TextBox>> &words)
-{
-    const std::unique_ptr<Poppler::FontIterator> onPage(document.newFontIterator(index));
-    if (!onPage || !onPage->hasNext())
-        return {};
-    const QList<Poppler::FontInfo> pageFonts = onPage->next();
-    if (std::none_of(pageFonts.cbegin(), pageFonts.cend(),
-                     [](const Poppler::FontInfo &font) { return isBoldFont(font.name()); }))
-        return {};
-    if (!fonts) {
-        fonts.reset(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
-        if (!fonts || fonts->is_locked())
-            return {};
-    }
-    const std::unique_ptr<poppler::page> page(fonts->create_page(index));
-    if (!page)
-        return {};
-    const std::vector<poppler::text_box> boxes =
-        page->text_list(poppler::page::text_list_include_font);
-    if (boxes.size() != words.size())
-        return {};
-    std::vector<bool> bold(words.size());
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const poppler::ustring text = boxes[i].text();
-        if (QStringView(reinterpret_cast<const char16_t *>(text.data()), qsizetype(text.size())) !=
-            words[i]->text())
-            return {};
-        // A word has one font: Poppler starts a new word where it changes.
-        bold[i] = boxes[i].has_font_info() && !text.empty() &&
-                  isBoldFont(QString::fromStdString(boxes[i].get_font_name(0)));
-    }
-    return bold;
-}
-
-QList<Line> linesOf(const std::vector<std::unique_ptr<Poppler::TextBox>> &words,
-                    const std::vector<bool> &bold)
+QList<Line> linesOf(const std::vector<std::unique_ptr<Poppler::TextBox>> &words)
 {
     QList<Line> lines;
     Line line;
-    line.bold = true;
     std::vector<const Poppler::TextBox *> lineWords;
     for (size_t i = 0; i < words.size(); ++i) {
         const Poppler::TextBox &word = *words[i];
+        if (lineWords.empty())
+            line.firstWord = int(i);
         lineWords.push_back(&word);
-        line.bold = line.bold && i < bold.size() && bold[i];
         line.box = line.box.isNull() ? word.boundingBox() : line.box.united(word.boundingBox());
         const bool lineGoesOn = i + 1 < words.size() && word.nextWord() == words[i + 1].get();
         if (lineGoesOn)
             continue;
         line.text = TextBuilder::simplified(lineText(lineWords, line));
+        line.wordCount = int(lineWords.size());
         if (!line.text.isEmpty())
             lines.append(line);
         line = Line();
-        line.bold = true;
         lineWords.clear();
     }
     return lines;
@@ -336,21 +286,6 @@ double textHeight(const QList<Page> &pages)
     return 0;
 }
 
-// Whether bold lines hold less than half the book's characters: in a book
-// set all in bold, bold says nothing.
-bool boldStandsOut(const QList<Page> &pages)
-{
-    qsizetype bold = 0;
-    qsizetype characters = 0;
-    for (const Page &page : pages) {
-        for (const Line &line : page.lines) {
-            characters += line.text.size();
-            bold += line.bold ? line.text.size() : 0;
-        }
-    }
-    return bold * 2 < characters;
-}
-
 // Where the notes at a page's foot start (the page's size when it has
 // none): its last lines, set smaller than the book's text and below all the
 // rest, the first of them starting with the note's number or mark. The small
@@ -396,15 +331,112 @@ bool isHeading(const Page &page, const Line &line)
            line.text.size() <= 80 && !ends.contains(line.text.back());
 }
 
-// A line all in a bold face at the text's size (larger is a heading by its
-// size), short of the right margin, and ending as no sentence does; the
-// caller knows whether it starts a paragraph, so that bold words inside one
-// stay its words.
-bool isBoldHeading(const Page &page, const Line &line, double textHeight)
+// A line that is a heading when all in a bold face: at the text's size
+// (larger is a heading by its size), short of the right margin, and ending
+// as no sentence does. The caller knows whether it starts a paragraph, so
+// that bold words inside one stay its words.
+bool mayBeBoldHeading(const Page &page, const Line &line, double textHeight)
 {
     static const QString ends = QStringLiteral(".,;:");
-    return line.bold && line.box.height() >= 0.9 * textHeight && line.text.size() <= 80 &&
+    return line.box.height() >= 0.9 * textHeight && line.text.size() <= 80 &&
            !ends.contains(line.text.back()) && !reachesRightMargin(page, line);
+}
+
+// Whether a font's name says it is bold ("DejaVuSans-Bold",
+// "ABCDEF+Minion-Semibold", "Arial,Bold", "Frutiger-BdCn"), a subset's
+// prefix aside.
+bool isBoldFont(QStringView name)
+{
+    name = name.mid(name.indexOf(u'+') + 1);
+    for (const QStringView weight : {u"bold", u"black", u"heavy", u"demi"}) {
+        if (name.contains(weight, Qt::CaseInsensitive))
+            return true;
+    }
+    const qsizetype dash = name.lastIndexOf(u'-');
+    return dash >= 0 && name.mid(dash + 1).startsWith(u"Bd");
+}
+
+// Marks the lines set all in a bold face, on the pages (measured, without
+// their notes) that hold a line bold would make a heading; the others are
+// not looked at, which costs nothing. Poppler's Qt binding gives no word's
+// font and its C++ binding does: both list a page's words alike, and a line
+// whose words differ between them is taken as not bold. Returns whether bold
+// stands out: in a book set all in bold, it says nothing.
+bool markBoldLines(const QString &path, QList<Page> &pages, double textHeight)
+{
+    std::vector<int> candidates;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const Page &page = pages[p];
+        if (std::any_of(page.lines.cbegin(), page.lines.cend(),
+                        [&](const Line &line) { return mayBeBoldHeading(page, line, textHeight); }))
+            candidates.push_back(int(p));
+    }
+    // The pages are shared among the processors, each thread with a
+    // Document of its own, as when the pages were read.
+    Page *const all = pages.data();
+    const auto markRange = [&](size_t first, size_t last) {
+        const std::unique_ptr<poppler::document> pdf(
+            poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
+        if (!pdf || pdf->is_locked())
+            return;
+        for (size_t c = first; c < last; ++c) {
+            const int p = candidates[c];
+            Page &page = all[p];
+            const std::unique_ptr<poppler::font_iterator> onPage(pdf->create_font_iterator(p));
+            if (!onPage || !onPage->has_next())
+                continue;
+            const std::vector<poppler::font_info> pageFonts = onPage->next();
+            if (std::none_of(pageFonts.cbegin(), pageFonts.cend(), [](const auto &font) {
+                    return isBoldFont(QString::fromStdString(font.name()));
+                }))
+                continue;
+            const std::unique_ptr<poppler::page> words(pdf->create_page(p));
+            if (!words)
+                continue;
+            const std::vector<poppler::text_box> boxes =
+                words->text_list(poppler::page::text_list_include_font);
+            if (boxes.size() != size_t(page.wordCount))
+                continue;
+            for (Line &line : page.lines) {
+                QString text;
+                bool allBold = true;
+                for (int i = line.firstWord; i < line.firstWord + line.wordCount; ++i) {
+                    const poppler::text_box &box = boxes[size_t(i)];
+                    const poppler::ustring said = box.text();
+                    text += QStringView(reinterpret_cast<const char16_t *>(said.data()),
+                                        qsizetype(said.size()));
+                    if (box.has_space_after())
+                        text += u' ';
+                    // A word has one font: Poppler starts a new word where
+                    // it changes.
+                    allBold = allBold && box.has_font_info() && !said.empty() &&
+                              isBoldFont(QString::fromStdString(box.get_font_name(0)));
+                }
+                line.bold = allBold && TextBuilder::simplified(text) == line.text;
+            }
+        }
+    };
+    constexpr size_t PagesPerThread = 8;
+    const size_t threads =
+        std::clamp<size_t>(size_t(QThread::idealThreadCount()), 1,
+                           std::max<size_t>(1, candidates.size() / PagesPerThread));
+    const auto rangeStart = [&](size_t t) { return candidates.size() * t / threads; };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back([&, t]() { markRange(rangeStart(t), rangeStart(t + 1)); });
+    markRange(rangeStart(0), rangeStart(1));
+    for (std::thread &worker : workers)
+        worker.join();
+
+    qsizetype characters = 0;
+    qsizetype bold = 0;
+    for (const int p : candidates) {
+        for (const Line &line : std::as_const(pages[p].lines)) {
+            characters += line.text.size();
+            bold += line.bold ? line.text.size() : 0;
+        }
+    }
+    return bold * 2 < characters;
 }
 
 // Whether `line` starts a paragraph, given the line before it on the same page.
@@ -431,10 +463,10 @@ QList<Page> readPages(const QString &path, const Poppler::Document &pdf, ReadBud
 {
     const int pageCount = pdf.numPages();
     std::vector<QList<Line>> lines(pageCount);
+    std::vector<int> wordCounts(pageCount, 0);
     std::atomic<qint64> characters{0};
     std::atomic<bool> stop{false};
     const auto readRange = [&](const Poppler::Document &document, int first, int last) {
-        std::unique_ptr<poppler::document> fonts; // opened for the first bold font
         for (int i = first; i < last && !stop; ++i) {
             if (budget && budget->askInterrupted()) {
                 stop = true;
@@ -442,7 +474,8 @@ QList<Page> readPages(const QString &path, const Poppler::Document &pdf, ReadBud
             }
             if (const std::unique_ptr<Poppler::Page> page = document.page(i)) {
                 const std::vector<std::unique_ptr<Poppler::TextBox>> words = page->textList();
-                lines[i] = linesOf(words, boldWords(path, fonts, document, i, words));
+                lines[i] = linesOf(words);
+                wordCounts[i] = int(words.size());
             }
             qint64 made = 0;
             for (const Line &line : std::as_const(lines[i]))
@@ -485,8 +518,8 @@ QList<Page> readPages(const QString &path, const Poppler::Document &pdf, ReadBud
     }
     QList<Page> pages;
     pages.reserve(pageCount);
-    for (QList<Line> &pageLines : lines)
-        pages.append(Page{std::move(pageLines)});
+    for (int i = 0; i < pageCount; ++i)
+        pages.append(Page{std::move(lines[i]), wordCounts[i]});
     return pages;
 }
 
@@ -585,7 +618,20 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
         builder.addChapter(line.chapter);
     };
     const double height = textHeight(pages);
-    const bool boldHeadings = boldStandsOut(pages);
+    // Each page measured without its notes, which are read apart.
+    std::vector<QList<Line>> notesOf(size_t(pages.size()));
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        Page &page = pages[p];
+        measure(page);
+        const bool noteGoesOn = p > 0 && !notesOf[size_t(p - 1)].isEmpty();
+        if (const qsizetype start = notesStart(page, height, noteGoesOn);
+            start < page.lines.size()) {
+            notesOf[size_t(p)] = page.lines.mid(start);
+            page.lines.resize(start);
+            measure(page);
+        }
+    }
+    const bool boldHeadings = markBoldLines(path, pages, height);
     // A heading's lines, said as one heading before the text that follows.
     QString heading;
     auto endHeading = [&]() {
@@ -595,17 +641,11 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
         builder.endHeading();
         heading.clear();
     };
-    for (Page &page : pages) {
-        measure(page);
-        QList<Line> pageNotes;
-        if (const qsizetype start = notesStart(page, height, !note.isEmpty());
-            start < page.lines.size()) {
-            pageNotes = page.lines.mid(start);
-            page.lines.resize(start);
-            measure(page);
-        } else {
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const Page &page = pages[p];
+        const QList<Line> &pageNotes = notesOf[size_t(p)];
+        if (pageNotes.isEmpty())
             endNote(); // a page without notes: the last one is whole
-        }
         for (const Line &line : std::as_const(page.lines)) {
             bool newParagraph = true;
             if (previous && previousPage == &page) {
@@ -624,8 +664,8 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
             // Set larger than the page's text, or in bold as a line of its
             // own; short, and ending as no sentence does: a heading, parted
             // from the text around it.
-            if (isHeading(page, line) ||
-                (boldHeadings && newParagraph && isBoldHeading(page, line, height))) {
+            if (isHeading(page, line) || (boldHeadings && newParagraph && line.bold &&
+                                          mayBeBoldHeading(page, line, height))) {
                 if (!paragraph.isEmpty())
                     endParagraph();
                 if (line.startsChapter) {
