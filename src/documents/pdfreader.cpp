@@ -342,18 +342,24 @@ bool mayBeBoldHeading(const Page &page, const Line &line, double textHeight)
            !ends.contains(line.text.back()) && !reachesRightMargin(page, line);
 }
 
-// Whether a font's name says it is bold ("DejaVuSans-Bold",
-// "ABCDEF+Minion-Semibold", "Arial,Bold", "Frutiger-BdCn"), a subset's
-// prefix aside.
+// Whether a font's name says it is bold, a subset's prefix aside:
+// "DejaVuSans-Bold", "ABCDEF+Minion-Semibold", "Arial,Bold", "Frutiger-BdCn",
+// "TimesBold", or TeX's bold extended "CMBX10". "Demi" counts only as a style
+// after the family's name ("Futura-Demi", not "Academia").
 bool isBoldFont(QStringView name)
 {
     name = name.mid(name.indexOf(u'+') + 1);
-    for (const QStringView weight : {u"bold", u"black", u"heavy", u"demi"}) {
+    if (name.startsWith(u"CMBX") || name.startsWith(u"SFBX"))
+        return true;
+    for (const QStringView weight : {u"bold", u"black", u"heavy"}) {
         if (name.contains(weight, Qt::CaseInsensitive))
             return true;
     }
-    const qsizetype dash = name.lastIndexOf(u'-');
-    return dash >= 0 && name.mid(dash + 1).startsWith(u"Bd");
+    const qsizetype styleAt = std::max(name.lastIndexOf(u'-'), name.lastIndexOf(u','));
+    if (styleAt < 0)
+        return false;
+    const QStringView style = name.mid(styleAt + 1);
+    return style.startsWith(u"Bd") || style.contains(u"demi", Qt::CaseInsensitive);
 }
 
 // Marks the lines set all in a bold face, on the pages (measured, without

@@ -166,6 +166,8 @@ private slots:
     void pdfFootLines();
     void pdfBoldHeadings_data();
     void pdfBoldHeadings();
+    void pdfBoldFontNames_data();
+    void pdfBoldFontNames();
     void longPdfKeepsPageOrder();
     void refuses_data();
     void refuses();
@@ -750,6 +752,36 @@ void TestDocuments::pdfBoldHeadings()
     const Result<Document> result = readDocument(path);
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QTEST(result.value().text, "text");
+}
+
+void TestDocuments::pdfBoldFontNames_data()
+{
+    QTest::addColumn<QByteArray>("font");
+    QTest::addColumn<bool>("heading");
+    QTest::newRow("Helvetica-Bold") << QByteArray("Helvetica-Bold") << true;
+    QTest::newRow("a bold style after a comma") << QByteArray("Arial,Bold") << true;
+    QTest::newRow("a subset's semibold") << QByteArray("ABCDEF+Minion-Semibold") << true;
+    QTest::newRow("TeX's bold extended") << QByteArray("CMBX10") << true;
+    QTest::newRow("a demi style") << QByteArray("Futura-Demi") << true;
+    QTest::newRow("an abbreviated bold style") << QByteArray("Frutiger-BdCn") << true;
+    QTest::newRow("demi inside a family's name") << QByteArray("Academia") << false;
+    QTest::newRow("oblique") << QByteArray("Helvetica-Oblique") << false;
+}
+
+// Whether a line set in another font is a heading goes by that font's name.
+void TestDocuments::pdfBoldFontNames()
+{
+    QFETCH(QByteArray, font);
+    QFETCH(bool, heading);
+    const QByteArray pdf =
+        handWrittenPdf({{u"El primer paràgraf omple la línia sencera i"_s, u"acaba aquí."_s,
+                         u"**La segona part"_s, u"Comença així."_s}},
+                       {}, font);
+    const Result<Document> result = readDocument(write(u"tipus.pdf"_s, pdf));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    const QString first = u"El primer paràgraf omple la línia sencera i acaba aquí."_s;
+    QCOMPARE(result.value().text, heading ? lines({first, u"La segona part."_s, u"Comença així."_s})
+                                          : lines({first, u"La segona part Comença així."_s}));
 }
 
 void TestDocuments::longPdfKeepsPageOrder()
