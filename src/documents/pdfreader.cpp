@@ -377,10 +377,14 @@ bool markBoldLines(const QString &path, QList<Page> &pages, double textHeight)
                         [&](const Line &line) { return mayBeBoldHeading(page, line, textHeight); }))
             candidates.push_back(int(p));
     }
+    if (candidates.empty())
+        return true;
     // The pages are shared among the processors, each thread with a
     // Document of its own, as when the pages were read.
     Page *const all = pages.data();
     const auto markRange = [&](size_t first, size_t last) {
+        if (first >= last)
+            return;
         const std::unique_ptr<poppler::document> pdf(
             poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
         if (!pdf || pdf->is_locked())
