@@ -711,7 +711,12 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
     document.text = builder.takeText();
     if (document.text.isEmpty())
         return DocumentErrors::noTextLayer(path);
+    // The outline's chapters; without an outline, as the other formats
+    // without a table of contents, the headings found: each starts a
+    // chapter, so that it is spoken as a heading, apart from the text.
     document.chapters = builder.chapters();
+    if (document.chapters.isEmpty())
+        document.chapters = builder.chaptersFromHeadings();
     document.title = TextBuilder::simplified(pdf->info(QStringLiteral("Title")));
     document.author = TextBuilder::simplified(pdf->info(QStringLiteral("Author")));
     return document;

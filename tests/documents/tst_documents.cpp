@@ -644,6 +644,11 @@ void TestDocuments::pdfNotesAtChapterEnd()
     const Result<Document> result = readDocument(path, {}, notes);
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QTEST(result.value().text, "text");
+    // Without an outline the headings start the chapters: the second after
+    // the first one's notes.
+    QCOMPARE(describeChapters(result.value()),
+             (QStringList{u"Capítol primer@0"_s,
+                          u"Capítol segon@%1"_s.arg(notes == Notes::Skipped ? 2 : 5)}));
 }
 
 void TestDocuments::pdfFootLines_data()
@@ -706,25 +711,36 @@ void TestDocuments::pdfBoldHeadings_data()
     // The page's lines, each "b" (bold) or "n", its baseline and its text.
     QTest::addColumn<QStringList>("page");
     QTest::addColumn<QString>("text");
+    // The headings start the chapters, as in the other formats without a
+    // table of contents: each is then spoken as a heading.
+    QTest::addColumn<QStringList>("chapters");
     const QString first = u"n 100 El primer paràgraf omple la línia sencera i"_s;
     const QString end = u"n 114 acaba aquí."_s;
     const QString body = u"El primer paràgraf omple la línia sencera i acaba aquí."_s;
     QTest::newRow("a bold line right under a paragraph's end")
         << QStringList{first, end, u"b 128 La segona part"_s, u"n 142 Comença així."_s}
-        << lines({body, u"La segona part."_s, u"Comença així."_s});
+        << lines({body, u"La segona part."_s, u"Comença així."_s})
+        << QStringList{u"La segona part@1"_s};
     QTest::newRow("a bold line apart, at the top")
-        << QStringList{u"b 60 El viatge"_s, first, end} << lines({u"El viatge."_s, body});
+        << QStringList{u"b 60 El viatge"_s, first, end} << lines({u"El viatge."_s, body})
+        << QStringList{u"El viatge@0"_s};
+    QTest::newRow("two bold headings")
+        << QStringList{u"b 60 El viatge"_s, first, end, u"b 128 La tornada"_s,
+                       u"n 142 Comença així."_s}
+        << lines({u"El viatge."_s, body, u"La tornada."_s, u"Comença així."_s})
+        << QStringList{u"El viatge@0"_s, u"La tornada@2"_s};
     QTest::newRow("bold words inside a paragraph stay in it")
         << QStringList{first, u"b 114 segueix en negreta"_s, u"n 128 i acaba aquí."_s}
         << lines({u"El primer paràgraf omple la línia sencera i segueix en negreta i acaba "
-                  "aquí."_s});
+                  "aquí."_s})
+        << QStringList();
     QTest::newRow("a bold line that ends in a colon is text")
         << QStringList{first, end, u"b 128 Ingredients:"_s, u"n 142 farina i aigua."_s}
-        << lines({body, u"Ingredients:"_s, u"farina i aigua."_s});
+        << lines({body, u"Ingredients:"_s, u"farina i aigua."_s}) << QStringList();
     QTest::newRow("a book all in bold: bold says nothing")
         << QStringList{u"b 100 El primer paràgraf omple la línia sencera i"_s,
                        u"b 114 acaba aquí."_s, u"b 128 La segona part"_s, u"b 142 comença així."_s}
-        << lines({body, u"La segona part comença així."_s});
+        << lines({body, u"La segona part comença així."_s}) << QStringList();
 }
 
 // A line in a bold face at the text's size, short and standing on its own,
@@ -752,6 +768,7 @@ void TestDocuments::pdfBoldHeadings()
     const Result<Document> result = readDocument(path);
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QTEST(result.value().text, "text");
+    QTEST(describeChapters(result.value()), "chapters");
 }
 
 void TestDocuments::pdfBoldFontNames_data()
