@@ -206,7 +206,9 @@ void writePdf(const QString &path, int pages)
 
 // The same book through QPdfWriter, which writes one operator per glyph with
 // an embedded font: three to four times Poppler's work for the same text.
-void writeQtPdf(const QString &path, int pages)
+// With boldHeadings a line in the middle of each page is a heading in bold:
+// the reader asks every page for the font of its words, the most it does.
+void writeQtPdf(const QString &path, int pages, bool boldHeadings = false)
 {
     QPdfWriter writer(path);
     writer.setResolution(72);
@@ -215,6 +217,8 @@ void writeQtPdf(const QString &path, int pages)
     QPainter painter(&writer);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(9);
+    QFont bold = font;
+    bold.setBold(true);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const QStringList lines = bookLines(pages * LinesPerPage, [&metrics](const QString &text) {
@@ -225,8 +229,16 @@ void writeQtPdf(const QString &path, int pages)
             writer.newPage();
         painter.drawText(QPointF(150, 30), page % 2 ? QStringLiteral("Llibre de prova")
                                                     : QStringLiteral("Capítol de prova"));
-        for (int l = 0; l < LinesPerPage; ++l)
-            painter.drawText(QPointF(40, 60 + 12 * l), lines[page * LinesPerPage + l]);
+        for (int l = 0; l < LinesPerPage; ++l) {
+            const QPointF at(40, 60 + 12 * l);
+            if (boldHeadings && l == LinesPerPage / 2) {
+                painter.setFont(bold);
+                painter.drawText(at, QStringLiteral("Secció %1").arg(page + 1));
+                painter.setFont(font);
+            } else {
+                painter.drawText(at, lines[page * LinesPerPage + l]);
+            }
+        }
         painter.drawText(QPointF(205, 575), QString::number(page + 1));
     }
 }
@@ -404,9 +416,12 @@ int main(int argc, char **argv)
     writeEpub(epub, 1'000'000);
     writePdf(pdf, 300);
     writeQtPdf(qtPdf, 300);
+    const QString boldPdf = dir.filePath(QStringLiteral("llibre-negreta.pdf"));
+    writeQtPdf(boldPdf, 300, true);
     time("EPUB", epub);
     time("PDF", pdf);
     time("PDF from QPdfWriter", qtPdf);
+    time("PDF from QPdfWriter, a bold heading a page", boldPdf);
     timeHostile(dir);
     for (const int chapters : {5'000, 10'000, 20'000, 40'000})
         timeChapters(chapters);

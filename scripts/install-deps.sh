@@ -11,7 +11,7 @@ packages=(
   libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libpulse-dev
   festival-dev libestools-dev
-  libquazip1-qt6-dev libpoppler-qt6-dev libtag1-dev
+  libquazip1-qt6-dev libpoppler-qt6-dev libpoppler-cpp-dev libtag1-dev
   libavformat-dev libavcodec-dev libavutil-dev libopusenc-dev libopus-dev
   # run
   festival festival-ca festvox-ca-ona-hts

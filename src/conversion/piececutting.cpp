@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/piececutting.h"
 
+#include "speech/sentencebreaks.h"
+
 #include <utility>
 
 namespace veltrano {
@@ -9,10 +11,23 @@ qsizetype nextPieceLength(QStringView remaining)
 {
     if (remaining.size() <= PieceCutThreshold)
         return remaining.size();
-    // Positions are counted from 1: position p is index p - 1.
-    for (qsizetype position = PieceSearchFirst; position <= PieceSearchLast; ++position) {
-        if (remaining[position - 1] == u'.')
-            return position;
+    // Positions are counted from 1: a piece of length p ends at position p.
+    // The sentences are those that the voices and subtitles go by: a full
+    // stop inside a number or before a lower-case word ends none, and a
+    // sentence ends after its closing quotes and brackets.
+    const QStringView window = remaining.first(PieceCutThreshold + 1);
+    const QList<TextSpan> sentences = SentenceBreaks::split(window);
+    for (const TextSpan &sentence : sentences) {
+        const qsizetype next = sentence.position + sentence.length;
+        if (next >= window.size())
+            break; // the window's end, where no sentence is known to end
+        qsizetype end = next;
+        while (end > sentence.position && window[end - 1].isSpace())
+            --end;
+        if (end > PieceSearchLast)
+            break;
+        if (end >= PieceSearchFirst)
+            return end;
     }
     // Keep a surrogate pair whole: the low half goes with its high half.
     if (remaining[PieceDefaultLength - 1].isHighSurrogate() &&

@@ -14,10 +14,11 @@ namespace veltrano {
 
 // A text longer than this is cut; a shorter or equal one is spoken whole.
 inline constexpr qsizetype PieceCutThreshold = 11000;
-// First and last position (counted from 1) searched for a full stop.
+// First and last position (counted from 1) where a piece may end with a
+// sentence.
 inline constexpr qsizetype PieceSearchFirst = 9500;
 inline constexpr qsizetype PieceSearchLast = 10500;
-// Piece length when no full stop lies in the search window.
+// Piece length when no sentence ends in the search window.
 inline constexpr qsizetype PieceDefaultLength = 10000;
 
 struct TextPiece
@@ -28,8 +29,12 @@ struct TextPiece
 };
 
 // Length of the piece taken from the front of what remains: all of it up to
-// 11000 characters; otherwise up to and including the first full stop at
-// positions 9500..10500, or 10000 characters when there is none.
+// 11000 characters; otherwise up to the end of the first sentence (as
+// SentenceBreaks finds them: its full stop, question or exclamation mark and
+// the closing quotes and brackets after it, not the blanks) that ends at
+// positions 9500..10500, or 10000 characters when none does. It is meant
+// for the text as spoken, once the pronunciation rules have said the
+// abbreviations in full, so that "Sr." ends no piece.
 qsizetype nextPieceLength(QStringView remaining);
 
 // The whole text cut into pieces, in order; none for the empty text.

@@ -77,7 +77,7 @@ Result<Document> readAnyKind(const QString &path, ReadBudget &budget, Notes note
     // A PDF by the magic it starts with: a text that merely quotes it is
     // still a text.
     if (head.startsWith("%PDF-"))
-        return readPdf(path, &budget);
+        return readPdf(path, &budget, notes);
     if (suffix == QLatin1String("pdf"))
         return DocumentErrors::damaged(path, QStringLiteral("PDF"));
     if (head.startsWith("PK\x03\x04") || !kindOfSuffix(suffix).isEmpty())

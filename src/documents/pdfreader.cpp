@@ -6,8 +6,12 @@
 #include "documents/textbuilder.h"
 #include "documents/textcleanup.h"
 
+#include <poppler-document.h>
+#include <poppler-font.h>
+#include <poppler-page.h>
 #include <poppler-qt6.h>
 
+#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRectF>
@@ -18,6 +22,7 @@
 #include <atomic>
 #include <numeric>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace veltrano {
@@ -39,6 +44,14 @@ struct Line
 {
     QString text;
     QRectF box;
+    // The line starts with a note's number or mark ("1", "2.", "*", or a
+    // small raised figure); noteMark is the length of it still in text.
+    bool startsWithMark = false;
+    qsizetype noteMark = 0;
+    bool bold = false; // every word in a bold face (looked at where it matters)
+    // The line's words in the page's list of them.
+    int firstWord = 0;
+    int wordCount = 0;
     QString chapter; // set when an outline entry starts here
     bool startsChapter = false;
 };
@@ -46,6 +59,7 @@ struct Line
 struct Page
 {
     QList<Line> lines; // in reading order
+    int wordCount = 0; // that Poppler found on the page
     double left = 0;
     double right = 0;
     double lineHeight = 0;
@@ -59,8 +73,9 @@ bool isCallMark(QChar c)
 // The text of a line's words, without the footnote calls set in small raised
 // figures after a word ("aproximadament¹"): they are no words to say. The
 // characters' boxes tell them: smaller than the line's letters, and with
-// their foot above the line's.
-QString lineText(const std::vector<const Poppler::TextBox *> &words)
+// their foot above the line's. Whether the line starts with a note's mark
+// goes into `line`.
+QString lineText(const std::vector<const Poppler::TextBox *> &words, Line &line)
 {
     QList<double> heights;
     double foot = 0;
@@ -79,8 +94,23 @@ QString lineText(const std::vector<const Poppler::TextBox *> &words)
     const auto raisedSmall = [&](const QRectF &box) {
         return box.height() < 0.8 * height && box.bottom() < foot - 0.2 * height;
     };
+    bool firstWord = true;
     for (const Poppler::TextBox *word : words) {
         QString said = word->text();
+        if (std::exchange(firstWord, false)) {
+            // A number of up to three figures alone ("1", "2.", "3)"), a
+            // mark alone, or raised figures set against the first word.
+            qsizetype lead = 0;
+            while (lead < said.size() && isCallMark(said[lead]))
+                ++lead;
+            const QStringView rest = QStringView(said).mid(lead);
+            if (lead > 0 && lead <= 3 &&
+                (rest.isEmpty() || rest == u"." || rest == u")" ||
+                 raisedSmall(word->charBoundingBox(int(lead - 1))))) {
+                line.startsWithMark = true;
+                line.noteMark = rest.size() <= 1 ? said.size() : lead;
+            }
+        }
         qsizetype keep = said.size();
         while (keep > 0 && isCallMark(said[keep - 1]) &&
                raisedSmall(word->charBoundingBox(int(keep - 1))))
@@ -88,6 +118,8 @@ QString lineText(const std::vector<const Poppler::TextBox *> &words)
         // A word of calls alone goes, the blank after it kept; a figure of
         // normal size stays.
         said.truncate(keep);
+        if (line.startsWithMark && text.isEmpty() && keep < line.noteMark)
+            line.noteMark = 0; // raised, and gone with the calls
         text += said;
         if (word->hasSpaceAfter() && !text.isEmpty() && !text.endsWith(u' '))
             text += u' ';
@@ -95,20 +127,22 @@ QString lineText(const std::vector<const Poppler::TextBox *> &words)
     return text;
 }
 
-QList<Line> linesOf(const Poppler::Page &page)
+QList<Line> linesOf(const std::vector<std::unique_ptr<Poppler::TextBox>> &words)
 {
-    const std::vector<std::unique_ptr<Poppler::TextBox>> words = page.textList();
     QList<Line> lines;
     Line line;
     std::vector<const Poppler::TextBox *> lineWords;
     for (size_t i = 0; i < words.size(); ++i) {
         const Poppler::TextBox &word = *words[i];
+        if (lineWords.empty())
+            line.firstWord = int(i);
         lineWords.push_back(&word);
         line.box = line.box.isNull() ? word.boundingBox() : line.box.united(word.boundingBox());
         const bool lineGoesOn = i + 1 < words.size() && word.nextWord() == words[i + 1].get();
         if (lineGoesOn)
             continue;
-        line.text = TextBuilder::simplified(lineText(lineWords));
+        line.text = TextBuilder::simplified(lineText(lineWords, line));
+        line.wordCount = int(lineWords.size());
         if (!line.text.isEmpty())
             lines.append(line);
         line = Line();
@@ -231,6 +265,49 @@ void measure(Page &page)
     page.lineHeight = heights[heights.size() / 2];
 }
 
+// The height of the book's text: that of the lines that hold half its
+// characters or more, so that pages of notes or headings do not change it.
+double textHeight(const QList<Page> &pages)
+{
+    QList<std::pair<double, qsizetype>> heights;
+    qsizetype characters = 0;
+    for (const Page &page : pages) {
+        for (const Line &line : page.lines) {
+            heights.append({line.box.height(), line.text.size()});
+            characters += line.text.size();
+        }
+    }
+    std::sort(heights.begin(), heights.end());
+    qsizetype seen = 0;
+    for (const auto &[height, size] : std::as_const(heights)) {
+        if ((seen += size) * 2 >= characters)
+            return height;
+    }
+    return 0;
+}
+
+// Where the notes at a page's foot start (the page's size when it has
+// none): its last lines, set smaller than the book's text and below all the
+// rest, the first of them starting with the note's number or mark. The small
+// lines above that one are no note (a caption, a quotation set small), nor
+// is a page all of small lines. When a note of the page before may go on
+// here, the small lines need no mark.
+qsizetype notesStart(const Page &page, double height, bool noteGoesOn)
+{
+    const QList<Line> &lines = page.lines;
+    qsizetype start = lines.size();
+    while (start > 0 && lines[start - 1].box.height() < 0.9 * height)
+        --start;
+    while (!noteGoesOn && start < lines.size() && !lines[start].startsWithMark)
+        ++start;
+    if (start == 0 || start == lines.size())
+        return lines.size();
+    double bottom = 0;
+    for (qsizetype i = 0; i < start; ++i)
+        bottom = std::max(bottom, lines[i].box.bottom());
+    return lines[start].box.top() < bottom ? lines.size() : start;
+}
+
 bool endsSentence(const QString &text)
 {
     static const QString stops = QStringLiteral(".!?:…»\"”)");
@@ -252,6 +329,124 @@ bool isHeading(const Page &page, const Line &line)
     static const QString ends = QStringLiteral(".,;:");
     return page.lineHeight > 0 && line.box.height() >= 1.3 * page.lineHeight &&
            line.text.size() <= 80 && !ends.contains(line.text.back());
+}
+
+// A line that is a heading when all in a bold face: at the text's size
+// (larger is a heading by its size), short of the right margin, and ending
+// as no sentence does. The caller knows whether it starts a paragraph, so
+// that bold words inside one stay its words.
+bool mayBeBoldHeading(const Page &page, const Line &line, double textHeight)
+{
+    static const QString ends = QStringLiteral(".,;:");
+    return line.box.height() >= 0.9 * textHeight && line.text.size() <= 80 &&
+           !ends.contains(line.text.back()) && !reachesRightMargin(page, line);
+}
+
+// Whether a font's name says it is bold, a subset's prefix aside:
+// "DejaVuSans-Bold", "ABCDEF+Minion-Semibold", "Arial,Bold", "Frutiger-BdCn",
+// "TimesBold", or TeX's bold extended "CMBX10". "Demi" counts only as a style
+// after the family's name ("Futura-Demi", not "Academia").
+bool isBoldFont(QStringView name)
+{
+    name = name.mid(name.indexOf(u'+') + 1);
+    if (name.startsWith(u"CMBX") || name.startsWith(u"SFBX"))
+        return true;
+    for (const QStringView weight : {u"bold", u"black", u"heavy"}) {
+        if (name.contains(weight, Qt::CaseInsensitive))
+            return true;
+    }
+    const qsizetype styleAt = std::max(name.lastIndexOf(u'-'), name.lastIndexOf(u','));
+    if (styleAt < 0)
+        return false;
+    const QStringView style = name.mid(styleAt + 1);
+    return style.startsWith(u"Bd") || style.contains(u"demi", Qt::CaseInsensitive);
+}
+
+// Marks the lines set all in a bold face, on the pages (measured, without
+// their notes) that hold a line bold would make a heading; the others are
+// not looked at, which costs nothing. Poppler's Qt binding gives no word's
+// font and its C++ binding does: both list a page's words alike, and a line
+// whose words differ between them is taken as not bold. Returns whether bold
+// stands out: in a book set all in bold, it says nothing.
+bool markBoldLines(const QString &path, QList<Page> &pages, double textHeight)
+{
+    std::vector<int> candidates;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const Page &page = pages[p];
+        if (std::any_of(page.lines.cbegin(), page.lines.cend(),
+                        [&](const Line &line) { return mayBeBoldHeading(page, line, textHeight); }))
+            candidates.push_back(int(p));
+    }
+    if (candidates.empty())
+        return true;
+    // The pages are shared among the processors, each thread with a
+    // Document of its own, as when the pages were read.
+    Page *const all = pages.data();
+    const auto markRange = [&](size_t first, size_t last) {
+        if (first >= last)
+            return;
+        const std::unique_ptr<poppler::document> pdf(
+            poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
+        if (!pdf || pdf->is_locked())
+            return;
+        for (size_t c = first; c < last; ++c) {
+            const int p = candidates[c];
+            Page &page = all[p];
+            const std::unique_ptr<poppler::font_iterator> onPage(pdf->create_font_iterator(p));
+            if (!onPage || !onPage->has_next())
+                continue;
+            const std::vector<poppler::font_info> pageFonts = onPage->next();
+            if (std::none_of(pageFonts.cbegin(), pageFonts.cend(), [](const auto &font) {
+                    return isBoldFont(QString::fromStdString(font.name()));
+                }))
+                continue;
+            const std::unique_ptr<poppler::page> words(pdf->create_page(p));
+            if (!words)
+                continue;
+            const std::vector<poppler::text_box> boxes =
+                words->text_list(poppler::page::text_list_include_font);
+            if (boxes.size() != size_t(page.wordCount))
+                continue;
+            for (Line &line : page.lines) {
+                QString text;
+                bool allBold = true;
+                for (int i = line.firstWord; i < line.firstWord + line.wordCount; ++i) {
+                    const poppler::text_box &box = boxes[size_t(i)];
+                    const poppler::ustring said = box.text();
+                    text += QStringView(reinterpret_cast<const char16_t *>(said.data()),
+                                        qsizetype(said.size()));
+                    if (box.has_space_after())
+                        text += u' ';
+                    // A word has one font: Poppler starts a new word where
+                    // it changes.
+                    allBold = allBold && box.has_font_info() && !said.empty() &&
+                              isBoldFont(QString::fromStdString(box.get_font_name(0)));
+                }
+                line.bold = allBold && TextBuilder::simplified(text) == line.text;
+            }
+        }
+    };
+    constexpr size_t PagesPerThread = 8;
+    const size_t threads =
+        std::clamp<size_t>(size_t(QThread::idealThreadCount()), 1,
+                           std::max<size_t>(1, candidates.size() / PagesPerThread));
+    const auto rangeStart = [&](size_t t) { return candidates.size() * t / threads; };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back([&, t]() { markRange(rangeStart(t), rangeStart(t + 1)); });
+    markRange(rangeStart(0), rangeStart(1));
+    for (std::thread &worker : workers)
+        worker.join();
+
+    qsizetype characters = 0;
+    qsizetype bold = 0;
+    for (const int p : candidates) {
+        for (const Line &line : std::as_const(pages[p].lines)) {
+            characters += line.text.size();
+            bold += line.bold ? line.text.size() : 0;
+        }
+    }
+    return bold * 2 < characters;
 }
 
 // Whether `line` starts a paragraph, given the line before it on the same page.
@@ -278,6 +473,7 @@ QList<Page> readPages(const QString &path, const Poppler::Document &pdf, ReadBud
 {
     const int pageCount = pdf.numPages();
     std::vector<QList<Line>> lines(pageCount);
+    std::vector<int> wordCounts(pageCount, 0);
     std::atomic<qint64> characters{0};
     std::atomic<bool> stop{false};
     const auto readRange = [&](const Poppler::Document &document, int first, int last) {
@@ -286,8 +482,11 @@ QList<Page> readPages(const QString &path, const Poppler::Document &pdf, ReadBud
                 stop = true;
                 break;
             }
-            if (const std::unique_ptr<Poppler::Page> page = document.page(i))
-                lines[i] = linesOf(*page);
+            if (const std::unique_ptr<Poppler::Page> page = document.page(i)) {
+                const std::vector<std::unique_ptr<Poppler::TextBox>> words = page->textList();
+                lines[i] = linesOf(words);
+                wordCounts[i] = int(words.size());
+            }
             qint64 made = 0;
             for (const Line &line : std::as_const(lines[i]))
                 made += line.text.size() + 2;
@@ -329,8 +528,8 @@ QList<Page> readPages(const QString &path, const Poppler::Document &pdf, ReadBud
     }
     QList<Page> pages;
     pages.reserve(pageCount);
-    for (QList<Line> &pageLines : lines)
-        pages.append(Page{std::move(pageLines)});
+    for (int i = 0; i < pageCount; ++i)
+        pages.append(Page{std::move(lines[i]), wordCounts[i]});
     return pages;
 }
 
@@ -373,7 +572,7 @@ void markChapters(const Poppler::Document &pdf, QList<Page> &pages)
 
 } // namespace
 
-Result<Document> readPdf(const QString &path, ReadBudget *budget)
+Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
 {
     Poppler::setDebugErrorFunction(popplerMessage, QVariant());
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
@@ -392,6 +591,7 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
     // text clean-up joins them (a hyphen at a line end joins the word), then
     // the line breaks left become spaces.
     TextBuilder builder(budget);
+    builder.setNotes(notes, QString());
     QString paragraph;
     auto endParagraph = [&]() {
         builder.addText(joinHyphenatedLines(paragraph));
@@ -400,34 +600,63 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
     };
     const Page *previousPage = nullptr;
     const Line *previous = nullptr;
+    // The notes of a page are read at their chapter's end, as those of the
+    // other formats: the text runs on over the page break. A note may go on
+    // at the next page's foot, so the last one is kept open till then.
+    QString note;
+    auto endNote = [&]() {
+        if (note.isEmpty())
+            return;
+        builder.beginNote();
+        builder.addText(joinHyphenatedLines(note));
+        builder.endNote();
+        note.clear();
+    };
+    auto addNotes = [&](const QList<Line> &lines) {
+        for (const Line &line : lines) {
+            if (line.startsWithMark) {
+                endNote();
+                note = line.text.mid(line.noteMark).trimmed();
+            } else {
+                note += (note.isEmpty() ? QString() : QStringLiteral("\r\n")) + line.text;
+            }
+        }
+    };
+    auto startChapter = [&](const Line &line) {
+        endNote();
+        builder.endChapter();
+        builder.addChapter(line.chapter);
+    };
+    const double height = textHeight(pages);
+    // Each page measured without its notes, which are read apart.
+    std::vector<QList<Line>> notesOf(size_t(pages.size()));
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        Page &page = pages[p];
+        measure(page);
+        const bool noteGoesOn = p > 0 && !notesOf[size_t(p - 1)].isEmpty();
+        if (const qsizetype start = notesStart(page, height, noteGoesOn);
+            start < page.lines.size()) {
+            notesOf[size_t(p)] = page.lines.mid(start);
+            page.lines.resize(start);
+            measure(page);
+        }
+    }
+    const bool boldHeadings = markBoldLines(path, pages, height);
     // A heading's lines, said as one heading before the text that follows.
     QString heading;
     auto endHeading = [&]() {
+        endNote();
         builder.beginHeading(1);
         builder.addText(heading);
         builder.endHeading();
         heading.clear();
     };
-    for (Page &page : pages) {
-        measure(page);
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const Page &page = pages[p];
+        const QList<Line> &pageNotes = notesOf[size_t(p)];
+        if (pageNotes.isEmpty())
+            endNote(); // a page without notes: the last one is whole
         for (const Line &line : std::as_const(page.lines)) {
-            // Set larger than the page's text, short, and ending as no
-            // sentence does: a heading, parted from the text around it.
-            if (isHeading(page, line)) {
-                if (!paragraph.isEmpty())
-                    endParagraph();
-                if (line.startsChapter) {
-                    if (!heading.isEmpty())
-                        endHeading();
-                    builder.addChapter(line.chapter);
-                }
-                heading = heading.isEmpty() ? line.text : heading + u' ' + line.text;
-                previous = nullptr;
-                previousPage = &page;
-                continue;
-            }
-            if (!heading.isEmpty())
-                endHeading();
             bool newParagraph = true;
             if (previous && previousPage == &page) {
                 newParagraph = startsParagraph(page, *previous, line);
@@ -442,26 +671,52 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget)
                      (endsSentence(previous->text) ||
                       !reachesRightMargin(*previousPage, *previous) || indented(page, line)));
             }
+            // Set larger than the page's text, or in bold as a line of its
+            // own; short, and ending as no sentence does: a heading, parted
+            // from the text around it.
+            if (isHeading(page, line) || (boldHeadings && newParagraph && line.bold &&
+                                          mayBeBoldHeading(page, line, height))) {
+                if (!paragraph.isEmpty())
+                    endParagraph();
+                if (line.startsChapter) {
+                    if (!heading.isEmpty())
+                        endHeading();
+                    startChapter(line);
+                }
+                heading = heading.isEmpty() ? line.text : heading + u' ' + line.text;
+                previous = nullptr;
+                previousPage = &page;
+                continue;
+            }
+            if (!heading.isEmpty())
+                endHeading();
             if (newParagraph && !paragraph.isEmpty())
                 endParagraph();
             if (line.startsChapter)
-                builder.addChapter(line.chapter);
+                startChapter(line);
             if (!paragraph.isEmpty())
                 paragraph += QLatin1String("\r\n");
             paragraph += line.text;
             previous = &line;
             previousPage = &page;
         }
+        addNotes(pageNotes);
     }
     if (!heading.isEmpty())
         endHeading();
     endParagraph();
+    endNote();
 
     Document document;
     document.text = builder.takeText();
     if (document.text.isEmpty())
         return DocumentErrors::noTextLayer(path);
+    // The outline's chapters; without an outline, as the other formats
+    // without a table of contents, the headings found: each starts a
+    // chapter, so that it is spoken as a heading, apart from the text.
     document.chapters = builder.chapters();
+    if (document.chapters.isEmpty())
+        document.chapters = builder.chaptersFromHeadings();
     document.title = TextBuilder::simplified(pdf->info(QStringLiteral("Title")));
     document.author = TextBuilder::simplified(pdf->info(QStringLiteral("Author")));
     return document;

@@ -1872,7 +1872,8 @@ void TestCli::rulesMoveThePieceCut()
     QString filler;
     while (filler.size() < 9600)
         filler += QStringLiteral("paraula ");
-    const QString text = filler + QStringLiteral("La Sra. Puig. ") + filler + filler;
+    // A capital after "Puig.": a lower-case word would go on with its sentence.
+    const QString text = filler + QStringLiteral("La Sra. Puig. Després. ") + filler + filler;
     const QString input = writeText(QStringLiteral("llibre.txt"), text);
     const QString extraRules =
         writeText(QStringLiteral("extra.tsv"), QStringLiteral("Sra.\tsenyoreta\n"));

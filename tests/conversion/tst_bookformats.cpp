@@ -6,6 +6,8 @@
 #include "conversion/m4bformat.h"
 #include "conversion/m4bwriter.h"
 #include "conversion/opusformat.h"
+#include "documentfixtures.h"
+#include "documents/documentreader.h"
 #include "i18n/coretranslator.h"
 #include "support/covers.h"
 
@@ -36,6 +38,7 @@ extern "C" {
 }
 
 using namespace veltrano;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -402,6 +405,7 @@ private slots:
     void m4bBoxes();
     void firstChapterAfterTheTitlePage_data();
     void firstChapterAfterTheTitlePage();
+    void pdfBoldHeadingsAreHeard();
     void chapterStarts_data();
     void chapterStarts();
     void piecesWithoutChapters();
@@ -618,6 +622,49 @@ void TestBookFormats::firstChapterAfterTheTitlePage()
              qPrintable(QStringLiteral("heading pause heard as %1 ms (%2 ms without one)")
                             .arg(added)
                             .arg(own * 1000 / back.sampleRate)));
+}
+
+// A PDF's headings set in bold at the text's size are heard as headings:
+// each starts a chapter of the book, and the heading pause follows it.
+void TestBookFormats::pdfBoldHeadingsAreHeard()
+{
+    const QString path = QDir(m_work->path()).filePath(QStringLiteral("molí.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        handWrittenPdf({{u"**The old mill"_s, sentences(1, 0).trimmed(), sentences(1, 1).trimmed(),
+                         u"**The bridge"_s, sentences(1, 2).trimmed(), sentences(1, 3).trimmed()}},
+                       {}, "Helvetica-Bold"));
+    file.close();
+    const Result<Document> document = readDocument(path);
+    QVERIFY2(document.ok(), qPrintable(document.error()));
+    const auto make = [&](int headingMs) {
+        ConversionRequest asked = request(document.value().text, OutputFormat::M4b);
+        asked.book.chapters = document.value().chapters;
+        asked.pauses = Pauses{0, 0, 1500, headingMs};
+        asked.voiceFileName = QStringLiteral("Moli%1").arg(headingMs);
+        const ConversionResult result = convert(asked);
+        return readBack(result.files.value(0));
+    };
+    const ReadBack paused = make(3000);
+    QVERIFY2(paused.error.isEmpty(), qPrintable(paused.error));
+    QCOMPARE(paused.decodeErrors, 0);
+    QCOMPARE(paused.chapters.size(), 2);
+    QCOMPARE(paused.chapters[0].title, u"The old mill"_s);
+    QCOMPARE(paused.chapters[1].title, u"The bridge"_s);
+    const ReadBack plain = make(0);
+    QCOMPARE(plain.chapters.size(), 2);
+    // The quiet after each heading, with and without a heading pause: the
+    // pause's own length, within 10%.
+    for (int i = 0; i < 2; ++i) {
+        const qint64 with =
+            quietAfter(paused.samples, paused.chapters[i].startSample, paused.sampleRate);
+        const qint64 without =
+            quietAfter(plain.samples, plain.chapters[i].startSample, plain.sampleRate);
+        const qint64 added = (with - without) * 1000 / paused.sampleRate;
+        QVERIFY2(std::abs(added - 3000) <= 300,
+                 qPrintable(QStringLiteral("heading %1: pause heard as %2 ms").arg(i).arg(added)));
+    }
 }
 
 void TestBookFormats::chapterStarts_data()

@@ -4,17 +4,34 @@
 #include <QTest>
 
 using namespace veltrano;
+using namespace Qt::StringLiterals;
 
 namespace {
-// A text of the given length made of letters and blanks, with full stops at
-// the given positions (counted from 1).
+// A text of the given length made of lower-case words and blanks, with
+// sentences ending in a full stop at the given positions (counted from 1):
+// each followed by a blank and a capital, as a new sentence starts.
 QString fixture(qsizetype length, const QList<qsizetype> &fullStops)
 {
     QString text(length, u'a');
     for (qsizetype i = 4; i < length; i += 7)
         text[i] = u' ';
-    for (qsizetype position : fullStops)
+    for (qsizetype position : fullStops) {
         text[position - 1] = u'.';
+        if (position < length)
+            text[position] = u' ';
+        if (position + 1 < length)
+            text[position + 1] = u'A';
+    }
+    return text;
+}
+
+// Lower-case words without a full stop, `length` characters of them.
+QString words(qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += QStringLiteral("paraula ");
+    text.truncate(length);
     return text;
 }
 } // namespace
@@ -27,6 +44,8 @@ class TestPieceCutting : public QObject
 private slots:
     void cuts_data();
     void cuts();
+    void cutsWhereSentencesEnd_data();
+    void cutsWhereSentencesEnd();
     void surrogatePairStaysWhole();
     void fileNumberText_data();
     void fileNumberText();
@@ -77,6 +96,46 @@ void TestPieceCutting::cuts()
         lengths.append(piece.length);
     }
     QCOMPARE(lengths, pieceLengths);
+}
+
+void TestPieceCutting::cutsWhereSentencesEnd_data()
+{
+    QTest::addColumn<QString>("sentences");
+    // The part of `sentences` that ends the first piece.
+    QTest::addColumn<QString>("ending");
+
+    QTest::newRow("a decimal point ends nothing")
+        << u"Fa 3.5 metres de llarg. Fi."_s << u"Fa 3.5 metres de llarg."_s;
+    QTest::newRow("the closing quote goes with its sentence")
+        << u"Va dir: «Demà.» Després. Fi."_s << u"Va dir: «Demà.»"_s;
+    QTest::newRow("a quoted full stop, then who said it")
+        << u"«Anem a dormir.», va dir la mare. Fi."_s << u"«Anem a dormir.», va dir la mare."_s;
+    QTest::newRow("a quoted question, then who asked it")
+        << u"«Què farem demà?», preguntava la nena. Fi."_s
+        << u"«Què farem demà?», preguntava la nena."_s;
+    QTest::newRow("a question ends a sentence") << u"Què farem? Res. Fi."_s << u"Què farem?"_s;
+    QTest::newRow("an exclamation inside brackets")
+        << u"(Quina sort!) I prou. Fi."_s << u"(Quina sort!)"_s;
+    QTest::newRow("an ellipsis stays whole") << u"I després... Res. Fi."_s << u"I després..."_s;
+    QTest::newRow("a lower-case word goes on with the sentence")
+        << u"Pomes, peres, etc. i prunes. Fi."_s << u"Pomes, peres, etc. i prunes."_s;
+    QTest::newRow("a blank line ends a paragraph")
+        << u"Títol sense punt\n\nText. Fi."_s << u"Títol sense punt"_s;
+}
+
+// The piece ends where the sentence rule of the voices and subtitles says
+// the first sentence in the search window ends.
+void TestPieceCutting::cutsWhereSentencesEnd()
+{
+    QFETCH(QString, sentences);
+    QFETCH(QString, ending);
+    const QString before = words(PieceSearchFirst + 100) + u' ';
+    const QString text = before + sentences + u' ' + words(3000);
+    const QList<TextPiece> pieces = cutIntoPieces(text);
+    QCOMPARE(pieces.size(), 2);
+    QCOMPARE(text.mid(before.size(), pieces[0].length - before.size()), ending);
+    QCOMPARE(pieces[1].offset, pieces[0].length);
+    QCOMPARE(pieces[1].length, text.size() - pieces[0].length);
 }
 
 void TestPieceCutting::surrogatePairStaysWhole()

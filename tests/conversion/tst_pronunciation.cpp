@@ -286,6 +286,9 @@ void TestPronunciation::abbreviationsDoNotEndSentences_data()
     QTest::newRow("ca: etc. before a closing quote")
         << u"ca"_s << u"Diu: «pomes, peres, etc.» Després marxa."_s
         << QStringList{u"Diu: «pomes, peres, etcètera.» "_s, u"Després marxa."_s};
+    QTest::newRow("ca: a quoted sentence with an abbreviation, then who said it")
+        << u"ca"_s << u"«Ha vingut el Sr. Puig.», va dir la nena. Després va callar."_s
+        << QStringList{u"«Ha vingut el senyor Puig.», va dir la nena. "_s, u"Després va callar."_s};
     QTest::newRow("es: etc. at the end of the text")
         << u"es"_s << u"Manzanas, peras, etc. y ya. Manzanas, peras, etc."_s
         << QStringList{u"Manzanas, peras, etcétera y ya. "_s, u"Manzanas, peras, etcétera."_s};
@@ -314,13 +317,13 @@ void TestPronunciation::abbreviationsDoNotEndSentences()
     // In a long text the piece ends where the first sentence ends, not at the
     // first full stop inside it.
     const QString before = filler(PieceSearchFirst + 10) + u' ';
-    const QString text = before + sentences + u' ' + filler(3000);
+    // A capital after them: a lower-case word would go on with the sentence.
+    const QString text = before + sentences + u" Fi. "_s + filler(3000);
     const SpokenText whole = rules.apply(text, language);
     const qsizetype spokenCut = nextPieceLength(whole.text);
-    // Up to its last full stop: a piece ends at the full stop itself, before
-    // any closing quote.
-    const QString firstSentence =
-        spoken.constFirst().left(spoken.constFirst().lastIndexOf(u'.') + 1);
+    // Up to its closing quote, if any: a piece ends with its sentence, before
+    // the blanks after it.
+    const QString firstSentence = spoken.constFirst().trimmed();
     QCOMPARE(whole.text.mid(before.size(), spokenCut - before.size()), firstSentence);
     QCOMPARE(whole.map.shownEnd(spokenCut),
              before.size() + result.map.shownEnd(firstSentence.size()));

@@ -444,7 +444,8 @@ QString hex(const QString &text)
 
 } // namespace
 
-QByteArray handWrittenPdf(const QList<QStringList> &pages, const QList<OutlineEntry> &outline)
+QByteArray handWrittenPdf(const QList<QStringList> &pages, const QList<OutlineEntry> &outline,
+                          const QByteArray &secondFont)
 {
     QList<QByteArray> objects;
     auto add = [&](const QByteArray &object) {
@@ -460,17 +461,42 @@ QByteArray handWrittenPdf(const QList<QStringList> &pages, const QList<OutlineEn
             .arg(hex(QStringLiteral("Història en dues parts")),
                  hex(QStringLiteral("Anònim Català")))
             .toLatin1());
+    QByteArray fonts = "/F1 4 0 R";
+    if (!secondFont.isEmpty()) {
+        // Metrics of its own, Helvetica's height: a font that is not one of
+        // the standard 14 has none Poppler knows.
+        QByteArray widths;
+        for (int c = 32; c <= 255; ++c)
+            widths += " 600";
+        const int descriptor = int(add("<< /Type /FontDescriptor /FontName /" + secondFont +
+                                       " /Flags 32 /FontBBox [-166 -225 1000 931] /ItalicAngle "
+                                       "0 /Ascent 718 /Descent -207 /CapHeight 718 /StemV 88 >>"));
+        fonts += " /F2 " +
+                 QByteArray::number(add("<< /Type /Font /Subtype /Type1 /BaseFont /" + secondFont +
+                                        " /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar "
+                                        "255 /Widths [" +
+                                        widths + "] /FontDescriptor " +
+                                        QByteArray::number(descriptor) + " 0 R >>")) +
+                 " 0 R";
+    }
     QList<int> pageObjects;
     for (const QStringList &lines : pages) {
         QByteArray content = "BT /F1 12 Tf 14 TL 40 520 Td";
-        for (const QString &line : lines)
-            content += line.isEmpty() ? QByteArray(" T*") : " (" + line.toLatin1() + ") Tj T*";
+        for (const QString &line : lines) {
+            if (line.isEmpty())
+                content += " T*";
+            else if (line.startsWith(QLatin1String("**")))
+                content += " /F2 12 Tf (" + line.mid(2).toLatin1() + ") Tj T* /F1 12 Tf";
+            else
+                content += " (" + line.toLatin1() + ") Tj T*";
+        }
         content += " ET";
         const int contentObject = add("<< /Length " + QByteArray::number(content.size()) +
                                       " >>\nstream\n" + content + "\nendstream");
         pageObjects.append(add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 420 595] /Resources "
-                               "<< /Font << /F1 4 0 R >> >> /Contents " +
-                               QByteArray::number(contentObject) + " 0 R >>"));
+                               "<< /Font << " +
+                               fonts + " >> >> /Contents " + QByteArray::number(contentObject) +
+                               " 0 R >>"));
     }
     const int first = objects.size() + 1;
     for (qsizetype i = 0; i < outline.size(); ++i) {

@@ -76,14 +76,17 @@ void writeBookPdf(const QString &path);
 // A PDF written by hand, for what QPdfWriter cannot write: the author in the
 // document information and an outline (bookmarks). Helvetica, one line per
 // entry of each page from the top (the top line's baseline at 520 of 595
-// points, 14 points apart), an empty entry leaving a blank line.
+// points, 14 points apart), an empty entry leaving a blank line. With
+// secondFont (a font's name, as "Helvetica-Bold"), a line that starts with
+// "**" is set in that font, without the "**".
 struct OutlineEntry
 {
     QString title;
     int page = 0;  // 0-based
     int top = 595; // from the page's bottom, in points
 };
-QByteArray handWrittenPdf(const QList<QStringList> &pages, const QList<OutlineEntry> &outline);
+QByteArray handWrittenPdf(const QList<QStringList> &pages, const QList<OutlineEntry> &outline,
+                          const QByteArray &secondFont = {});
 
 // "title@line": each chapter and the line of the text it starts on.
 QStringList describeChapters(const veltrano::Document &document);

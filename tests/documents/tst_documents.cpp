@@ -160,6 +160,14 @@ private slots:
     void pdfPagesOfOneNumberedLine_data();
     void pdfPagesOfOneNumberedLine();
     void pdfHeadingsAndNoteCalls();
+    void pdfNotesAtChapterEnd_data();
+    void pdfNotesAtChapterEnd();
+    void pdfFootLines_data();
+    void pdfFootLines();
+    void pdfBoldHeadings_data();
+    void pdfBoldHeadings();
+    void pdfBoldFontNames_data();
+    void pdfBoldFontNames();
     void longPdfKeepsPageOrder();
     void refuses_data();
     void refuses();
@@ -569,6 +577,228 @@ void TestDocuments::pdfHeadingsAndNoteCalls()
                u"Era una nit aproximadament freda i fosca. Ningú no hi havia 12 persones."_s,
                u"Capítol segon."_s,
                u"Era una nit aproximadament freda i fosca. Ningú no hi havia 12 persones."_s}));
+}
+
+void TestDocuments::pdfNotesAtChapterEnd_data()
+{
+    QTest::addColumn<Notes>("notes");
+    QTest::addColumn<QString>("text");
+    const QString firstChapter =
+        u"Era una nit freda i fosca, i al carrer de la vila no hi havia ningú que volgués "
+        "sortir de casa, i la pluja no parava de caure sobre les teulades. Al matí dormien."_s;
+    QTest::newRow("at the chapter's end")
+        << Notes::AtChapterEnd
+        << lines({u"Capítol primer."_s, firstChapter,
+                  u"Nota 1. Una nit de desembre, la més llarga de l'any."_s,
+                  u"Nota 2. Aquesta nota segueix al peu de la pàgina següent."_s,
+                  u"Nota 3. La tercera."_s, u"Capítol segon."_s,
+                  u"Després de la pluja va sortir el sol. I tothom va sortir de casa."_s,
+                  u"Nota 1. Una nota del segon capítol."_s});
+    QTest::newRow("skipped") << Notes::Skipped
+                             << lines({u"Capítol primer."_s, firstChapter, u"Capítol segon."_s,
+                                       u"Després de la pluja va sortir el sol. I tothom va "
+                                       "sortir de casa."_s});
+}
+
+// The small lines at a page's foot, each note starting with its number, are
+// read at the chapter's end as the notes of the other formats are: the text
+// runs on over the page break as if they were not there. A note that goes
+// on at the next page's foot is one note.
+void TestDocuments::pdfNotesAtChapterEnd()
+{
+    QFETCH(Notes, notes);
+    const QString path = m_dir.filePath(u"notes.pdf"_s);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont body(QStringLiteral("DejaVu Sans"));
+        body.setPixelSize(10);
+        QFont big = body;
+        big.setPixelSize(18);
+        QFont small = body;
+        small.setPixelSize(7);
+        const auto draw = [&](const QFont &font, double y, const QString &text) {
+            painter.setFont(font);
+            painter.drawText(QPointF(40, y), text);
+        };
+        draw(big, 60, u"Capítol primer"_s);
+        draw(body, 100, u"Era una nit freda i fosca, i al carrer de la vila no hi"_s);
+        // The page's last line fills its width and ends no sentence.
+        draw(body, 114, u"havia ningú que volgués sortir de casa, i la pluja no"_s);
+        draw(small, 530, u"1 Una nit de desembre, la més llarga de"_s);
+        draw(small, 539, u"l'any."_s);
+        draw(small, 548, u"2. Aquesta nota segueix al peu de la"_s);
+        writer.newPage();
+        draw(body, 60, u"parava de caure sobre les teulades. Al matí dormien."_s);
+        draw(small, 530, u"pàgina següent."_s);
+        draw(small, 539, u"3 La tercera."_s);
+        writer.newPage();
+        draw(big, 60, u"Capítol segon"_s);
+        draw(body, 100, u"Després de la pluja va sortir el sol."_s);
+        draw(body, 114, u"I tothom va sortir de casa."_s);
+        draw(small, 548, u"4 Una nota del segon capítol."_s);
+    }
+    const Result<Document> result = readDocument(path, {}, notes);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
+    // Without an outline the headings start the chapters: the second after
+    // the first one's notes.
+    QCOMPARE(describeChapters(result.value()),
+             (QStringList{u"Capítol primer@0"_s,
+                          u"Capítol segon@%1"_s.arg(notes == Notes::Skipped ? 2 : 5)}));
+}
+
+void TestDocuments::pdfFootLines_data()
+{
+    // The mark at the foot line's start (drawn raised and small when
+    // `raised`), and the rest of the line.
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("raised");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("text");
+    const QString body = u"Un paràgraf que acaba aquí."_s;
+    QTest::newRow("a raised number starts a note")
+        << u"1"_s << true << u"Una nota."_s << lines({body, u"Nota 1. Una nota."_s});
+    QTest::newRow("an asterisk starts a note")
+        << u"*"_s << false << u"Una nota."_s << lines({body, u"Nota 1. Una nota."_s});
+    QTest::newRow("a small line without a mark is text")
+        << QString() << false << u"Font: l'arxiu de la vila."_s
+        << lines({body, u"Font: l'arxiu de la vila."_s});
+    QTest::newRow("a year is no note's number") << u"1714"_s << false << u"va ser un any dur."_s
+                                                << lines({body, u"1714 va ser un any dur."_s});
+}
+
+void TestDocuments::pdfFootLines()
+{
+    QFETCH(QString, mark);
+    QFETCH(bool, raised);
+    QFETCH(QString, line);
+    const QString path = m_dir.filePath(u"peu.pdf"_s);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont body(QStringLiteral("DejaVu Sans"));
+        body.setPixelSize(10);
+        QFont small = body;
+        small.setPixelSize(7);
+        QFont smaller = body;
+        smaller.setPixelSize(4);
+        painter.setFont(body);
+        painter.drawText(QPointF(40, 100), u"Un paràgraf que"_s);
+        painter.drawText(QPointF(40, 114), u"acaba aquí."_s);
+        double x = 40;
+        if (!mark.isEmpty()) {
+            painter.setFont(raised ? smaller : small);
+            painter.drawText(QPointF(x, raised ? 545 : 548), mark);
+            x += QFontMetricsF(painter.font()).horizontalAdvance(mark + u' ');
+        }
+        painter.setFont(small);
+        painter.drawText(QPointF(x, 548), line);
+    }
+    const Result<Document> result = readDocument(path);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
+}
+
+void TestDocuments::pdfBoldHeadings_data()
+{
+    // The page's lines, each "b" (bold) or "n", its baseline and its text.
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QString>("text");
+    // The headings start the chapters, as in the other formats without a
+    // table of contents: each is then spoken as a heading.
+    QTest::addColumn<QStringList>("chapters");
+    const QString first = u"n 100 El primer paràgraf omple la línia sencera i"_s;
+    const QString end = u"n 114 acaba aquí."_s;
+    const QString body = u"El primer paràgraf omple la línia sencera i acaba aquí."_s;
+    QTest::newRow("a bold line right under a paragraph's end")
+        << QStringList{first, end, u"b 128 La segona part"_s, u"n 142 Comença així."_s}
+        << lines({body, u"La segona part."_s, u"Comença així."_s})
+        << QStringList{u"La segona part@1"_s};
+    QTest::newRow("a bold line apart, at the top")
+        << QStringList{u"b 60 El viatge"_s, first, end} << lines({u"El viatge."_s, body})
+        << QStringList{u"El viatge@0"_s};
+    QTest::newRow("two bold headings")
+        << QStringList{u"b 60 El viatge"_s, first, end, u"b 128 La tornada"_s,
+                       u"n 142 Comença així."_s}
+        << lines({u"El viatge."_s, body, u"La tornada."_s, u"Comença així."_s})
+        << QStringList{u"El viatge@0"_s, u"La tornada@2"_s};
+    QTest::newRow("bold words inside a paragraph stay in it")
+        << QStringList{first, u"b 114 segueix en negreta"_s, u"n 128 i acaba aquí."_s}
+        << lines({u"El primer paràgraf omple la línia sencera i segueix en negreta i acaba "
+                  "aquí."_s})
+        << QStringList();
+    QTest::newRow("a bold line that ends in a colon is text")
+        << QStringList{first, end, u"b 128 Ingredients:"_s, u"n 142 farina i aigua."_s}
+        << lines({body, u"Ingredients:"_s, u"farina i aigua."_s}) << QStringList();
+    QTest::newRow("a book all in bold: bold says nothing")
+        << QStringList{u"b 100 El primer paràgraf omple la línia sencera i"_s,
+                       u"b 114 acaba aquí."_s, u"b 128 La segona part"_s, u"b 142 comença així."_s}
+        << lines({body, u"La segona part comença així."_s}) << QStringList();
+}
+
+// A line in a bold face at the text's size, short and standing on its own,
+// is a heading as a larger one is: a sentence of its own.
+void TestDocuments::pdfBoldHeadings()
+{
+    QFETCH(QStringList, page);
+    const QString path = m_dir.filePath(u"negreta.pdf"_s);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont regular(QStringLiteral("DejaVu Sans"));
+        regular.setPixelSize(10);
+        QFont bold = regular;
+        bold.setBold(true);
+        for (const QString &line : std::as_const(page)) {
+            const QStringList fields = line.split(u' ');
+            painter.setFont(fields[0] == u"b" ? bold : regular);
+            painter.drawText(QPointF(40, fields[1].toDouble()), fields.mid(2).join(u' '));
+        }
+    }
+    const Result<Document> result = readDocument(path);
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QTEST(result.value().text, "text");
+    QTEST(describeChapters(result.value()), "chapters");
+}
+
+void TestDocuments::pdfBoldFontNames_data()
+{
+    QTest::addColumn<QByteArray>("font");
+    QTest::addColumn<bool>("heading");
+    QTest::newRow("Helvetica-Bold") << QByteArray("Helvetica-Bold") << true;
+    QTest::newRow("a bold style after a comma") << QByteArray("Arial,Bold") << true;
+    QTest::newRow("a subset's semibold") << QByteArray("ABCDEF+Minion-Semibold") << true;
+    QTest::newRow("TeX's bold extended") << QByteArray("CMBX10") << true;
+    QTest::newRow("a demi style") << QByteArray("Futura-Demi") << true;
+    QTest::newRow("an abbreviated bold style") << QByteArray("Frutiger-BdCn") << true;
+    QTest::newRow("demi inside a family's name") << QByteArray("Academia") << false;
+    QTest::newRow("oblique") << QByteArray("Helvetica-Oblique") << false;
+}
+
+// Whether a line set in another font is a heading goes by that font's name.
+void TestDocuments::pdfBoldFontNames()
+{
+    QFETCH(QByteArray, font);
+    QFETCH(bool, heading);
+    const QByteArray pdf =
+        handWrittenPdf({{u"El primer paràgraf omple la línia sencera i"_s, u"acaba aquí."_s,
+                         u"**La segona part"_s, u"Comença així."_s}},
+                       {}, font);
+    const Result<Document> result = readDocument(write(u"tipus.pdf"_s, pdf));
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    const QString first = u"El primer paràgraf omple la línia sencera i acaba aquí."_s;
+    QCOMPARE(result.value().text, heading ? lines({first, u"La segona part."_s, u"Comença així."_s})
+                                          : lines({first, u"La segona part Comença així."_s}));
 }
 
 void TestDocuments::longPdfKeepsPageOrder()
