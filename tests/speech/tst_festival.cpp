@@ -773,7 +773,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!reached.isEmpty(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(started().size(), 2, 5000);
         reader.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 2000);
+        // That it ends; how soon is bench/festival.sh's stop_ms.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 60000);
     }
 
     // A file holds one sample rate: another engine's voice going on in it
