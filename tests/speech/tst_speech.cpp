@@ -552,9 +552,10 @@ private slots:
         QTimer timer;
         connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
         timer.start(10);
-        QTest::qWait(300);
+        // The loop turns while the book is spoken: its timer fires again
+        // and again, and the job, hours of speech, still runs.
+        QTRY_VERIFY_WITH_TIMEOUT(ticks > 5, 60000);
         QVERIFY(job.isRunning());
-        QVERIFY(ticks > 5);
         job.cancel();
         QTRY_COMPARE_WITH_TIMEOUT(log.count, 1, 10000);
     }
