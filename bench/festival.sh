@@ -7,8 +7,9 @@
 # allow), the ratio of the two (goal: at most 1.15), the peak memory of each
 # Festival worker (goal: within 400 MB), and the time from reading aloud to
 # the first sound at the test sound server, cold (a new program reading soon
-# after it starts) and warm (goal: within 500 ms). Runs inside the test environment
-# (private XDG folders and PulseAudio).
+# after it starts) and warm (goal: within 500 ms), and, warm, the time from a
+# stop to the reading's end (stop_ms, goal: within a second). Runs inside the
+# test environment (private XDG folders and PulseAudio).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}

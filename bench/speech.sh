@@ -4,8 +4,10 @@
 # against the espeak-ng command line, the time from Speak to the first
 # sound at a PulseAudio null sink, from the window's "Llegir" with the
 # cursor in the middle of an 800 KB text, and the highlight's lag behind the
-# audio for every sentence of a 20-sentence reading. Runs inside the test
-# environment (private PulseAudio daemon).
+# audio for every sentence of a 20-sentence reading, the time from a stop to
+# the reading's end, and how long reading aloud waits for a sound server
+# that never answers. Runs inside the test environment (private PulseAudio
+# daemon).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -38,6 +40,10 @@ echo "median of $runs: espeak-ng CLI $(printf '%s\n' "${cli_times[@]}" | median)
     "binding $(printf '%s\n' "${binding_times[@]}" | median) ms"
 echo "Audio length: CLI $(soxi -D "$work/cli.wav") s, binding $(soxi -D "$work/binding.wav") s"
 "$bench" latency 10
+
+# A sound server that takes the connection and never answers: how long
+# reading aloud waits before it gives up with a message (goal: under 3 s).
+"$bench" silent 3 "$work"
 
 # Memory stays flat as the text grows: audio streams to the file as it is made.
 "$bench" text 100000 >"$work/long.txt"

@@ -14,6 +14,7 @@
 #include "speech/readaloud.h"
 #include "speech/speaktofile.h"
 #include "speech/voices.h"
+#include "support/silentserver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -227,6 +228,42 @@ int latency(int runs, const QString &voiceName, int waitMs)
     return 0;
 }
 
+// Reading aloud against a sound server that takes the connection and never
+// answers: the time start() takes to give up and tell why (goal: under 3 s).
+int silentServer(int runs, const QString &folder)
+{
+    std::vector<double> results;
+    for (int i = 0; i < runs; ++i) {
+        SilentServer server(folder + QStringLiteral("/silent%1").arg(i));
+        if (!server.ok()) {
+            std::fprintf(stderr, "cannot make the silent server's socket in %s\n",
+                         qPrintable(folder));
+            return 1;
+        }
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server.path()));
+        ReadAloud voice;
+        QString message;
+        QObject::connect(&voice, &ReadAloud::failed,
+                         [&message](const QString &text) { message = text; });
+        const VoiceToken chosen = installedVoices().valueOr({}).value(0);
+        const auto start = Clock::now();
+        voice.start(QString::fromUtf8(Sentences[0]), chosen, 0);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (message.isEmpty() || !server.wasConnected()) {
+            std::fprintf(stderr, "run %d: no failure told, or the server was never reached\n",
+                         i + 1);
+            return 1;
+        }
+        results.push_back(ms);
+        std::printf("silent_server_ms run %d: %.1f (%s)\n", i + 1, ms, qPrintable(message));
+    }
+    qunsetenv("PULSE_SERVER");
+    std::sort(results.begin(), results.end());
+    std::printf("silent_server_ms median %.1f max %.1f (goal: under 3000)\n",
+                results[results.size() / 2], results.back());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -259,8 +296,10 @@ int main(int argc, char **argv)
             return speakFile(args[2], args[3]);
         if (args.size() >= 3 && args.size() <= 5 && args[1] == QLatin1String("latency"))
             return latency(args[2].toInt(), args.value(3), args.value(4).toInt());
+        if (args.size() == 4 && args[1] == QLatin1String("silent") && args[2].toInt() > 0)
+            return silentServer(args[2].toInt(), args[3]);
     }
     std::fprintf(stderr, "usage: speech_bench text CHARS | repeat FILE CHARS | file IN OUT | "
-                         "latency RUNS [VOICE [WAIT_MS]]\n");
+                         "latency RUNS [VOICE [WAIT_MS]] | silent RUNS FOLDER\n");
     return 2;
 }

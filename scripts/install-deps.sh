@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config clang-format git
+  cmake g++ make pkg-config clang-format clang-tidy git
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
   libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libpulse-dev

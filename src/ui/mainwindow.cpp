@@ -358,8 +358,10 @@ void MainWindow::connectHandlers()
         ui->noHeaderAction->setChecked(!ui->noHeaderAction->isChecked());
         VeltranoApplication::guarded([this] { toggleNoHeader(); });
     });
+    // Bindings are captured by copy, not by name: clang-tidy's Clang 14
+    // cannot capture a structured binding.
     for (const auto &[action, setting] : subtitleOptions())
-        connect(action, &QAction::toggled, this, [setting](bool on) {
+        connect(action, &QAction::toggled, this, [setting = setting](bool on) {
             VeltranoApplication::guarded([&] { keep(Settings::write(*setting, on)); });
         });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
@@ -416,7 +418,7 @@ void MainWindow::connectReadingMenu()
             {ui->nextParagraphAction, &ReadAloudController::nextParagraph},
         };
         for (const auto &[action, step] : steps) {
-            connect(action, &QAction::triggered, m_readAloud, [this, step] {
+            connect(action, &QAction::triggered, m_readAloud, [this, step = step] {
                 VeltranoApplication::guarded([this, step] { (m_readAloud->*step)(); });
             });
         }

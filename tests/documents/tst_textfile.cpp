@@ -6,18 +6,41 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <linux/capability.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
 using namespace veltrano;
+
+namespace {
+
+// Takes CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH out of the calling thread's
+// effective capabilities; the other threads keep theirs.
+bool dropFilePermissionOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
 
 class TestTextFile : public QObject
 {
@@ -99,15 +122,29 @@ void TestTextFile::missingFileGivesExactMessage_data()
 void TestTextFile::missingFileGivesExactMessage()
 {
     QFETCH(QString, path);
-    if (path == QLatin1String("unreadable")) {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
+    const bool unreadable = path == QLatin1String("unreadable");
+    if (unreadable) {
         path = write("secret");
         QFile::setPermissions(path, QFileDevice::WriteOwner);
     }
-    const Result<QString> text = loadTextFile(path);
-    QVERIFY(!text.ok());
-    QCOMPARE(text.error(), QStringLiteral("Cannot open file ") + path);
+    // Root reads a file whatever its mode: the load then runs on a thread
+    // of its own without the capabilities that override file permissions
+    // (capabilities belong to a thread), where the owner's missing read
+    // permission holds as it does for any other user.
+    std::optional<Result<QString>> text;
+    bool dropped = true;
+    std::thread loader([&] {
+        if (unreadable && geteuid() == 0)
+            dropped = dropFilePermissionOverride();
+        if (dropped)
+            text = loadTextFile(path);
+    });
+    loader.join();
+    QVERIFY2(dropped, "cannot drop the capabilities that override file permissions");
+    QVERIFY(text && !text->ok());
+    QCOMPARE(text->error(), QStringLiteral("Cannot open file ") + path);
+    // The file is there and whole: only the permission kept it closed.
+    QCOMPARE(QFileInfo(path).exists(), unreadable);
 }
 
 void TestTextFile::notARegularFileRefused_data()

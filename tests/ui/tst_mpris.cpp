@@ -149,8 +149,20 @@ void TestMpris::initTestCase()
     MessageBox::setHook([this](QWidget *, MessageBox::Icon, const QString &, const QString &text) {
         m_errors.append(text);
     });
-    if (qEnvironmentVariableIsEmpty("VELTRANO_TEST_SINK"))
-        QSKIP("no sound server: run under scripts/test-env.sh");
+    // Every test here reads aloud: without the test's sound server none of
+    // them could run, and a suite skipped whole would pass for a good one.
+    const QString sink = qEnvironmentVariable("VELTRANO_TEST_SINK");
+    QVERIFY2(!sink.isEmpty(), "no test sound server: run under scripts/test-env.sh, which starts "
+                              "one and names its sink in VELTRANO_TEST_SINK");
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"),
+                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
+    QVERIFY2(pactl.waitForFinished(30000) && pactl.exitCode() == 0,
+             qPrintable(QStringLiteral("the sound server does not answer: ") + pactl.errorString() +
+                        QString::fromLocal8Bit(pactl.readAllStandardError())));
+    const QString sinks = QString::fromLocal8Bit(pactl.readAllStandardOutput());
+    QVERIFY2(sinks.contains(u'\t' + sink + u'\t'),
+             qPrintable(QStringLiteral("the sound server has no sink ") + sink + u'\n' + sinks));
 
     // A session bus of the test's own, in place before the window first
     // looks for one.
