@@ -1075,9 +1075,12 @@ void TestCli::killedLeavesNoPartialFile()
     // The encoders: lame processes of veltrano-convert, and what each writes.
     auto runningEncoders = [&] {
         QHash<qint64, QString> encoders;
-        for (qint64 lame : processtable::children(pid, QStringLiteral("lame")))
-            if (processtable::isRunning(lame) && !processtable::commandLine(lame).isEmpty())
-                encoders.insert(lame, processtable::commandLine(lame).last());
+        for (qint64 lame : processtable::children(pid, QStringLiteral("lame"))) {
+            // Read once: an encoder that ends between two reads has none.
+            const QStringList command = processtable::commandLine(lame);
+            if (processtable::isRunning(lame) && !command.isEmpty())
+                encoders.insert(lame, command.last());
+        }
         return encoders;
     };
     // Whether veltrano-convert still holds the pipe on which `lame` reads
