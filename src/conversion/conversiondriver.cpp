@@ -57,9 +57,10 @@ const WavFormat &spokenFormat()
 QByteArray tagsHash(const AudioTags &tags)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &text :
-         {tags.title, tags.album, tags.artist, QString::number(tags.track),
-          QString::number(tags.trackCount), tags.language, tags.comment, tags.coverMimeType})
+    for (const QString &text : {tags.title, tags.album, tags.artist, QString::number(tags.track),
+                                QString::number(tags.trackCount), tags.language, tags.comment,
+                                tags.coverMimeType, tags.narrator, tags.series, tags.seriesPart,
+                                tags.publisher, tags.date, tags.description, tags.isbn})
         hash.addData((text + u'\n').toUtf8());
     hash.addData(tags.cover);
     return hash.result().toHex();
@@ -233,6 +234,7 @@ AudioTags ConversionDriver::tagsFor(const ConversionRequest &request,
     tags.comment = voiceComment(voice.description, rate);
     tags.cover = book.cover;
     tags.coverMimeType = book.coverMimeType;
+    setBookDetails(tags, book.details, voice);
     return tags;
 }
 
