@@ -303,5 +303,25 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
         <source>%1 of %2 books not converted in full: %3</source>
         <translation>%1 de %2 llibres no s&apos;han convertit sencers: %3</translation>
     </message>
+    <message>
+        <source>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</source>
+        <translation>Posa el llibre en una biblioteca tal com la llegeixen els servidors d&apos;audiollibres: DIR/Autor/Sèrie/Títol/ (DIR/Autor/Títol/ sense sèrie; &quot;Unknown author&quot; quan el document no diu qui l&apos;ha escrit), amb metadata.opf, desc.txt, reader.txt i cover.jpg al costat de l&apos;àudio. No amb --output-dir.</translation>
+    </message>
+    <message>
+        <source>--library and --output-dir both choose where the book goes: give one of them.</source>
+        <translation>--library i --output-dir trien tots dos on va el llibre: doneu-ne només un.</translation>
+    </message>
+    <message>
+        <source>--library takes a document, not standard input.</source>
+        <translation>--library vol un document, no l&apos;entrada estàndard.</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1.</source>
+        <translation>no s&apos;ha pogut crear la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</source>
+        <translation>la carpeta %1 conté fitxers que no s&apos;han fet per a aquest llibre (%2); no s&apos;ha escrit res. Doneu --replace per moure&apos;ls a la paperera i convertir.</translation>
+    </message>
 </context>
 </TS>

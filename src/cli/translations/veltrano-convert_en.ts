@@ -303,5 +303,25 @@ With several books, the exit code is the worst of theirs (a stop signal, then 4,
         <source>%1 of %2 books not converted in full: %3</source>
         <translation>%1 of %2 books not converted in full: %3</translation>
     </message>
+    <message>
+        <source>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</source>
+        <translation>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</translation>
+    </message>
+    <message>
+        <source>--library and --output-dir both choose where the book goes: give one of them.</source>
+        <translation>--library and --output-dir both choose where the book goes: give one of them.</translation>
+    </message>
+    <message>
+        <source>--library takes a document, not standard input.</source>
+        <translation>--library takes a document, not standard input.</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1.</source>
+        <translation>cannot create the folder %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</source>
+        <translation>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</translation>
+    </message>
 </context>
 </TS>

@@ -303,5 +303,25 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
         <source>%1 of %2 books not converted in full: %3</source>
         <translation>%1 de %2 libros no se han convertido enteros: %3</translation>
     </message>
+    <message>
+        <source>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</source>
+        <translation>Pone el libro en una biblioteca tal como la leen los servidores de audiolibros: DIR/Autor/Serie/Título/ (DIR/Autor/Título/ sin serie; &quot;Unknown author&quot; cuando el documento no dice quién lo escribió), con metadata.opf, desc.txt, reader.txt y cover.jpg junto al audio. No con --output-dir.</translation>
+    </message>
+    <message>
+        <source>--library and --output-dir both choose where the book goes: give one of them.</source>
+        <translation>--library y --output-dir eligen ambos adónde va el libro: indique solo uno.</translation>
+    </message>
+    <message>
+        <source>--library takes a document, not standard input.</source>
+        <translation>--library requiere un documento, no la entrada estándar.</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1.</source>
+        <translation>no se ha podido crear la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</source>
+        <translation>la carpeta %1 contiene archivos que no se han hecho para este libro (%2); no se ha escrito nada. Indique --replace para moverlos a la papelera y convertir.</translation>
+    </message>
 </context>
 </TS>
