@@ -375,10 +375,10 @@ void TestLibrary::severalBooksInOneRun()
     // each, in the order given; a run of the same books again keeps them.
     const QString first =
         write(u"a.epub"_s, epub("Sol", "Pere Roig", QByteArray(), "La primera història.", false));
-    const QString second =
-        write(u"b.epub"_s, epub("Sol", "Pere Roig", QByteArray(), "Una altra ben diferent.", false));
-    const QString third = write(u"c.epub"_s, epub("Lluna", "Pere Roig", seriesMetadata("4"),
-                                                  "La tercera.", false));
+    const QString second = write(
+        u"b.epub"_s, epub("Sol", "Pere Roig", QByteArray(), "Una altra ben diferent.", false));
+    const QString third =
+        write(u"c.epub"_s, epub("Lluna", "Pere Roig", seriesMetadata("4"), "La tercera.", false));
     for (int round = 0; round < 2; ++round) {
         const Run done = run({u"--jobs=3"_s, u"--library"_s, m_library, first, second, third});
         QVERIFY2(done.exitCode == 0, qPrintable(done.err));
@@ -387,9 +387,9 @@ void TestLibrary::severalBooksInOneRun()
                  (QStringList{u"Les estacions"_s, u"Sol"_s, u"Sol (2)"_s}));
         QVERIFY2(done.out.contains(u"b.epub: converted into "_s + author + u"/Sol (2)"_s),
                  qPrintable(done.out));
-        QVERIFY2(done.out.contains(u"c.epub: converted into "_s + author +
-                                   u"/Les estacions/Lluna"_s),
-                 qPrintable(done.out));
+        QVERIFY2(
+            done.out.contains(u"c.epub: converted into "_s + author + u"/Les estacions/Lluna"_s),
+            qPrintable(done.out));
         QCOMPARE(QDir(author + u"/Sol (2)"_s).entryList({u"*.mp3"_s}, QDir::Files),
                  QStringList{u"Sol (2)0001.mp3"_s});
         QCOMPARE(readOpf(author + u"/Les estacions/Lluna/metadata.opf"_s).seriesIndex, u"4"_s);
