@@ -7,6 +7,7 @@
 #include "cli/messagelanguage.h"
 #include "cli/options.h"
 #include "cli/progressline.h"
+#include "cli/watchfolder.h"
 #include "conversion/conversiondriver.h"
 #include "conversion/piececutting.h"
 #include "documents/bookloader.h"
@@ -423,7 +424,12 @@ int main(int argc, char *argv[])
     StopSignals stop({SIGINT, SIGTERM, SIGHUP});
     int code = ExitDone;
     try {
-        if (options->inputs.size() > 1)
+        if (!options->watch.isEmpty())
+            code = WatchFolder(QCoreApplication::applicationFilePath(), options->bookArguments,
+                               options->watch,
+                               options->jobs > 0 ? options->jobs : BookBatch::processorCount())
+                       .run(stop);
+        else if (options->inputs.size() > 1)
             code = BookBatch(QCoreApplication::applicationFilePath(), options->bookArguments,
                              options->inputs, options->jobs)
                        .run(stop);

@@ -112,6 +112,15 @@ Result<Options> parseOptions(const QStringList &arguments)
             "nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. "
             "Not with --output-dir."),
         QStringLiteral("DIR"));
+    const QCommandLineOption watchOption(
+        QStringLiteral("watch"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Watch the folder INBOX and convert each book that appears there, once it has "
+            "stopped growing, into the --library (which it needs), --jobs at a time; a book "
+            "converted goes to INBOX/done/, one that failed to INBOX/failed/, each with its log "
+            "beside it. Runs until a stop signal, which ends it after the current pieces."),
+        QStringLiteral("INBOX"));
     const QCommandLineOption voiceOption(
         QStringLiteral("voice"),
         QCoreApplication::translate(
@@ -222,13 +231,15 @@ Result<Options> parseOptions(const QStringList &arguments)
     // Every option, declared once: what takes a value is read from here for
     // the books' own runs too.
     const QList<QCommandLineOption> allOptions{
-        nameOption,           wavOption,           formatOption,         bitrateOption,
-        noHeaderOption,       singleOption,        subtitlesOption,      splitOption,
-        notesOption,          outputOption,        libraryOption,        voiceOption,
-        rateOption,           sentencePauseOption, paragraphPauseOption, chapterPauseOption,
-        headingPauseOption,   noResumeOption,      replaceOption,        rulesOption,
-        noDefaultRulesOption, listOption,          planOption,           jobsOption,
-        partOption,           finishOption};
+        nameOption,           wavOption,          formatOption,
+        bitrateOption,        noHeaderOption,     singleOption,
+        subtitlesOption,      splitOption,        notesOption,
+        outputOption,         libraryOption,      watchOption,
+        voiceOption,          rateOption,         sentencePauseOption,
+        paragraphPauseOption, chapterPauseOption, headingPauseOption,
+        noResumeOption,       replaceOption,      rulesOption,
+        noDefaultRulesOption, listOption,         planOption,
+        jobsOption,           partOption,         finishOption};
     parser.addOptions(allOptions);
     parser.addPositionalArgument(
         QStringLiteral("FILE..."),
@@ -311,7 +322,24 @@ Result<Options> parseOptions(const QStringList &arguments)
         return options;
     }
 
-    const QStringList positional = parser.positionalArguments();
+    QStringList positional = parser.positionalArguments();
+    if (parser.isSet(watchOption)) {
+        if (!positional.isEmpty())
+            return Error{QCoreApplication::translate(
+                "VeltranoConvert", "--watch takes its books from its folder, not from the "
+                                   "command line.")};
+        if (!parser.isSet(libraryOption))
+            return Error{
+                QCoreApplication::translate("VeltranoConvert", "--watch needs --library DIR.")};
+        if (parser.isSet(nameOption) || parser.isSet(partOption) || parser.isSet(finishOption) ||
+            parser.isSet(planOption))
+            return Error{QCoreApplication::translate(
+                "VeltranoConvert",
+                "--watch takes no --name, --part, --finish or --plan: each book is its own.")};
+        options.watch = QFileInfo(parser.value(watchOption)).absoluteFilePath();
+        // Stands for the books to come while the options are read.
+        positional = QStringList{options.watch};
+    }
     if (positional.isEmpty())
         return Error{
             QCoreApplication::translate("VeltranoConvert", "no input file given (see --help).")};

@@ -51,6 +51,9 @@ struct Options
     // (see LibraryPlace) with its sidecar files; baseFolder and name are then
     // chosen once the document is read.
     QString library;
+    // --watch INBOX (absolute): books that appear there are converted into
+    // the library (see WatchFolder); no input is given then.
+    QString watch;
     // MP3 unless --wav or --format.
     OutputFormat format = OutputFormat::Mp3;
     bool singleFile = false;
