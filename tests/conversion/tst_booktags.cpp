@@ -243,6 +243,13 @@ void TestBookTags::mp4Atoms()
         0);
     QVERIFY(avformat_find_stream_info(input, nullptr) >= 0);
     QCOMPARE(input->nb_chapters, 2u);
+    for (unsigned i = 0; i < 2; ++i) {
+        const AVDictionaryEntry *title =
+            av_dict_get(input->chapters[i]->metadata, "title", nullptr, 0);
+        QCOMPARE(title ? QString::fromUtf8(title->value) : QString(),
+                 i == 0 ? u"Primer"_s : u"Segon"_s);
+    }
+    QVERIFY(input->chapters[1]->start > input->chapters[0]->start);
     AVPacket *packet = av_packet_alloc();
     int packets = 0;
     int errors = 0;
