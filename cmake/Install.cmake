@@ -37,6 +37,15 @@ install(FILES ${VELTRANO_DIST_DIR}/veltrano.xml
 install(PROGRAMS ${VELTRANO_DIST_DIR}/slurm/veltrano-array.sbatch
                  ${VELTRANO_DIST_DIR}/slurm/veltrano-parts.sbatch
         DESTINATION ${CMAKE_INSTALL_DATADIR}/veltrano/slurm)
+# The watch folder as a systemd user service (see veltrano-convert(1)), where
+# systemd looks for the units of packages ($XDG_DATA_DIRS/systemd/user).
+# It names the converter by the prefix given at install time.
+install(CODE "
+  set(VELTRANO_CONVERT_PATH \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/veltrano-convert\")
+  configure_file(\"${VELTRANO_DIST_DIR}/veltrano-watch@.service.in\"
+                 \"${CMAKE_CURRENT_BINARY_DIR}/veltrano-watch@.service\" @ONLY)")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/veltrano-watch@.service
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/systemd/user)
 
 # The PNG sizes are drawn from the one SVG at build time, so they never drift
 # from it.

@@ -2,6 +2,8 @@
 #include "cli/bookbatch.h"
 
 #include "cli/options.h"
+#include "conversion/librarylayout.h"
+#include "documents/bookloader.h"
 #include "documents/documentreader.h"
 #include "documents/foldername.h"
 #include "platform/stopsignals.h"
@@ -134,6 +136,27 @@ QString BookBatch::baseFolderOf(const QString &book) const
 QString BookBatch::claimFolder(const QString &book, const std::function<bool()> &interrupted,
                                QStringList &bookArguments)
 {
+    // A library's books are placed here, one after another, so that two
+    // runs at once never pick one free folder.
+    static const QString libraryArgument = QStringLiteral("--library=");
+    for (const QString &argument : std::as_const(m_arguments)) {
+        if (!argument.startsWith(libraryArgument))
+            continue;
+        const Result<LoadedText> loaded = loadBook(book, interrupted);
+        if (!loaded)
+            return QString();
+        QStringList taken;
+        for (const auto &[folder, name] : std::as_const(m_claimed))
+            taken.append(folder + u'/' + name);
+        const Result<LibraryPlace> place =
+            library::placeOf(argument.mid(libraryArgument.size()), loaded->info, book,
+                             QFileInfo(book).absoluteFilePath(), loaded->text, taken);
+        if (!place)
+            return QString();
+        m_claimed.append({place->parent, place->name});
+        bookArguments.append(QStringLiteral("--name=") + place->name);
+        return place->folder();
+    }
     const QString base = baseFolderOf(book);
     std::error_code error;
     // A pipe is read once, by the book's own run: its file's name names it.

@@ -3,9 +3,11 @@
 // servers. No window and no display needed.
 
 #include "cli/bookbatch.h"
+#include "cli/librarybook.h"
 #include "cli/messagelanguage.h"
 #include "cli/options.h"
 #include "cli/progressline.h"
+#include "cli/watchfolder.h"
 #include "conversion/conversiondriver.h"
 #include "conversion/piececutting.h"
 #include "documents/bookloader.h"
@@ -366,6 +368,10 @@ int run(Options options, StopSignals &stop)
         // usable folder name.
         if (!options.nameGiven && !loaded.suggestedName.isEmpty())
             options.name = loaded.suggestedName;
+        if (!options.library.isEmpty()) {
+            if (const Result<void> placed = librarybook::place(options, book, text); !placed)
+                return fail(ExitUsage, placed.error());
+        }
         // Nothing to speak is not a conversion that worked.
         if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
             return fail(ExitUsage,
@@ -392,7 +398,12 @@ int run(Options options, StopSignals &stop)
         return *code;
     if (stopAsked(stop))
         return StopSignals::exitCodeFor(stop.firstSignal());
-    return convert(request, stop);
+    const int code = convert(request, stop);
+    if (!options.library.isEmpty() && (code == ExitDone || code == ExitMissingMp3)) {
+        if (const Result<void> done = librarybook::finish(options, book, request.voice); !done)
+            return fail(ExitSpeechOrOutput, done.error());
+    }
+    return code;
 }
 
 } // namespace
@@ -412,7 +423,12 @@ int main(int argc, char *argv[])
     StopSignals stop({SIGINT, SIGTERM, SIGHUP});
     int code = ExitDone;
     try {
-        if (options->inputs.size() > 1)
+        if (!options->watch.isEmpty())
+            code = WatchFolder(QCoreApplication::applicationFilePath(), options->bookArguments,
+                               options->watch,
+                               options->jobs > 0 ? options->jobs : BookBatch::processorCount())
+                       .run(stop);
+        else if (options->inputs.size() > 1)
             code = BookBatch(QCoreApplication::applicationFilePath(), options->bookArguments,
                              options->inputs, options->jobs)
                        .run(stop);

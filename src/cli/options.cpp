@@ -125,6 +125,24 @@ Result<Options> parseOptions(const QStringList &arguments)
                                     "Folder in which the output folder is made (default: the "
                                     "file's folder; the current folder for standard input)."),
         QStringLiteral("DIR"));
+    const QCommandLineOption libraryOption(
+        QStringLiteral("library"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ "
+            "(DIR/Author/Title/ without a series; \"Unknown author\" when the document names "
+            "nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. "
+            "Not with --output-dir."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption watchOption(
+        QStringLiteral("watch"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Watch the folder INBOX and convert each book that appears there, once it has "
+            "stopped growing, into the --library (which it needs), --jobs at a time; a book "
+            "converted goes to INBOX/done/, one that failed to INBOX/failed/, each with its log "
+            "beside it. Runs until a stop signal, which ends it after the current pieces."),
+        QStringLiteral("INBOX"));
     const QCommandLineOption voiceOption(
         QStringLiteral("voice"),
         QCoreApplication::translate(
@@ -234,19 +252,16 @@ Result<Options> parseOptions(const QStringList &arguments)
             "name the missing pieces and exit with code 5."));
     // Every option, declared once: what takes a value is read from here for
     // the books' own runs too.
-    const QList<QCommandLineOption> allOptions{nameOption,          wavOption,
-                                               formatOption,        bitrateOption,
-                                               noHeaderOption,      singleOption,
-                                               subtitlesOption,     splitOption,
-                                               notesOption,         outputOption,
-                                               voiceOption,         rateOption,
-                                               sentencePauseOption, paragraphPauseOption,
-                                               chapterPauseOption,  headingPauseOption,
-                                               noResumeOption,      replaceOption,
-                                               rulesOption,         noDefaultRulesOption,
-                                               listOption,          planOption,
-                                               jobsOption,          partOption,
-                                               finishOption};
+    const QList<QCommandLineOption> allOptions{
+        nameOption,           wavOption,          formatOption,
+        bitrateOption,        noHeaderOption,     singleOption,
+        subtitlesOption,      splitOption,        notesOption,
+        outputOption,         libraryOption,      watchOption,
+        voiceOption,          rateOption,         sentencePauseOption,
+        paragraphPauseOption, chapterPauseOption, headingPauseOption,
+        noResumeOption,       replaceOption,      rulesOption,
+        noDefaultRulesOption, listOption,         planOption,
+        jobsOption,           partOption,         finishOption};
     parser.addOptions(allOptions);
     parser.addPositionalArgument(
         QStringLiteral("FILE..."),
@@ -329,7 +344,24 @@ Result<Options> parseOptions(const QStringList &arguments)
         return options;
     }
 
-    const QStringList positional = parser.positionalArguments();
+    QStringList positional = parser.positionalArguments();
+    if (parser.isSet(watchOption)) {
+        if (!positional.isEmpty())
+            return Error{QCoreApplication::translate(
+                "VeltranoConvert", "--watch takes its books from its folder, not from the "
+                                   "command line.")};
+        if (!parser.isSet(libraryOption))
+            return Error{
+                QCoreApplication::translate("VeltranoConvert", "--watch needs --library DIR.")};
+        if (parser.isSet(nameOption) || parser.isSet(partOption) || parser.isSet(finishOption) ||
+            parser.isSet(planOption))
+            return Error{QCoreApplication::translate(
+                "VeltranoConvert",
+                "--watch takes no --name, --part, --finish or --plan: each book is its own.")};
+        options.watch = QFileInfo(parser.value(watchOption)).absoluteFilePath();
+        // Stands for the books to come while the options are read.
+        positional = QStringList{options.watch};
+    }
     if (positional.isEmpty())
         return Error{
             QCoreApplication::translate("VeltranoConvert", "no input file given (see --help).")};
@@ -402,7 +434,7 @@ Result<Options> parseOptions(const QStringList &arguments)
             valued.append(option.names());
     }
     // Relative paths are the caller's, whatever folder a run starts in.
-    const QStringList paths = outputOption.names() + rulesOption.names();
+    const QStringList paths = outputOption.names() + rulesOption.names() + libraryOption.names();
     QStringList seen;
     for (const QString &name : parser.optionNames()) {
         if (seen.contains(name) || jobsOption.names().contains(name))
@@ -430,6 +462,16 @@ Result<Options> parseOptions(const QStringList &arguments)
                              ? QFileInfo(parser.value(outputOption)).absoluteFilePath()
                          : options.fromStdin ? QDir::currentPath()
                                              : inputInfo.absolutePath();
+    if (parser.isSet(libraryOption)) {
+        if (parser.isSet(outputOption))
+            return Error{QCoreApplication::translate(
+                "VeltranoConvert", "--library and --output-dir both choose where the book goes: "
+                                   "give one of them.")};
+        if (options.fromStdin)
+            return Error{QCoreApplication::translate(
+                "VeltranoConvert", "--library takes a document, not standard input.")};
+        options.library = QFileInfo(parser.value(libraryOption)).absoluteFilePath();
+    }
     options.format = parser.isSet(wavOption) ? OutputFormat::Wav : OutputFormat::Mp3;
     if (parser.isSet(formatOption)) {
         const QString name = parser.value(formatOption);

@@ -47,6 +47,13 @@ struct Options
     // Absolute folder in which the output folder is made: --output-dir, else
     // the file's folder, else the current folder for standard input.
     QString baseFolder;
+    // --library DIR (absolute): the book goes into DIR/Author/Series/Title/
+    // (see LibraryPlace) with its sidecar files; baseFolder and name are then
+    // chosen once the document is read.
+    QString library;
+    // --watch INBOX (absolute): books that appear there are converted into
+    // the library (see WatchFolder); no input is given then.
+    QString watch;
     // MP3 unless --wav or --format.
     OutputFormat format = OutputFormat::Mp3;
     bool singleFile = false;

@@ -6,6 +6,8 @@
 #include <commentsframe.h>
 #include <id3v2tag.h>
 #include <infotag.h>
+#include <mp4file.h>
+#include <mp4tag.h>
 #include <mpegfile.h>
 #include <tableofcontentsframe.h>
 #include <textidentificationframe.h>
@@ -164,6 +166,40 @@ QString voiceComment(const QString &voice, int rate)
     return QCoreApplication::translate("AudioTags", "Voice: %1. Speed: %2.").arg(voice).arg(rate);
 }
 
+void setBookDetails(AudioTags &tags, const BookDetails &details, const VoiceToken &voice)
+{
+    tags.narrator = voice.isNull() ? QString() : narratorName(voice);
+    tags.series = details.series;
+    tags.seriesPart = details.seriesPart;
+    tags.publisher = details.publisher;
+    tags.date = details.date;
+    tags.description = details.description;
+    tags.isbn = details.isbn;
+}
+
+QString narratorName(const VoiceToken &voice)
+{
+    // A voice's description is "name (details)", the name itself may hold
+    // brackets ("English (Great Britain)"); Festival's details name its
+    // engine first.
+    const QString description = voice.description.trimmed();
+    const qsizetype open =
+        description.endsWith(u')') ? description.lastIndexOf(QLatin1String(" (")) : -1;
+    const QString name = open < 0 ? description : description.left(open).trimmed();
+    if (!voice.id.startsWith(QLatin1String("festival/")))
+        return QStringLiteral("%1 (eSpeak NG)").arg(name);
+    QStringList details;
+    if (open >= 0 && description.endsWith(u')')) {
+        const QString inside = description.mid(open + 2, description.size() - open - 3);
+        for (const QString &detail : inside.split(u',')) {
+            if (detail.trimmed() != QLatin1String("Festival") && !detail.trimmed().isEmpty())
+                details.append(detail.trimmed());
+        }
+    }
+    details.prepend(name);
+    return QStringLiteral("%1 (Festival)").arg(details.join(QLatin1String(", ")));
+}
+
 QString id3Language(const QString &language)
 {
     const QString primary = tagText(language).section(u'-', 0, 0).section(u'_', 0, 0).trimmed();
@@ -189,7 +225,28 @@ Result<void> writeMp3Tags(const QString &path, const AudioTags &tags)
         setText(tag, "TIT2", tags.title);
         setText(tag, "TALB", tags.album);
         setText(tag, "TPE1", tags.artist);
+        setText(tag, "TPE2", tags.artist);
+        setText(tag, "TCOM", tags.narrator);
         setText(tag, "TRCK", trackText(tags));
+        setText(tag, "TPUB", tags.publisher);
+        setText(tag, "TDRC", tags.date);
+        setText(tag, "MVNM", tags.series);
+        setText(tag, "MVIN", tags.series.isEmpty() ? QString() : tags.seriesPart);
+        for (const auto &[name, value] :
+             {std::pair{"SERIES", tags.series},
+              std::pair{"SERIES-PART", tags.series.isEmpty() ? QString() : tags.seriesPart},
+              std::pair{"DESCRIPTION", tags.description}, std::pair{"ISBN", tags.isbn}}) {
+            TagLib::ID3v2::UserTextIdentificationFrame *old =
+                TagLib::ID3v2::UserTextIdentificationFrame::find(tag, name);
+            if (old)
+                tag->removeFrame(old);
+            if (tagText(value).isEmpty())
+                continue;
+            auto *frame = new TagLib::ID3v2::UserTextIdentificationFrame(Utf8);
+            frame->setDescription(name);
+            frame->setText(toTag(value));
+            tag->addFrame(frame);
+        }
         setText(tag, "TCON", QStringLiteral("Audiobook"));
         const QString language = id3Language(tags.language);
         setText(tag, "TLAN", language);
@@ -316,7 +373,44 @@ Result<void> writeWavTags(const QString &path, const AudioTags &tags)
     set("IGNR", QStringLiteral("Audiobook"));
     set("ILNG", tags.language);
     set("ICMT", tags.comment);
+    set("ICRD", tags.date);
+    set("ISTR", tags.narrator);
+    set("ISBJ", tags.description);
     if (!file.save(TagLib::RIFF::WAV::File::Info, TagLib::File::StripOthers))
+        return cannotTag(path);
+    return {};
+}
+
+Result<void> addMp4BookTags(const QString &path, const AudioTags &tags)
+{
+    const QString part = tags.series.isEmpty() ? QString() : tags.seriesPart;
+    const QList<std::pair<const char *, QString>> texts{
+        {"\251mvn", tags.series},
+        {"----:com.apple.iTunes:SERIES", tags.series},
+        {"----:com.apple.iTunes:SERIES-PART", part},
+        {"\251pub", tags.publisher},
+        {"----:com.apple.iTunes:PUBLISHER", tags.publisher},
+        {"----:com.apple.iTunes:ISBN", tags.isbn}};
+    bool any = false;
+    for (const auto &text : texts)
+        any = any || !tagText(text.second).trimmed().isEmpty();
+    if (!any)
+        return {};
+    TagLib::MP4::File file(QFile::encodeName(path).constData(), false);
+    TagLib::MP4::Tag *tag = file.isValid() ? file.tag() : nullptr;
+    if (!tag)
+        return cannotTag(path);
+    for (const auto &[key, value] : texts) {
+        const QString text = tagText(value).trimmed();
+        if (!text.isEmpty())
+            tag->setItem(key, TagLib::StringList(toTag(text)));
+    }
+    // The movement's number is a 16-bit integer: a part like "2.5" has none.
+    bool whole = false;
+    const int number = part.toInt(&whole);
+    if (whole && number > 0 && number < 65536)
+        tag->setItem("\251mvi", TagLib::MP4::Item(number));
+    if (!file.save())
         return cannotTag(path);
     return {};
 }
@@ -348,7 +442,9 @@ QByteArray tagsHash(const AudioTags &tags)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const QString &text :
          {tags.title, tags.album, tags.artist, QString::number(tags.track),
-          QString::number(tags.trackCount), tags.language, tags.comment, tags.coverMimeType})
+          QString::number(tags.trackCount), tags.language, tags.comment, tags.coverMimeType,
+          tags.narrator, tags.series, tags.seriesPart, tags.publisher, tags.date, tags.description,
+          tags.isbn})
         hash.addData((text + u'\n').toUtf8());
     hash.addData(tags.cover);
     return hash.result().toHex();

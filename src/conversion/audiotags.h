@@ -2,7 +2,9 @@
 #pragma once
 
 #include "conversion/bookcover.h"
+#include "documents/document.h"
 #include "platform/result.h"
+#include "speech/voicetoken.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,6 +37,13 @@ struct AudioTags
     int trackCount = 0;
     QString language; // as a document gives it: "ca", "es-ES", "cat"; may be empty
     QString comment;  // voice and speed, see voiceComment()
+    QString narrator; // the voice, see narratorName()
+    QString series;
+    QString seriesPart; // the book's number in its series: "2", "2.5"
+    QString publisher;
+    QString date; // "2019", "2019-05" or "2019-05-01"
+    QString description;
+    QString isbn;
     QByteArray cover; // picture bytes; empty for none
     QString coverMimeType;
     // In order; an MP3 gets a CHAP frame for each and an ordered CTOC.
@@ -44,9 +53,20 @@ struct AudioTags
 // The comment that says how a file was spoken.
 QString voiceComment(const QString &voice, int rate);
 
+// The book's details and the narrator in `tags`.
+void setBookDetails(AudioTags &tags, const BookDetails &details, const VoiceToken &voice);
+
+// Who reads the book, as the narrator's tag names it: the voice's name and
+// its engine, "Catalan (eSpeak NG)", "Català natural, ona (Festival)".
+QString narratorName(const VoiceToken &voice);
+
 // ID3v2.4 tags on an MP3, replacing whatever tags it had (ID3v1 and APE
-// included): TIT2, TALB, TPE1, TRCK "n/total", TCON "Audiobook", TLAN
-// (ISO 639-2), COMM, CHAP per chapter (with its TIT2) under one top-level
+// included): TIT2, TALB, TPE1, TPE2 (album artist), TCOM (the narrator),
+// TRCK "n/total", TCON "Audiobook", TLAN (ISO 639-2), COMM, TPUB, TDRC
+// (the date), the series as MVNM/MVIN (movement name and number, which
+// Apple's players and Audiobookshelf read) and as TXXX SERIES and
+// SERIES-PART (what audiobook taggers write), TXXX DESCRIPTION and ISBN,
+// CHAP per chapter (with its TIT2) under one top-level
 // ordered CTOC (see Mp3TocEntries), and APIC (front cover) when there is a
 // picture, the picture passed through fitCover(). Control characters are
 // left out of every text (line breaks and tabs become blanks). The file is
@@ -60,9 +80,17 @@ Result<void> writeMp3Tags(const QString &path, const AudioTags &tags);
 Result<void> checkMp3Tags(const QString &path, qsizetype coverBytes);
 
 // The same in a WAV file's RIFF INFO chunk (INAM, IPRD, IART, IPRT and ITRK,
-// IGNR, ILNG, ICMT), its text in UTF-8 without control characters. The INFO
-// chunk has no room for a picture.
+// IGNR, ILNG, ICMT, ICRD the date, ISTR the narrator, ISBJ the
+// description), its text in UTF-8 without control characters. The INFO
+// chunk has no field for a picture, a series, a publisher or an ISBN.
 Result<void> writeWavTags(const QString &path, const AudioTags &tags);
+
+// The tags of an M4B that FFmpeg's muxer cannot write, added to a finished
+// file: the series as the movement atoms ©mvn and ©mvi (Apple's players,
+// Audiobookshelf) and as iTunes freeform atoms ----:com.apple.iTunes:SERIES
+// and SERIES-PART, the publisher as ©pub and freeform PUBLISHER, the ISBN
+// as freeform ISBN. Nothing to add leaves the file untouched.
+Result<void> addMp4BookTags(const QString &path, const AudioTags &tags);
 
 // A text as a tag holds it: line breaks and tabs become blanks, other control
 // characters (NUL included) are left out.

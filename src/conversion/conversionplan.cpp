@@ -78,6 +78,7 @@ AudioTags ConversionPlan::tagsFor(const ConversionRequest &request, const QList<
     tags.comment = voiceComment(voice.description, rate);
     tags.cover = book.cover;
     tags.coverMimeType = book.coverMimeType;
+    setBookDetails(tags, book.details, voice);
     return tags;
 }
 

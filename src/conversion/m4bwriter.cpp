@@ -141,6 +141,11 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
     setText(tags, "artist", book.tags.artist);
     setText(tags, "album_artist", book.tags.artist);
     setText(tags, "comment", book.tags.comment);
+    setText(tags, "composer", book.tags.narrator);
+    setText(tags, "date", book.tags.date);
+    // desc holds a short text for iTunes; ldes the whole.
+    setText(tags, "description", book.tags.description);
+    setText(tags, "synopsis", book.tags.description);
     av_dict_set(tags, "genre", "Audiobook", 0);
     // stik = 2: players file it under audiobooks.
     av_dict_set(tags, "media_type", "2", 0);
@@ -270,7 +275,7 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
     avformat_free_context(output);
     if (code < 0)
         return writeError(path, code);
-    return {};
+    return addMp4BookTags(path, book.tags);
 }
 
 } // namespace veltrano

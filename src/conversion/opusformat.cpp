@@ -76,8 +76,20 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     addComment(comments, "TITLE", book.tags.title);
     addComment(comments, "ALBUM", book.tags.album);
     addComment(comments, "ARTIST", book.tags.artist);
+    addComment(comments, "ALBUMARTIST", book.tags.artist);
     addComment(comments, "LANGUAGE", book.tags.language);
     addComment(comments, "COMMENT", book.tags.comment);
+    addComment(comments, "COMPOSER", book.tags.narrator);
+    addComment(comments, "DATE", book.tags.date);
+    addComment(comments, "PUBLISHER", book.tags.publisher);
+    addComment(comments, "DESCRIPTION", book.tags.description);
+    addComment(comments, "ISBN", book.tags.isbn);
+    addComment(comments, "SERIES", book.tags.series);
+    if (!book.tags.series.isEmpty()) {
+        addComment(comments, "SERIESPART", book.tags.seriesPart);
+        // The spelling of the audiobook taggers, which Audiobookshelf reads.
+        addComment(comments, "SERIES-PART", book.tags.seriesPart);
+    }
     ope_comments_add(comments, "GENRE", "Audiobook");
     const QList<qint64> starts = chapterStartsInBook(book.chapters, pieceStarts);
     const qsizetype listed = qMin<qsizetype>(starts.size(), OpusChapters);

@@ -300,6 +300,31 @@ Result<void> ReadAlongEpub::write(const QString &path, const ReadAlongBook &book
     if (!book.info.author.trimmed().isEmpty())
         metadata += QStringLiteral("<dc:creator>%1</dc:creator>\n")
                         .arg(escaped(book.info.author.trimmed()));
+    // What the document said of itself; the print book's ISBN is this
+    // book's source, not its own identifier.
+    const BookDetails &details = book.info.details;
+    const auto element = [&metadata](const QString &name, const QString &text) {
+        if (!text.trimmed().isEmpty())
+            metadata += QStringLiteral("<dc:%1>%2</dc:%1>\n").arg(name, escaped(text.trimmed()));
+    };
+    element(QStringLiteral("publisher"), details.publisher);
+    element(QStringLiteral("date"), details.date);
+    element(QStringLiteral("description"), details.description);
+    for (const QString &subject : details.subjects)
+        element(QStringLiteral("subject"), subject);
+    if (!details.isbn.isEmpty())
+        element(QStringLiteral("source"), QStringLiteral("urn:isbn:") + details.isbn);
+    if (!details.series.trimmed().isEmpty()) {
+        metadata += QStringLiteral("<meta property=\"belongs-to-collection\" "
+                                   "id=\"series\">%1</meta>\n"
+                                   "<meta refines=\"#series\" "
+                                   "property=\"collection-type\">series</meta>\n")
+                        .arg(escaped(details.series.trimmed()));
+        if (!details.seriesPart.isEmpty())
+            metadata += QStringLiteral("<meta refines=\"#series\" "
+                                       "property=\"group-position\">%1</meta>\n")
+                            .arg(escaped(details.seriesPart));
+    }
     metadata += QStringLiteral("<meta property=\"dcterms:modified\">%1</meta>\n")
                     .arg(QDateTime::currentDateTimeUtc().toString(
                         QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));

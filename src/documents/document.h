@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace veltrano {
 
@@ -23,6 +24,22 @@ struct Chapter
     bool operator==(const Chapter &other) const = default;
 };
 
+// What a document says of the book beyond its title and author, as the
+// readers of bookdetails.h make it: plain text, bounded in length, each
+// field empty when the document does not say.
+struct BookDetails
+{
+    QString series;
+    QString seriesPart; // the book's number in its series: "2", "2.5"
+    QString publisher;
+    QString date;        // "2019", "2019-05" or "2019-05-01"
+    QString description; // plain text; paragraphs on lines of their own
+    QString isbn;        // 10 or 13 characters, digits (the tenth may be X)
+    QStringList subjects;
+    bool isEmpty() const { return *this == BookDetails(); }
+    bool operator==(const BookDetails &other) const = default;
+};
+
 // What a document gives the program: the text to speak and what is known
 // about it. The text has one paragraph a line, lines ending in CR LF as a
 // loaded text file's do; each heading is a line of its own that ends in a full
@@ -37,6 +54,7 @@ struct Document
     QList<Chapter> chapters;
     QByteArray cover;      // the cover picture's bytes, empty when there is none
     QString coverMimeType; // "image/jpeg", "image/png", ...
+    BookDetails details;
 };
 
 // What a conversion is told about the book it speaks, for the tags, the
@@ -51,6 +69,7 @@ struct BookInfo
     QList<Chapter> chapters;
     QByteArray cover;
     QString coverMimeType;
+    BookDetails details;
     bool operator==(const BookInfo &other) const = default;
 };
 

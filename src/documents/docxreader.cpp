@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/docxreader.h"
 
+#include "documents/bookdetails.h"
 #include "documents/documenterrors.h"
 #include "documents/readbudget.h"
 #include "documents/textbuilder.h"
@@ -435,15 +436,57 @@ std::pair<QString, QString> notesPartPaths(ZipArchive &zip, const QString &main)
 void readCoreProperties(const QByteArray &core, Document &document)
 {
     QXmlStreamReader xml(core);
+    QString created;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.namespaceUri() != DcNs)
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        if (xml.name() == QLatin1String("title"))
+        const QStringView ns = xml.namespaceUri();
+        const QStringView name = xml.name();
+        if (ns == DcNs && name == QLatin1String("title"))
             document.title = TextBuilder::simplified(xml.readElementText());
-        else if (xml.name() == QLatin1String("creator"))
+        else if (ns == DcNs && name == QLatin1String("creator"))
             document.author = TextBuilder::simplified(xml.readElementText());
-        else if (xml.name() == QLatin1String("language"))
+        else if (ns == DcNs && name == QLatin1String("language"))
             document.language = xml.readElementText().trimmed();
+        else if (ns == DcNs && name == QLatin1String("description"))
+            document.details.description = descriptionText(xml.readElementText());
+        else if (ns == DcNs && name == QLatin1String("subject"))
+            addSubjects(document.details.subjects, xml.readElementText(), false);
+        else if (ns == DcNs && name == QLatin1String("identifier"))
+            document.details.isbn = isbnFrom(xml.readElementText(), false);
+        else if (name == QLatin1String("keywords"))
+            addSubjects(document.details.subjects, xml.readElementText(), true);
+        else if (name == QLatin1String("created"))
+            created = dateFrom(xml.readElementText());
+    }
+    // A document's own year, when nothing says when it was published.
+    if (document.details.date.isEmpty())
+        document.details.date = created;
+}
+
+// docProps/custom.xml: <property name="Series"><vt:lpwstr>...</vt:lpwstr>.
+void readCustomProperties(const QByteArray &custom, BookDetails &details)
+{
+    QXmlStreamReader xml(custom);
+    QString name;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("property"))
+            name = xml.attributes().value(QLatin1String("name")).toString();
+        else if (!name.isEmpty())
+            addNamedDetail(details, name, xml.readElementText());
+    }
+}
+
+// docProps/app.xml: the company, when no publisher is named.
+void readAppProperties(const QByteArray &app, BookDetails &details)
+{
+    QXmlStreamReader xml(app);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("Company") && details.publisher.isEmpty())
+            details.publisher = detailText(xml.readElementText());
     }
 }
 
@@ -465,8 +508,22 @@ Result<Document> readDocx(const QString &path, ZipArchive &zip, Notes notes)
         styles.read(*bytes);
     // The metadata first: the notes are introduced in the book's language.
     Document document;
+    // The custom properties, named by the user, come before what the
+    // company's settings put in app.xml.
+    BookDetails named;
+    if (const auto custom = zip.read(QStringLiteral("docProps/custom.xml")))
+        readCustomProperties(*custom, named);
     if (const auto core = zip.read(QStringLiteral("docProps/core.xml")))
         readCoreProperties(*core, document);
+    if (const auto app = zip.read(QStringLiteral("docProps/app.xml")))
+        readAppProperties(*app, named);
+    if (named.date.isEmpty())
+        named.date = document.details.date;
+    if (named.isbn.isEmpty())
+        named.isbn = document.details.isbn;
+    named.description = document.details.description;
+    named.subjects = document.details.subjects;
+    document.details = named;
     if (document.language.isEmpty())
         document.language = styles.language();
     DocumentNotes documentNotes;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/epubreader.h"
 
+#include "documents/bookdetails.h"
 #include "documents/documenterrors.h"
 #include "documents/htmlreader.h"
 #include "documents/readbudget.h"
@@ -33,6 +34,13 @@ struct Creator
     QString name;
 };
 
+struct Identifier
+{
+    QString id;
+    QString scheme; // EPUB 2's opf:scheme
+    QString value;
+};
+
 struct Package
 {
     QString title;
@@ -41,6 +49,15 @@ struct Package
     QString language;
     QString packageLanguage; // xml:lang of the package element
     QString coverId;
+    BookDetails details;
+    // EPUB 3 collections: id -> name, and what refines them.
+    QList<std::pair<QString, QString>> collections;
+    QHash<QString, QString> collectionTypes;
+    QHash<QString, QString> groupPositions;
+    QHash<QString, QString> identifierTypes; // identifier id -> its scheme (EPUB 3)
+    QList<Identifier> identifiers;
+    QString calibreSeries;
+    QString calibreSeriesIndex;
     QHash<QString, ManifestItem> manifest;
     QList<std::pair<QString, bool>> spine; // item id, linear
     QString ncxId;
@@ -144,13 +161,61 @@ bool readPackage(const QByteArray &opf, const QString &opfPath, Package &package
             const QString language = xml.readElementText().trimmed();
             if (package.language.isEmpty())
                 package.language = language;
+        } else if (name == QLatin1String("publisher")) {
+            if (package.details.publisher.isEmpty())
+                package.details.publisher = detailText(elementText(xml));
+        } else if (name == QLatin1String("date")) {
+            // EPUB 2 may list the dates of other events; EPUB 3 lists one.
+            QString event;
+            for (const QXmlStreamAttribute &a : attributes) {
+                if (a.name() == QLatin1String("event"))
+                    event = a.value().toString().trimmed();
+            }
+            const QString date = dateFrom(elementText(xml));
+            if (package.details.date.isEmpty() &&
+                (event.isEmpty() || event == QLatin1String("publication")))
+                package.details.date = date;
+        } else if (name == QLatin1String("description")) {
+            if (package.details.description.isEmpty())
+                package.details.description = descriptionText(elementText(xml));
+        } else if (name == QLatin1String("subject")) {
+            addSubjects(package.details.subjects, elementText(xml), false);
+        } else if (name == QLatin1String("identifier")) {
+            Identifier identifier;
+            identifier.id = attributes.value(QLatin1String("id")).toString();
+            for (const QXmlStreamAttribute &a : attributes) {
+                if (a.name() == QLatin1String("scheme"))
+                    identifier.scheme = a.value().toString().trimmed();
+            }
+            identifier.value = elementText(xml).trimmed().left(100);
+            if (package.identifiers.size() < 100)
+                package.identifiers.append(identifier);
         } else if (name == QLatin1String("meta")) {
-            if (attributes.value(QLatin1String("name")) == QLatin1String("cover"))
+            const QStringView metaName = attributes.value(QLatin1String("name"));
+            if (metaName == QLatin1String("cover"))
                 package.coverId = attributes.value(QLatin1String("content")).toString();
+            else if (metaName == QLatin1String("calibre:series"))
+                package.calibreSeries = detailText(attributes.value(QLatin1String("content")));
+            else if (metaName == QLatin1String("calibre:series_index"))
+                package.calibreSeriesIndex =
+                    seriesPartFrom(attributes.value(QLatin1String("content")));
             const QString refines = attributes.value(QLatin1String("refines")).toString();
-            if (attributes.value(QLatin1String("property")) == QLatin1String("role") &&
-                refines.startsWith(u'#'))
-                package.roles.insert(refines.mid(1), xml.readElementText().trimmed());
+            const QStringView property = attributes.value(QLatin1String("property"));
+            const QString id = attributes.value(QLatin1String("id")).toString();
+            if (property == QLatin1String("belongs-to-collection")) {
+                if (package.collections.size() < 100)
+                    package.collections.append({id, detailText(elementText(xml))});
+            } else if (refines.startsWith(u'#')) {
+                const QString target = refines.mid(1);
+                if (property == QLatin1String("role"))
+                    package.roles.insert(target, elementText(xml).trimmed());
+                else if (property == QLatin1String("collection-type"))
+                    package.collectionTypes.insert(target, elementText(xml).trimmed());
+                else if (property == QLatin1String("group-position"))
+                    package.groupPositions.insert(target, seriesPartFrom(elementText(xml)));
+                else if (property == QLatin1String("identifier-type"))
+                    package.identifierTypes.insert(target, elementText(xml).trimmed());
+            }
         } else if (name == QLatin1String("item")) {
             ManifestItem item;
             item.path = resolve(folder, attributes.value(QLatin1String("href")).toString());
@@ -168,6 +233,41 @@ bool readPackage(const QByteArray &opf, const QString &opfPath, Package &package
         }
     }
     return !xml.hasError();
+}
+
+// The series from EPUB 3's collections, else from calibre's own metadata;
+// the ISBN from the identifiers, those marked as one first.
+BookDetails detailsOf(const Package &package)
+{
+    BookDetails details = package.details;
+    for (const auto &[id, collection] : package.collections) {
+        if (collection.isEmpty() || id.isEmpty() ||
+            package.collectionTypes.value(id) != QLatin1String("series"))
+            continue;
+        details.series = collection;
+        details.seriesPart = package.groupPositions.value(id);
+        break;
+    }
+    if (details.series.isEmpty() && !package.calibreSeries.isEmpty()) {
+        details.series = package.calibreSeries;
+        details.seriesPart = package.calibreSeriesIndex;
+    }
+    for (const bool marked : {true, false}) {
+        for (const Identifier &identifier : package.identifiers) {
+            const QString type = identifier.scheme.isEmpty() && !identifier.id.isEmpty()
+                                     ? package.identifierTypes.value(identifier.id)
+                                     : identifier.scheme;
+            // ONIX code list 5: 02 is ISBN-10, 15 is ISBN-13.
+            const bool saysIsbn = type.compare(QLatin1String("ISBN"), Qt::CaseInsensitive) == 0 ||
+                                  type == QLatin1String("02") || type == QLatin1String("15");
+            if (saysIsbn != marked)
+                continue;
+            const QString isbn = isbnFrom(identifier.value, saysIsbn);
+            if (!isbn.isEmpty() && details.isbn.isEmpty())
+                details.isbn = isbn;
+        }
+    }
+    return details;
 }
 
 QString authorOf(const Package &package)
@@ -538,6 +638,7 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
         return DocumentErrors::noText(path);
     document.title = package.title;
     document.author = authorOf(package);
+    document.details = detailsOf(package);
     // Else the language the chapters' markup declares.
     document.language = declared.isEmpty() ? builder.language() : declared;
 

@@ -29,8 +29,8 @@ qsizetype lineEnd(QStringView text, qsizetype from)
 } // namespace
 
 LoadedBook::LoadedBook(const Document &document)
-    : m_info{document.title, document.author,       document.language, {},
-             document.cover, document.coverMimeType},
+    : m_info{document.title, document.author,        document.language, {},
+             document.cover, document.coverMimeType, document.details},
       m_marks(marksOf(document)), m_sketch(TextSketch::of(document.text))
 {}
 

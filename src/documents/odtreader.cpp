@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/odtreader.h"
 
+#include "documents/bookdetails.h"
 #include "documents/documenterrors.h"
 #include "documents/readbudget.h"
 #include "documents/textbuilder.h"
@@ -204,6 +205,7 @@ void readMeta(const QByteArray &meta, Document &document)
     QXmlStreamReader xml(meta);
     QString creator;
     QString initialCreator;
+    QString created;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -217,7 +219,22 @@ void readMeta(const QByteArray &meta, Document &document)
             creator = TextBuilder::simplified(xml.readElementText());
         else if (ns == MetaNs && name == QLatin1String("initial-creator"))
             initialCreator = TextBuilder::simplified(xml.readElementText());
+        else if (ns == DcNs && name == QLatin1String("description"))
+            document.details.description = descriptionText(xml.readElementText());
+        else if (ns == DcNs && name == QLatin1String("subject"))
+            addSubjects(document.details.subjects, xml.readElementText(), false);
+        else if (ns == MetaNs && name == QLatin1String("keyword"))
+            addSubjects(document.details.subjects, xml.readElementText(), false);
+        else if (ns == MetaNs && name == QLatin1String("creation-date"))
+            created = dateFrom(xml.readElementText());
+        else if (ns == MetaNs && name == QLatin1String("user-defined")) {
+            const QString field = xml.attributes().value(MetaNs, QLatin1String("name")).toString();
+            addNamedDetail(document.details, field, xml.readElementText());
+        }
     }
+    // A document's own year, when nothing says when it was published.
+    if (document.details.date.isEmpty())
+        document.details.date = created;
     // dc:creator is whoever saved the file last; the author is who made it.
     document.author = initialCreator.isEmpty() ? creator : initialCreator;
 }

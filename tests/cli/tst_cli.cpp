@@ -2409,7 +2409,9 @@ struct BookOption
     // with the option makes, and another than without it. Refused: what
     // names one book's folder or share cannot go to several. Batch: the run
     // of several books uses it itself.
-    enum class Kind { Reaches, Refused, Batch };
+    // NoBooks: an option that takes its books from elsewhere, refused with
+    // books on the command line.
+    enum class Kind { Reaches, Refused, Batch, NoBooks };
     const char *name;
     QString value;
     // Given to every run of the row, with the option and without it.
@@ -2441,6 +2443,8 @@ QList<BookOption> bookOptions()
         {"chapter-pause", u"700"_s, wav, "html", K::Reaches},
         {"heading-pause", u"700"_s, wav, "txt", K::Reaches},
         {"rules", u"regles.tsv"_s, wav, "html", K::Reaches},
+        {"library", u"biblioteca"_s, wav, "html", K::Reaches},
+        {"watch", u"sortida"_s, {u"--library"_s, u"biblioteca"_s}, "html", K::NoBooks},
     };
 }
 
@@ -2541,6 +2545,13 @@ void TestCli::everyOptionReachesEveryBook()
 
     const QString together = makeRoot(u"together"_s);
     const Run both = run(option.common + given + books, QByteArray(), together);
+    if (option.kind == BookOption::Kind::NoBooks) {
+        QCOMPARE(both.exitCode, 1);
+        QVERIFY2(both.err.contains(u"--%1"_s.arg(QString::fromLatin1(option.name))),
+                 qPrintable(both.err));
+        QCOMPARE(folderContents(together), folderContents(makeRoot(u"untouched"_s)));
+        return;
+    }
     if (option.kind == BookOption::Kind::Refused) {
         QCOMPARE(both.exitCode, 1);
         QCOMPARE(both.err.trimmed(),

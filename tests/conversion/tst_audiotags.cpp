@@ -283,13 +283,17 @@ void TestAudioTags::mp3Tags_data()
     full.comment = voiceComment(QStringLiteral("roa/ca"), -2);
     full.cover = smallCover();
     full.coverMimeType = QStringLiteral("image/png");
-    QTest::newRow("everything")
-        << "llibre0003.mp3" << full
-        << QStringList{u"APIC=front cover:1"_s,        u"COMM=Veu: roa/ca. Velocitat: -2."_s,
-                       u"TALB=La plaça del Diamant"_s, u"TCON=Audiobook"_s,
-                       u"TIT2=Capítol 1: «La ﬁra»"_s,  u"TLAN=cat"_s,
-                       u"TPE1=Mercè Rodoreda"_s,       u"TRCK=3/12"_s}
-        << "cat";
+    QTest::newRow("everything") << "llibre0003.mp3" << full
+                                << QStringList{u"APIC=front cover:1"_s,
+                                               u"COMM=Veu: roa/ca. Velocitat: -2."_s,
+                                               u"TALB=La plaça del Diamant"_s,
+                                               u"TCON=Audiobook"_s,
+                                               u"TIT2=Capítol 1: «La ﬁra»"_s,
+                                               u"TLAN=cat"_s,
+                                               u"TPE1=Mercè Rodoreda"_s,
+                                               u"TPE2=Mercè Rodoreda"_s,
+                                               u"TRCK=3/12"_s}
+                                << "cat";
 
     AudioTags bare;
     bare.title = QStringLiteral("llibre 1 \U0001F4D6");
@@ -301,13 +305,17 @@ void TestAudioTags::mp3Tags_data()
         << QStringList{u"COMM=Veu: x."_s, u"TALB=llibre"_s, u"TCON=Audiobook"_s,
                        u"TIT2=llibre 1 \U0001F4D6"_s, u"TRCK=1"_s}
         << "XXX";
-    QTest::newRow("temporary name")
-        << ".llibre0003.mp3.part" << full
-        << QStringList{u"APIC=front cover:1"_s,        u"COMM=Veu: roa/ca. Velocitat: -2."_s,
-                       u"TALB=La plaça del Diamant"_s, u"TCON=Audiobook"_s,
-                       u"TIT2=Capítol 1: «La ﬁra»"_s,  u"TLAN=cat"_s,
-                       u"TPE1=Mercè Rodoreda"_s,       u"TRCK=3/12"_s}
-        << "cat";
+    QTest::newRow("temporary name") << ".llibre0003.mp3.part" << full
+                                    << QStringList{u"APIC=front cover:1"_s,
+                                                   u"COMM=Veu: roa/ca. Velocitat: -2."_s,
+                                                   u"TALB=La plaça del Diamant"_s,
+                                                   u"TCON=Audiobook"_s,
+                                                   u"TIT2=Capítol 1: «La ﬁra»"_s,
+                                                   u"TLAN=cat"_s,
+                                                   u"TPE1=Mercè Rodoreda"_s,
+                                                   u"TPE2=Mercè Rodoreda"_s,
+                                                   u"TRCK=3/12"_s}
+                                    << "cat";
 }
 
 void TestAudioTags::mp3Tags()

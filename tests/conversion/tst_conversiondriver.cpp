@@ -1077,6 +1077,8 @@ void TestConversionDriver::filesAreTagged()
                                                u"plaça0002"_s + extension}));
 
     const QString comment = voiceComment(installedVoices().value().value(0).description, m_rate);
+    // The first voice is eSpeak NG's Catalan.
+    const QString narrator = u"Catalan (eSpeak NG)"_s;
     const QStringList titles{u"Capítol u"_s, u"Capítol dos"_s};
     for (int i = 0; i < 2; ++i) {
         const QString path = result.files[i];
@@ -1085,8 +1087,9 @@ void TestConversionDriver::filesAreTagged()
             QByteArray cover;
             QCOMPARE(id3Frames(path, &cover),
                      QStringList({u"COMM="_s + comment, u"TALB=La plaça del Diamant"_s,
-                                  u"TCON=Audiobook"_s, u"TIT2="_s + titles[i], u"TLAN=cat"_s,
-                                  u"TPE1=Mercè Rodoreda"_s, u"TRCK="_s + track, u"version=4"_s}));
+                                  u"TCOM="_s + narrator, u"TCON=Audiobook"_s,
+                                  u"TIT2="_s + titles[i], u"TLAN=cat"_s, u"TPE1=Mercè Rodoreda"_s,
+                                  u"TPE2=Mercè Rodoreda"_s, u"TRCK="_s + track, u"version=4"_s}));
             QCOMPARE(cover, Cover);
             // Still an MP3 that plays whole.
             QVERIFY(audiofiles::mp3Seconds(path, m_work->filePath(u"decoded.wav"_s)) > 1);
@@ -1095,7 +1098,8 @@ void TestConversionDriver::filesAreTagged()
                 infoFields(path),
                 QStringList({u"IART=Mercè Rodoreda"_s, u"ICMT="_s + comment, u"IGNR=Audiobook"_s,
                              u"ILNG=ca"_s, u"INAM="_s + titles[i], u"IPRD=La plaça del Diamant"_s,
-                             u"IPRT="_s + QString::number(i + 1), u"ITRK="_s + track}));
+                             u"IPRT="_s + QString::number(i + 1), u"ISTR="_s + narrator,
+                             u"ITRK="_s + track}));
             QVERIFY(audiofiles::wavSeconds(path) > 1);
         }
     }

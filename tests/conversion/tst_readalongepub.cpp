@@ -214,6 +214,15 @@ void TestReadAlongEpub::bookPassesEpubcheckAndReadsAlong()
     request.book.title = title;
     request.book.author = QStringLiteral("Mercè Rodoreda");
     request.book.language = QStringLiteral("ca");
+    // Details with markup's characters in them, as a document may give.
+    request.book.details.series = QStringLiteral("Les <b>estacions</b> & co");
+    request.book.details.seriesPart = QStringLiteral("2.5");
+    request.book.details.publisher = QStringLiteral("Edicions \"62\"");
+    request.book.details.date = QStringLiteral("1962-05");
+    request.book.details.description = QStringLiteral("Primera línia.\nSegona ]]> línia.");
+    request.book.details.isbn = QStringLiteral("9780306406157");
+    request.book.details.subjects = {QStringLiteral("Novel·la"),
+                                     QStringLiteral("<i>Barcelona</i>")};
     for (const qsizetype offset : chapters)
         request.book.chapters.append({QStringLiteral("Capítol"), offset});
     if (cover) {
@@ -250,6 +259,43 @@ void TestReadAlongEpub::bookPassesEpubcheckAndReadsAlong()
     QVERIFY(package.contains(
         QStringLiteral("<meta property=\"media:active-class\">-epub-media-overlay-active</meta>")));
     QCOMPARE(package.contains(QStringLiteral("properties=\"cover-image\"")), cover);
+    // The book's details, as a reading system reads them.
+    {
+        QXmlStreamReader xml(package);
+        QStringList found;
+        QString seriesId;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString property = xml.attributes().value(QStringLiteral("property")).toString();
+            const QString refines = xml.attributes().value(QStringLiteral("refines")).toString();
+            const QString name = xml.name().toString();
+            if (property == u"belongs-to-collection")
+                seriesId = xml.attributes().value(QStringLiteral("id")).toString();
+            const bool dc = xml.namespaceUri() == u"http://purl.org/dc/elements/1.1/";
+            if (!dc && name != u"meta")
+                continue;
+            const QString value = xml.readElementText();
+            if (dc && name != u"identifier" && name != u"title" && name != u"language" &&
+                name != u"creator")
+                found.append(name + u'=' + value);
+            else if (!property.isEmpty() && property != u"dcterms:modified" &&
+                     !property.startsWith(u"media:"))
+                found.append(property + (refines.isEmpty() ? QString() : u'@' + refines) + u'=' +
+                             value);
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(seriesId, QStringLiteral("series"));
+        QCOMPARE(found,
+                 (QStringList{
+                     QStringLiteral("publisher=Edicions \"62\""), QStringLiteral("date=1962-05"),
+                     QStringLiteral("description=Primera línia.\nSegona ]]> línia."),
+                     QStringLiteral("subject=Novel·la"), QStringLiteral("subject=<i>Barcelona</i>"),
+                     QStringLiteral("source=urn:isbn:9780306406157"),
+                     QStringLiteral("belongs-to-collection=Les <b>estacions</b> & co"),
+                     QStringLiteral("collection-type@#series=series"),
+                     QStringLiteral("group-position@#series=2.5")}));
+    }
     QVERIFY(QString::fromUtf8(files.value(QStringLiteral("EPUB/style.css")))
                 .contains(QStringLiteral(".-epub-media-overlay-active")));
 

@@ -152,6 +152,15 @@ for script in veltrano-array.sbatch veltrano-parts.sbatch; do
     fi
 done
 
+# The watch folder's user service starts the installed converter.
+unit="$root/share/systemd/user/veltrano-watch@.service"
+if [ -s "$unit" ]; then
+    grep -q "^ExecStart=$prefix/bin/veltrano-convert --watch \${INBOX} --library \${LIBRARY} \$OPTIONS\$" "$unit" ||
+        fail "$unit does not start $prefix/bin/veltrano-convert --watch"
+else
+    fail "no $prefix/share/systemd/user/veltrano-watch@.service"
+fi
+
 # Documents.
 for doc in README.md LICENSE copyright; do
     [ -s "$root/share/doc/veltrano/$doc" ] || fail "no $prefix/share/doc/veltrano/$doc"

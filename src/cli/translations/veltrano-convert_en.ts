@@ -311,5 +311,57 @@ With several books, the exit code is the worst of theirs (a stop signal, then 4,
         <source>--format takes %1, not &quot;%2&quot;.</source>
         <translation>--format takes %1, not &quot;%2&quot;.</translation>
     </message>
+    <message>
+        <source>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</source>
+        <translation>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</translation>
+    </message>
+    <message>
+        <source>--library and --output-dir both choose where the book goes: give one of them.</source>
+        <translation>--library and --output-dir both choose where the book goes: give one of them.</translation>
+    </message>
+    <message>
+        <source>--library takes a document, not standard input.</source>
+        <translation>--library takes a document, not standard input.</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1.</source>
+        <translation>cannot create the folder %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</source>
+        <translation>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</translation>
+    </message>
+    <message>
+        <source>Watch the folder INBOX and convert each book that appears there, once it has stopped growing, into the --library (which it needs), --jobs at a time; a book converted goes to INBOX/done/, one that failed to INBOX/failed/, each with its log beside it. Runs until a stop signal, which ends it after the current pieces.</source>
+        <translation>Watch the folder INBOX and convert each book that appears there, once it has stopped growing, into the --library (which it needs), --jobs at a time; a book converted goes to INBOX/done/, one that failed to INBOX/failed/, each with its log beside it. Runs until a stop signal, which ends it after the current pieces.</translation>
+    </message>
+    <message>
+        <source>--watch takes its books from its folder, not from the command line.</source>
+        <translation>--watch takes its books from its folder, not from the command line.</translation>
+    </message>
+    <message>
+        <source>--watch needs --library DIR.</source>
+        <translation>--watch needs --library DIR.</translation>
+    </message>
+    <message>
+        <source>--watch takes no --name, --part, --finish or --plan: each book is its own.</source>
+        <translation>--watch takes no --name, --part, --finish or --plan: each book is its own.</translation>
+    </message>
+    <message>
+        <source>cannot watch %1: it is not a folder this user can write in.</source>
+        <translation>cannot watch %1: it is not a folder this user can write in.</translation>
+    </message>
+    <message>
+        <source>exit code %1</source>
+        <translation>exit code %1</translation>
+    </message>
+    <message>
+        <source>cannot move %1 to %2.</source>
+        <translation>cannot move %1 to %2.</translation>
+    </message>
+    <message>
+        <source>watching %1</source>
+        <translation>watching %1</translation>
+    </message>
 </context>
 </TS>

@@ -507,4 +507,23 @@ Aniran a la paperera.</translation>
         <translation>No s&apos;ha pogut escriure el fitxer %1: %2</translation>
     </message>
 </context>
+<context>
+    <name>Library</name>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No s&apos;ha pogut escriure el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>The library has no free folder for the book %1 in %2.</source>
+        <translation>La biblioteca no té cap carpeta lliure per al llibre %1 a %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this book (%2).</source>
+        <translation>La carpeta %1 conté fitxers que no s&apos;han fet per a aquest llibre (%2).</translation>
+    </message>
+    <message>
+        <source>Cannot move %1 to the trash: %2</source>
+        <translation>No s&apos;ha pogut moure %1 a la paperera: %2</translation>
+    </message>
+</context>
 </TS>

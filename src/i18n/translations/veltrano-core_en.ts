@@ -507,4 +507,23 @@ They will go to the trash.</translation>
         <translation>Cannot write the file %1: %2</translation>
     </message>
 </context>
+<context>
+    <name>Library</name>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>The library has no free folder for the book %1 in %2.</source>
+        <translation>The library has no free folder for the book %1 in %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this book (%2).</source>
+        <translation>The folder %1 holds files not made for this book (%2).</translation>
+    </message>
+    <message>
+        <source>Cannot move %1 to the trash: %2</source>
+        <translation>Cannot move %1 to the trash: %2</translation>
+    </message>
+</context>
 </TS>

@@ -507,4 +507,23 @@ Irán a la papelera.</translation>
         <translation>No se ha podido escribir el fichero %1: %2</translation>
     </message>
 </context>
+<context>
+    <name>Library</name>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No se ha podido escribir el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>The library has no free folder for the book %1 in %2.</source>
+        <translation>La biblioteca no tiene ninguna carpeta libre para el libro %1 en %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this book (%2).</source>
+        <translation>La carpeta %1 contiene archivos que no se han hecho para este libro (%2).</translation>
+    </message>
+    <message>
+        <source>Cannot move %1 to the trash: %2</source>
+        <translation>No se ha podido mover %1 a la papelera: %2</translation>
+    </message>
+</context>
 </TS>

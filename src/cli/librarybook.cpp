@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/librarybook.h"
+
+#include "cli/options.h"
+#include "conversion/audiotags.h"
+#include "conversion/librarylayout.h"
+#include "documents/foldername.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace veltrano::librarybook {
+
+Result<void> place(Options &options, const BookInfo &book, const QString &text)
+{
+    LibraryPlace where;
+    if (options.nameGiven) {
+        where.parent = QDir::cleanPath(options.library);
+        for (const QString &name : library::parentNames(book))
+            where.parent += u'/' + name;
+        where.name = options.name;
+    } else {
+        Result<LibraryPlace> found =
+            library::placeOf(options.library, book, options.input,
+                             QFileInfo(options.input).absoluteFilePath(), text);
+        if (!found)
+            return Error{found.error()};
+        where = *found;
+    }
+    if (!QDir().mkpath(where.parent))
+        return Error{QCoreApplication::translate("VeltranoConvert", "cannot create the folder %1.")
+                         .arg(where.parent)};
+    const QStringList foreign = library::foreignSidecars(where.folder());
+    if (!foreign.isEmpty() && !options.replace)
+        return Error{QCoreApplication::translate(
+                         "VeltranoConvert",
+                         "the folder %1 holds files not made for this book (%2); nothing was "
+                         "written. Give --replace to move them to the trash and convert.")
+                         .arg(where.folder(), foreign.join(QStringLiteral(", ")))};
+    options.baseFolder = where.parent;
+    options.name = where.name;
+    return {};
+}
+
+Result<void> finish(const Options &options, const BookInfo &book, const VoiceToken &voice)
+{
+    // The parts of a book made by several runs are finished by --finish.
+    if (options.partCount > 0)
+        return {};
+    BookInfo named = book;
+    if (named.title.trimmed().isEmpty() || isPlaceholderTitle(named.title))
+        named.title = options.name;
+    return library::writeSidecars(QDir(options.baseFolder).filePath(options.name), named,
+                                  voice.isNull() ? QString() : narratorName(voice),
+                                  options.replace);
+}
+
+} // namespace veltrano::librarybook
