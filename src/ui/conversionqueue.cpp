@@ -56,7 +56,7 @@ bool ConversionQueue::convertBook(const QString &path)
     // file may have become one while it waited.
     if (const QString refused = HandOver::refusal(path); !refused.isEmpty()) {
         if (queued)
-            bookDone({tr("%1: no s'ha convertit: %2").arg(QFileInfo(path).fileName(), refused)});
+            bookDone({tr("%1: not converted: %2").arg(QFileInfo(path).fileName(), refused)});
         else
             VeltranoApplication::showError(refused);
         return false;
@@ -64,7 +64,7 @@ bool ConversionQueue::convertBook(const QString &path)
     if (queued) {
         const QString refusal = m_window.openBookForConversion(path);
         if (!refusal.isEmpty()) {
-            bookDone({tr("%1: no s'ha convertit: %2").arg(QFileInfo(path).fileName(), refusal)});
+            bookDone({tr("%1: not converted: %2").arg(QFileInfo(path).fileName(), refusal)});
             return false;
         }
         m_currentBook = path;
@@ -197,15 +197,15 @@ void ConversionQueue::resultShown(const ConversionResult &result)
         case ConversionResult::Status::Finished: {
             const QString folder = QDir::toNativeSeparators(result.folder);
             line = result.missingMp3.isEmpty()
-                       ? tr("%1: convertit a %2, %n fitxer(s)", nullptr, int(result.files.size()))
+                       ? tr("%1: converted into %2, %n file(s)", nullptr, int(result.files.size()))
                              .arg(name, folder)
-                       : tr("%1: convertit a %2, però hi ha peces sense MP3").arg(name, folder);
+                       : tr("%1: converted into %2, but some pieces have no MP3").arg(name, folder);
         } break;
         case ConversionResult::Status::Cancelled:
-            line = tr("%1: cancel·lat").arg(name);
+            line = tr("%1: cancelled").arg(name);
             break;
         default:
-            line = tr("%1: no s'ha convertit: %2").arg(name, result.message.section(u'\n', 0, 0));
+            line = tr("%1: not converted: %2").arg(name, result.message.section(u'\n', 0, 0));
             break;
         }
         QStringList lines{line};
@@ -213,7 +213,7 @@ void ConversionQueue::resultShown(const ConversionResult &result)
         if (result.status == ConversionResult::Status::Cancelled) {
             for (const QString &path : std::as_const(m_queuedBooks)) {
                 m_waitingFiles.removeOne(path);
-                lines.append(tr("%1: cancel·lat").arg(QFileInfo(path).fileName()));
+                lines.append(tr("%1: cancelled").arg(QFileInfo(path).fileName()));
             }
             m_queuedBooks.clear();
             m_window.showWaiting(m_waitingFiles);

@@ -87,17 +87,17 @@ void DocumentOpener::setOpenFileHook(OpenFileHook hook)
 QStringList DocumentOpener::openFilters()
 {
     const QStringList kinds = {
-        tr("Llibres EPUB (*.epub)"),           tr("Documents de text d'OpenDocument (*.odt)"),
-        tr("Documents de Word (*.docx)"),      tr("Pàgines web (*.html *.htm *.xhtml)"),
-        tr("Documents PDF (*.pdf)"),           tr("Fitxers de text (*.txt)"),
-        tr("Textos de Veltrano (*.veltrano)"),
+        tr("EPUB books (*.epub)"),         tr("OpenDocument text documents (*.odt)"),
+        tr("Word documents (*.docx)"),     tr("Web pages (*.html *.htm *.xhtml)"),
+        tr("PDF documents (*.pdf)"),       tr("Text files (*.txt)"),
+        tr("Veltrano texts (*.veltrano)"),
     };
     // "All documents" takes every kind's patterns.
     QStringList patterns;
     for (const QString &kind : kinds)
         patterns << kind.section(u'(', -1).chopped(1).split(u' ');
-    QStringList filters{tr("Tots els documents (%1)").arg(patterns.join(u' '))};
-    filters << kinds << tr("Tots els fitxers (*)");
+    QStringList filters{tr("All documents (%1)").arg(patterns.join(u' '))};
+    filters << kinds << tr("All files (*)");
     return filters;
 }
 
@@ -161,8 +161,8 @@ Result<LoadedText> DocumentOpener::loadDocument(const QString &path) const
     try {
         return loadBook(path);
     } catch (const std::bad_alloc &) {
-        return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
-                        "s'ha carregat.")
+        return Error{tr("The file %1 is too large for this computer's memory. It was not "
+                        "loaded.")
                          .arg(path)};
     }
 }
@@ -177,8 +177,8 @@ Result<LoadedText> DocumentOpener::loadText(const QString &path) const
         document.text = std::move(loaded).value();
         return prepareBook(std::move(document));
     } catch (const std::bad_alloc &) {
-        return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
-                        "s'ha carregat.")
+        return Error{tr("The file %1 is too large for this computer's memory. It was not "
+                        "loaded.")
                          .arg(path)};
     }
 }
@@ -205,9 +205,11 @@ void DocumentOpener::openDocument(const QString &path)
     // A program or an image would go in as noise: the user decides.
     if (document.binary &&
         !MessageBox::ask(m_window, m_window->windowTitle(),
-                         tr("El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot "
-                            "caràcters de control. Si el carregues, es llegirà com a soroll.\n\n"
-                            "El vols carregar igualment?")
+                         tr("The file %1 does not look like text: it holds NUL characters or "
+                            "is almost all control characters. Loaded, it would be read as "
+                            "noise.\n"
+                            "\n"
+                            "Load it anyway?")
                              .arg(path)))
         return;
     m_lastFileFolder = QFileInfo(path).absolutePath();
@@ -236,7 +238,8 @@ QString DocumentOpener::openBookForConversion(const QString &path)
     LoadedText document = std::move(loaded).value();
     // Nobody is asked in a queue: noise is not converted.
     if (document.binary)
-        return tr("no és un text (té caràcters nuls o és gairebé tot caràcters de control)");
+        return tr("it is not a text (it holds NUL characters or is mostly control "
+                  "characters)");
     m_lastFileFolder = QFileInfo(path).absolutePath();
     showDocument(path, document);
     return QString();
@@ -253,8 +256,8 @@ bool DocumentOpener::openForConversion(const QString &path)
     if (document.binary) {
         // Nobody is there to ask: refused, and the exit code says so.
         VeltranoApplication::showError(
-            tr("El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de "
-               "control. No s'ha convertit res.")
+            tr("The file %1 is not text: it holds NUL characters or is almost all "
+               "control characters. Nothing was converted.")
                 .arg(path));
         return false;
     }

@@ -447,7 +447,7 @@ void MainWindow::updateReadingActions()
          {ui->pauseAction, ui->stopAction, ui->previousSentenceAction, ui->nextSentenceAction,
           ui->previousParagraphAction, ui->nextParagraphAction})
         action->setEnabled(reading);
-    ui->pauseAction->setText(reading && m_readAloud->isPaused() ? tr("&Continua") : tr("Pa&usa"));
+    ui->pauseAction->setText(reading && m_readAloud->isPaused() ? tr("&Continue") : tr("Pa&use"));
 }
 
 void MainWindow::setCommandLineFile(const QString &commandLine)
@@ -602,15 +602,15 @@ void MainWindow::chooseVoiceForLanguage(const QString &language)
     const VoiceToken before = m_voicePicker->voiceInUse();
     const std::optional<VoiceToken> token = m_voicePicker->chooseForLanguage(language);
     if (!token) {
-        statusBar()->showMessage(tr("El document és en «%1», però no hi ha cap veu instal·lada "
-                                    "d'aquesta llengua: llegeix %2.")
+        statusBar()->showMessage(tr("The document is in “%1”, but no installed voice speaks that "
+                                    "language: %2 reads it.")
                                      .arg(language, before.description));
         return;
     }
     if (*token == before)
         return;
     statusBar()->showMessage(
-        tr("El document és en «%1»: el llegeix la veu %2.").arg(language, token->description));
+        tr("The document is in “%1”: the voice %2 reads it.").arg(language, token->description));
 }
 
 // --- files and names ----------------------------------------------------------
@@ -766,7 +766,7 @@ void MainWindow::convertToAudio()
                     [](QChar c) { return c.isSpace(); })) {
         ConversionResult empty;
         empty.status = ConversionResult::Status::Refused;
-        empty.message = tr("El text és buit: no hi ha res per convertir.");
+        empty.message = tr("The text is empty: nothing to convert.");
         showConversionResult(empty);
         return;
     }
@@ -838,7 +838,8 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         setConversionControlsEnabled(true);
         setVisible(true);
         MessageBox::show(this, MessageBox::Icon::Information, QStringLiteral("Veltrano"),
-                         tr("Conversió cancel·lada. Fitxers escrits: %1.\nCarpeta: %2")
+                         tr("Conversion cancelled. Files written: %1.\n"
+                            "Folder: %2")
                              .arg(result.files.size())
                              .arg(QDir::toNativeSeparators(result.folder)));
         break;
@@ -872,14 +873,16 @@ void MainWindow::showConversionResult(const ConversionResult &result)
                                             : MessageBox::Icon::Warning,
                 QStringLiteral("Quelvo 2006 - Ondasal"),
                 ConversionDriver::completionReport(
-                    tr("Conversió de fitxers acabada. He trigat: %1 segons").arg(result.seconds) +
+                    tr("File conversion finished. Time taken: %1 seconds").arg(result.seconds) +
                         QStringLiteral("\n\n") +
-                        tr("Carpeta: %1\nFitxers: %2\nDurada total: %3")
+                        tr("Folder: %1\n"
+                           "Files: %2\n"
+                           "Total playing time: %3")
                             .arg(QDir::toNativeSeparators(result.folder))
                             .arg(result.files.size())
                             .arg(ProgressWindow::formatDuration((result.playingMs + 500) / 1000)),
                     result.missingMp3),
-                tr("Obre la carpeta")))
+                tr("Open folder")))
             MessageBox::openUrl(QUrl::fromLocalFile(result.folder));
         break;
     }
@@ -959,7 +962,7 @@ void MainWindow::showBookResults(const QStringList &lines)
 void MainWindow::showQueueDone(const QStringList &lines)
 {
     MessageBox::show(this, MessageBox::Icon::Information, QStringLiteral("Veltrano"),
-                     tr("Llibres de la cua:") + u'\n' + lines.join(u'\n'));
+                     tr("Books of the queue:") + u'\n' + lines.join(u'\n'));
 }
 
 void MainWindow::closeWindow()

@@ -22,11 +22,11 @@
 
 class QTimer;
 
+namespace veltrano {
+
 namespace Ui {
 class MainWindow;
 }
-
-namespace veltrano {
 
 class ConversionDriver;
 struct ConversionRequest;

@@ -132,7 +132,7 @@ void ProgressWindow::finish()
 {
     m_clockTimer->stop();
     ui->progressBar->setValue(ui->progressBar->maximum());
-    ui->pieceLabel->setText(tr("La conversió ha acabat."));
+    ui->pieceLabel->setText(tr("The conversion is over."));
     QAccessibleEvent event(ui->pieceLabel, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
     hide();
@@ -145,7 +145,7 @@ void ProgressWindow::reject()
         return;
     m_cancelling = true;
     ui->cancelButton->setEnabled(false);
-    ui->pieceLabel->setText(tr("S'està cancel·lant…"));
+    ui->pieceLabel->setText(tr("Cancelling…"));
     emit cancelRequested();
 }
 
@@ -167,39 +167,38 @@ void ProgressWindow::changeEvent(QEvent *event)
 void ProgressWindow::updateTime()
 {
     const qint64 elapsed = elapsedMs();
-    QString text = tr("Temps: %1").arg(formatDuration(elapsed / 1000));
+    QString text = tr("Time: %1").arg(formatDuration(elapsed / 1000));
     // The pace is that of the characters spoken in this run: pieces kept
     // from an earlier run took no time, and the rest will be spoken.
     const qsizetype spoken = m_done - m_kept;
     if (spoken > 0 && m_total > m_done)
-        text += tr(", en queden uns %1")
-                    .arg(formatDuration(elapsed * (m_total - m_done) / spoken / 1000));
+        text +=
+            tr(", about %1 left").arg(formatDuration(elapsed * (m_total - m_done) / spoken / 1000));
     ui->timeLabel->setText(text);
     ui->progressBar->setAccessibleDescription(
-        tr("%1% fet").arg(m_total > 0 ? m_done * 100 / m_total : 0));
+        tr("%1% done").arg(m_total > 0 ? m_done * 100 / m_total : 0));
 }
 
 void ProgressWindow::retranslate()
 {
-    ui->nameLabel->setText(tr("Convertint «%1»").arg(m_name));
+    ui->nameLabel->setText(tr("Converting “%1”").arg(m_name));
     if (!m_cancelling && m_assemblyTotal > 0)
-        ui->pieceLabel->setText(tr("Darrer pas: muntant el llibre (peça %1 de %2)")
+        ui->pieceLabel->setText(tr("Last step: assembling the book (piece %1 of %2)")
                                     .arg(m_assembled)
                                     .arg(m_assemblyTotal));
     else if (!m_cancelling)
-        ui->pieceLabel->setText(m_count > 0 ? tr("Peça %1 de %2").arg(m_index + 1).arg(m_count)
+        ui->pieceLabel->setText(m_count > 0 ? tr("Piece %1 of %2").arg(m_index + 1).arg(m_count)
                                             : QString());
-    ui->fileLabel->setText(m_file.isEmpty()
-                               ? QString()
-                               : tr("S'està escrivint: %1").arg(QFileInfo(m_file).fileName()));
+    ui->fileLabel->setText(m_file.isEmpty() ? QString()
+                                            : tr("Writing: %1").arg(QFileInfo(m_file).fileName()));
     QStringList names;
     for (const QString &path : std::as_const(m_waiting))
         names.append(QFileInfo(path).fileName());
     ui->waitingLabel->setText(names.isEmpty() ? QString()
-                                              : tr("En espera: %1").arg(names.join(u", ")));
+                                              : tr("Waiting: %1").arg(names.join(u", ")));
     ui->waitingLabel->setVisible(!names.isEmpty());
     ui->resultsLabel->setText(
-        m_bookResults.isEmpty() ? QString() : tr("Fets:") + u'\n' + m_bookResults.join(u'\n'));
+        m_bookResults.isEmpty() ? QString() : tr("Done:") + u'\n' + m_bookResults.join(u'\n'));
     ui->resultsLabel->setVisible(!m_bookResults.isEmpty());
     updateTime();
     fitHeight();

@@ -10,11 +10,11 @@
 
 class QTimer;
 
+namespace veltrano {
+
 namespace Ui {
 class ProgressWindow;
 }
-
-namespace veltrano {
 
 // The working window: shows a running conversion (output name, piece i of n,
 // a bar over the characters done, elapsed time and time left, the file being

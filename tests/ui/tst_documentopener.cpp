@@ -3,6 +3,7 @@
 // real files in a temporary folder, the boxes answered through their hook.
 
 #include "ui/documentopener.h"
+#include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -71,6 +72,8 @@ private:
 
 void TestDocumentOpener::initTestCase()
 {
+    // The window's texts as the Catalan window shows them; the source texts are English.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
     MessageBox::setHook([this](QWidget *, MessageBox::Icon, const QString &, const QString &text) {
         m_boxes << text;
     });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The working window's time left, for a conversion whose pieces were partly
 // kept from an earlier run, with a clock the test sets.
+#include "ui/interfacelanguages.h"
 #include "ui/progresswindow.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ class TestProgressWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void timeLeftCountsOnlySpokenPieces_data();
     void timeLeftCountsOnlySpokenPieces();
@@ -26,6 +28,12 @@ private slots:
     void noEmptyBandAboveCancel();
     void assemblingIsTheLastStep();
 };
+
+void TestProgressWindow::initTestCase()
+{
+    // The window's texts as the Catalan window shows them; the source texts are English.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
+}
 
 void TestProgressWindow::cleanup()
 {

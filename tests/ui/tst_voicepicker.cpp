@@ -4,6 +4,7 @@
 
 #include "platform/profilestrings.h"
 #include "speech/voicefinder.h"
+#include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 #include "ui/voicepicker.h"
 
@@ -67,6 +68,8 @@ private:
 
 void TestVoicePicker::initTestCase()
 {
+    // The window's texts as the Catalan window shows them; the source texts are English.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     MessageBox::setHook([this](QWidget *, MessageBox::Icon, const QString &, const QString &text) {
