@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="ca">
+<TS version="2.1" language="ca" sourcelanguage="en">
 <context>
     <name>VeltranoConvert</name>
     <message>
@@ -222,10 +222,6 @@
     <message>
         <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
         <translation>Deixa de banda les regles de pronunciació del programa (les abreviatures dites senceres).</translation>
-    </message>
-    <message>
-        <source>cannot read the rules file %1: %2</source>
-        <translation>no es pot llegir el fitxer de regles %1: %2</translation>
     </message>
     <message>
         <source>  5  --finish: some pieces of the book are not there yet

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="en">
+<TS version="2.1" language="en" sourcelanguage="en">
 <context>
     <name>VeltranoConvert</name>
     <message>
@@ -222,10 +222,6 @@
     <message>
         <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
         <translation>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</translation>
-    </message>
-    <message>
-        <source>cannot read the rules file %1: %2</source>
-        <translation>cannot read the rules file %1: %2</translation>
     </message>
     <message>
         <source>  5  --finish: some pieces of the book are not there yet

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="es">
+<TS version="2.1" language="es" sourcelanguage="en">
 <context>
     <name>VeltranoConvert</name>
     <message>
@@ -222,10 +222,6 @@
     <message>
         <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
         <translation>Deja de lado las reglas de pronunciación del programa (las abreviaturas dichas enteras).</translation>
-    </message>
-    <message>
-        <source>cannot read the rules file %1: %2</source>
-        <translation>no se puede leer el fichero de reglas %1: %2</translation>
     </message>
     <message>
         <source>  5  --finish: some pieces of the book are not there yet

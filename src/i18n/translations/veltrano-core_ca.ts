@@ -325,10 +325,32 @@ Aniran a la paperera.</translation>
     </message>
 </context>
 <context>
+    <name>ReadAlongEpub</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the book %1: %2</source>
+        <translation>No s&apos;ha pogut escriure el llibre %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot save the settings file %1</source>
         <translation>No s&apos;ha pogut desar el fitxer de configuració %1</translation>
+    </message>
+</context>
+<context>
+    <name>Subtitles</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No s&apos;ha pogut escriure el fitxer %1: %2</translation>
     </message>
 </context>
 <context>
@@ -460,28 +482,6 @@ Aniran a la paperera.</translation>
     <message>
         <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
         <translation>No es pot escriure el fitxer de so &quot;%1&quot;: veus amb freqüències de mostreig diferents no poden parlar en un mateix fitxer.</translation>
-    </message>
-</context>
-<context>
-    <name>ReadAlongEpub</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the book %1: %2</source>
-        <translation>No s&apos;ha pogut escriure el llibre %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Subtitles</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the file %1: %2</source>
-        <translation>No s&apos;ha pogut escriure el fitxer %1: %2</translation>
     </message>
 </context>
 </TS>

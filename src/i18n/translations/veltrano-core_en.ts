@@ -325,10 +325,32 @@ They will go to the trash.</translation>
     </message>
 </context>
 <context>
+    <name>ReadAlongEpub</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the book %1: %2</source>
+        <translation>Cannot write the book %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot save the settings file %1</source>
         <translation>Cannot save the settings file %1</translation>
+    </message>
+</context>
+<context>
+    <name>Subtitles</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
     </message>
 </context>
 <context>
@@ -460,28 +482,6 @@ They will go to the trash.</translation>
     <message>
         <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
         <translation>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</translation>
-    </message>
-</context>
-<context>
-    <name>ReadAlongEpub</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>Cannot create the file %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the book %1: %2</source>
-        <translation>Cannot write the book %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Subtitles</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>Cannot create the file %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the file %1: %2</source>
-        <translation>Cannot write the file %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -325,10 +325,32 @@ Irán a la papelera.</translation>
     </message>
 </context>
 <context>
+    <name>ReadAlongEpub</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the book %1: %2</source>
+        <translation>No se ha podido escribir el libro %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot save the settings file %1</source>
         <translation>No se ha podido guardar el fichero de configuración %1</translation>
+    </message>
+</context>
+<context>
+    <name>Subtitles</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No se ha podido escribir el fichero %1: %2</translation>
     </message>
 </context>
 <context>
@@ -460,28 +482,6 @@ Irán a la papelera.</translation>
     <message>
         <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
         <translation>No se puede escribir el fichero de sonido &quot;%1&quot;: voces con frecuencias de muestreo distintas no pueden hablar en un mismo fichero.</translation>
-    </message>
-</context>
-<context>
-    <name>ReadAlongEpub</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No se ha podido crear el fichero %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the book %1: %2</source>
-        <translation>No se ha podido escribir el libro %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Subtitles</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No se ha podido crear el fichero %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the file %1: %2</source>
-        <translation>No se ha podido escribir el fichero %1: %2</translation>
     </message>
 </context>
 </TS>
