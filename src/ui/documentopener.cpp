@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/documentopener.h"
+#include "conversion/conversionreport.h"
 
 #include "documents/textfile.h"
 #include "ui/messagebox.h"
@@ -203,14 +204,8 @@ void DocumentOpener::openDocument(const QString &path)
     }
     LoadedText document = std::move(loaded).value();
     // A program or an image would go in as noise: the user decides.
-    if (document.binary &&
-        !MessageBox::ask(m_window, m_window->windowTitle(),
-                         tr("The file %1 does not look like text: it holds NUL characters or "
-                            "is almost all control characters. Loaded, it would be read as "
-                            "noise.\n"
-                            "\n"
-                            "Load it anyway?")
-                             .arg(path)))
+    if (document.binary && !MessageBox::ask(m_window, m_window->windowTitle(),
+                                            ConversionReport::notTextQuestion(path)))
         return;
     m_lastFileFolder = QFileInfo(path).absolutePath();
     // The text goes in cleaned, as the box would report it: a whole book is
@@ -238,8 +233,7 @@ QString DocumentOpener::openBookForConversion(const QString &path)
     LoadedText document = std::move(loaded).value();
     // Nobody is asked in a queue: noise is not converted.
     if (document.binary)
-        return tr("it is not a text (it holds NUL characters or is mostly control "
-                  "characters)");
+        return ConversionReport::notTextReason();
     m_lastFileFolder = QFileInfo(path).absolutePath();
     showDocument(path, document);
     return QString();
@@ -256,9 +250,7 @@ bool DocumentOpener::openForConversion(const QString &path)
     if (document.binary) {
         // Nobody is there to ask: refused, and the exit code says so.
         VeltranoApplication::showError(
-            tr("The file %1 is not text: it holds NUL characters or is almost all "
-               "control characters. Nothing was converted.")
-                .arg(path));
+            ConversionReport::notText(ConversionReport::Front::Window, path));
         return false;
     }
     m_lastFileFolder = QFileInfo(path).absolutePath();

@@ -3,6 +3,8 @@
 #include "ui_mainwindow.h"
 
 #include "conversion/conversiondriver.h"
+#include "conversion/conversionreport.h"
+#include "conversion/requestbuilder.h"
 #include "speech/readaloud.h"
 #include "speech/voices.h"
 #include "ui/aboutdialog.h"
@@ -602,15 +604,13 @@ void MainWindow::chooseVoiceForLanguage(const QString &language)
     const VoiceToken before = m_voicePicker->voiceInUse();
     const std::optional<VoiceToken> token = m_voicePicker->chooseForLanguage(language);
     if (!token) {
-        statusBar()->showMessage(tr("The document is in “%1”, but no installed voice speaks that "
-                                    "language: %2 reads it.")
-                                     .arg(language, before.description));
+        statusBar()->showMessage(ConversionReport::noVoiceForLanguage(
+            ConversionReport::Front::Window, language, before.description));
         return;
     }
     if (*token == before)
         return;
-    statusBar()->showMessage(
-        tr("The document is in “%1”: the voice %2 reads it.").arg(language, token->description));
+    statusBar()->showMessage(ConversionReport::voiceForLanguage(language, token->description));
 }
 
 // --- files and names ----------------------------------------------------------
@@ -758,40 +758,37 @@ void MainWindow::convertToAudio()
         return;
     }
     m_queue->conversionStarted();
-    ConversionRequest request;
-    request.text = plainText();
+    const QString text = plainText();
     // Nothing to speak is no conversion that worked, as on the command line:
     // no folder, and the same words.
-    if (std::all_of(request.text.cbegin(), request.text.cend(),
-                    [](QChar c) { return c.isSpace(); })) {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         ConversionResult empty;
         empty.status = ConversionResult::Status::Refused;
-        empty.message = tr("The text is empty: nothing to convert.");
+        empty.message = ConversionReport::emptyText(ConversionReport::Front::Window);
         showConversionResult(empty);
         return;
     }
-    request.format = m_format;
-    request.singleFile = ui->singleFileAction->isChecked();
-    request.splitChapters = ui->chapterFilesAction->isChecked();
-    request.spokenHeaders = !ui->noHeaderAction->isChecked();
+    OutputChoice output;
+    output.format = m_format;
+    output.singleFile = ui->singleFileAction->isChecked();
+    output.splitChapters = ui->chapterFilesAction->isChecked();
+    output.spokenHeaders = !ui->noHeaderAction->isChecked();
     for (const auto &[action, setting] : subtitleOptions()) {
         if (action->isChecked())
-            request.subtitles.append(action == ui->srtSubtitlesAction   ? SubtitleFormat::Srt
-                                     : action == ui->vttSubtitlesAction ? SubtitleFormat::Vtt
-                                                                        : SubtitleFormat::Lrc);
+            output.subtitles.append(action == ui->srtSubtitlesAction   ? SubtitleFormat::Srt
+                                    : action == ui->vttSubtitlesAction ? SubtitleFormat::Vtt
+                                                                       : SubtitleFormat::Lrc);
     }
-    request.baseFolder = outputFolder();
+    output.baseFolder = outputFolder();
     // Edits may have added up to another text since the book was opened.
     m_opener->checkBookStillHeld();
-    request.voiceFileName = m_voiceFileName;
-    request.book = m_opener->book().infoFor(request.text);
-    request.source = m_opener->bookPath();
+    const PronunciationRules rules = PronunciationRules::standard();
+    for (const QString &problem : rules.problems())
+        qWarning("%s", qPrintable(problem));
+    ConversionRequest request = buildConversionRequest(
+        text, m_voiceFileName, m_opener->book().infoFor(text), m_opener->bookPath(), output, rules);
     request.voice = m_readAloud->voice();
     request.rate = m_readAloud->rate();
-    request.pauses = Pauses::stored();
-    request.rules = PronunciationRules::standard();
-    for (const QString &problem : request.rules.problems())
-        qWarning("%s", qPrintable(problem));
     showConversionResult(convertAsking(request));
 }
 
@@ -801,7 +798,7 @@ ConversionResult MainWindow::convertAsking(ConversionRequest request)
     if (result.status != ConversionResult::Status::OtherBook || m_queue->automaticMode())
         return result;
     // No is the default: the folder stays as it is.
-    if (!MessageBox::ask(this, windowTitle(), ConversionDriver::replaceQuestion(result)))
+    if (!MessageBox::ask(this, windowTitle(), ConversionReport::replaceQuestion(result)))
         return result;
     request.replace = true;
     return m_driver->convert(request);
@@ -838,10 +835,7 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         setConversionControlsEnabled(true);
         setVisible(true);
         MessageBox::show(this, MessageBox::Icon::Information, QStringLiteral("Veltrano"),
-                         tr("Conversion cancelled. Files written: %1.\n"
-                            "Folder: %2")
-                             .arg(result.files.size())
-                             .arg(QDir::toNativeSeparators(result.folder)));
+                         ConversionReport::cancelled(ConversionReport::Front::Window, result));
         break;
     case ConversionResult::Status::Refused:
         VeltranoApplication::showError(result.message);
@@ -856,33 +850,18 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         // The window and its controls come back before the error is shown.
         setConversionControlsEnabled(true);
         setVisible(true);
-        VeltranoApplication::showError(
-            ConversionDriver::completionReport(result.message, result.missingMp3));
+        VeltranoApplication::showError(ConversionReport::failed(result));
         break;
     case ConversionResult::Status::Finished:
         setConversionControlsEnabled(true);
         setVisible(true);
         MessageBox::beep();
-        // The stored message stays as it always was, in Catalan; the box
-        // says it in the interface language and adds where the files are,
-        // how many and how long they play. A success is news, not a warning;
-        // pieces left without their MP3 are.
-        if (MessageBox::ask(
-                this,
-                result.missingMp3.isEmpty() ? MessageBox::Icon::Information
-                                            : MessageBox::Icon::Warning,
-                QStringLiteral("Quelvo 2006 - Ondasal"),
-                ConversionDriver::completionReport(
-                    tr("File conversion finished. Time taken: %1 seconds").arg(result.seconds) +
-                        QStringLiteral("\n\n") +
-                        tr("Folder: %1\n"
-                           "Files: %2\n"
-                           "Total playing time: %3")
-                            .arg(QDir::toNativeSeparators(result.folder))
-                            .arg(result.files.size())
-                            .arg(ProgressWindow::formatDuration((result.playingMs + 500) / 1000)),
-                    result.missingMp3),
-                tr("Open folder")))
+        // A success is news, not a warning; pieces left without their MP3 are.
+        if (MessageBox::ask(this,
+                            result.missingMp3.isEmpty() ? MessageBox::Icon::Information
+                                                        : MessageBox::Icon::Warning,
+                            QStringLiteral("Quelvo 2006 - Ondasal"),
+                            ConversionReport::finished(result), tr("Open folder")))
             MessageBox::openUrl(QUrl::fromLocalFile(result.folder));
         break;
     }
@@ -962,7 +941,7 @@ void MainWindow::showBookResults(const QStringList &lines)
 void MainWindow::showQueueDone(const QStringList &lines)
 {
     MessageBox::show(this, MessageBox::Icon::Information, QStringLiteral("Veltrano"),
-                     tr("Books of the queue:") + u'\n' + lines.join(u'\n'));
+                     ConversionReport::queueHeading() + u'\n' + lines.join(u'\n'));
 }
 
 void MainWindow::closeWindow()

@@ -47,9 +47,6 @@ public:
     // The conversion is over: says so (for screen readers too) and hides.
     void finish();
 
-    // "1:05" or "1:02:03".
-    static QString formatDuration(qint64 seconds);
-
     // Replaces the clock of the elapsed time (milliseconds since begin()).
     // An empty hook puts the real clock back.
     using ClockHook = std::function<qint64()>;

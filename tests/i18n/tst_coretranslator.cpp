@@ -122,7 +122,8 @@ void TestCoreTranslator::everyMessageTranslated()
     const QList<Message> messages = readCatalogue(path, &declared, &sourceLanguage);
     QCOMPARE(declared, language);
     QCOMPARE(sourceLanguage, u"en"_s);
-    QVERIFY(messages.size() > 50);
+    // A file read as (nearly) empty is a broken one, not a finished one.
+    QVERIFY(messages.size() > 40);
     for (const Message &message : messages) {
         const QString where = message.context + u": "_s + message.source;
         // An unfinished translation is left out of the program: the user

@@ -6,6 +6,7 @@
 // real ones in a temporary folder.
 
 #include "conversion/conversiondriver.h"
+#include "i18n/coretranslator.h"
 #include "ui/conversionqueue.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
@@ -177,8 +178,10 @@ private:
 
 void TestConversionQueue::initTestCase()
 {
-    // The window's texts as the Catalan window shows them; the source texts are English.
+    // The window's and the conversion's texts as the Catalan window shows
+    // them; the source texts are English.
     QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
+    QVERIFY(veltrano::installCoreTranslator(QStringLiteral("ca")));
     MessageBox::setHook([this](QWidget *, MessageBox::Icon, const QString &, const QString &text) {
         m_errors << text;
     });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The working window's time left, for a conversion whose pieces were partly
 // kept from an earlier run, with a clock the test sets.
+#include "i18n/coretranslator.h"
 #include "ui/interfacelanguages.h"
 #include "ui/progresswindow.h"
 
@@ -31,8 +32,10 @@ private slots:
 
 void TestProgressWindow::initTestCase()
 {
-    // The window's texts as the Catalan window shows them; the source texts are English.
+    // The window's and the conversion's texts as the Catalan window shows
+    // them; the source texts are English.
     QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
+    QVERIFY(veltrano::installCoreTranslator(QStringLiteral("ca")));
 }
 
 void TestProgressWindow::cleanup()

@@ -32,10 +32,6 @@
         <translation>--bitrate admet un nombre enter de kilobits per segon de 16 a 320, no &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>cancelled; whole files left in %1: %2.</source>
-        <translation>cancel·lat; fitxers sencers que queden a %1: %2.</translation>
-    </message>
-    <message>
         <source>Write WAV files instead of MP3.</source>
         <translation>Escriu fitxers WAV en lloc de MP3.</translation>
     </message>
@@ -104,14 +100,6 @@
         <translation>no s&apos;ha indicat cap fitxer d&apos;entrada (vegeu --help).</translation>
     </message>
     <message>
-        <source>piece %1 of %2, %3%</source>
-        <translation>tros %1 de %2, %3%</translation>
-    </message>
-    <message>
-        <source>, about %1:%2 left</source>
-        <translation>, en queden uns %1:%2</translation>
-    </message>
-    <message>
         <source>Cannot open file %1</source>
         <translation>No es pot obrir el fitxer %1</translation>
     </message>
@@ -126,26 +114,6 @@
     <message>
         <source>ignoring the stored speed: %1</source>
         <translation>no es fa cas de la velocitat desada: %1</translation>
-    </message>
-    <message>
-        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
-        <translation>%1, part %2/%3: conversió de fitxers acabada. He trigat: %4 segons</translation>
-    </message>
-    <message>
-        <source>%1: files converted. It took %2 seconds.</source>
-        <translation>%1: conversió de fitxers acabada. He trigat: %2 segons</translation>
-    </message>
-    <message>
-        <source>Files converted. It took %1 seconds.</source>
-        <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
-    </message>
-    <message>
-        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
-        <translation>%1 no és un fitxer de text (té bytes nuls o és gairebé tot caràcters de control); no s&apos;ha convertit res.</translation>
-    </message>
-    <message>
-        <source>the text is empty: nothing to convert.</source>
-        <translation>el text és buit: no hi ha res per convertir.</translation>
     </message>
     <message>
         <source>not enough memory for this text; nothing more was done.</source>
@@ -182,26 +150,6 @@
     <message>
         <source>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</source>
         <translation>Si la carpeta de sortida conté l&apos;àudio d&apos;un altre llibre, o fitxers que no s&apos;han fet per a aquest text amb els noms que s&apos;han d&apos;escriure, els mou a la paperera i converteix (sense aquesta opció, s&apos;atura sense tocar res).</translation>
-    </message>
-    <message>
-        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
-        <translation>la carpeta %1 és l&apos;audiollibre d&apos;un altre text; no s&apos;ha escrit res.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
-        <translation>la carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2); no s&apos;ha escrit res.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
-        <translation>la carpeta %1 conté l&apos;audiollibre de «%2»; no s&apos;ha escrit res.</translation>
-    </message>
-    <message>
-        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
-        <translation>Tria un altre --name o --output-dir, o fes servir --replace per moure&apos;n els fitxers a la paperera i convertir.</translation>
-    </message>
-    <message>
-        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
-        <translation>el llibre és en &quot;%1&quot;, però cap veu instal·lada no parla aquesta llengua; es llegeix amb %2.</translation>
     </message>
     <message>
         <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
@@ -270,34 +218,6 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
     <message>
         <source>%1 is given twice; each book is converted once.</source>
         <translation>%1 s&apos;ha donat dues vegades; cada llibre es converteix una sola vegada.</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2</source>
-        <translation>%1: convertit a %2</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: convertit a %2, però algunes peces no tenen MP3 (codi de sortida 3)</translation>
-    </message>
-    <message>
-        <source>%1: converted</source>
-        <translation>%1: convertit</translation>
-    </message>
-    <message>
-        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: convertit, però algunes peces no tenen MP3 (codi de sortida 3)</translation>
-    </message>
-    <message>
-        <source>%1: not converted (stopped)</source>
-        <translation>%1: no convertit (aturat)</translation>
-    </message>
-    <message>
-        <source>%1: failed (exit code %2)</source>
-        <translation>%1: ha fallat (codi de sortida %2)</translation>
-    </message>
-    <message>
-        <source>%1 of %2 books not converted in full: %3</source>
-        <translation>%1 de %2 llibres no s&apos;han convertit sencers: %3</translation>
     </message>
 </context>
 </TS>

@@ -32,10 +32,6 @@
         <translation>--bitrate takes a whole number of kilobits per second from 16 to 320, not &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>cancelled; whole files left in %1: %2.</source>
-        <translation>cancelled; whole files left in %1: %2.</translation>
-    </message>
-    <message>
         <source>Write WAV files instead of MP3.</source>
         <translation>Write WAV files instead of MP3.</translation>
     </message>
@@ -104,14 +100,6 @@
         <translation>no input file given (see --help).</translation>
     </message>
     <message>
-        <source>piece %1 of %2, %3%</source>
-        <translation>piece %1 of %2, %3%</translation>
-    </message>
-    <message>
-        <source>, about %1:%2 left</source>
-        <translation>, about %1:%2 left</translation>
-    </message>
-    <message>
         <source>Cannot open file %1</source>
         <translation>Cannot open file %1</translation>
     </message>
@@ -126,26 +114,6 @@
     <message>
         <source>ignoring the stored speed: %1</source>
         <translation>ignoring the stored speed: %1</translation>
-    </message>
-    <message>
-        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
-        <translation>%1, part %2/%3: files converted. It took %4 seconds.</translation>
-    </message>
-    <message>
-        <source>%1: files converted. It took %2 seconds.</source>
-        <translation>%1: files converted. It took %2 seconds.</translation>
-    </message>
-    <message>
-        <source>Files converted. It took %1 seconds.</source>
-        <translation>Files converted. It took %1 seconds.</translation>
-    </message>
-    <message>
-        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
-        <translation>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</translation>
-    </message>
-    <message>
-        <source>the text is empty: nothing to convert.</source>
-        <translation>the text is empty: nothing to convert.</translation>
     </message>
     <message>
         <source>not enough memory for this text; nothing more was done.</source>
@@ -182,26 +150,6 @@
     <message>
         <source>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</source>
         <translation>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</translation>
-    </message>
-    <message>
-        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
-        <translation>the folder %1 is another text&apos;s audiobook; nothing was written.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
-        <translation>the folder %1 holds files not made for this text (%2); nothing was written.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
-        <translation>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</translation>
-    </message>
-    <message>
-        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
-        <translation>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</translation>
-    </message>
-    <message>
-        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
-        <translation>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</translation>
     </message>
     <message>
         <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
@@ -270,34 +218,6 @@ With several books, the exit code is the worst of theirs (a stop signal, then 4,
     <message>
         <source>%1 is given twice; each book is converted once.</source>
         <translation>%1 is given twice; each book is converted once.</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2</source>
-        <translation>%1: converted into %2</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: converted into %2, but some pieces have no MP3 (exit code 3)</translation>
-    </message>
-    <message>
-        <source>%1: converted</source>
-        <translation>%1: converted</translation>
-    </message>
-    <message>
-        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: converted, but some pieces have no MP3 (exit code 3)</translation>
-    </message>
-    <message>
-        <source>%1: not converted (stopped)</source>
-        <translation>%1: not converted (stopped)</translation>
-    </message>
-    <message>
-        <source>%1: failed (exit code %2)</source>
-        <translation>%1: failed (exit code %2)</translation>
-    </message>
-    <message>
-        <source>%1 of %2 books not converted in full: %3</source>
-        <translation>%1 of %2 books not converted in full: %3</translation>
     </message>
 </context>
 </TS>

@@ -32,10 +32,6 @@
         <translation>--bitrate admite un número entero de kilobits por segundo de 16 a 320, no &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>cancelled; whole files left in %1: %2.</source>
-        <translation>cancelado; ficheros enteros que quedan en %1: %2.</translation>
-    </message>
-    <message>
         <source>Write WAV files instead of MP3.</source>
         <translation>Escribe ficheros WAV en lugar de MP3.</translation>
     </message>
@@ -104,14 +100,6 @@
         <translation>no se ha indicado ningún fichero de entrada (vea --help).</translation>
     </message>
     <message>
-        <source>piece %1 of %2, %3%</source>
-        <translation>trozo %1 de %2, %3%</translation>
-    </message>
-    <message>
-        <source>, about %1:%2 left</source>
-        <translation>, quedan unos %1:%2</translation>
-    </message>
-    <message>
         <source>Cannot open file %1</source>
         <translation>No se puede abrir el fichero %1</translation>
     </message>
@@ -126,26 +114,6 @@
     <message>
         <source>ignoring the stored speed: %1</source>
         <translation>no se tiene en cuenta la velocidad guardada: %1</translation>
-    </message>
-    <message>
-        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
-        <translation>%1, parte %2/%3: conversión de ficheros terminada. He tardado: %4 segundos</translation>
-    </message>
-    <message>
-        <source>%1: files converted. It took %2 seconds.</source>
-        <translation>%1: conversión de ficheros terminada. He tardado: %2 segundos</translation>
-    </message>
-    <message>
-        <source>Files converted. It took %1 seconds.</source>
-        <translation>Conversión de ficheros terminada. He tardado: %1 segundos</translation>
-    </message>
-    <message>
-        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
-        <translation>%1 no es un fichero de texto (tiene bytes nulos o es casi todo caracteres de control); no se ha convertido nada.</translation>
-    </message>
-    <message>
-        <source>the text is empty: nothing to convert.</source>
-        <translation>el texto está vacío: no hay nada que convertir.</translation>
     </message>
     <message>
         <source>not enough memory for this text; nothing more was done.</source>
@@ -182,26 +150,6 @@
     <message>
         <source>When the output folder holds another book&apos;s audio, or files not made for this text under the names to write, move them to the trash and convert (without it the run stops and touches nothing).</source>
         <translation>Si la carpeta de salida contiene el audio de otro libro, o archivos que no se han hecho para este texto con los nombres que se van a escribir, los mueve a la papelera y convierte (sin esta opción, se detiene sin tocar nada).</translation>
-    </message>
-    <message>
-        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
-        <translation>la carpeta %1 es el audiolibro de otro texto; no se ha escrito nada.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
-        <translation>la carpeta %1 tiene archivos que no se han hecho para este texto (%2); no se ha escrito nada.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
-        <translation>la carpeta %1 contiene el audiolibro de «%2»; no se ha escrito nada.</translation>
-    </message>
-    <message>
-        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
-        <translation>Elige otro --name u --output-dir, o usa --replace para mover sus archivos a la papelera y convertir.</translation>
-    </message>
-    <message>
-        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
-        <translation>el libro está en &quot;%1&quot;, pero ninguna voz instalada habla esa lengua; se lee con %2.</translation>
     </message>
     <message>
         <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
@@ -270,34 +218,6 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
     <message>
         <source>%1 is given twice; each book is converted once.</source>
         <translation>%1 se ha dado dos veces; cada libro se convierte una sola vez.</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2</source>
-        <translation>%1: convertido en %2</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: convertido en %2, pero algunos trozos no tienen MP3 (código de salida 3)</translation>
-    </message>
-    <message>
-        <source>%1: converted</source>
-        <translation>%1: convertido</translation>
-    </message>
-    <message>
-        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: convertido, pero algunos trozos no tienen MP3 (código de salida 3)</translation>
-    </message>
-    <message>
-        <source>%1: not converted (stopped)</source>
-        <translation>%1: no convertido (parado)</translation>
-    </message>
-    <message>
-        <source>%1: failed (exit code %2)</source>
-        <translation>%1: ha fallado (código de salida %2)</translation>
-    </message>
-    <message>
-        <source>%1 of %2 books not converted in full: %3</source>
-        <translation>%1 de %2 libros no se han convertido enteros: %3</translation>
     </message>
 </context>
 </TS>

@@ -70,28 +70,6 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     </message>
 </context>
 <context>
-    <name>veltrano::ConversionQueue</name>
-    <message>
-        <source>%1: not converted: %2</source>
-        <translation>%1: no s&apos;ha convertit: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: converted into %2, %n file(s)</source>
-        <translation>
-            <numerusform>%1: convertit a %2, %n fitxer</numerusform>
-            <numerusform>%1: convertit a %2, %n fitxers</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1: converted into %2, but some pieces have no MP3</source>
-        <translation>%1: convertit a %2, però hi ha peces sense MP3</translation>
-    </message>
-    <message>
-        <source>%1: cancelled</source>
-        <translation>%1: cancel·lat</translation>
-    </message>
-</context>
-<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -132,22 +110,6 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     <message>
         <source>The file %1 is too large for this computer&apos;s memory. It was not loaded.</source>
         <translation>El fitxer %1 és massa gran per a la memòria d&apos;aquest ordinador. No s&apos;ha carregat.</translation>
-    </message>
-    <message>
-        <source>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
-
-Load it anyway?</source>
-        <translation>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
-
-El vols carregar igualment?</translation>
-    </message>
-    <message>
-        <source>it is not a text (it holds NUL characters or is mostly control characters)</source>
-        <translation>no és un text (té caràcters nuls o és gairebé tot caràcters de control)</translation>
-    </message>
-    <message>
-        <source>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</source>
-        <translation>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</translation>
     </message>
 </context>
 <context>
@@ -402,42 +364,8 @@ El vols carregar igualment?</translation>
         <translation>&amp;Continua</translation>
     </message>
     <message>
-        <source>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</source>
-        <translation>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</translation>
-    </message>
-    <message>
-        <source>The document is in “%1”: the voice %2 reads it.</source>
-        <translation>El document és en «%1»: el llegeix la veu %2.</translation>
-    </message>
-    <message>
-        <source>The text is empty: nothing to convert.</source>
-        <translation>El text és buit: no hi ha res per convertir.</translation>
-    </message>
-    <message>
-        <source>Conversion cancelled. Files written: %1.
-Folder: %2</source>
-        <translation>Conversió cancel·lada. Fitxers escrits: %1.
-Carpeta: %2</translation>
-    </message>
-    <message>
-        <source>File conversion finished. Time taken: %1 seconds</source>
-        <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
-    </message>
-    <message>
-        <source>Folder: %1
-Files: %2
-Total playing time: %3</source>
-        <translation>Carpeta: %1
-Fitxers: %2
-Durada total: %3</translation>
-    </message>
-    <message>
         <source>Open folder</source>
         <translation>Obre la carpeta</translation>
-    </message>
-    <message>
-        <source>Books of the queue:</source>
-        <translation>Llibres de la cua:</translation>
     </message>
 </context>
 <context>
@@ -480,50 +408,6 @@ Durada total: %3</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel·la</translation>
-    </message>
-    <message>
-        <source>The conversion is over.</source>
-        <translation>La conversió ha acabat.</translation>
-    </message>
-    <message>
-        <source>Cancelling…</source>
-        <translation>S&apos;està cancel·lant…</translation>
-    </message>
-    <message>
-        <source>Time: %1</source>
-        <translation>Temps: %1</translation>
-    </message>
-    <message>
-        <source>, about %1 left</source>
-        <translation>, en queden uns %1</translation>
-    </message>
-    <message>
-        <source>%1% done</source>
-        <translation>%1% fet</translation>
-    </message>
-    <message>
-        <source>Converting “%1”</source>
-        <translation>Convertint «%1»</translation>
-    </message>
-    <message>
-        <source>Last step: assembling the book (piece %1 of %2)</source>
-        <translation>Darrer pas: muntant el llibre (peça %1 de %2)</translation>
-    </message>
-    <message>
-        <source>Piece %1 of %2</source>
-        <translation>Peça %1 de %2</translation>
-    </message>
-    <message>
-        <source>Writing: %1</source>
-        <translation>S&apos;està escrivint: %1</translation>
-    </message>
-    <message>
-        <source>Waiting: %1</source>
-        <translation>En espera: %1</translation>
-    </message>
-    <message>
-        <source>Done:</source>
-        <translation>Fets:</translation>
     </message>
 </context>
 <context>

@@ -70,28 +70,6 @@ To convert without a window: veltrano-convert (see &quot;man veltrano-convert&qu
     </message>
 </context>
 <context>
-    <name>veltrano::ConversionQueue</name>
-    <message>
-        <source>%1: not converted: %2</source>
-        <translation>%1: not converted: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: converted into %2, %n file(s)</source>
-        <translation>
-            <numerusform>%1: converted into %2, %n file</numerusform>
-            <numerusform>%1: converted into %2, %n files</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1: converted into %2, but some pieces have no MP3</source>
-        <translation>%1: converted into %2, but some pieces have no MP3</translation>
-    </message>
-    <message>
-        <source>%1: cancelled</source>
-        <translation>%1: cancelled</translation>
-    </message>
-</context>
-<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -132,22 +110,6 @@ To convert without a window: veltrano-convert (see &quot;man veltrano-convert&qu
     <message>
         <source>The file %1 is too large for this computer&apos;s memory. It was not loaded.</source>
         <translation>The file %1 is too large for this computer&apos;s memory. It was not loaded.</translation>
-    </message>
-    <message>
-        <source>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
-
-Load it anyway?</source>
-        <translation>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
-
-Load it anyway?</translation>
-    </message>
-    <message>
-        <source>it is not a text (it holds NUL characters or is mostly control characters)</source>
-        <translation>it is not a text (it holds NUL characters or is mostly control characters)</translation>
-    </message>
-    <message>
-        <source>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</source>
-        <translation>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</translation>
     </message>
 </context>
 <context>
@@ -402,42 +364,8 @@ Load it anyway?</translation>
         <translation>&amp;Continue</translation>
     </message>
     <message>
-        <source>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</source>
-        <translation>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</translation>
-    </message>
-    <message>
-        <source>The document is in “%1”: the voice %2 reads it.</source>
-        <translation>The document is in “%1”: the voice %2 reads it.</translation>
-    </message>
-    <message>
-        <source>The text is empty: nothing to convert.</source>
-        <translation>The text is empty: nothing to convert.</translation>
-    </message>
-    <message>
-        <source>Conversion cancelled. Files written: %1.
-Folder: %2</source>
-        <translation>Conversion cancelled. Files written: %1.
-Folder: %2</translation>
-    </message>
-    <message>
-        <source>File conversion finished. Time taken: %1 seconds</source>
-        <translation>File conversion finished. Time taken: %1 seconds</translation>
-    </message>
-    <message>
-        <source>Folder: %1
-Files: %2
-Total playing time: %3</source>
-        <translation>Folder: %1
-Files: %2
-Total playing time: %3</translation>
-    </message>
-    <message>
         <source>Open folder</source>
         <translation>Open folder</translation>
-    </message>
-    <message>
-        <source>Books of the queue:</source>
-        <translation>Books of the queue:</translation>
     </message>
 </context>
 <context>
@@ -480,50 +408,6 @@ Total playing time: %3</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>The conversion is over.</source>
-        <translation>The conversion is over.</translation>
-    </message>
-    <message>
-        <source>Cancelling…</source>
-        <translation>Cancelling…</translation>
-    </message>
-    <message>
-        <source>Time: %1</source>
-        <translation>Time: %1</translation>
-    </message>
-    <message>
-        <source>, about %1 left</source>
-        <translation>, about %1 left</translation>
-    </message>
-    <message>
-        <source>%1% done</source>
-        <translation>%1% done</translation>
-    </message>
-    <message>
-        <source>Converting “%1”</source>
-        <translation>Converting “%1”</translation>
-    </message>
-    <message>
-        <source>Last step: assembling the book (piece %1 of %2)</source>
-        <translation>Last step: assembling the book (piece %1 of %2)</translation>
-    </message>
-    <message>
-        <source>Piece %1 of %2</source>
-        <translation>Piece %1 of %2</translation>
-    </message>
-    <message>
-        <source>Writing: %1</source>
-        <translation>Writing: %1</translation>
-    </message>
-    <message>
-        <source>Waiting: %1</source>
-        <translation>Waiting: %1</translation>
-    </message>
-    <message>
-        <source>Done:</source>
-        <translation>Done:</translation>
     </message>
 </context>
 <context>

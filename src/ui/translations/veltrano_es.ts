@@ -71,28 +71,6 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     </message>
 </context>
 <context>
-    <name>veltrano::ConversionQueue</name>
-    <message>
-        <source>%1: not converted: %2</source>
-        <translation>%1: no se ha convertido: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: converted into %2, %n file(s)</source>
-        <translation>
-            <numerusform>%1: convertido en %2, %n fichero</numerusform>
-            <numerusform>%1: convertido en %2, %n ficheros</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1: converted into %2, but some pieces have no MP3</source>
-        <translation>%1: convertido en %2, pero hay trozos sin MP3</translation>
-    </message>
-    <message>
-        <source>%1: cancelled</source>
-        <translation>%1: cancelado</translation>
-    </message>
-</context>
-<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -133,22 +111,6 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     <message>
         <source>The file %1 is too large for this computer&apos;s memory. It was not loaded.</source>
         <translation>El fichero %1 es demasiado grande para la memoria de este ordenador. No se ha cargado.</translation>
-    </message>
-    <message>
-        <source>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
-
-Load it anyway?</source>
-        <translation>El fichero %1 no parece un texto: tiene caracteres nulos o es casi todo caracteres de control. Si lo cargas, se leerá como ruido.
-
-¿Quieres cargarlo igualmente?</translation>
-    </message>
-    <message>
-        <source>it is not a text (it holds NUL characters or is mostly control characters)</source>
-        <translation>no es un texto (tiene caracteres nulos o es casi todo caracteres de control)</translation>
-    </message>
-    <message>
-        <source>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</source>
-        <translation>El fichero %1 no es un texto: tiene caracteres nulos o es casi todo caracteres de control. No se ha convertido nada.</translation>
     </message>
 </context>
 <context>
@@ -403,42 +365,8 @@ Load it anyway?</source>
         <translation>&amp;Continuar</translation>
     </message>
     <message>
-        <source>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</source>
-        <translation>El documento está en «%1», pero no hay ninguna voz instalada de esa lengua: lo lee %2.</translation>
-    </message>
-    <message>
-        <source>The document is in “%1”: the voice %2 reads it.</source>
-        <translation>El documento está en «%1»: lo lee la voz %2.</translation>
-    </message>
-    <message>
-        <source>The text is empty: nothing to convert.</source>
-        <translation>El texto está vacío: no hay nada que convertir.</translation>
-    </message>
-    <message>
-        <source>Conversion cancelled. Files written: %1.
-Folder: %2</source>
-        <translation>Conversión cancelada. Ficheros escritos: %1.
-Carpeta: %2</translation>
-    </message>
-    <message>
-        <source>File conversion finished. Time taken: %1 seconds</source>
-        <translation>Conversión de ficheros acabada. He tardado: %1 segundos</translation>
-    </message>
-    <message>
-        <source>Folder: %1
-Files: %2
-Total playing time: %3</source>
-        <translation>Carpeta: %1
-Ficheros: %2
-Duración total: %3</translation>
-    </message>
-    <message>
         <source>Open folder</source>
         <translation>Abrir la carpeta</translation>
-    </message>
-    <message>
-        <source>Books of the queue:</source>
-        <translation>Libros de la cola:</translation>
     </message>
 </context>
 <context>
@@ -481,50 +409,6 @@ Duración total: %3</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>The conversion is over.</source>
-        <translation>La conversión ha terminado.</translation>
-    </message>
-    <message>
-        <source>Cancelling…</source>
-        <translation>Cancelando…</translation>
-    </message>
-    <message>
-        <source>Time: %1</source>
-        <translation>Tiempo: %1</translation>
-    </message>
-    <message>
-        <source>, about %1 left</source>
-        <translation>, quedan unos %1</translation>
-    </message>
-    <message>
-        <source>%1% done</source>
-        <translation>%1% hecho</translation>
-    </message>
-    <message>
-        <source>Converting “%1”</source>
-        <translation>Convirtiendo «%1»</translation>
-    </message>
-    <message>
-        <source>Last step: assembling the book (piece %1 of %2)</source>
-        <translation>Último paso: montando el libro (pieza %1 de %2)</translation>
-    </message>
-    <message>
-        <source>Piece %1 of %2</source>
-        <translation>Pieza %1 de %2</translation>
-    </message>
-    <message>
-        <source>Writing: %1</source>
-        <translation>Escribiendo: %1</translation>
-    </message>
-    <message>
-        <source>Waiting: %1</source>
-        <translation>En espera: %1</translation>
-    </message>
-    <message>
-        <source>Done:</source>
-        <translation>Hechos:</translation>
     </message>
 </context>
 <context>
