@@ -200,8 +200,11 @@ void MainWindow::fitToScreen(const std::optional<QRect> &stored)
     if (needed().width() > room.width()) {
         auto *secondRow = new QHBoxLayout;
         secondRow->setObjectName(QStringLiteral("secondButtonLayout"));
-        for (QPushButton *button : {ui->wavButton, ui->mp3Button, ui->m4bButton, ui->epubButton,
-                                    ui->creditsButton, ui->exitButton}) {
+        QList<QPushButton *> moved;
+        for (const auto &[button, format] : formatButtons())
+            moved.append(button);
+        moved << ui->creditsButton << ui->exitButton;
+        for (QPushButton *button : std::as_const(moved)) {
             ui->buttonLayout->removeWidget(button);
             secondRow->addWidget(button);
         }
@@ -285,12 +288,13 @@ void MainWindow::connectHandlers()
             VeltranoApplication::guarded([this, &path] { m_opener->openDocument(path); });
     });
     if (m_noVoiceReason.isEmpty()) {
-        m_readAloud = new ReadAloudController({ui->textEdit,
-                                               ui->stopButton,
-                                               ui->voiceCombo,
-                                               {ui->openButton, ui->speakButton, ui->wavButton,
-                                                ui->mp3Button, ui->m4bButton, ui->epubButton}},
-                                              this);
+        // Reading leaves the text and the voice box to the reading's own
+        // handling; what would start something else is off.
+        QList<QWidget *> offWhileReading{ui->openButton, ui->speakButton};
+        for (const auto &[button, format] : formatButtons())
+            offWhileReading.append(button);
+        m_readAloud = new ReadAloudController(
+            {ui->textEdit, ui->stopButton, ui->voiceCombo, offWhileReading}, this);
     }
     // Where reading stopped, kept for the text and found when it comes back.
     m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);
