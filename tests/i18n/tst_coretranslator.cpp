@@ -106,7 +106,10 @@ void TestCoreTranslator::everyMessageTranslated_data()
             << catalogue << u"ca"_s << (window ? windowCatalan : QStringList());
         QTest::addRow("%s Spanish", qPrintable(name))
             << catalogue << u"es"_s << (window ? QStringList{u"Veltrano"_s} : QStringList());
-        QTest::addRow("%s English", qPrintable(name)) << catalogue << u"en"_s << QStringList();
+        // English is the source language; only the core has a file for it,
+        // for its plural forms.
+        if (!window && !catalogue.endsWith(u"/veltrano-convert"_s))
+            QTest::addRow("%s English", qPrintable(name)) << catalogue << u"en"_s << QStringList();
     }
 }
 
