@@ -100,22 +100,27 @@ QString interfaceLanguageCode()
 QString helpText()
 {
     return QCoreApplication::translate(
-        "Startup",
-        "Ús: veltrano [OPCIÓ] [FITXER]\n"
-        "Llegeix textos en veu alta i els converteix en fitxers d'àudio WAV o MP3.\n"
-        "\n"
-        "Opcions:\n"
-        "  -h, --help     mostra aquesta ajuda i surt\n"
-        "  -v, --version  mostra la versió del programa i surt\n"
-        "  --             el que segueix és el fitxer, encara que comenci per «-»\n"
-        "\n"
-        "Sense FITXER s'obre la finestra principal. Un fitxer .veltrano es converteix\n"
-        "en fitxers MP3 dins d'una carpeta amb el seu nom, al costat del fitxer, sense\n"
-        "cap pregunta, i el programa acaba quan la conversió ha acabat. Qualsevol altre\n"
-        "document (EPUB, ODT, DOCX, HTML, PDF o text) s'obre a la finestra, com amb el\n"
-        "botó Obrir. Si el programa ja és obert, el fitxer passa a la còpia oberta.\n"
-        "\n"
-        "Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).\n");
+        "Startup", "Usage: veltrano [OPTION] [FILE]\n"
+                   "Reads texts aloud and turns them into WAV or MP3 audio files.\n"
+                   "\n"
+                   "Options:\n"
+                   "  -h, --help     show this help and exit\n"
+                   "  -v, --version  show the program's version and exit\n"
+                   "  --             what follows is the file, even if it starts with "
+                   "\"-\"\n"
+                   "\n"
+                   "Without FILE the main window opens. A .veltrano file is converted "
+                   "to MP3 files\n"
+                   "in a folder named after it, beside the file, without any "
+                   "question, and the\n"
+                   "program ends when the conversion is over. Any other document "
+                   "(EPUB, ODT, DOCX,\n"
+                   "HTML, PDF or text) opens in the window, as with the Open button. "
+                   "If the\n"
+                   "program is already running, the file goes to the running copy.\n"
+                   "\n"
+                   "To convert without a window: veltrano-convert (see \"man "
+                   "veltrano-convert\").\n");
 }
 
 // --help and --version answer on standard output, in the interface's
@@ -160,9 +165,10 @@ int handOverToRunningCopy(int argc, char **argv)
     QString reason;
     if (HandOver::send(path, 3000, &reason))
         return 0;
-    const QString message = QCoreApplication::translate(
-                                "Startup", "Veltrano ja és en marxa i no ha pres el fitxer %1: %2")
-                                .arg(path, reason);
+    const QString message =
+        QCoreApplication::translate("Startup",
+                                    "Veltrano is already running and did not take the file %1: %2")
+            .arg(path, reason);
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return 1;
 }

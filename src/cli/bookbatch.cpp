@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "conversion/librarylayout.h"
 #include "documents/bookloader.h"
+#include "conversion/conversionreport.h"
 #include "documents/documentreader.h"
 #include "documents/foldername.h"
 #include "platform/stopsignals.h"
@@ -270,32 +271,12 @@ int BookBatch::run(StopSignals &stop)
     QStringList failed;
     for (qsizetype i = 0; i < count; ++i) {
         const QString name = m_books.at(i);
-        QString line;
-        // A book that could not be read ahead, but was by its run, went
-        // where its run chose.
-        const bool known = !folders.at(i).isEmpty();
-        if (codes[i] == ExitDone && known)
-            line = QCoreApplication::translate("VeltranoConvert", "%1: converted into %2")
-                       .arg(name, folders.at(i));
-        else if (codes[i] == ExitDone)
-            line = QCoreApplication::translate("VeltranoConvert", "%1: converted").arg(name);
-        else if (codes[i] == ExitMissingMp3 && known)
-            line = QCoreApplication::translate("VeltranoConvert",
-                                               "%1: converted into %2, but some pieces have no "
-                                               "MP3 (exit code 3)")
-                       .arg(name, folders.at(i));
-        else if (codes[i] == ExitMissingMp3)
-            line = QCoreApplication::translate("VeltranoConvert",
-                                               "%1: converted, but some pieces have no MP3 "
-                                               "(exit code 3)")
-                       .arg(name);
-        else if (codes[i] < 0)
-            line = QCoreApplication::translate("VeltranoConvert", "%1: not converted (stopped)")
-                       .arg(name);
-        else
-            line = QCoreApplication::translate("VeltranoConvert", "%1: failed (exit code %2)")
-                       .arg(name)
-                       .arg(codes[i]);
+        const ConversionReport::BatchOutcome outcome =
+            codes[i] == ExitDone         ? ConversionReport::BatchOutcome::Converted
+            : codes[i] == ExitMissingMp3 ? ConversionReport::BatchOutcome::ConvertedWithoutSomeMp3
+            : codes[i] < 0               ? ConversionReport::BatchOutcome::Stopped
+                                         : ConversionReport::BatchOutcome::Failed;
+        const QString line = ConversionReport::batchLine(name, folders.at(i), outcome, codes[i]);
         if (codes[i] != ExitDone)
             failed.append(name);
         std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
@@ -306,13 +287,7 @@ int BookBatch::run(StopSignals &stop)
     const int worst = worstOf(codes);
     if (!failed.isEmpty())
         std::fprintf(stderr, "veltrano-convert: %s\n",
-                     QCoreApplication::translate("VeltranoConvert",
-                                                 "%1 of %2 books not converted in full: %3")
-                         .arg(failed.size())
-                         .arg(count)
-                         .arg(failed.join(QStringLiteral(", ")))
-                         .toLocal8Bit()
-                         .constData());
+                     ConversionReport::batchSummary(failed, int(count)).toLocal8Bit().constData());
     return worst;
 }
 

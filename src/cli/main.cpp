@@ -9,7 +9,9 @@
 #include "cli/progressline.h"
 #include "cli/watchfolder.h"
 #include "conversion/conversiondriver.h"
+#include "conversion/conversionreport.h"
 #include "conversion/piececutting.h"
+#include "conversion/requestbuilder.h"
 #include "documents/bookloader.h"
 #include "documents/pronunciation.h"
 #include "documents/textfile.h"
@@ -87,11 +89,7 @@ Result<LoadedText> readInput(const Options &options, const StopSignals &stop)
         return input;
     // A program or an image read as text would be spoken as hours of noise.
     if (input->binary)
-        return Error{QCoreApplication::translate(
-                         "VeltranoConvert",
-                         "%1 is not a text file (it holds NUL bytes or is mostly control "
-                         "characters); nothing was converted.")
-                         .arg(options.fromStdin ? QStringLiteral("-") : options.input)};
+        return Error{ConversionReport::notText(ConversionReport::Front::Terminal, name)};
     return input;
 }
 
@@ -99,31 +97,26 @@ Result<LoadedText> readInput(const Options &options, const StopSignals &stop)
 ConversionRequest requestFor(const Options &options, const QString &text, const BookInfo &book,
                              const PronunciationRules &rules)
 {
-    ConversionRequest request;
-    request.rules = rules;
-    request.text = text;
-    request.voiceFileName = options.name;
-    request.format = options.format;
-    request.singleFile = options.singleFile;
+    OutputChoice output;
+    output.format = options.format;
+    output.singleFile = options.singleFile;
+    output.splitChapters = options.splitChapters;
+    output.spokenHeaders = options.spokenHeaders;
+    output.subtitles = options.subtitles;
+    output.baseFolder = options.baseFolder;
+    // The window's pauses, each replaced by the one given here.
+    const PauseChoice pauses{options.sentencePause, options.paragraphPause, options.chapterPause,
+                             options.headingPause};
+    ConversionRequest request = buildConversionRequest(
+        text, options.name, book,
+        options.fromStdin ? QStringLiteral("-") : QFileInfo(options.input).absoluteFilePath(),
+        output, rules, pauses);
     request.bitrateKbps = options.bitrateKbps;
-    request.spokenHeaders = options.spokenHeaders;
-    request.subtitles = options.subtitles;
-    request.splitChapters = options.splitChapters;
-    request.baseFolder = options.baseFolder;
     request.resume = options.resume;
     request.replace = options.replace;
-    // The window's pauses, each replaced by the one given here.
-    request.pauses = Pauses::stored();
-    request.pauses.sentence = options.sentencePause.value_or(request.pauses.sentence);
-    request.pauses.paragraph = options.paragraphPause.value_or(request.pauses.paragraph);
-    request.pauses.chapter = options.chapterPause.value_or(request.pauses.chapter);
-    request.pauses.heading = options.headingPause.value_or(request.pauses.heading);
-    request.book = book;
     request.part = options.part;
     request.partCount = options.partCount;
     request.finishOnly = options.finish;
-    request.source =
-        options.fromStdin ? QStringLiteral("-") : QFileInfo(options.input).absoluteFilePath();
     return request;
 }
 
@@ -239,10 +232,8 @@ std::optional<int> chooseVoice(const QList<VoiceToken> &voices, const Options &o
             request.voice = *token;
         else
             fail(ExitDone,
-                 QCoreApplication::translate(
-                     "VeltranoConvert", "the book is in \"%1\", but no installed voice speaks it; "
-                                        "reading with %2.")
-                     .arg(bookLanguage, request.voice.description));
+                 ConversionReport::noVoiceForLanguage(ConversionReport::Front::Terminal,
+                                                      bookLanguage, request.voice.description));
     }
     return std::nullopt;
 }
@@ -271,69 +262,24 @@ int convert(const ConversionRequest &request, StopSignals &stop)
 
     switch (result.status) {
     case ConversionResult::Status::Cancelled:
-        fail(ExitDone, QCoreApplication::translate("VeltranoConvert",
-                                                   "cancelled; whole files left in %1: %2.")
-                           .arg(result.folder)
-                           .arg(result.files.size()));
+        fail(ExitDone, ConversionReport::cancelled(ConversionReport::Front::Terminal, result));
         return stop.firstSignal() != 0 ? StopSignals::exitCodeFor(stop.firstSignal())
                                        : ExitSpeechOrOutput;
     case ConversionResult::Status::Refused:
         return fail(ExitUsage, result.message);
     case ConversionResult::Status::OtherBook:
-        return fail(
-            ExitUsage,
-            (result.otherBook.isEmpty() && result.filesToReplace.isEmpty()
-                 // Claimed by a book without a name that has no file there yet.
-                 ? QCoreApplication::translate(
-                       "VeltranoConvert",
-                       "the folder %1 is another text's audiobook; nothing was written.")
-                       .arg(result.folder)
-                 : result.otherBook.isEmpty()
-                       ? QCoreApplication::translate(
-                             "VeltranoConvert",
-                             "the folder %1 holds files not made for this text (%2); nothing "
-                             "was written.")
-                             .arg(result.folder, result.filesToReplace.join(QStringLiteral(", ")))
-                       : QCoreApplication::translate(
-                             "VeltranoConvert",
-                             "the folder %1 holds the audiobook of \"%2\"; nothing was "
-                             "written.")
-                             .arg(result.folder, result.otherBook)) +
-                u' ' +
-                QCoreApplication::translate(
-                    "VeltranoConvert",
-                    "Choose another --name or --output-dir, or give --replace to move "
-                    "its files to the trash and convert."));
+        return fail(ExitUsage, ConversionReport::otherBookRefusal(result));
     case ConversionResult::Status::Failed:
         if (!result.missingPieces.isEmpty())
             return fail(ExitMissingPieces, result.message);
-        return fail(ExitSpeechOrOutput,
-                    ConversionDriver::completionReport(result.message, result.missingMp3));
+        return fail(ExitSpeechOrOutput, ConversionReport::failed(result));
     case ConversionResult::Status::Finished:
         break;
     }
     // The stored message stays as the settings have always held it; the
-    // terminal gets it in the run's language. A batch job's log holds many
-    // runs (or one run among many logs): there the line says which book, and
-    // which part of it.
-    QString done;
-    if (request.partCount > 0)
-        done = QCoreApplication::translate("VeltranoConvert",
-                                           "%1, part %2/%3: files converted. It took %4 seconds.")
-                   .arg(request.voiceFileName)
-                   .arg(request.part)
-                   .arg(request.partCount)
-                   .arg(result.seconds);
-    else if (request.finishOnly || qEnvironmentVariableIsSet("SLURM_JOB_ID"))
-        done = QCoreApplication::translate("VeltranoConvert",
-                                           "%1: files converted. It took %2 seconds.")
-                   .arg(request.voiceFileName)
-                   .arg(result.seconds);
-    else
-        done =
-            QCoreApplication::translate("VeltranoConvert", "Files converted. It took %1 seconds.")
-                .arg(result.seconds);
-    print(ConversionDriver::completionReport(done, result.missingMp3));
+    // terminal gets it in the run's language.
+    print(
+        ConversionReport::finishedLine(request, result, qEnvironmentVariableIsSet("SLURM_JOB_ID")));
     return result.missingMp3.isEmpty() ? ExitDone : ExitMissingMp3;
 }
 
@@ -374,9 +320,7 @@ int run(Options options, StopSignals &stop)
         }
         // Nothing to speak is not a conversion that worked.
         if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
-            return fail(ExitUsage,
-                        QCoreApplication::translate("VeltranoConvert",
-                                                    "the text is empty: nothing to convert."));
+            return fail(ExitUsage, ConversionReport::emptyText(ConversionReport::Front::Terminal));
         Result<PronunciationRules> ruleSet = loadRules(options);
         if (!ruleSet)
             return fail(ExitUsage, ruleSet.error());

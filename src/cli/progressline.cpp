@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/progressline.h"
 
-#include <QCoreApplication>
+#include "conversion/conversionreport.h"
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -28,19 +29,13 @@ bool ProgressLine::wanted()
 void ProgressLine::pieceStarted(int index, int count, qsizetype characterOffset)
 {
     const int percent = m_total > 0 ? int(characterOffset * 100 / m_total) : 0;
-    QString line = QCoreApplication::translate("VeltranoConvert", "piece %1 of %2, %3%")
-                       .arg(index + 1)
-                       .arg(count)
-                       .arg(percent);
     // The pace of this run: the characters spoken in it, not those of the
     // pieces kept from an earlier run, which took no time.
     const qsizetype spoken = characterOffset - m_kept;
-    if (spoken > 0) {
-        const qint64 seconds = elapsedMs() * (m_total - characterOffset) / spoken / 1000;
-        line += QCoreApplication::translate("VeltranoConvert", ", about %1:%2 left")
-                    .arg(seconds / 60)
-                    .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    }
+    std::optional<qint64> secondsLeft;
+    if (spoken > 0)
+        secondsLeft = elapsedMs() * (m_total - characterOffset) / spoken / 1000;
+    const QString line = ConversionReport::terminalProgress(index, count, percent, secondsLeft);
     std::fprintf(m_out, "\r%s\033[K", line.toLocal8Bit().constData());
     std::fflush(m_out);
     m_shown = true;

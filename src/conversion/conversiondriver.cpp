@@ -251,31 +251,6 @@ QString ConversionDriver::completionMessage(int seconds)
     return QStringLiteral("Conversió de fitxers acabada. He trigat: %1 segons").arg(seconds);
 }
 
-QString ConversionDriver::completionReport(const QString &message, const QList<MissingMp3> &missing)
-{
-    if (missing.isEmpty())
-        return message;
-    // One line per reason, so a missing encoder gives one line, not one per piece.
-    QStringList reasons;
-    QList<QStringList> files;
-    for (const MissingMp3 &piece : missing) {
-        qsizetype index = reasons.indexOf(piece.reason);
-        if (index < 0) {
-            index = reasons.size();
-            reasons.append(piece.reason);
-            files.append(QStringList());
-        }
-        files[index].append(QFileInfo(piece.wavPath).fileName());
-    }
-    QString report = message + QStringLiteral("\n\n") +
-                     QCoreApplication::translate("ConversionDriver",
-                                                 "These files have no MP3 and are kept as WAV:");
-    for (qsizetype i = 0; i < reasons.size(); ++i)
-        report += QStringLiteral("\n") + reasons[i] + QStringLiteral(": ") +
-                  files[i].join(QStringLiteral(", "));
-    return report;
-}
-
 void ConversionDriver::cancel()
 {
     m_cancelled = true;
@@ -301,21 +276,6 @@ FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionReq
 {
     return OutputFolder::claimFor(folder, OutputFolder::bookOf(request), request,
                                   request.rules.speak(request.text, request.rulesLanguage), plan);
-}
-
-QString ConversionDriver::replaceQuestion(const ConversionResult &result)
-{
-    if (!result.otherBook.isEmpty())
-        return QCoreApplication::translate("ConversionDriver",
-                                           "The folder %1 holds the audiobook of “%2”. Replace "
-                                           "it?\n\nIts files will go to the trash.")
-            .arg(result.folder, result.otherBook);
-    return QCoreApplication::translate("ConversionDriver",
-                                       "The folder %1 holds files that are not of this text (%2). "
-                                       "Replace them?\n\nThey will go to the trash.")
-        .arg(result.folder,
-             result.filesToReplace.mid(0, 3).join(QStringLiteral(", ")) +
-                 (result.filesToReplace.size() > 3 ? QStringLiteral(", ...") : QString()));
 }
 
 struct ConversionDriver::Run

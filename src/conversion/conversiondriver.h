@@ -91,9 +91,6 @@ public:
     // have the names of the plan's files or playlist. Touches nothing.
     static FolderClaim claimOf(const QString &folder, const ConversionRequest &request,
                                const QList<PlannedFile> &plan);
-    // The question the window asks before it replaces the folder's files, in
-    // the user's language.
-    static QString replaceQuestion(const ConversionResult &result);
     // What a player shows of plan[index]: the title of the chapter the file
     // starts in ("Chapter (2)" for a later file of it), else the name and
     // the file's number (the book's title, else the name, for one file);
@@ -115,8 +112,6 @@ public:
     // Rounded half to even: 500 ms gives 0 s, 1500 ms gives 2 s, 2500 ms 2 s.
     static int roundedSeconds(quint32 elapsedMs);
     static QString completionMessage(int seconds);
-    // The completion report's text: the message, and which pieces have no MP3.
-    static QString completionReport(const QString &message, const QList<MissingMp3> &missing);
 
 public slots:
     // Stops the running conversion within a second: the engine stops in the

@@ -11,11 +11,11 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+namespace veltrano {
+
 namespace Ui {
 class AboutDialog;
 }
-
-namespace veltrano {
 
 // The credits dialog. Created once at start-up and kept, so whatever the user
 // or the picture timer left on screen is still there at the next opening.

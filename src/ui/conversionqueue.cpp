@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/conversionqueue.h"
+#include "conversion/conversionreport.h"
 
 #include "conversion/conversiondriver.h"
 #include "documents/foldername.h"
@@ -56,7 +57,7 @@ bool ConversionQueue::convertBook(const QString &path)
     // file may have become one while it waited.
     if (const QString refused = HandOver::refusal(path); !refused.isEmpty()) {
         if (queued)
-            bookDone({tr("%1: no s'ha convertit: %2").arg(QFileInfo(path).fileName(), refused)});
+            bookDone({ConversionReport::queueRefused(QFileInfo(path).fileName(), refused)});
         else
             VeltranoApplication::showError(refused);
         return false;
@@ -64,7 +65,7 @@ bool ConversionQueue::convertBook(const QString &path)
     if (queued) {
         const QString refusal = m_window.openBookForConversion(path);
         if (!refusal.isEmpty()) {
-            bookDone({tr("%1: no s'ha convertit: %2").arg(QFileInfo(path).fileName(), refusal)});
+            bookDone({ConversionReport::queueRefused(QFileInfo(path).fileName(), refusal)});
             return false;
         }
         m_currentBook = path;
@@ -192,28 +193,13 @@ void ConversionQueue::resultShown(const ConversionResult &result)
     if (m_queuedBookRunning) {
         m_queuedBookRunning = false;
         const QString name = QFileInfo(std::exchange(m_currentBook, QString())).fileName();
-        QString line;
-        switch (result.status) {
-        case ConversionResult::Status::Finished: {
-            const QString folder = QDir::toNativeSeparators(result.folder);
-            line = result.missingMp3.isEmpty()
-                       ? tr("%1: convertit a %2, %n fitxer(s)", nullptr, int(result.files.size()))
-                             .arg(name, folder)
-                       : tr("%1: convertit a %2, però hi ha peces sense MP3").arg(name, folder);
-        } break;
-        case ConversionResult::Status::Cancelled:
-            line = tr("%1: cancel·lat").arg(name);
-            break;
-        default:
-            line = tr("%1: no s'ha convertit: %2").arg(name, result.message.section(u'\n', 0, 0));
-            break;
-        }
+        const QString line = ConversionReport::queueLine(name, result);
         QStringList lines{line};
         // Cancel stops the whole queue: the books still waiting are left.
         if (result.status == ConversionResult::Status::Cancelled) {
             for (const QString &path : std::as_const(m_queuedBooks)) {
                 m_waitingFiles.removeOne(path);
-                lines.append(tr("%1: cancel·lat").arg(QFileInfo(path).fileName()));
+                lines.append(ConversionReport::queueCancelled(QFileInfo(path).fileName()));
             }
             m_queuedBooks.clear();
             m_window.showWaiting(m_waitingFiles);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/documentopener.h"
+#include "conversion/conversionreport.h"
 
 #include "documents/textfile.h"
 #include "ui/messagebox.h"
@@ -87,17 +88,17 @@ void DocumentOpener::setOpenFileHook(OpenFileHook hook)
 QStringList DocumentOpener::openFilters()
 {
     const QStringList kinds = {
-        tr("Llibres EPUB (*.epub)"),           tr("Documents de text d'OpenDocument (*.odt)"),
-        tr("Documents de Word (*.docx)"),      tr("Pàgines web (*.html *.htm *.xhtml)"),
-        tr("Documents PDF (*.pdf)"),           tr("Fitxers de text (*.txt)"),
-        tr("Textos de Veltrano (*.veltrano)"),
+        tr("EPUB books (*.epub)"),         tr("OpenDocument text documents (*.odt)"),
+        tr("Word documents (*.docx)"),     tr("Web pages (*.html *.htm *.xhtml)"),
+        tr("PDF documents (*.pdf)"),       tr("Text files (*.txt)"),
+        tr("Veltrano texts (*.veltrano)"),
     };
     // "All documents" takes every kind's patterns.
     QStringList patterns;
     for (const QString &kind : kinds)
         patterns << kind.section(u'(', -1).chopped(1).split(u' ');
-    QStringList filters{tr("Tots els documents (%1)").arg(patterns.join(u' '))};
-    filters << kinds << tr("Tots els fitxers (*)");
+    QStringList filters{tr("All documents (%1)").arg(patterns.join(u' '))};
+    filters << kinds << tr("All files (*)");
     return filters;
 }
 
@@ -161,8 +162,8 @@ Result<LoadedText> DocumentOpener::loadDocument(const QString &path) const
     try {
         return loadBook(path);
     } catch (const std::bad_alloc &) {
-        return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
-                        "s'ha carregat.")
+        return Error{tr("The file %1 is too large for this computer's memory. It was not "
+                        "loaded.")
                          .arg(path)};
     }
 }
@@ -177,8 +178,8 @@ Result<LoadedText> DocumentOpener::loadText(const QString &path) const
         document.text = std::move(loaded).value();
         return prepareBook(std::move(document));
     } catch (const std::bad_alloc &) {
-        return Error{tr("El fitxer %1 és massa gran per a la memòria d'aquest ordinador. No "
-                        "s'ha carregat.")
+        return Error{tr("The file %1 is too large for this computer's memory. It was not "
+                        "loaded.")
                          .arg(path)};
     }
 }
@@ -203,12 +204,8 @@ void DocumentOpener::openDocument(const QString &path)
     }
     LoadedText document = std::move(loaded).value();
     // A program or an image would go in as noise: the user decides.
-    if (document.binary &&
-        !MessageBox::ask(m_window, m_window->windowTitle(),
-                         tr("El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot "
-                            "caràcters de control. Si el carregues, es llegirà com a soroll.\n\n"
-                            "El vols carregar igualment?")
-                             .arg(path)))
+    if (document.binary && !MessageBox::ask(m_window, m_window->windowTitle(),
+                                            ConversionReport::notTextQuestion(path)))
         return;
     m_lastFileFolder = QFileInfo(path).absolutePath();
     // The text goes in cleaned, as the box would report it: a whole book is
@@ -236,7 +233,7 @@ QString DocumentOpener::openBookForConversion(const QString &path)
     LoadedText document = std::move(loaded).value();
     // Nobody is asked in a queue: noise is not converted.
     if (document.binary)
-        return tr("no és un text (té caràcters nuls o és gairebé tot caràcters de control)");
+        return ConversionReport::notTextReason();
     m_lastFileFolder = QFileInfo(path).absolutePath();
     showDocument(path, document);
     return QString();
@@ -253,9 +250,7 @@ bool DocumentOpener::openForConversion(const QString &path)
     if (document.binary) {
         // Nobody is there to ask: refused, and the exit code says so.
         VeltranoApplication::showError(
-            tr("El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de "
-               "control. No s'ha convertit res.")
-                .arg(path));
+            ConversionReport::notText(ConversionReport::Front::Window, path));
         return false;
     }
     m_lastFileFolder = QFileInfo(path).absolutePath();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <array>
 
@@ -46,6 +47,25 @@ QString readHelpText(InterfaceLanguage language)
 }
 
 } // namespace
+
+bool installWindowTranslator(const QString &language)
+{
+    // One for the program, as the core's: a switch must take the previous
+    // language's captions away.
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("veltrano_") + language, QStringLiteral(":/i18n"))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
+}
 
 InterfaceLanguages::InterfaceLanguages(QAction *catalan, QAction *spanish, QAction *english,
                                        QPlainTextEdit *textBox, QObject *parent)
@@ -129,9 +149,7 @@ void InterfaceLanguages::switchTo(InterfaceLanguage language)
         item.action->setChecked(item.language == language);
 
     const QString languageCode = code(language);
-    QCoreApplication::removeTranslator(&m_translator);
-    if (m_translator.load(QStringLiteral("veltrano_") + languageCode, QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(&m_translator);
+    installWindowTranslator(languageCode);
     // The conversion's, speech's and documents' messages, in English in the code.
     installCoreTranslator(languageCode);
     QCoreApplication::removeTranslator(&m_qtTranslator);

@@ -65,9 +65,14 @@ private:
 
     QList<MenuItem> m_menuItems;
     QPlainTextEdit *m_textBox;
-    QTranslator m_translator;
     // Qt's own texts (the file dialog, the text box's menu, standard buttons).
     QTranslator m_qtTranslator;
 };
+
+// Puts the window's texts in `language` ("ca", "es" or "en") for the whole
+// program, in place of the language installed before. Returns false when
+// there is no catalogue for `language`; the texts are then the English
+// source texts.
+bool installWindowTranslator(const QString &language);
 
 } // namespace veltrano

@@ -3,9 +3,12 @@
 #include "ui_mainwindow.h"
 
 #include "conversion/conversiondriver.h"
+#include "conversion/conversionreport.h"
+#include "conversion/requestbuilder.h"
 #include "speech/readaloud.h"
 #include "speech/voices.h"
 #include "ui/aboutdialog.h"
+#include "ui/focusringstyle.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 #include "ui/mprisservice.h"
@@ -19,6 +22,7 @@
 #include "ui/sessionstore.h"
 #include "ui/veltranoapplication.h"
 #include "ui/voicepicker.h"
+#include "ui/windowplacement.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -32,9 +36,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -60,41 +62,6 @@ namespace {
 // font or the language needs more room.
 constexpr int openingWidth = 634;
 constexpr int openingHeight = 442;
-
-// The desktop style marks the focus on buttons and the slider with a thin
-// line; a ring in the highlight colour around them makes it plain to see.
-class FocusRingStyle : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-
-    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
-                     const QWidget *widget) const override
-    {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButton && (option->state & State_HasFocus))
-            drawRing(option, painter);
-    }
-
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                            QPainter *painter, const QWidget *widget) const override
-    {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        if (control == CC_Slider && (option->state & State_HasFocus))
-            drawRing(option, painter);
-    }
-
-private:
-    static void drawRing(const QStyleOption *option, QPainter *painter)
-    {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
-        painter->restore();
-    }
-};
 
 // A setting that cannot be stored is no reason to stop what the user did.
 void keep(const Result<void> &written)
@@ -143,12 +110,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     // A focus that shows: a ring on the buttons and the slider (the text
     // fields and the voice box already show theirs in the highlight colour).
-    auto *focusStyle = new FocusRingStyle;
-    focusStyle->setParent(this);
-    for (QWidget *control : centralWidget()->findChildren<QWidget *>()) {
-        if (qobject_cast<QPushButton *>(control) || qobject_cast<QSlider *>(control))
-            control->setStyle(focusStyle);
-    }
+    FocusRingStyle::applyTo(centralWidget());
 
     m_voicePicker = new VoicePicker(ui->voiceCombo, this);
     m_languages = new InterfaceLanguages(ui->catalanAction, ui->spanishAction, ui->englishAction,
@@ -181,10 +143,10 @@ MainWindow::MainWindow(QWidget *parent)
     VeltranoApplication::guarded([this] { restoreSettings(); });
     // Once the captions are in the language restored: they set the room
     // the window needs.
-    const std::optional<QRect> place = storedPlace();
+    const std::optional<QRect> place = windowplacement::stored();
     fitToScreen(place);
     // After the place it goes back to is set.
-    if (place && Settings::read(settings::WindowMaximized).value())
+    if (place && windowplacement::storedMaximized())
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // The text box as the window left it, over the help text. Whoever ends
@@ -199,41 +161,11 @@ MainWindow::MainWindow(QWidget *parent)
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::saveSession);
 }
 
-std::optional<QRect> MainWindow::storedPlace()
-{
-    if (!Settings::isStored(settings::WindowWidth))
-        return std::nullopt;
-    const QRect place(Settings::read(settings::WindowLeft).value(),
-                      Settings::read(settings::WindowTop).value(),
-                      Settings::read(settings::WindowWidth).value(),
-                      Settings::read(settings::WindowHeight).value());
-    if (place.isEmpty())
-        return std::nullopt;
-    return place;
-}
-
-void MainWindow::savePlace()
-{
-    // A maximised window keeps the place it goes back to.
-    const bool maximized = isMaximized();
-    const QRect inside = maximized ? normalGeometry() : geometry();
-    const QPoint frameOffset = geometry().topLeft() - pos();
-    const QPoint corner = inside.topLeft() - frameOffset;
-    keep(Settings::write(settings::WindowLeft, corner.x()));
-    keep(Settings::write(settings::WindowTop, corner.y()));
-    keep(Settings::write(settings::WindowWidth, inside.width()));
-    keep(Settings::write(settings::WindowHeight, inside.height()));
-    keep(Settings::write(settings::WindowMaximized, maximized));
-}
-
 void MainWindow::fitToScreen(const std::optional<QRect> &stored)
 {
     const QSize opening =
         stored ? stored->size() : QSize(openingWidth, openingHeight).expandedTo(sizeHint());
-    // The screen that holds the stored place's middle, else the main one.
-    const QScreen *screen = stored ? QGuiApplication::screenAt(stored->center()) : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = windowplacement::screenFor(stored);
     if (!screen) {
         resize(opening);
         return;
@@ -242,13 +174,7 @@ void MainWindow::fitToScreen(const std::optional<QRect> &stored)
     // window's usual size: it opens within what the desktop leaves free,
     // title bar included, with every button on screen.
     const QRect available = screen->availableGeometry();
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isNull()) {
-        // Not shown yet: the desktop's frame is not known, so leave room for
-        // a title bar and borders.
-        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        frame = QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
-    }
+    const QSize frame = windowplacement::frameOf(*this);
     const QSize room = available.size() - frame;
     // The least the window takes as its layouts stand now.
     auto needed = [this] {
@@ -274,28 +200,18 @@ void MainWindow::fitToScreen(const std::optional<QRect> &stored)
     if (needed().width() > room.width()) {
         auto *secondRow = new QHBoxLayout;
         secondRow->setObjectName(QStringLiteral("secondButtonLayout"));
-        for (QPushButton *button : {ui->wavButton, ui->mp3Button, ui->m4bButton, ui->epubButton,
-                                    ui->creditsButton, ui->exitButton}) {
+        QList<QPushButton *> moved;
+        for (const auto &[button, format] : formatButtons())
+            moved.append(button);
+        moved << ui->creditsButton << ui->exitButton;
+        for (QPushButton *button : std::as_const(moved)) {
             ui->buttonLayout->removeWidget(button);
             secondRow->addWidget(button);
         }
         ui->centralLayout->addLayout(secondRow);
     }
     resize(opening.boundedTo(room).expandedTo(needed()));
-    QRect placed = frameGeometry();
-    placed.setSize(size() + frame);
-    if (stored) {
-        // Where it was, but wholly on this screen: a place off the screen,
-        // or hanging over its edge, comes inside.
-        placed.moveTopLeft(stored->topLeft());
-        placed.moveRight(qMin(placed.right(), available.right()));
-        placed.moveBottom(qMin(placed.bottom(), available.bottom()));
-    } else {
-        placed.moveCenter(available.center());
-    }
-    placed.moveTopLeft(
-        QPoint(qMax(placed.left(), available.left()), qMax(placed.top(), available.top())));
-    move(placed.topLeft());
+    move(windowplacement::frameCorner(size() + frame, stored, available));
 }
 
 MainWindow::~MainWindow()
@@ -317,10 +233,11 @@ void MainWindow::connectHandlers()
     connect(ui->stopButton, &QPushButton::clicked, this, handle(&MainWindow::stop));
     connect(ui->openButton, &QPushButton::clicked, this,
             [this] { VeltranoApplication::guarded([this] { m_opener->openFile(); }); });
-    connect(ui->wavButton, &QPushButton::clicked, this, handle(&MainWindow::convertToWav));
-    connect(ui->mp3Button, &QPushButton::clicked, this, handle(&MainWindow::convertToMp3));
-    connect(ui->m4bButton, &QPushButton::clicked, this, handle(&MainWindow::convertToM4b));
-    connect(ui->epubButton, &QPushButton::clicked, this, handle(&MainWindow::convertToEpub));
+    for (const auto &[button, format] : formatButtons()) {
+        connect(button, &QPushButton::clicked, this, [this, format = format] {
+            VeltranoApplication::guarded([this, format] { convertTo(format); });
+        });
+    }
     connect(ui->creditsButton, &QPushButton::clicked, this, handle(&MainWindow::showCredits));
     connect(ui->exitButton, &QPushButton::clicked, this, handle(&MainWindow::quit));
     connect(ui->speedSlider, &QSlider::valueChanged, this, handle(&MainWindow::onSpeedChanged));
@@ -328,12 +245,12 @@ void MainWindow::connectHandlers()
     connect(ui->slowerAction, &QAction::triggered, this, handle(&MainWindow::decreaseSpeed));
     // The captions must be in place before the speed hint is built from them.
     connect(m_languages, &InterfaceLanguages::languageSwitched, this, &MainWindow::retranslate);
-    // The menu item toggles its own mark before it reports the click; the
-    // handler does the toggling, so give the mark back first.
-    connect(ui->singleFileAction, &QAction::triggered, this, [this] {
-        ui->singleFileAction->setChecked(!ui->singleFileAction->isChecked());
-        VeltranoApplication::guarded([this] { toggleSingleFile(); });
-    });
+    // A menu item's mark is its setting: a click stores what it now shows.
+    for (const auto &[action, setting] : optionSettings()) {
+        connect(action, &QAction::triggered, this, [setting = setting](bool on) {
+            VeltranoApplication::guarded([setting, on] { keep(Settings::write(*setting, on)); });
+        });
+    }
     connect(ui->pronunciationAction, &QAction::triggered, this, [this] {
         // The rule's replacement is heard as reading aloud speaks.
         const auto speak = [this](const QString &text) {
@@ -350,20 +267,6 @@ void MainWindow::connectHandlers()
         dialog.exec();
     });
     connect(ui->pausesAction, &QAction::triggered, this, [this] { PausesDialog::edit(this); });
-    connect(ui->chapterFilesAction, &QAction::triggered, this, [this] {
-        ui->chapterFilesAction->setChecked(!ui->chapterFilesAction->isChecked());
-        VeltranoApplication::guarded([this] { toggleChapterFiles(); });
-    });
-    connect(ui->noHeaderAction, &QAction::triggered, this, [this] {
-        ui->noHeaderAction->setChecked(!ui->noHeaderAction->isChecked());
-        VeltranoApplication::guarded([this] { toggleNoHeader(); });
-    });
-    // Bindings are captured by copy, not by name: clang-tidy's Clang 14
-    // cannot capture a structured binding.
-    for (const auto &[action, setting] : subtitleOptions())
-        connect(action, &QAction::toggled, this, [setting = setting](bool on) {
-            VeltranoApplication::guarded([&] { keep(Settings::write(*setting, on)); });
-        });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
             handle(&MainWindow::onFileNameChanged));
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
@@ -385,12 +288,13 @@ void MainWindow::connectHandlers()
             VeltranoApplication::guarded([this, &path] { m_opener->openDocument(path); });
     });
     if (m_noVoiceReason.isEmpty()) {
-        m_readAloud = new ReadAloudController({ui->textEdit,
-                                               ui->stopButton,
-                                               ui->voiceCombo,
-                                               {ui->openButton, ui->speakButton, ui->wavButton,
-                                                ui->mp3Button, ui->m4bButton, ui->epubButton}},
-                                              this);
+        // Reading leaves the text and the voice box to the reading's own
+        // handling; what would start something else is off.
+        QList<QWidget *> offWhileReading{ui->openButton, ui->speakButton};
+        for (const auto &[button, format] : formatButtons())
+            offWhileReading.append(button);
+        m_readAloud = new ReadAloudController(
+            {ui->textEdit, ui->stopButton, ui->voiceCombo, offWhileReading}, this);
     }
     // Where reading stopped, kept for the text and found when it comes back.
     m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);
@@ -449,7 +353,7 @@ void MainWindow::updateReadingActions()
          {ui->pauseAction, ui->stopAction, ui->previousSentenceAction, ui->nextSentenceAction,
           ui->previousParagraphAction, ui->nextParagraphAction})
         action->setEnabled(reading);
-    ui->pauseAction->setText(reading && m_readAloud->isPaused() ? tr("&Continua") : tr("Pa&usa"));
+    ui->pauseAction->setText(reading && m_readAloud->isPaused() ? tr("&Continue") : tr("Pa&use"));
 }
 
 void MainWindow::setCommandLineFile(const QString &commandLine)
@@ -506,13 +410,7 @@ void MainWindow::restoreSettings()
     ui->speedValueLabel->setText(QString::number(ui->speedSlider->value()));
     rebuildSpeedHint();
 
-    if (Settings::read(settings::SingleFile).value())
-        ui->singleFileAction->setChecked(true);
-    if (Settings::read(settings::ChapterFiles).value())
-        ui->chapterFilesAction->setChecked(true);
-    if (Settings::read(settings::NoSpokenHeader).value())
-        ui->noHeaderAction->setChecked(true);
-    for (const auto &[action, setting] : subtitleOptions()) {
+    for (const auto &[action, setting] : optionSettings()) {
         const QSignalBlocker quiet(action);
         action->setChecked(Settings::read(*setting).value());
     }
@@ -537,7 +435,7 @@ void MainWindow::saveSession()
 void MainWindow::saveSettings()
 {
     m_voicePicker->storeSelection();
-    savePlace();
+    windowplacement::save(*this);
 }
 
 // --- reading aloud ------------------------------------------------------------
@@ -604,15 +502,13 @@ void MainWindow::chooseVoiceForLanguage(const QString &language)
     const VoiceToken before = m_voicePicker->voiceInUse();
     const std::optional<VoiceToken> token = m_voicePicker->chooseForLanguage(language);
     if (!token) {
-        statusBar()->showMessage(tr("El document és en «%1», però no hi ha cap veu instal·lada "
-                                    "d'aquesta llengua: llegeix %2.")
-                                     .arg(language, before.description));
+        statusBar()->showMessage(ConversionReport::noVoiceForLanguage(
+            ConversionReport::Front::Window, language, before.description));
         return;
     }
     if (*token == before)
         return;
-    statusBar()->showMessage(
-        tr("El document és en «%1»: el llegeix la veu %2.").arg(language, token->description));
+    statusBar()->showMessage(ConversionReport::voiceForLanguage(language, token->description));
 }
 
 // --- files and names ----------------------------------------------------------
@@ -627,29 +523,37 @@ void MainWindow::onFileNameChanged()
     m_voiceFileName = ui->fileNameEdit->text();
 }
 
-void MainWindow::toggleSingleFile()
+QList<std::pair<QAction *, const Setting<bool> *>> MainWindow::optionSettings() const
 {
-    ui->singleFileAction->setChecked(!ui->singleFileAction->isChecked());
-    keep(Settings::write(settings::SingleFile, ui->singleFileAction->isChecked()));
-}
-
-QList<std::pair<QAction *, const Setting<bool> *>> MainWindow::subtitleOptions() const
-{
-    return {{ui->srtSubtitlesAction, &settings::SrtSubtitles},
+    return {{ui->singleFileAction, &settings::SingleFile},
+            {ui->chapterFilesAction, &settings::ChapterFiles},
+            {ui->noHeaderAction, &settings::NoSpokenHeader},
+            {ui->srtSubtitlesAction, &settings::SrtSubtitles},
             {ui->vttSubtitlesAction, &settings::VttSubtitles},
             {ui->lrcSubtitlesAction, &settings::LrcSubtitles}};
 }
 
-void MainWindow::toggleChapterFiles()
+QList<std::pair<QAction *, SubtitleFormat>> MainWindow::subtitleFormats() const
 {
-    ui->chapterFilesAction->setChecked(!ui->chapterFilesAction->isChecked());
-    keep(Settings::write(settings::ChapterFiles, ui->chapterFilesAction->isChecked()));
+    return {{ui->srtSubtitlesAction, SubtitleFormat::Srt},
+            {ui->vttSubtitlesAction, SubtitleFormat::Vtt},
+            {ui->lrcSubtitlesAction, SubtitleFormat::Lrc}};
 }
 
-void MainWindow::toggleNoHeader()
+QList<std::pair<QPushButton *, OutputFormat>> MainWindow::formatButtons() const
 {
-    ui->noHeaderAction->setChecked(!ui->noHeaderAction->isChecked());
-    keep(Settings::write(settings::NoSpokenHeader, ui->noHeaderAction->isChecked()));
+    return {{ui->wavButton, OutputFormat::Wav},
+            {ui->mp3Button, OutputFormat::Mp3},
+            {ui->m4bButton, OutputFormat::M4b},
+            {ui->epubButton, OutputFormat::Epub}};
+}
+
+QList<QWidget *> MainWindow::conversionControls() const
+{
+    QList<QWidget *> controls{ui->openButton, ui->speakButton, ui->textEdit, ui->voiceCombo};
+    for (const auto &[button, format] : formatButtons())
+        controls.append(button);
+    return controls;
 }
 
 // --- other buttons ------------------------------------------------------------
@@ -728,27 +632,14 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 // --- conversion -----------------------------------------------------------------
 
-void MainWindow::convertToWav()
-{
-    m_format = OutputFormat::Wav;
-    convertToAudio();
-}
-
 void MainWindow::convertToMp3()
 {
-    m_format = OutputFormat::Mp3;
-    convertToAudio();
+    convertTo(OutputFormat::Mp3);
 }
 
-void MainWindow::convertToM4b()
+void MainWindow::convertTo(OutputFormat format)
 {
-    m_format = OutputFormat::M4b;
-    convertToAudio();
-}
-
-void MainWindow::convertToEpub()
-{
-    m_format = OutputFormat::Epub;
+    m_format = format;
     convertToAudio();
 }
 
@@ -760,40 +651,35 @@ void MainWindow::convertToAudio()
         return;
     }
     m_queue->conversionStarted();
-    ConversionRequest request;
-    request.text = plainText();
+    const QString text = plainText();
     // Nothing to speak is no conversion that worked, as on the command line:
     // no folder, and the same words.
-    if (std::all_of(request.text.cbegin(), request.text.cend(),
-                    [](QChar c) { return c.isSpace(); })) {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         ConversionResult empty;
         empty.status = ConversionResult::Status::Refused;
-        empty.message = tr("El text és buit: no hi ha res per convertir.");
+        empty.message = ConversionReport::emptyText(ConversionReport::Front::Window);
         showConversionResult(empty);
         return;
     }
-    request.format = m_format;
-    request.singleFile = ui->singleFileAction->isChecked();
-    request.splitChapters = ui->chapterFilesAction->isChecked();
-    request.spokenHeaders = !ui->noHeaderAction->isChecked();
-    for (const auto &[action, setting] : subtitleOptions()) {
+    OutputChoice output;
+    output.format = m_format;
+    output.singleFile = ui->singleFileAction->isChecked();
+    output.splitChapters = ui->chapterFilesAction->isChecked();
+    output.spokenHeaders = !ui->noHeaderAction->isChecked();
+    for (const auto &[action, subtitles] : subtitleFormats()) {
         if (action->isChecked())
-            request.subtitles.append(action == ui->srtSubtitlesAction   ? SubtitleFormat::Srt
-                                     : action == ui->vttSubtitlesAction ? SubtitleFormat::Vtt
-                                                                        : SubtitleFormat::Lrc);
+            output.subtitles.append(subtitles);
     }
-    request.baseFolder = outputFolder();
+    output.baseFolder = outputFolder();
     // Edits may have added up to another text since the book was opened.
     m_opener->checkBookStillHeld();
-    request.voiceFileName = m_voiceFileName;
-    request.book = m_opener->book().infoFor(request.text);
-    request.source = m_opener->bookPath();
+    const PronunciationRules rules = PronunciationRules::standard();
+    for (const QString &problem : rules.problems())
+        qWarning("%s", qPrintable(problem));
+    ConversionRequest request = buildConversionRequest(
+        text, m_voiceFileName, m_opener->book().infoFor(text), m_opener->bookPath(), output, rules);
     request.voice = m_readAloud->voice();
     request.rate = m_readAloud->rate();
-    request.pauses = Pauses::stored();
-    request.rules = PronunciationRules::standard();
-    for (const QString &problem : request.rules.problems())
-        qWarning("%s", qPrintable(problem));
     showConversionResult(convertAsking(request));
 }
 
@@ -803,7 +689,7 @@ ConversionResult MainWindow::convertAsking(ConversionRequest request)
     if (result.status != ConversionResult::Status::OtherBook || m_queue->automaticMode())
         return result;
     // No is the default: the folder stays as it is.
-    if (!MessageBox::ask(this, windowTitle(), ConversionDriver::replaceQuestion(result)))
+    if (!MessageBox::ask(this, windowTitle(), ConversionReport::replaceQuestion(result)))
         return result;
     request.replace = true;
     return m_driver->convert(request);
@@ -840,9 +726,7 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         setConversionControlsEnabled(true);
         setVisible(true);
         MessageBox::show(this, MessageBox::Icon::Information, QStringLiteral("Veltrano"),
-                         tr("Conversió cancel·lada. Fitxers escrits: %1.\nCarpeta: %2")
-                             .arg(result.files.size())
-                             .arg(QDir::toNativeSeparators(result.folder)));
+                         ConversionReport::cancelled(ConversionReport::Front::Window, result));
         break;
     case ConversionResult::Status::Refused:
         VeltranoApplication::showError(result.message);
@@ -857,31 +741,18 @@ void MainWindow::showConversionResult(const ConversionResult &result)
         // The window and its controls come back before the error is shown.
         setConversionControlsEnabled(true);
         setVisible(true);
-        VeltranoApplication::showError(
-            ConversionDriver::completionReport(result.message, result.missingMp3));
+        VeltranoApplication::showError(ConversionReport::failed(result));
         break;
     case ConversionResult::Status::Finished:
         setConversionControlsEnabled(true);
         setVisible(true);
         MessageBox::beep();
-        // The stored message stays as it always was, in Catalan; the box
-        // says it in the interface language and adds where the files are,
-        // how many and how long they play. A success is news, not a warning;
-        // pieces left without their MP3 are.
-        if (MessageBox::ask(
-                this,
-                result.missingMp3.isEmpty() ? MessageBox::Icon::Information
-                                            : MessageBox::Icon::Warning,
-                QStringLiteral("Quelvo 2006 - Ondasal"),
-                ConversionDriver::completionReport(
-                    tr("Conversió de fitxers acabada. He trigat: %1 segons").arg(result.seconds) +
-                        QStringLiteral("\n\n") +
-                        tr("Carpeta: %1\nFitxers: %2\nDurada total: %3")
-                            .arg(QDir::toNativeSeparators(result.folder))
-                            .arg(result.files.size())
-                            .arg(ProgressWindow::formatDuration((result.playingMs + 500) / 1000)),
-                    result.missingMp3),
-                tr("Obre la carpeta")))
+        // A success is news, not a warning; pieces left without their MP3 are.
+        if (MessageBox::ask(this,
+                            result.missingMp3.isEmpty() ? MessageBox::Icon::Information
+                                                        : MessageBox::Icon::Warning,
+                            QStringLiteral("Quelvo 2006 - Ondasal"),
+                            ConversionReport::finished(result), tr("Open folder")))
             MessageBox::openUrl(QUrl::fromLocalFile(result.folder));
         break;
     }
@@ -890,14 +761,8 @@ void MainWindow::showConversionResult(const ConversionResult &result)
 
 void MainWindow::setConversionControlsEnabled(bool enabled)
 {
-    ui->openButton->setEnabled(enabled);
-    ui->speakButton->setEnabled(enabled);
-    ui->wavButton->setEnabled(enabled);
-    ui->textEdit->setEnabled(enabled);
-    ui->mp3Button->setEnabled(enabled);
-    ui->m4bButton->setEnabled(enabled);
-    ui->epubButton->setEnabled(enabled);
-    ui->voiceCombo->setEnabled(enabled);
+    for (QWidget *control : conversionControls())
+        control->setEnabled(enabled);
     updateReadingActions();
     m_mpris->refresh();
 }
@@ -961,7 +826,7 @@ void MainWindow::showBookResults(const QStringList &lines)
 void MainWindow::showQueueDone(const QStringList &lines)
 {
     MessageBox::show(this, MessageBox::Icon::Information, QStringLiteral("Veltrano"),
-                     tr("Llibres de la cua:") + u'\n' + lines.join(u'\n'));
+                     ConversionReport::queueHeading() + u'\n' + lines.join(u'\n'));
 }
 
 void MainWindow::closeWindow()

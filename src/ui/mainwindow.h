@@ -2,6 +2,7 @@
 #pragma once
 
 #include "conversion/audioformat.h"
+#include "conversion/subtitles.h"
 #include "documents/bookloader.h"
 #include "documents/loadedbook.h"
 #include "platform/settings.h"
@@ -20,13 +21,15 @@
 #include <optional>
 #include <stdexcept>
 
+class QAction;
+class QPushButton;
 class QTimer;
+
+namespace veltrano {
 
 namespace Ui {
 class MainWindow;
 }
-
-namespace veltrano {
 
 class ConversionDriver;
 struct ConversionRequest;
@@ -131,22 +134,13 @@ private slots:
     void restoreSettings();
     void speak();
     void stop();
-    void convertToWav();
     void convertToMp3() override;
-    void convertToM4b();
-    // A read-along book: NAME/NAME.epub.
-    void convertToEpub();
     void showCredits();
     void quit();
     void onSpeedChanged();
     void increaseSpeed();
     void decreaseSpeed();
     void onFileNameChanged();
-    void toggleSingleFile();
-    void toggleChapterFiles();
-    void toggleNoHeader();
-    // The Subtitles menu's items and the setting each is kept in.
-    QList<std::pair<QAction *, const Setting<bool> *>> subtitleOptions() const;
     void startAutomaticMode();
 
 private:
@@ -154,15 +148,21 @@ private:
     // opens on: the usual size in the middle of the screen, or the place
     // stored when the window last closed, brought inside.
     void fitToScreen(const std::optional<QRect> &stored);
-    // The place stored when the window last closed (its frame's top-left
-    // corner and the size of its inside), if any.
-    static std::optional<QRect> storedPlace();
-    void savePlace();
     void saveSettings();
     // The text box kept for the next start; not in automatic mode, whose
     // box holds the file it converts, not the user's text.
     void saveSession();
+    // A conversion into `format` (a read-along book, Epub, is NAME/NAME.epub).
+    void convertTo(OutputFormat format);
     void convertToAudio();
+    // The tables of the window's controls: each conversion button and the
+    // format it makes; each marked menu item and the setting that keeps its
+    // mark; each subtitle item and its kind; and the controls a running
+    // conversion disables.
+    QList<std::pair<QPushButton *, OutputFormat>> formatButtons() const;
+    QList<std::pair<QAction *, const Setting<bool> *>> optionSettings() const;
+    QList<std::pair<QAction *, SubtitleFormat>> subtitleFormats() const;
+    QList<QWidget *> conversionControls() const;
     // Runs the conversion; a folder that holds another book is taken only
     // after the user's yes (never in automatic mode).
     ConversionResult convertAsking(ConversionRequest request);

@@ -35,17 +35,17 @@ PausesDialog::PausesDialog(QWidget *parent)
     setObjectName(QStringLiteral("PausesDialog"));
     setWindowTitle(tr("Pauses"));
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(tr("Silenci afegit abans de cada frase, en mil·lisegons, segons "
-                                "el que la separa de l'anterior, a més de la pausa pròpia de "
-                                "la veu després de cada frase. 0 no n'afegeix."),
+    auto *intro = new QLabel(tr("Silence added before each sentence, in milliseconds, by what "
+                                "parts it from the one before, on top of the voice's own pause "
+                                "after every sentence. 0 adds none."),
                              this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
     auto *form = new QFormLayout;
-    form->addRow(tr("Entre &frases d'un paràgraf:"), m_sentence);
-    form->addRow(tr("Entre &paràgrafs:"), m_paragraph);
-    form->addRow(tr("Abans d'un &capítol:"), m_chapter);
-    form->addRow(tr("Després d'un &títol:"), m_heading);
+    form->addRow(tr("Between &sentences of a paragraph:"), m_sentence);
+    form->addRow(tr("Between &paragraphs:"), m_paragraph);
+    form->addRow(tr("Before a &chapter:"), m_chapter);
+    form->addRow(tr("After a &heading:"), m_heading);
     layout->addLayout(form);
     auto *buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);

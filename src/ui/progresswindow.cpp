@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/progresswindow.h"
+#include "conversion/conversionreport.h"
 
 #include "ui_progresswindow.h"
 
@@ -48,17 +49,6 @@ ProgressWindow::ProgressWindow(QWidget *parent)
 }
 
 ProgressWindow::~ProgressWindow() = default;
-
-QString ProgressWindow::formatDuration(qint64 seconds)
-{
-    seconds = qMax<qint64>(0, seconds);
-    if (seconds >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(seconds / 3600)
-            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 void ProgressWindow::begin(const QString &name)
 {
@@ -132,7 +122,7 @@ void ProgressWindow::finish()
 {
     m_clockTimer->stop();
     ui->progressBar->setValue(ui->progressBar->maximum());
-    ui->pieceLabel->setText(tr("La conversió ha acabat."));
+    ui->pieceLabel->setText(ConversionReport::over());
     QAccessibleEvent event(ui->pieceLabel, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
     hide();
@@ -145,7 +135,7 @@ void ProgressWindow::reject()
         return;
     m_cancelling = true;
     ui->cancelButton->setEnabled(false);
-    ui->pieceLabel->setText(tr("S'està cancel·lant…"));
+    ui->pieceLabel->setText(ConversionReport::cancelling());
     emit cancelRequested();
 }
 
@@ -167,39 +157,35 @@ void ProgressWindow::changeEvent(QEvent *event)
 void ProgressWindow::updateTime()
 {
     const qint64 elapsed = elapsedMs();
-    QString text = tr("Temps: %1").arg(formatDuration(elapsed / 1000));
     // The pace is that of the characters spoken in this run: pieces kept
     // from an earlier run took no time, and the rest will be spoken.
     const qsizetype spoken = m_done - m_kept;
+    std::optional<qint64> left;
     if (spoken > 0 && m_total > m_done)
-        text += tr(", en queden uns %1")
-                    .arg(formatDuration(elapsed * (m_total - m_done) / spoken / 1000));
-    ui->timeLabel->setText(text);
+        left = elapsed * (m_total - m_done) / spoken / 1000;
+    ui->timeLabel->setText(ConversionReport::elapsed(elapsed / 1000, left));
     ui->progressBar->setAccessibleDescription(
-        tr("%1% fet").arg(m_total > 0 ? m_done * 100 / m_total : 0));
+        ConversionReport::percentDone(m_total > 0 ? m_done * 100 / m_total : 0));
 }
 
 void ProgressWindow::retranslate()
 {
-    ui->nameLabel->setText(tr("Convertint «%1»").arg(m_name));
+    ui->nameLabel->setText(ConversionReport::converting(m_name));
     if (!m_cancelling && m_assemblyTotal > 0)
-        ui->pieceLabel->setText(tr("Darrer pas: muntant el llibre (peça %1 de %2)")
-                                    .arg(m_assembled)
-                                    .arg(m_assemblyTotal));
+        ui->pieceLabel->setText(ConversionReport::assembling(m_assembled, m_assemblyTotal));
     else if (!m_cancelling)
-        ui->pieceLabel->setText(m_count > 0 ? tr("Peça %1 de %2").arg(m_index + 1).arg(m_count)
+        ui->pieceLabel->setText(m_count > 0 ? ConversionReport::piece(m_index, m_count)
                                             : QString());
-    ui->fileLabel->setText(m_file.isEmpty()
-                               ? QString()
-                               : tr("S'està escrivint: %1").arg(QFileInfo(m_file).fileName()));
+    ui->fileLabel->setText(
+        m_file.isEmpty() ? QString() : ConversionReport::writing(QFileInfo(m_file).fileName()));
     QStringList names;
     for (const QString &path : std::as_const(m_waiting))
         names.append(QFileInfo(path).fileName());
-    ui->waitingLabel->setText(names.isEmpty() ? QString()
-                                              : tr("En espera: %1").arg(names.join(u", ")));
+    ui->waitingLabel->setText(names.isEmpty() ? QString() : ConversionReport::waiting(names));
     ui->waitingLabel->setVisible(!names.isEmpty());
-    ui->resultsLabel->setText(
-        m_bookResults.isEmpty() ? QString() : tr("Fets:") + u'\n' + m_bookResults.join(u'\n'));
+    ui->resultsLabel->setText(m_bookResults.isEmpty() ? QString()
+                                                      : ConversionReport::doneHeading() + u'\n' +
+                                                            m_bookResults.join(u'\n'));
     ui->resultsLabel->setVisible(!m_bookResults.isEmpty());
     updateTime();
     fitHeight();

@@ -10,11 +10,11 @@
 
 class QTimer;
 
+namespace veltrano {
+
 namespace Ui {
 class ProgressWindow;
 }
-
-namespace veltrano {
 
 // The working window: shows a running conversion (output name, piece i of n,
 // a bar over the characters done, elapsed time and time left, the file being
@@ -46,9 +46,6 @@ public:
     void setBookResults(const QStringList &lines);
     // The conversion is over: says so (for screen readers too) and hides.
     void finish();
-
-    // "1:05" or "1:02:03".
-    static QString formatDuration(qint64 seconds);
 
     // Replaces the clock of the elapsed time (milliseconds since begin()).
     // An empty hook puts the real clock back.

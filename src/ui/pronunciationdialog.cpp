@@ -111,7 +111,7 @@ void PronunciationDialog::addRow(const PronunciationRule &rule)
     table->setItem(row, RegexColumn, checkItem(rule.regex));
     auto *language = new QComboBox(table);
     language->setObjectName(QStringLiteral("languageCombo"));
-    language->addItem(tr("Totes"), QString());
+    language->addItem(tr("All"), QString());
     for (QStringView code : PronunciationRules::Languages)
         language->addItem(code.toString(), code.toString());
     language->setCurrentIndex(qMax(0, language->findData(rule.language)));
@@ -166,23 +166,21 @@ Result<void> PronunciationDialog::save()
             return field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r');
         };
         if (breaksLine(rule.match) || breaksLine(rule.replacement))
-            return Error{tr("La regla %1 té un tabulador o un salt de línia; treu-lo abans de "
-                            "desar.")
-                             .arg(i + 1)};
+            return Error{
+                tr("Rule %1 holds a tab or a line break; take it out before saving.").arg(i + 1)};
         const Result<PronunciationRule> checked = PronunciationRule::parse(rule.line());
         if (!checked)
-            return Error{tr("La regla %1 no es pot desar: %2.").arg(i + 1).arg(checked.error())};
+            return Error{tr("Rule %1 cannot be saved: %2.").arg(i + 1).arg(checked.error())};
         text += rule.line() + u'\n';
     }
 
     const QString path = PronunciationRules::userFile();
     const QString folder = QFileInfo(path).absolutePath();
     const auto failed = [&path](const QString &reason) {
-        return Error{
-            tr("No s'han pogut desar les regles de pronunciació a %1: %2").arg(path, reason)};
+        return Error{tr("Could not save the pronunciation rules to %1: %2").arg(path, reason)};
     };
     if (!QDir().mkpath(folder))
-        return failed(tr("no s'ha pogut crear la carpeta %1").arg(folder));
+        return failed(tr("the folder %1 could not be created").arg(folder));
     const Result<QString> part = PartFile::create(path);
     if (!part)
         return failed(part.error());
@@ -220,7 +218,7 @@ void PronunciationDialog::changeEvent(QEvent *event)
         QTableWidget *table = ui->rulesTable;
         for (int row = 0; row < table->rowCount(); ++row) {
             if (auto *language = qobject_cast<QComboBox *>(table->cellWidget(row, LanguageColumn)))
-                language->setItemText(0, tr("Totes"));
+                language->setItemText(0, tr("All"));
         }
     }
     QDialog::changeEvent(event);

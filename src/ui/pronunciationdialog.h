@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
+namespace veltrano {
+
 namespace Ui {
 class PronunciationDialog;
 }
-
-namespace veltrano {
 
 // The user's pronunciation rules as a table to add to, edit and remove from,
 // saved to PronunciationRules::userFile(). A rule's replacement can be heard

@@ -49,8 +49,8 @@ void RecentFiles::add(const QString &path)
 
 void RecentFiles::retranslate()
 {
-    m_menu->setAccessibleName(tr("Fitxers recents"));
-    m_menu->menuAction()->setStatusTip(tr("Els darrers documents oberts"));
+    m_menu->setAccessibleName(tr("Recent files"));
+    m_menu->menuAction()->setStatusTip(tr("The documents opened last"));
     rebuild();
 }
 
@@ -67,7 +67,7 @@ void RecentFiles::rebuild()
 
     m_menu->clear();
     if (present.isEmpty()) {
-        QAction *none = m_menu->addAction(tr("Cap fitxer recent"));
+        QAction *none = m_menu->addAction(tr("No recent files"));
         none->setEnabled(false);
         return;
     }
@@ -81,7 +81,7 @@ void RecentFiles::rebuild()
         folder.replace(QLatin1Char('&'), QLatin1String("&&"));
         const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
         QAction *action = m_menu->addAction(
-            tr("%1 %2 (a %3)", "number, file name, folder").arg(number, name, folder));
+            tr("%1 %2 (in %3)", "number, file name, folder").arg(number, name, folder));
         action->setObjectName(QStringLiteral("recentFileAction%1").arg(i + 1));
         action->setData(path);
         action->setStatusTip(QDir::toNativeSeparators(path));
@@ -99,8 +99,8 @@ void RecentFiles::pick(const QString &path)
         store(list);
         rebuild();
         VeltranoApplication::showError(
-            tr("El fitxer %1 ja no existeix: s'ha mogut o esborrat. S'ha tret de la llista "
-               "de fitxers recents.")
+            tr("The file %1 no longer exists: it was moved or deleted. It has "
+               "been taken off the recent files list.")
                 .arg(QDir::toNativeSeparators(path)));
         return;
     }

@@ -28,7 +28,7 @@ void keep(const Result<void> &written)
 
 void VoicePicker::retranslate()
 {
-    m_box->setToolTip(tr("Aquí es per triar el motor de veu"));
+    m_box->setToolTip(tr("Choose the speech engine here"));
 }
 
 VoicePicker::VoicePicker(QComboBox *box, QObject *parent) : QObject(parent), m_box(box)
@@ -94,9 +94,9 @@ void VoicePicker::setNoVoice(const QString &reason)
 void VoicePicker::showNoVoiceMessage() const
 {
     VeltranoApplication::showError(
-        tr("No hi ha cap veu instal·lada. Per instal·lar les veus d'eSpeak NG, obriu un terminal "
-           "i "
-           "escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.") +
+        tr("No voice is installed. To install the eSpeak NG voices, open a "
+           "terminal and type “sudo apt-get install espeak-ng-data”, then "
+           "start the program again.") +
         QStringLiteral("\n\n") + m_noVoiceReason);
 }
 

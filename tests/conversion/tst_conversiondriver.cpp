@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/conversiondriver.h"
+#include "conversion/conversionreport.h"
 #include "conversion/folderlock.h"
 #include "conversion/partfile.h"
 #include "i18n/coretranslator.h"
@@ -656,7 +657,7 @@ void TestConversionDriver::encoderFailures()
     QCOMPARE(result.files.first(), m_work->filePath(u"sensenom/sensenom0001.wav"_s));
     // The box says which pieces lack their MP3 and why; the stored report is
     // the plain completion message.
-    const QString report = ConversionDriver::completionReport(result.message, result.missingMp3);
+    const QString report = ConversionReport::failed(result);
     QVERIFY(report.startsWith(result.message + QStringLiteral("\n\n")));
     QVERIFY(report.endsWith(QStringLiteral("\n") + reason +
                             QStringLiteral(": sensenom0001.wav, sensenom0002.wav")));
@@ -682,7 +683,7 @@ void TestConversionDriver::failedConversionReportsMissingMp3()
     QVERIFY2(result.missingMp3[1].reason.contains(QStringLiteral("no s'ha desat")),
              qPrintable(result.missingMp3[1].reason));
     QCOMPARE(result.files, QStringList{m_work->filePath("sensenom/sensenom0001.wav")});
-    const QString report = ConversionDriver::completionReport(result.message, result.missingMp3);
+    const QString report = ConversionReport::failed(result);
     QVERIFY(report.startsWith(result.message));
     QVERIFY(audiofiles::wavSeconds(m_work->filePath("sensenom/sensenom0001.wav")) > 1);
     QVERIFY(QFileInfo(m_work->filePath("sensenom/sensenom0002.wav")).isDir());
@@ -1367,10 +1368,10 @@ void TestConversionDriver::anotherBookIsLeftAlone()
     QCOMPARE(result.folder, folder);
     QVERIFY(!result.filesToReplace.isEmpty());
     QVERIFY2(result.message.contains(folder), qPrintable(result.message));
-    QVERIFY2(ConversionDriver::replaceQuestion(result).contains(folder),
-             qPrintable(ConversionDriver::replaceQuestion(result)));
+    QVERIFY2(ConversionReport::replaceQuestion(result).contains(folder),
+             qPrintable(ConversionReport::replaceQuestion(result)));
     if (!otherBook.isEmpty())
-        QVERIFY(ConversionDriver::replaceQuestion(result).contains(otherBook));
+        QVERIFY(ConversionReport::replaceQuestion(result).contains(otherBook));
     // Nothing began, and not a byte of the folder changed.
     QCOMPARE(started.size(), 0);
     QCOMPARE(snapshot(folder), state);

@@ -40,7 +40,7 @@ struct Message
     bool numerus = false;
 };
 
-QList<Message> readCatalogue(const QString &path, QString *language)
+QList<Message> readCatalogue(const QString &path, QString *language, QString *sourceLanguage)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -55,6 +55,7 @@ QList<Message> readCatalogue(const QString &path, QString *language)
         const auto name = xml.name();
         if (name == u"TS") {
             *language = xml.attributes().value(u"language"_s).toString();
+            *sourceLanguage = xml.attributes().value(u"sourcelanguage"_s).toString();
         } else if (name == u"name") {
             context = xml.readElementText();
         } else if (name == u"message") {
@@ -87,22 +88,45 @@ QSet<QString> placeholders(const QString &text)
 
 void TestCoreTranslator::everyMessageTranslated_data()
 {
+    // Every catalogue of both programs, in every language: the core's, the
+    // window's and veltrano-convert's own.
+    QTest::addColumn<QString>("catalogue");
     QTest::addColumn<QString>("language");
-    QTest::newRow("Catalan") << "ca";
-    QTest::newRow("Spanish") << "es";
-    QTest::newRow("English") << "en";
+    // The few words a language writes as English does, a name above all.
+    QTest::addColumn<QStringList>("sameWords");
+    const QStringList catalogues{u"src/i18n/translations/veltrano-core"_s,
+                                 u"src/ui/translations/veltrano"_s,
+                                 u"src/cli/translations/veltrano-convert"_s};
+    const QStringList windowCatalan{u"Veltrano"_s, u"Text"_s, u"&Documents"_s, u"P&auses..."_s,
+                                    u"Pauses"_s};
+    for (const QString &catalogue : catalogues) {
+        const bool window = catalogue.endsWith(u"/veltrano"_s);
+        const QString name = catalogue.section(u'/', -1);
+        QTest::addRow("%s Catalan", qPrintable(name))
+            << catalogue << u"ca"_s << (window ? windowCatalan : QStringList());
+        QTest::addRow("%s Spanish", qPrintable(name))
+            << catalogue << u"es"_s << (window ? QStringList{u"Veltrano"_s} : QStringList());
+        // English is the source language; only the core has a file for it,
+        // for its plural forms.
+        if (!window && !catalogue.endsWith(u"/veltrano-convert"_s))
+            QTest::addRow("%s English", qPrintable(name)) << catalogue << u"en"_s << QStringList();
+    }
 }
 
 void TestCoreTranslator::everyMessageTranslated()
 {
+    QFETCH(QString, catalogue);
     QFETCH(QString, language);
-    const QString path =
-        QDir(qEnvironmentVariable("VELTRANO_SOURCE_DIR"))
-            .filePath(u"src/i18n/translations/veltrano-core_%1.ts"_s.arg(language));
+    QFETCH(QStringList, sameWords);
+    const QString path = QDir(qEnvironmentVariable("VELTRANO_SOURCE_DIR"))
+                             .filePath(u"%1_%2.ts"_s.arg(catalogue, language));
     QString declared;
-    const QList<Message> messages = readCatalogue(path, &declared);
+    QString sourceLanguage;
+    const QList<Message> messages = readCatalogue(path, &declared, &sourceLanguage);
     QCOMPARE(declared, language);
-    QVERIFY(messages.size() > 50);
+    QCOMPARE(sourceLanguage, u"en"_s);
+    // A file read as (nearly) empty is a broken one, not a finished one.
+    QVERIFY(messages.size() > 40);
     for (const Message &message : messages) {
         const QString where = message.context + u": "_s + message.source;
         // An unfinished translation is left out of the program: the user
@@ -115,7 +139,7 @@ void TestCoreTranslator::everyMessageTranslated()
             QVERIFY2(message.translation.trimmed().contains(u'\n'), qPrintable(where));
         else if (language == u"en"_s)
             QCOMPARE(message.translation, message.source);
-        else
+        else if (!sameWords.contains(message.source))
             QVERIFY2(message.translation != message.source, qPrintable(where));
     }
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "i18n/coretranslator.h"
 #include "ui/aboutdialog.h"
+#include "ui/interfacelanguages.h"
 #include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
 
@@ -118,6 +120,10 @@ private:
 
 void TestAboutDialog::initTestCase()
 {
+    // The window's and the conversion's texts as the Catalan window shows
+    // them; the source texts are English.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
+    QVERIFY(veltrano::installCoreTranslator(QStringLiteral("ca")));
     QVERIFY(m_home.isValid());
     qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());

@@ -6,7 +6,9 @@
 // real ones in a temporary folder.
 
 #include "conversion/conversiondriver.h"
+#include "i18n/coretranslator.h"
 #include "ui/conversionqueue.h"
+#include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -176,6 +178,10 @@ private:
 
 void TestConversionQueue::initTestCase()
 {
+    // The window's and the conversion's texts as the Catalan window shows
+    // them; the source texts are English.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
+    QVERIFY(veltrano::installCoreTranslator(QStringLiteral("ca")));
     MessageBox::setHook([this](QWidget *, MessageBox::Icon, const QString &, const QString &text) {
         m_errors << text;
     });
@@ -426,28 +432,26 @@ void TestConversionQueue::booksQueuedInTheWindow_data()
     QTest::addColumn<QStringList>("log");
     QTest::newRow("all converted")
         << Outcome::Complete << false
-        << QStringList{
-               "waiting [a.epub b.txt c.odt]",
-               "waiting [b.txt c.odt]",
-               "convert a.epub",
-               "waiting [c.odt]",
-               "convert b.txt",
-               "waiting []",
-               "convert c.odt",
-               "done [a.epub: convertit a ~/a, 0 fitxer(s)|b.txt: convertit a ~/b, 0 fitxer(s)|"
-               "c.odt: convertit a ~/c, 0 fitxer(s)]"};
+        << QStringList{"waiting [a.epub b.txt c.odt]",
+                       "waiting [b.txt c.odt]",
+                       "convert a.epub",
+                       "waiting [c.odt]",
+                       "convert b.txt",
+                       "waiting []",
+                       "convert c.odt",
+                       "done [a.epub: convertit a ~/a, 0 fitxers|b.txt: convertit a ~/b, 0 fitxers|"
+                       "c.odt: convertit a ~/c, 0 fitxers]"};
     // A book that cannot be read is listed, and the others still converted.
     QTest::newRow("one unreadable")
         << Outcome::Unreadable << false
-        << QStringList{
-               "waiting [a.epub b.txt c.odt]",
-               "waiting [b.txt c.odt]",
-               "convert a.epub",
-               "waiting [c.odt]",
-               "waiting []",
-               "convert c.odt",
-               "done [a.epub: convertit a ~/a, 0 fitxer(s)|b.txt: no s'ha convertit: damaged|"
-               "c.odt: convertit a ~/c, 0 fitxer(s)]"};
+        << QStringList{"waiting [a.epub b.txt c.odt]",
+                       "waiting [b.txt c.odt]",
+                       "convert a.epub",
+                       "waiting [c.odt]",
+                       "waiting []",
+                       "convert c.odt",
+                       "done [a.epub: convertit a ~/a, 0 fitxers|b.txt: no s'ha convertit: damaged|"
+                       "c.odt: convertit a ~/c, 0 fitxers]"};
     QTest::newRow("one failed")
         << Outcome::Failed << false
         << QStringList{"waiting [a.epub b.txt c.odt]",
@@ -457,8 +461,8 @@ void TestConversionQueue::booksQueuedInTheWindow_data()
                        "convert b.txt",
                        "waiting []",
                        "convert c.odt",
-                       "done [a.epub: convertit a ~/a, 0 fitxer(s)|b.txt: no s'ha convertit: |"
-                       "c.odt: convertit a ~/c, 0 fitxer(s)]"};
+                       "done [a.epub: convertit a ~/a, 0 fitxers|b.txt: no s'ha convertit: |"
+                       "c.odt: convertit a ~/c, 0 fitxers]"};
     // Cancel stops the queue: the books after it are not converted.
     QTest::newRow("first cancelled")
         << Outcome::Complete << true
@@ -510,11 +514,11 @@ void TestConversionQueue::booksOfOneTitleInTheQueue()
                             file(u"altres/d.epub"_s), file(u"e.txt"_s)};
     const QStringList folders{u"~/Mateix títol"_s, u"~/Mateix títol (2)"_s, u"~/Mateix títol (3)"_s,
                               u"~/altres/Mateix títol"_s, u"~/MATEIX TÍTOL (4)"_s};
-    const QString done = u"done [a.docx: convertit a ~/Mateix títol, 0 fitxer(s)|"
-                         "b.odt: convertit a ~/Mateix títol (2), 0 fitxer(s)|"
-                         "c.html: convertit a ~/Mateix títol (3), 0 fitxer(s)|"
-                         "d.epub: convertit a ~/altres/Mateix títol, 0 fitxer(s)|"
-                         "e.txt: convertit a ~/MATEIX TÍTOL (4), 0 fitxer(s)]"_s;
+    const QString done = u"done [a.docx: convertit a ~/Mateix títol, 0 fitxers|"
+                         "b.odt: convertit a ~/Mateix títol (2), 0 fitxers|"
+                         "c.html: convertit a ~/Mateix títol (3), 0 fitxers|"
+                         "d.epub: convertit a ~/altres/Mateix títol, 0 fitxers|"
+                         "e.txt: convertit a ~/MATEIX TÍTOL (4), 0 fitxers]"_s;
     for (int round = 0; round < 2; ++round) {
         window.converted.clear();
         queue.queueBooks(books);

@@ -2,7 +2,9 @@
 // Opening documents on its own: a text box, a name box and an Open button,
 // real files in a temporary folder, the boxes answered through their hook.
 
+#include "i18n/coretranslator.h"
 #include "ui/documentopener.h"
+#include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -71,6 +73,10 @@ private:
 
 void TestDocumentOpener::initTestCase()
 {
+    // The window's and the conversion's texts as the Catalan window shows
+    // them; the source texts are English.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
+    QVERIFY(veltrano::installCoreTranslator(QStringLiteral("ca")));
     MessageBox::setHook([this](QWidget *, MessageBox::Icon, const QString &, const QString &text) {
         m_boxes << text;
     });

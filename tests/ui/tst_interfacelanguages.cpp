@@ -194,8 +194,9 @@ void TestInterfaceLanguages::switchTranslatesAndStores()
     // The captions are rebuilt while the new catalogue is in place.
     QString titleSeen;
     QSignalSpy switched(&languages, &InterfaceLanguages::languageSwitched);
-    connect(&languages, &InterfaceLanguages::languageSwitched, this,
-            [&titleSeen] { titleSeen = QCoreApplication::translate("MainWindow", "Lle&ngua"); });
+    connect(&languages, &InterfaceLanguages::languageSwitched, this, [&titleSeen] {
+        titleSeen = QCoreApplication::translate("veltrano::MainWindow", "&Language");
+    });
     QAction *item = language == InterfaceLanguage::Catalan   ? &catalan
                     : language == InterfaceLanguage::Spanish ? &spanish
                                                              : &english;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The working window's time left, for a conversion whose pieces were partly
 // kept from an earlier run, with a clock the test sets.
+#include "i18n/coretranslator.h"
+#include "ui/interfacelanguages.h"
 #include "ui/progresswindow.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@ class TestProgressWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void timeLeftCountsOnlySpokenPieces_data();
     void timeLeftCountsOnlySpokenPieces();
@@ -26,6 +29,14 @@ private slots:
     void noEmptyBandAboveCancel();
     void assemblingIsTheLastStep();
 };
+
+void TestProgressWindow::initTestCase()
+{
+    // The window's and the conversion's texts as the Catalan window shows
+    // them; the source texts are English.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
+    QVERIFY(veltrano::installCoreTranslator(QStringLiteral("ca")));
+}
 
 void TestProgressWindow::cleanup()
 {

@@ -2,6 +2,7 @@
 // The pronunciation dialog: the user's rules file read into the table,
 // edited, saved through a part file and read back.
 #include "i18n/coretranslator.h"
+#include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 #include "ui/pronunciationdialog.h"
 
@@ -68,6 +69,8 @@ private:
 
 void TestPronunciationDialog::initTestCase()
 {
+    // The window's texts as the Catalan window shows them; the source texts are English.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
     // The rules' problems as the Catalan window shows them.
     QVERIFY(installCoreTranslator(QStringLiteral("ca")));
     QVERIFY(m_config.isValid());

@@ -2,8 +2,10 @@
 // The voice box on its own: a list of voices made here (named as eSpeak NG
 // and Festival name theirs), the settings in a temporary folder.
 
+#include "i18n/coretranslator.h"
 #include "platform/profilestrings.h"
 #include "speech/voicefinder.h"
+#include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 #include "ui/voicepicker.h"
 
@@ -67,6 +69,10 @@ private:
 
 void TestVoicePicker::initTestCase()
 {
+    // The window's and the conversion's texts as the Catalan window shows
+    // them; the source texts are English.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
+    QVERIFY(veltrano::installCoreTranslator(QStringLiteral("ca")));
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     MessageBox::setHook([this](QWidget *, MessageBox::Icon, const QString &, const QString &text) {

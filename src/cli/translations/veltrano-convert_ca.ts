@@ -1,11 +1,19 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="ca">
+<TS version="2.1" language="ca" sourcelanguage="en">
 <context>
     <name>VeltranoConvert</name>
     <message>
         <source>A read-along book (--format epub) is made in one run, without --part or --finish.</source>
         <translation>Un llibre de lectura acompanyada (--format epub) es fa en una sola execució, sense --part ni --finish.</translation>
+    </message>
+    <message>
+        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
+        <translation>&quot;mp3&quot; (per defecte), &quot;wav&quot;, un sol fitxer per a tot el llibre amb els capítols i la portada: &quot;m4b&quot; (audiollibre AAC) o &quot;opus&quot;, o bé &quot;epub&quot;: un llibre de lectura acompanyada NOM/NOM.epub, el text amb un fitxer MP3 per capítol que un lector reprodueix frase per frase, marcant la frase que llegeix.</translation>
+    </message>
+    <message>
+        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</source>
+        <translation>--format admet &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; o &quot;epub&quot;, no &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
@@ -22,10 +30,6 @@
     <message>
         <source>--bitrate takes a whole number of kilobits per second from 16 to 320, not &quot;%1&quot;.</source>
         <translation>--bitrate admet un nombre enter de kilobits per segon de 16 a 320, no &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>cancelled; whole files left in %1: %2.</source>
-        <translation>cancel·lat; fitxers sencers que queden a %1: %2.</translation>
     </message>
     <message>
         <source>Write WAV files instead of MP3.</source>
@@ -96,14 +100,6 @@
         <translation>no s&apos;ha indicat cap fitxer d&apos;entrada (vegeu --help).</translation>
     </message>
     <message>
-        <source>piece %1 of %2, %3%</source>
-        <translation>tros %1 de %2, %3%</translation>
-    </message>
-    <message>
-        <source>, about %1:%2 left</source>
-        <translation>, en queden uns %1:%2</translation>
-    </message>
-    <message>
         <source>Cannot open file %1</source>
         <translation>No es pot obrir el fitxer %1</translation>
     </message>
@@ -118,26 +114,6 @@
     <message>
         <source>ignoring the stored speed: %1</source>
         <translation>no es fa cas de la velocitat desada: %1</translation>
-    </message>
-    <message>
-        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
-        <translation>%1, part %2/%3: conversió de fitxers acabada. He trigat: %4 segons</translation>
-    </message>
-    <message>
-        <source>%1: files converted. It took %2 seconds.</source>
-        <translation>%1: conversió de fitxers acabada. He trigat: %2 segons</translation>
-    </message>
-    <message>
-        <source>Files converted. It took %1 seconds.</source>
-        <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
-    </message>
-    <message>
-        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
-        <translation>%1 no és un fitxer de text (té bytes nuls o és gairebé tot caràcters de control); no s&apos;ha convertit res.</translation>
-    </message>
-    <message>
-        <source>the text is empty: nothing to convert.</source>
-        <translation>el text és buit: no hi ha res per convertir.</translation>
     </message>
     <message>
         <source>not enough memory for this text; nothing more was done.</source>
@@ -176,26 +152,6 @@
         <translation>Si la carpeta de sortida conté l&apos;àudio d&apos;un altre llibre, o fitxers que no s&apos;han fet per a aquest text amb els noms que s&apos;han d&apos;escriure, els mou a la paperera i converteix (sense aquesta opció, s&apos;atura sense tocar res).</translation>
     </message>
     <message>
-        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
-        <translation>la carpeta %1 és l&apos;audiollibre d&apos;un altre text; no s&apos;ha escrit res.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
-        <translation>la carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2); no s&apos;ha escrit res.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
-        <translation>la carpeta %1 conté l&apos;audiollibre de «%2»; no s&apos;ha escrit res.</translation>
-    </message>
-    <message>
-        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
-        <translation>Tria un altre --name o --output-dir, o fes servir --replace per moure&apos;n els fitxers a la paperera i convertir.</translation>
-    </message>
-    <message>
-        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
-        <translation>el llibre és en &quot;%1&quot;, però cap veu instal·lada no parla aquesta llengua; es llegeix amb %2.</translation>
-    </message>
-    <message>
         <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
         <translation>--notes només admet &quot;end&quot; o &quot;skip&quot;, no &quot;%1&quot;.</translation>
     </message>
@@ -214,10 +170,6 @@
     <message>
         <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
         <translation>Deixa de banda les regles de pronunciació del programa (les abreviatures dites senceres).</translation>
-    </message>
-    <message>
-        <source>cannot read the rules file %1: %2</source>
-        <translation>no es pot llegir el fitxer de regles %1: %2</translation>
     </message>
     <message>
         <source>  5  --finish: some pieces of the book are not there yet
@@ -266,102 +218,6 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
     <message>
         <source>%1 is given twice; each book is converted once.</source>
         <translation>%1 s&apos;ha donat dues vegades; cada llibre es converteix una sola vegada.</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2</source>
-        <translation>%1: convertit a %2</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: convertit a %2, però algunes peces no tenen MP3 (codi de sortida 3)</translation>
-    </message>
-    <message>
-        <source>%1: converted</source>
-        <translation>%1: convertit</translation>
-    </message>
-    <message>
-        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: convertit, però algunes peces no tenen MP3 (codi de sortida 3)</translation>
-    </message>
-    <message>
-        <source>%1: not converted (stopped)</source>
-        <translation>%1: no convertit (aturat)</translation>
-    </message>
-    <message>
-        <source>%1: failed (exit code %2)</source>
-        <translation>%1: ha fallat (codi de sortida %2)</translation>
-    </message>
-    <message>
-        <source>%1 of %2 books not converted in full: %3</source>
-        <translation>%1 de %2 llibres no s&apos;han convertit sencers: %3</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <translation>%1 o %2</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot;: %2</source>
-        <translation>&quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>The kind of output: %1.</source>
-        <translation>El tipus de sortida: %1.</translation>
-    </message>
-    <message>
-        <source>--format takes %1, not &quot;%2&quot;.</source>
-        <translation>--format admet %1, no &quot;%2&quot;.</translation>
-    </message>
-    <message>
-        <source>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</source>
-        <translation>Posa el llibre en una biblioteca tal com la llegeixen els servidors d&apos;audiollibres: DIR/Autor/Sèrie/Títol/ (DIR/Autor/Títol/ sense sèrie; &quot;Unknown author&quot; quan el document no diu qui l&apos;ha escrit), amb metadata.opf, desc.txt, reader.txt i cover.jpg al costat de l&apos;àudio. No amb --output-dir.</translation>
-    </message>
-    <message>
-        <source>--library and --output-dir both choose where the book goes: give one of them.</source>
-        <translation>--library i --output-dir trien tots dos on va el llibre: doneu-ne només un.</translation>
-    </message>
-    <message>
-        <source>--library takes a document, not standard input.</source>
-        <translation>--library vol un document, no l&apos;entrada estàndard.</translation>
-    </message>
-    <message>
-        <source>cannot create the folder %1.</source>
-        <translation>no s&apos;ha pogut crear la carpeta %1.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</source>
-        <translation>la carpeta %1 conté fitxers que no s&apos;han fet per a aquest llibre (%2); no s&apos;ha escrit res. Doneu --replace per moure&apos;ls a la paperera i convertir.</translation>
-    </message>
-    <message>
-        <source>Watch the folder INBOX and convert each book that appears there, once it has stopped growing, into the --library (which it needs), --jobs at a time; a book converted goes to INBOX/done/, one that failed to INBOX/failed/, each with its log beside it. Runs until a stop signal, which ends it after the current pieces.</source>
-        <translation>Vigila la carpeta INBOX i converteix a la --library (que cal donar) cada llibre que hi aparegui, un cop ha deixat de créixer, --jobs alhora; un llibre convertit va a INBOX/done/, un que ha fallat a INBOX/failed/, cadascun amb el seu registre al costat. Continua fins que rep un senyal d&apos;aturada, que l&apos;acaba després dels trossos en curs.</translation>
-    </message>
-    <message>
-        <source>--watch takes its books from its folder, not from the command line.</source>
-        <translation>--watch pren els llibres de la seva carpeta, no de la línia d&apos;ordres.</translation>
-    </message>
-    <message>
-        <source>--watch needs --library DIR.</source>
-        <translation>--watch necessita --library DIR.</translation>
-    </message>
-    <message>
-        <source>--watch takes no --name, --part, --finish or --plan: each book is its own.</source>
-        <translation>--watch no admet --name, --part, --finish ni --plan: cada llibre és el seu.</translation>
-    </message>
-    <message>
-        <source>cannot watch %1: it is not a folder this user can write in.</source>
-        <translation>no es pot vigilar %1: no és una carpeta on aquest usuari pugui escriure.</translation>
-    </message>
-    <message>
-        <source>exit code %1</source>
-        <translation>codi de sortida %1</translation>
-    </message>
-    <message>
-        <source>cannot move %1 to %2.</source>
-        <translation>no s&apos;ha pogut moure %1 a %2.</translation>
-    </message>
-    <message>
-        <source>watching %1</source>
-        <translation>vigilant %1</translation>
     </message>
 </context>
 </TS>

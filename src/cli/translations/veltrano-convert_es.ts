@@ -1,11 +1,19 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="es">
+<TS version="2.1" language="es" sourcelanguage="en">
 <context>
     <name>VeltranoConvert</name>
     <message>
         <source>A read-along book (--format epub) is made in one run, without --part or --finish.</source>
         <translation>Un libro de lectura acompañada (--format epub) se hace en una sola ejecución, sin --part ni --finish.</translation>
+    </message>
+    <message>
+        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
+        <translation>&quot;mp3&quot; (por defecto), &quot;wav&quot;, un solo archivo para todo el libro con sus capítulos y portada: &quot;m4b&quot; (audiolibro AAC) u &quot;opus&quot;, o bien &quot;epub&quot;: un libro de lectura acompañada NOMBRE/NOMBRE.epub, el texto con un archivo MP3 por capítulo que un lector reproduce frase a frase, marcando la frase que lee.</translation>
+    </message>
+    <message>
+        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</source>
+        <translation>--format admite &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; o &quot;epub&quot;, no &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
@@ -22,10 +30,6 @@
     <message>
         <source>--bitrate takes a whole number of kilobits per second from 16 to 320, not &quot;%1&quot;.</source>
         <translation>--bitrate admite un número entero de kilobits por segundo de 16 a 320, no &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>cancelled; whole files left in %1: %2.</source>
-        <translation>cancelado; ficheros enteros que quedan en %1: %2.</translation>
     </message>
     <message>
         <source>Write WAV files instead of MP3.</source>
@@ -96,14 +100,6 @@
         <translation>no se ha indicado ningún fichero de entrada (vea --help).</translation>
     </message>
     <message>
-        <source>piece %1 of %2, %3%</source>
-        <translation>trozo %1 de %2, %3%</translation>
-    </message>
-    <message>
-        <source>, about %1:%2 left</source>
-        <translation>, quedan unos %1:%2</translation>
-    </message>
-    <message>
         <source>Cannot open file %1</source>
         <translation>No se puede abrir el fichero %1</translation>
     </message>
@@ -118,26 +114,6 @@
     <message>
         <source>ignoring the stored speed: %1</source>
         <translation>no se tiene en cuenta la velocidad guardada: %1</translation>
-    </message>
-    <message>
-        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
-        <translation>%1, parte %2/%3: conversión de ficheros terminada. He tardado: %4 segundos</translation>
-    </message>
-    <message>
-        <source>%1: files converted. It took %2 seconds.</source>
-        <translation>%1: conversión de ficheros terminada. He tardado: %2 segundos</translation>
-    </message>
-    <message>
-        <source>Files converted. It took %1 seconds.</source>
-        <translation>Conversión de ficheros terminada. He tardado: %1 segundos</translation>
-    </message>
-    <message>
-        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
-        <translation>%1 no es un fichero de texto (tiene bytes nulos o es casi todo caracteres de control); no se ha convertido nada.</translation>
-    </message>
-    <message>
-        <source>the text is empty: nothing to convert.</source>
-        <translation>el texto está vacío: no hay nada que convertir.</translation>
     </message>
     <message>
         <source>not enough memory for this text; nothing more was done.</source>
@@ -176,26 +152,6 @@
         <translation>Si la carpeta de salida contiene el audio de otro libro, o archivos que no se han hecho para este texto con los nombres que se van a escribir, los mueve a la papelera y convierte (sin esta opción, se detiene sin tocar nada).</translation>
     </message>
     <message>
-        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
-        <translation>la carpeta %1 es el audiolibro de otro texto; no se ha escrito nada.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
-        <translation>la carpeta %1 tiene archivos que no se han hecho para este texto (%2); no se ha escrito nada.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
-        <translation>la carpeta %1 contiene el audiolibro de «%2»; no se ha escrito nada.</translation>
-    </message>
-    <message>
-        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
-        <translation>Elige otro --name u --output-dir, o usa --replace para mover sus archivos a la papelera y convertir.</translation>
-    </message>
-    <message>
-        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
-        <translation>el libro está en &quot;%1&quot;, pero ninguna voz instalada habla esa lengua; se lee con %2.</translation>
-    </message>
-    <message>
         <source>--notes takes &quot;end&quot; or &quot;skip&quot;, not &quot;%1&quot;.</source>
         <translation>--notes sólo admite &quot;end&quot; o &quot;skip&quot;, no &quot;%1&quot;.</translation>
     </message>
@@ -214,10 +170,6 @@
     <message>
         <source>Leave out the program&apos;s own pronunciation rules (the abbreviations said in full).</source>
         <translation>Deja de lado las reglas de pronunciación del programa (las abreviaturas dichas enteras).</translation>
-    </message>
-    <message>
-        <source>cannot read the rules file %1: %2</source>
-        <translation>no se puede leer el fichero de reglas %1: %2</translation>
     </message>
     <message>
         <source>  5  --finish: some pieces of the book are not there yet
@@ -266,102 +218,6 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
     <message>
         <source>%1 is given twice; each book is converted once.</source>
         <translation>%1 se ha dado dos veces; cada libro se convierte una sola vez.</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2</source>
-        <translation>%1: convertido en %2</translation>
-    </message>
-    <message>
-        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: convertido en %2, pero algunos trozos no tienen MP3 (código de salida 3)</translation>
-    </message>
-    <message>
-        <source>%1: converted</source>
-        <translation>%1: convertido</translation>
-    </message>
-    <message>
-        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
-        <translation>%1: convertido, pero algunos trozos no tienen MP3 (código de salida 3)</translation>
-    </message>
-    <message>
-        <source>%1: not converted (stopped)</source>
-        <translation>%1: no convertido (parado)</translation>
-    </message>
-    <message>
-        <source>%1: failed (exit code %2)</source>
-        <translation>%1: ha fallado (código de salida %2)</translation>
-    </message>
-    <message>
-        <source>%1 of %2 books not converted in full: %3</source>
-        <translation>%1 de %2 libros no se han convertido enteros: %3</translation>
-    </message>
-    <message>
-        <source>%1 or %2</source>
-        <translation>%1 o %2</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot;: %2</source>
-        <translation>&quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>The kind of output: %1.</source>
-        <translation>El tipo de salida: %1.</translation>
-    </message>
-    <message>
-        <source>--format takes %1, not &quot;%2&quot;.</source>
-        <translation>--format admite %1, no &quot;%2&quot;.</translation>
-    </message>
-    <message>
-        <source>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</source>
-        <translation>Pone el libro en una biblioteca tal como la leen los servidores de audiolibros: DIR/Autor/Serie/Título/ (DIR/Autor/Título/ sin serie; &quot;Unknown author&quot; cuando el documento no dice quién lo escribió), con metadata.opf, desc.txt, reader.txt y cover.jpg junto al audio. No con --output-dir.</translation>
-    </message>
-    <message>
-        <source>--library and --output-dir both choose where the book goes: give one of them.</source>
-        <translation>--library y --output-dir eligen ambos adónde va el libro: indique solo uno.</translation>
-    </message>
-    <message>
-        <source>--library takes a document, not standard input.</source>
-        <translation>--library requiere un documento, no la entrada estándar.</translation>
-    </message>
-    <message>
-        <source>cannot create the folder %1.</source>
-        <translation>no se ha podido crear la carpeta %1.</translation>
-    </message>
-    <message>
-        <source>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</source>
-        <translation>la carpeta %1 contiene archivos que no se han hecho para este libro (%2); no se ha escrito nada. Indique --replace para moverlos a la papelera y convertir.</translation>
-    </message>
-    <message>
-        <source>Watch the folder INBOX and convert each book that appears there, once it has stopped growing, into the --library (which it needs), --jobs at a time; a book converted goes to INBOX/done/, one that failed to INBOX/failed/, each with its log beside it. Runs until a stop signal, which ends it after the current pieces.</source>
-        <translation>Vigila la carpeta INBOX y convierte en la --library (que hay que indicar) cada libro que aparezca en ella, una vez ha dejado de crecer, --jobs a la vez; un libro convertido va a INBOX/done/, uno que ha fallado a INBOX/failed/, cada uno con su registro al lado. Sigue hasta que recibe una señal de parada, que lo termina tras los trozos en curso.</translation>
-    </message>
-    <message>
-        <source>--watch takes its books from its folder, not from the command line.</source>
-        <translation>--watch toma los libros de su carpeta, no de la línea de órdenes.</translation>
-    </message>
-    <message>
-        <source>--watch needs --library DIR.</source>
-        <translation>--watch necesita --library DIR.</translation>
-    </message>
-    <message>
-        <source>--watch takes no --name, --part, --finish or --plan: each book is its own.</source>
-        <translation>--watch no admite --name, --part, --finish ni --plan: cada libro es el suyo.</translation>
-    </message>
-    <message>
-        <source>cannot watch %1: it is not a folder this user can write in.</source>
-        <translation>no se puede vigilar %1: no es una carpeta en la que este usuario pueda escribir.</translation>
-    </message>
-    <message>
-        <source>exit code %1</source>
-        <translation>código de salida %1</translation>
-    </message>
-    <message>
-        <source>cannot move %1 to %2.</source>
-        <translation>no se ha podido mover %1 a %2.</translation>
-    </message>
-    <message>
-        <source>watching %1</source>
-        <translation>vigilando %1</translation>
     </message>
 </context>
 </TS>

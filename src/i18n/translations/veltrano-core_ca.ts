@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca" sourcelanguage="en">
 <context>
-    <name>AudioFormat</name>
-    <message>
-        <source>numbered MP3 files (the default)</source>
-        <translation>fitxers MP3 numerats (per defecte)</translation>
-    </message>
-    <message>
-        <source>numbered WAV files</source>
-        <translation>fitxers WAV numerats</translation>
-    </message>
-    <message>
-        <source>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</source>
-        <translation>un sol fitxer d&apos;audiollibre AAC NOM/NOM.m4b per a tot el llibre, amb els capítols i la portada</translation>
-    </message>
-    <message>
-        <source>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</source>
-        <translation>un sol fitxer Ogg Opus NOM/NOM.opus per a tot el llibre, amb els capítols i la portada</translation>
-    </message>
-    <message>
-        <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
-        <translation>un llibre de lectura acompanyada NOM/NOM.epub, el text amb un fitxer MP3 per capítol que un lector reprodueix frase per frase, marcant la frase que llegeix</translation>
-    </message>
-</context>
-<context>
     <name>AudioTags</name>
     <message>
         <source>Could not write the tags of the file %1.</source>
@@ -66,28 +43,8 @@
         <translation>No s&apos;ha pogut esborrar la llista de reproducció %1.</translation>
     </message>
     <message>
-        <source>These files have no MP3 and are kept as WAV:</source>
-        <translation>Aquests fitxers no tenen MP3 i es conserven en WAV:</translation>
-    </message>
-    <message>
         <source>Cannot create the file %1: %2</source>
         <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds the audiobook of “%2”. Replace it?
-
-Its files will go to the trash.</source>
-        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
-
-Els seus fitxers aniran a la paperera.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds files that are not of this text (%2). Replace them?
-
-They will go to the trash.</source>
-        <translation>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
-
-Aniran a la paperera.</translation>
     </message>
     <message>
         <source>A conversion is already running.</source>
@@ -179,6 +136,222 @@ Aniran a la paperera.</translation>
             <numerusform>Falta %n peça del llibre a la carpeta %1 (o es va fer d&apos;un altre text, veu o instal·lació): %2</numerusform>
             <numerusform>Falten %n peces del llibre a la carpeta %1 (o es van fer d&apos;un altre text, veu o instal·lació): %2</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ConversionReport</name>
+    <message>
+        <source>The text is empty: nothing to convert.</source>
+        <translation>El text és buit: no hi ha res per convertir.</translation>
+    </message>
+    <message>
+        <source>the text is empty: nothing to convert.</source>
+        <translation>el text és buit: no hi ha res per convertir.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</source>
+        <translation>El fitxer %1 no és un text: té caràcters nuls o és gairebé tot caràcters de control. No s&apos;ha convertit res.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
+        <translation>%1 no és un fitxer de text (té bytes nuls o és gairebé tot caràcters de control); no s&apos;ha convertit res.</translation>
+    </message>
+    <message>
+        <source>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
+
+Load it anyway?</source>
+        <translation>El fitxer %1 no sembla un text: té caràcters nuls o és gairebé tot caràcters de control. Si el carregues, es llegirà com a soroll.
+
+El vols carregar igualment?</translation>
+    </message>
+    <message>
+        <source>it is not a text (it holds NUL characters or is mostly control characters)</source>
+        <translation>no és un text (té caràcters nuls o és gairebé tot caràcters de control)</translation>
+    </message>
+    <message>
+        <source>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</source>
+        <translation>El document és en «%1», però no hi ha cap veu instal·lada d&apos;aquesta llengua: llegeix %2.</translation>
+    </message>
+    <message>
+        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
+        <translation>el llibre és en &quot;%1&quot;, però cap veu instal·lada no parla aquesta llengua; es llegeix amb %2.</translation>
+    </message>
+    <message>
+        <source>The document is in “%1”: the voice %2 reads it.</source>
+        <translation>El document és en «%1»: el llegeix la veu %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Replace it?
+
+Its files will go to the trash.</source>
+        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». El vols substituir?
+
+Els seus fitxers aniran a la paperera.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files that are not of this text (%2). Replace them?
+
+They will go to the trash.</source>
+        <translation>La carpeta %1 té fitxers que no són d&apos;aquest text (%2). Els vols substituir?
+
+Aniran a la paperera.</translation>
+    </message>
+    <message>
+        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
+        <translation>la carpeta %1 és l&apos;audiollibre d&apos;un altre text; no s&apos;ha escrit res.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
+        <translation>la carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2); no s&apos;ha escrit res.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
+        <translation>la carpeta %1 conté l&apos;audiollibre de «%2»; no s&apos;ha escrit res.</translation>
+    </message>
+    <message>
+        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
+        <translation>Tria un altre --name o --output-dir, o fes servir --replace per moure&apos;n els fitxers a la paperera i convertir.</translation>
+    </message>
+    <message>
+        <source>Conversion cancelled. Files written: %1.
+Folder: %2</source>
+        <translation>Conversió cancel·lada. Fitxers escrits: %1.
+Carpeta: %2</translation>
+    </message>
+    <message>
+        <source>cancelled; whole files left in %1: %2.</source>
+        <translation>cancel·lat; fitxers sencers que queden a %1: %2.</translation>
+    </message>
+    <message>
+        <source>File conversion finished. Time taken: %1 seconds</source>
+        <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
+    </message>
+    <message>
+        <source>Folder: %1
+Files: %2
+Total playing time: %3</source>
+        <translation>Carpeta: %1
+Fitxers: %2
+Durada total: %3</translation>
+    </message>
+    <message>
+        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
+        <translation>%1, part %2/%3: conversió de fitxers acabada. He trigat: %4 segons</translation>
+    </message>
+    <message>
+        <source>%1: files converted. It took %2 seconds.</source>
+        <translation>%1: conversió de fitxers acabada. He trigat: %2 segons</translation>
+    </message>
+    <message>
+        <source>Files converted. It took %1 seconds.</source>
+        <translation>Conversió de fitxers acabada. He trigat: %1 segons</translation>
+    </message>
+    <message>
+        <source>These files have no MP3 and are kept as WAV:</source>
+        <translation>Aquests fitxers no tenen MP3 i es conserven en WAV:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: converted into %2, %n file(s)</source>
+        <translation>
+            <numerusform>%1: convertit a %2, %n fitxer</numerusform>
+            <numerusform>%1: convertit a %2, %n fitxers</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3</source>
+        <translation>%1: convertit a %2, però hi ha peces sense MP3</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1: cancel·lat</translation>
+    </message>
+    <message>
+        <source>%1: not converted: %2</source>
+        <translation>%1: no s&apos;ha convertit: %2</translation>
+    </message>
+    <message>
+        <source>Books of the queue:</source>
+        <translation>Llibres de la cua:</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: convertit a %2</translation>
+    </message>
+    <message>
+        <source>%1: converted</source>
+        <translation>%1: convertit</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertit a %2, però algunes peces no tenen MP3 (codi de sortida 3)</translation>
+    </message>
+    <message>
+        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertit, però algunes peces no tenen MP3 (codi de sortida 3)</translation>
+    </message>
+    <message>
+        <source>%1: not converted (stopped)</source>
+        <translation>%1: no convertit (aturat)</translation>
+    </message>
+    <message>
+        <source>%1: failed (exit code %2)</source>
+        <translation>%1: ha fallat (codi de sortida %2)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books not converted in full: %3</source>
+        <translation>%1 de %2 llibres no s&apos;han convertit sencers: %3</translation>
+    </message>
+    <message>
+        <source>piece %1 of %2, %3%</source>
+        <translation>tros %1 de %2, %3%</translation>
+    </message>
+    <message>
+        <source>, about %1:%2 left</source>
+        <translation>, en queden uns %1:%2</translation>
+    </message>
+    <message>
+        <source>Converting “%1”</source>
+        <translation>Convertint «%1»</translation>
+    </message>
+    <message>
+        <source>Piece %1 of %2</source>
+        <translation>Peça %1 de %2</translation>
+    </message>
+    <message>
+        <source>Last step: assembling the book (piece %1 of %2)</source>
+        <translation>Darrer pas: muntant el llibre (peça %1 de %2)</translation>
+    </message>
+    <message>
+        <source>Writing: %1</source>
+        <translation>S&apos;està escrivint: %1</translation>
+    </message>
+    <message>
+        <source>Waiting: %1</source>
+        <translation>En espera: %1</translation>
+    </message>
+    <message>
+        <source>Done:</source>
+        <translation>Fets:</translation>
+    </message>
+    <message>
+        <source>Time: %1</source>
+        <translation>Temps: %1</translation>
+    </message>
+    <message>
+        <source>, about %1 left</source>
+        <translation>, en queden uns %1</translation>
+    </message>
+    <message>
+        <source>%1% done</source>
+        <translation>%1% fet</translation>
+    </message>
+    <message>
+        <source>The conversion is over.</source>
+        <translation>La conversió ha acabat.</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>S&apos;està cancel·lant…</translation>
     </message>
 </context>
 <context>
@@ -348,10 +521,32 @@ Aniran a la paperera.</translation>
     </message>
 </context>
 <context>
+    <name>ReadAlongEpub</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the book %1: %2</source>
+        <translation>No s&apos;ha pogut escriure el llibre %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot save the settings file %1</source>
         <translation>No s&apos;ha pogut desar el fitxer de configuració %1</translation>
+    </message>
+</context>
+<context>
+    <name>Subtitles</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No s&apos;ha pogut escriure el fitxer %1: %2</translation>
     </message>
 </context>
 <context>
@@ -483,47 +678,6 @@ Aniran a la paperera.</translation>
     <message>
         <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
         <translation>No es pot escriure el fitxer de so &quot;%1&quot;: veus amb freqüències de mostreig diferents no poden parlar en un mateix fitxer.</translation>
-    </message>
-</context>
-<context>
-    <name>ReadAlongEpub</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the book %1: %2</source>
-        <translation>No s&apos;ha pogut escriure el llibre %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Subtitles</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the file %1: %2</source>
-        <translation>No s&apos;ha pogut escriure el fitxer %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Library</name>
-    <message>
-        <source>Cannot write the file %1: %2</source>
-        <translation>No s&apos;ha pogut escriure el fitxer %1: %2</translation>
-    </message>
-    <message>
-        <source>The library has no free folder for the book %1 in %2.</source>
-        <translation>La biblioteca no té cap carpeta lliure per al llibre %1 a %2.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds files not made for this book (%2).</source>
-        <translation>La carpeta %1 conté fitxers que no s&apos;han fet per a aquest llibre (%2).</translation>
-    </message>
-    <message>
-        <source>Cannot move %1 to the trash: %2</source>
-        <translation>No s&apos;ha pogut moure %1 a la paperera: %2</translation>
     </message>
 </context>
 </TS>

@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
-    <name>AudioFormat</name>
-    <message>
-        <source>numbered MP3 files (the default)</source>
-        <translation>numbered MP3 files (the default)</translation>
-    </message>
-    <message>
-        <source>numbered WAV files</source>
-        <translation>numbered WAV files</translation>
-    </message>
-    <message>
-        <source>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</source>
-        <translation>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</translation>
-    </message>
-    <message>
-        <source>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</source>
-        <translation>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</translation>
-    </message>
-    <message>
-        <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
-        <translation>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</translation>
-    </message>
-</context>
-<context>
     <name>AudioTags</name>
     <message>
         <source>Could not write the tags of the file %1.</source>
@@ -66,28 +43,8 @@
         <translation>Cannot delete the playlist %1.</translation>
     </message>
     <message>
-        <source>These files have no MP3 and are kept as WAV:</source>
-        <translation>These files have no MP3 and are kept as WAV:</translation>
-    </message>
-    <message>
         <source>Cannot create the file %1: %2</source>
         <translation>Cannot create the file %1: %2</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds the audiobook of “%2”. Replace it?
-
-Its files will go to the trash.</source>
-        <translation>The folder %1 holds the audiobook of “%2”. Replace it?
-
-Its files will go to the trash.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds files that are not of this text (%2). Replace them?
-
-They will go to the trash.</source>
-        <translation>The folder %1 holds files that are not of this text (%2). Replace them?
-
-They will go to the trash.</translation>
     </message>
     <message>
         <source>A conversion is already running.</source>
@@ -179,6 +136,222 @@ They will go to the trash.</translation>
             <numerusform>%n piece of the book is not in the folder %1 yet (or was made from another text, voice or install): %2</numerusform>
             <numerusform>%n pieces of the book are not in the folder %1 yet (or were made from another text, voice or install): %2</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ConversionReport</name>
+    <message>
+        <source>The text is empty: nothing to convert.</source>
+        <translation>The text is empty: nothing to convert.</translation>
+    </message>
+    <message>
+        <source>the text is empty: nothing to convert.</source>
+        <translation>the text is empty: nothing to convert.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</source>
+        <translation>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
+        <translation>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</translation>
+    </message>
+    <message>
+        <source>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
+
+Load it anyway?</source>
+        <translation>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
+
+Load it anyway?</translation>
+    </message>
+    <message>
+        <source>it is not a text (it holds NUL characters or is mostly control characters)</source>
+        <translation>it is not a text (it holds NUL characters or is mostly control characters)</translation>
+    </message>
+    <message>
+        <source>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</source>
+        <translation>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</translation>
+    </message>
+    <message>
+        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
+        <translation>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</translation>
+    </message>
+    <message>
+        <source>The document is in “%1”: the voice %2 reads it.</source>
+        <translation>The document is in “%1”: the voice %2 reads it.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Replace it?
+
+Its files will go to the trash.</source>
+        <translation>The folder %1 holds the audiobook of “%2”. Replace it?
+
+Its files will go to the trash.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files that are not of this text (%2). Replace them?
+
+They will go to the trash.</source>
+        <translation>The folder %1 holds files that are not of this text (%2). Replace them?
+
+They will go to the trash.</translation>
+    </message>
+    <message>
+        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
+        <translation>the folder %1 is another text&apos;s audiobook; nothing was written.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
+        <translation>the folder %1 holds files not made for this text (%2); nothing was written.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
+        <translation>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</translation>
+    </message>
+    <message>
+        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
+        <translation>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</translation>
+    </message>
+    <message>
+        <source>Conversion cancelled. Files written: %1.
+Folder: %2</source>
+        <translation>Conversion cancelled. Files written: %1.
+Folder: %2</translation>
+    </message>
+    <message>
+        <source>cancelled; whole files left in %1: %2.</source>
+        <translation>cancelled; whole files left in %1: %2.</translation>
+    </message>
+    <message>
+        <source>File conversion finished. Time taken: %1 seconds</source>
+        <translation>File conversion finished. Time taken: %1 seconds</translation>
+    </message>
+    <message>
+        <source>Folder: %1
+Files: %2
+Total playing time: %3</source>
+        <translation>Folder: %1
+Files: %2
+Total playing time: %3</translation>
+    </message>
+    <message>
+        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
+        <translation>%1, part %2/%3: files converted. It took %4 seconds.</translation>
+    </message>
+    <message>
+        <source>%1: files converted. It took %2 seconds.</source>
+        <translation>%1: files converted. It took %2 seconds.</translation>
+    </message>
+    <message>
+        <source>Files converted. It took %1 seconds.</source>
+        <translation>Files converted. It took %1 seconds.</translation>
+    </message>
+    <message>
+        <source>These files have no MP3 and are kept as WAV:</source>
+        <translation>These files have no MP3 and are kept as WAV:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: converted into %2, %n file(s)</source>
+        <translation>
+            <numerusform>%1: converted into %2, %n file</numerusform>
+            <numerusform>%1: converted into %2, %n files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3</source>
+        <translation>%1: converted into %2, but some pieces have no MP3</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1: cancelled</translation>
+    </message>
+    <message>
+        <source>%1: not converted: %2</source>
+        <translation>%1: not converted: %2</translation>
+    </message>
+    <message>
+        <source>Books of the queue:</source>
+        <translation>Books of the queue:</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: converted into %2</translation>
+    </message>
+    <message>
+        <source>%1: converted</source>
+        <translation>%1: converted</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: converted into %2, but some pieces have no MP3 (exit code 3)</translation>
+    </message>
+    <message>
+        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: converted, but some pieces have no MP3 (exit code 3)</translation>
+    </message>
+    <message>
+        <source>%1: not converted (stopped)</source>
+        <translation>%1: not converted (stopped)</translation>
+    </message>
+    <message>
+        <source>%1: failed (exit code %2)</source>
+        <translation>%1: failed (exit code %2)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books not converted in full: %3</source>
+        <translation>%1 of %2 books not converted in full: %3</translation>
+    </message>
+    <message>
+        <source>piece %1 of %2, %3%</source>
+        <translation>piece %1 of %2, %3%</translation>
+    </message>
+    <message>
+        <source>, about %1:%2 left</source>
+        <translation>, about %1:%2 left</translation>
+    </message>
+    <message>
+        <source>Converting “%1”</source>
+        <translation>Converting “%1”</translation>
+    </message>
+    <message>
+        <source>Piece %1 of %2</source>
+        <translation>Piece %1 of %2</translation>
+    </message>
+    <message>
+        <source>Last step: assembling the book (piece %1 of %2)</source>
+        <translation>Last step: assembling the book (piece %1 of %2)</translation>
+    </message>
+    <message>
+        <source>Writing: %1</source>
+        <translation>Writing: %1</translation>
+    </message>
+    <message>
+        <source>Waiting: %1</source>
+        <translation>Waiting: %1</translation>
+    </message>
+    <message>
+        <source>Done:</source>
+        <translation>Done:</translation>
+    </message>
+    <message>
+        <source>Time: %1</source>
+        <translation>Time: %1</translation>
+    </message>
+    <message>
+        <source>, about %1 left</source>
+        <translation>, about %1 left</translation>
+    </message>
+    <message>
+        <source>%1% done</source>
+        <translation>%1% done</translation>
+    </message>
+    <message>
+        <source>The conversion is over.</source>
+        <translation>The conversion is over.</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Cancelling…</translation>
     </message>
 </context>
 <context>
@@ -348,10 +521,32 @@ They will go to the trash.</translation>
     </message>
 </context>
 <context>
+    <name>ReadAlongEpub</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the book %1: %2</source>
+        <translation>Cannot write the book %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot save the settings file %1</source>
         <translation>Cannot save the settings file %1</translation>
+    </message>
+</context>
+<context>
+    <name>Subtitles</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
     </message>
 </context>
 <context>
@@ -483,47 +678,6 @@ They will go to the trash.</translation>
     <message>
         <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
         <translation>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</translation>
-    </message>
-</context>
-<context>
-    <name>ReadAlongEpub</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>Cannot create the file %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the book %1: %2</source>
-        <translation>Cannot write the book %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Subtitles</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>Cannot create the file %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the file %1: %2</source>
-        <translation>Cannot write the file %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Library</name>
-    <message>
-        <source>Cannot write the file %1: %2</source>
-        <translation>Cannot write the file %1: %2</translation>
-    </message>
-    <message>
-        <source>The library has no free folder for the book %1 in %2.</source>
-        <translation>The library has no free folder for the book %1 in %2.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds files not made for this book (%2).</source>
-        <translation>The folder %1 holds files not made for this book (%2).</translation>
-    </message>
-    <message>
-        <source>Cannot move %1 to the trash: %2</source>
-        <translation>Cannot move %1 to the trash: %2</translation>
     </message>
 </context>
 </TS>

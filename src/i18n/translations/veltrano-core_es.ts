@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
-    <name>AudioFormat</name>
-    <message>
-        <source>numbered MP3 files (the default)</source>
-        <translation>archivos MP3 numerados (por defecto)</translation>
-    </message>
-    <message>
-        <source>numbered WAV files</source>
-        <translation>archivos WAV numerados</translation>
-    </message>
-    <message>
-        <source>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</source>
-        <translation>un solo archivo de audiolibro AAC NOMBRE/NOMBRE.m4b para todo el libro, con sus capítulos y portada</translation>
-    </message>
-    <message>
-        <source>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</source>
-        <translation>un solo archivo Ogg Opus NOMBRE/NOMBRE.opus para todo el libro, con sus capítulos y portada</translation>
-    </message>
-    <message>
-        <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
-        <translation>un libro de lectura acompañada NOMBRE/NOMBRE.epub, su texto con un archivo MP3 por capítulo que un lector reproduce frase por frase, marcando la frase que lee</translation>
-    </message>
-</context>
-<context>
     <name>AudioTags</name>
     <message>
         <source>Could not write the tags of the file %1.</source>
@@ -66,28 +43,8 @@
         <translation>No se ha podido borrar la lista de reproducción %1.</translation>
     </message>
     <message>
-        <source>These files have no MP3 and are kept as WAV:</source>
-        <translation>Estos ficheros no tienen MP3 y se conservan en WAV:</translation>
-    </message>
-    <message>
         <source>Cannot create the file %1: %2</source>
         <translation>No se ha podido crear el fichero %1: %2</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds the audiobook of “%2”. Replace it?
-
-Its files will go to the trash.</source>
-        <translation>La carpeta %1 contiene el audiolibro de «%2». ¿Quieres sustituirlo?
-
-Sus archivos irán a la papelera.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds files that are not of this text (%2). Replace them?
-
-They will go to the trash.</source>
-        <translation>La carpeta %1 tiene archivos que no son de este texto (%2). ¿Quieres sustituirlos?
-
-Irán a la papelera.</translation>
     </message>
     <message>
         <source>A conversion is already running.</source>
@@ -179,6 +136,222 @@ Irán a la papelera.</translation>
             <numerusform>Falta %n trozo del libro en la carpeta %1 (o se hizo de otro texto, voz o instalación): %2</numerusform>
             <numerusform>Faltan %n trozos del libro en la carpeta %1 (o se hicieron de otro texto, voz o instalación): %2</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ConversionReport</name>
+    <message>
+        <source>The text is empty: nothing to convert.</source>
+        <translation>El texto está vacío: no hay nada que convertir.</translation>
+    </message>
+    <message>
+        <source>the text is empty: nothing to convert.</source>
+        <translation>el texto está vacío: no hay nada que convertir.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not text: it holds NUL characters or is almost all control characters. Nothing was converted.</source>
+        <translation>El fichero %1 no es un texto: tiene caracteres nulos o es casi todo caracteres de control. No se ha convertido nada.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds NUL bytes or is mostly control characters); nothing was converted.</source>
+        <translation>%1 no es un fichero de texto (tiene bytes nulos o es casi todo caracteres de control); no se ha convertido nada.</translation>
+    </message>
+    <message>
+        <source>The file %1 does not look like text: it holds NUL characters or is almost all control characters. Loaded, it would be read as noise.
+
+Load it anyway?</source>
+        <translation>El fichero %1 no parece un texto: tiene caracteres nulos o es casi todo caracteres de control. Si lo cargas, se leerá como ruido.
+
+¿Quieres cargarlo igualmente?</translation>
+    </message>
+    <message>
+        <source>it is not a text (it holds NUL characters or is mostly control characters)</source>
+        <translation>no es un texto (tiene caracteres nulos o es casi todo caracteres de control)</translation>
+    </message>
+    <message>
+        <source>The document is in “%1”, but no installed voice speaks that language: %2 reads it.</source>
+        <translation>El documento está en «%1», pero no hay ninguna voz instalada de esa lengua: lo lee %2.</translation>
+    </message>
+    <message>
+        <source>the book is in &quot;%1&quot;, but no installed voice speaks it; reading with %2.</source>
+        <translation>el libro está en &quot;%1&quot;, pero ninguna voz instalada habla esa lengua; se lee con %2.</translation>
+    </message>
+    <message>
+        <source>The document is in “%1”: the voice %2 reads it.</source>
+        <translation>El documento está en «%1»: lo lee la voz %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Replace it?
+
+Its files will go to the trash.</source>
+        <translation>La carpeta %1 contiene el audiolibro de «%2». ¿Quieres sustituirlo?
+
+Sus archivos irán a la papelera.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files that are not of this text (%2). Replace them?
+
+They will go to the trash.</source>
+        <translation>La carpeta %1 tiene archivos que no son de este texto (%2). ¿Quieres sustituirlos?
+
+Irán a la papelera.</translation>
+    </message>
+    <message>
+        <source>the folder %1 is another text&apos;s audiobook; nothing was written.</source>
+        <translation>la carpeta %1 es el audiolibro de otro texto; no se ha escrito nada.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this text (%2); nothing was written.</source>
+        <translation>la carpeta %1 tiene archivos que no se han hecho para este texto (%2); no se ha escrito nada.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds the audiobook of &quot;%2&quot;; nothing was written.</source>
+        <translation>la carpeta %1 contiene el audiolibro de «%2»; no se ha escrito nada.</translation>
+    </message>
+    <message>
+        <source>Choose another --name or --output-dir, or give --replace to move its files to the trash and convert.</source>
+        <translation>Elige otro --name u --output-dir, o usa --replace para mover sus archivos a la papelera y convertir.</translation>
+    </message>
+    <message>
+        <source>Conversion cancelled. Files written: %1.
+Folder: %2</source>
+        <translation>Conversión cancelada. Ficheros escritos: %1.
+Carpeta: %2</translation>
+    </message>
+    <message>
+        <source>cancelled; whole files left in %1: %2.</source>
+        <translation>cancelado; ficheros enteros que quedan en %1: %2.</translation>
+    </message>
+    <message>
+        <source>File conversion finished. Time taken: %1 seconds</source>
+        <translation>Conversión de ficheros acabada. He tardado: %1 segundos</translation>
+    </message>
+    <message>
+        <source>Folder: %1
+Files: %2
+Total playing time: %3</source>
+        <translation>Carpeta: %1
+Ficheros: %2
+Duración total: %3</translation>
+    </message>
+    <message>
+        <source>%1, part %2/%3: files converted. It took %4 seconds.</source>
+        <translation>%1, parte %2/%3: conversión de ficheros terminada. He tardado: %4 segundos</translation>
+    </message>
+    <message>
+        <source>%1: files converted. It took %2 seconds.</source>
+        <translation>%1: conversión de ficheros terminada. He tardado: %2 segundos</translation>
+    </message>
+    <message>
+        <source>Files converted. It took %1 seconds.</source>
+        <translation>Conversión de ficheros terminada. He tardado: %1 segundos</translation>
+    </message>
+    <message>
+        <source>These files have no MP3 and are kept as WAV:</source>
+        <translation>Estos ficheros no tienen MP3 y se conservan en WAV:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: converted into %2, %n file(s)</source>
+        <translation>
+            <numerusform>%1: convertido en %2, %n fichero</numerusform>
+            <numerusform>%1: convertido en %2, %n ficheros</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3</source>
+        <translation>%1: convertido en %2, pero hay trozos sin MP3</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1: cancelado</translation>
+    </message>
+    <message>
+        <source>%1: not converted: %2</source>
+        <translation>%1: no se ha convertido: %2</translation>
+    </message>
+    <message>
+        <source>Books of the queue:</source>
+        <translation>Libros de la cola:</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: convertido en %2</translation>
+    </message>
+    <message>
+        <source>%1: converted</source>
+        <translation>%1: convertido</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertido en %2, pero algunos trozos no tienen MP3 (código de salida 3)</translation>
+    </message>
+    <message>
+        <source>%1: converted, but some pieces have no MP3 (exit code 3)</source>
+        <translation>%1: convertido, pero algunos trozos no tienen MP3 (código de salida 3)</translation>
+    </message>
+    <message>
+        <source>%1: not converted (stopped)</source>
+        <translation>%1: no convertido (parado)</translation>
+    </message>
+    <message>
+        <source>%1: failed (exit code %2)</source>
+        <translation>%1: ha fallado (código de salida %2)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 books not converted in full: %3</source>
+        <translation>%1 de %2 libros no se han convertido enteros: %3</translation>
+    </message>
+    <message>
+        <source>piece %1 of %2, %3%</source>
+        <translation>trozo %1 de %2, %3%</translation>
+    </message>
+    <message>
+        <source>, about %1:%2 left</source>
+        <translation>, quedan unos %1:%2</translation>
+    </message>
+    <message>
+        <source>Converting “%1”</source>
+        <translation>Convirtiendo «%1»</translation>
+    </message>
+    <message>
+        <source>Piece %1 of %2</source>
+        <translation>Pieza %1 de %2</translation>
+    </message>
+    <message>
+        <source>Last step: assembling the book (piece %1 of %2)</source>
+        <translation>Último paso: montando el libro (pieza %1 de %2)</translation>
+    </message>
+    <message>
+        <source>Writing: %1</source>
+        <translation>Escribiendo: %1</translation>
+    </message>
+    <message>
+        <source>Waiting: %1</source>
+        <translation>En espera: %1</translation>
+    </message>
+    <message>
+        <source>Done:</source>
+        <translation>Hechos:</translation>
+    </message>
+    <message>
+        <source>Time: %1</source>
+        <translation>Tiempo: %1</translation>
+    </message>
+    <message>
+        <source>, about %1 left</source>
+        <translation>, quedan unos %1</translation>
+    </message>
+    <message>
+        <source>%1% done</source>
+        <translation>%1% hecho</translation>
+    </message>
+    <message>
+        <source>The conversion is over.</source>
+        <translation>La conversión ha terminado.</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Cancelando…</translation>
     </message>
 </context>
 <context>
@@ -348,10 +521,32 @@ Irán a la papelera.</translation>
     </message>
 </context>
 <context>
+    <name>ReadAlongEpub</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the book %1: %2</source>
+        <translation>No se ha podido escribir el libro %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Cannot save the settings file %1</source>
         <translation>No se ha podido guardar el fichero de configuración %1</translation>
+    </message>
+</context>
+<context>
+    <name>Subtitles</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No se ha podido escribir el fichero %1: %2</translation>
     </message>
 </context>
 <context>
@@ -483,47 +678,6 @@ Irán a la papelera.</translation>
     <message>
         <source>Cannot write the sound file &quot;%1&quot;: voices with different sample rates cannot speak into one file.</source>
         <translation>No se puede escribir el fichero de sonido &quot;%1&quot;: voces con frecuencias de muestreo distintas no pueden hablar en un mismo fichero.</translation>
-    </message>
-</context>
-<context>
-    <name>ReadAlongEpub</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No se ha podido crear el fichero %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the book %1: %2</source>
-        <translation>No se ha podido escribir el libro %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Subtitles</name>
-    <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No se ha podido crear el fichero %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot write the file %1: %2</source>
-        <translation>No se ha podido escribir el fichero %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>Library</name>
-    <message>
-        <source>Cannot write the file %1: %2</source>
-        <translation>No se ha podido escribir el archivo %1: %2</translation>
-    </message>
-    <message>
-        <source>The library has no free folder for the book %1 in %2.</source>
-        <translation>La biblioteca no tiene ninguna carpeta libre para el libro %1 en %2.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds files not made for this book (%2).</source>
-        <translation>La carpeta %1 contiene archivos que no se han hecho para este libro (%2).</translation>
-    </message>
-    <message>
-        <source>Cannot move %1 to the trash: %2</source>
-        <translation>No se ha podido mover %1 a la papelera: %2</translation>
     </message>
 </context>
 </TS>
