@@ -8,14 +8,6 @@
         <translation>Un llibre de lectura acompanyada (--format epub) es fa en una sola execució, sense --part ni --finish.</translation>
     </message>
     <message>
-        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
-        <translation>&quot;mp3&quot; (per defecte), &quot;wav&quot;, un sol fitxer per a tot el llibre amb els capítols i la portada: &quot;m4b&quot; (audiollibre AAC) o &quot;opus&quot;, o bé &quot;epub&quot;: un llibre de lectura acompanyada NOM/NOM.epub, el text amb un fitxer MP3 per capítol que un lector reprodueix frase per frase, marcant la frase que llegeix.</translation>
-    </message>
-    <message>
-        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</source>
-        <translation>--format admet &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; o &quot;epub&quot;, no &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Torna a fer tots els fitxers, fins i tot els que una conversió anterior ha deixat sencers i sense canvis.</translation>
     </message>
@@ -218,6 +210,82 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
     <message>
         <source>%1 is given twice; each book is converted once.</source>
         <translation>%1 s&apos;ha donat dues vegades; cada llibre es converteix una sola vegada.</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1.</source>
+        <translation>no s&apos;ha pogut crear la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</source>
+        <translation>la carpeta %1 conté fitxers que no s&apos;han fet per a aquest llibre (%2); no s&apos;ha escrit res. Doneu --replace per moure&apos;ls a la paperera i convertir.</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 o %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The kind of output: %1.</source>
+        <translation>El tipus de sortida: %1.</translation>
+    </message>
+    <message>
+        <source>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</source>
+        <translation>Posa el llibre en una biblioteca tal com la llegeixen els servidors d&apos;audiollibres: DIR/Autor/Sèrie/Títol/ (DIR/Autor/Títol/ sense sèrie; &quot;Unknown author&quot; quan el document no diu qui l&apos;ha escrit), amb metadata.opf, desc.txt, reader.txt i cover.jpg al costat de l&apos;àudio. No amb --output-dir.</translation>
+    </message>
+    <message>
+        <source>Watch the folder INBOX and convert each book that appears there, once it has stopped growing, into the --library (which it needs), --jobs at a time; a book converted goes to INBOX/done/, one that failed to INBOX/failed/, each with its log beside it. Runs until a stop signal, which ends it after the current pieces.</source>
+        <translation>Vigila la carpeta INBOX i converteix a la --library (que cal donar) cada llibre que hi aparegui, un cop ha deixat de créixer, --jobs alhora; un llibre convertit va a INBOX/done/, un que ha fallat a INBOX/failed/, cadascun amb el seu registre al costat. Continua fins que rep un senyal d&apos;aturada, que l&apos;acaba després dels trossos en curs.</translation>
+    </message>
+    <message>
+        <source>--watch takes its books from its folder, not from the command line.</source>
+        <translation>--watch pren els llibres de la seva carpeta, no de la línia d&apos;ordres.</translation>
+    </message>
+    <message>
+        <source>--watch needs --library DIR.</source>
+        <translation>--watch necessita --library DIR.</translation>
+    </message>
+    <message>
+        <source>--watch takes no --name, --part, --finish or --plan: each book is its own.</source>
+        <translation>--watch no admet --name, --part, --finish ni --plan: cada llibre és el seu.</translation>
+    </message>
+    <message>
+        <source>--library and --output-dir both choose where the book goes: give one of them.</source>
+        <translation>--library i --output-dir trien tots dos on va el llibre: doneu-ne només un.</translation>
+    </message>
+    <message>
+        <source>--library takes a document, not standard input.</source>
+        <translation>--library vol un document, no l&apos;entrada estàndard.</translation>
+    </message>
+    <message>
+        <source>--format takes %1, not &quot;%2&quot;.</source>
+        <translation>--format admet %1, no &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>cannot watch %1: it is not a folder this user can write in.</source>
+        <translation>no es pot vigilar %1: no és una carpeta on aquest usuari pugui escriure.</translation>
+    </message>
+    <message>
+        <source>exit code %1</source>
+        <translation>codi de sortida %1</translation>
+    </message>
+    <message>
+        <source>cannot move %1 to %2.</source>
+        <translation>no s&apos;ha pogut moure %1 a %2.</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: convertit a %2</translation>
+    </message>
+    <message>
+        <source>%1: failed (exit code %2)</source>
+        <translation>%1: ha fallat (codi de sortida %2)</translation>
+    </message>
+    <message>
+        <source>watching %1</source>
+        <translation>vigilant %1</translation>
     </message>
 </context>
 </TS>

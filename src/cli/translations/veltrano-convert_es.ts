@@ -8,14 +8,6 @@
         <translation>Un libro de lectura acompañada (--format epub) se hace en una sola ejecución, sin --part ni --finish.</translation>
     </message>
     <message>
-        <source>&quot;mp3&quot; (the default), &quot;wav&quot;, one file for the whole book with its chapters and cover: &quot;m4b&quot; (AAC audiobook) or &quot;opus&quot;, or &quot;epub&quot;: a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads.</source>
-        <translation>&quot;mp3&quot; (por defecto), &quot;wav&quot;, un solo archivo para todo el libro con sus capítulos y portada: &quot;m4b&quot; (audiolibro AAC) u &quot;opus&quot;, o bien &quot;epub&quot;: un libro de lectura acompañada NOMBRE/NOMBRE.epub, el texto con un archivo MP3 por capítulo que un lector reproduce frase a frase, marcando la frase que lee.</translation>
-    </message>
-    <message>
-        <source>--format takes &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; or &quot;epub&quot;, not &quot;%1&quot;.</source>
-        <translation>--format admite &quot;mp3&quot;, &quot;wav&quot;, &quot;m4b&quot;, &quot;opus&quot; o &quot;epub&quot;, no &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Make every file again, even those an earlier run left whole and unchanged.</source>
         <translation>Vuelve a hacer todos los ficheros, incluso los que una conversión anterior dejó enteros y sin cambios.</translation>
     </message>
@@ -218,6 +210,82 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
     <message>
         <source>%1 is given twice; each book is converted once.</source>
         <translation>%1 se ha dado dos veces; cada libro se convierte una sola vez.</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1.</source>
+        <translation>no se ha podido crear la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds files not made for this book (%2); nothing was written. Give --replace to move them to the trash and convert.</source>
+        <translation>la carpeta %1 contiene archivos que no se han hecho para este libro (%2); no se ha escrito nada. Indique --replace para moverlos a la papelera y convertir.</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 o %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The kind of output: %1.</source>
+        <translation>El tipo de salida: %1.</translation>
+    </message>
+    <message>
+        <source>Put the book into a library as audiobook servers read it: DIR/Author/Series/Title/ (DIR/Author/Title/ without a series; &quot;Unknown author&quot; when the document names nobody), with metadata.opf, desc.txt, reader.txt and cover.jpg beside the audio. Not with --output-dir.</source>
+        <translation>Pone el libro en una biblioteca tal como la leen los servidores de audiolibros: DIR/Autor/Serie/Título/ (DIR/Autor/Título/ sin serie; &quot;Unknown author&quot; cuando el documento no dice quién lo escribió), con metadata.opf, desc.txt, reader.txt y cover.jpg junto al audio. No con --output-dir.</translation>
+    </message>
+    <message>
+        <source>Watch the folder INBOX and convert each book that appears there, once it has stopped growing, into the --library (which it needs), --jobs at a time; a book converted goes to INBOX/done/, one that failed to INBOX/failed/, each with its log beside it. Runs until a stop signal, which ends it after the current pieces.</source>
+        <translation>Vigila la carpeta INBOX y convierte en la --library (que hay que indicar) cada libro que aparezca en ella, una vez ha dejado de crecer, --jobs a la vez; un libro convertido va a INBOX/done/, uno que ha fallado a INBOX/failed/, cada uno con su registro al lado. Sigue hasta que recibe una señal de parada, que lo termina tras los trozos en curso.</translation>
+    </message>
+    <message>
+        <source>--watch takes its books from its folder, not from the command line.</source>
+        <translation>--watch toma los libros de su carpeta, no de la línea de órdenes.</translation>
+    </message>
+    <message>
+        <source>--watch needs --library DIR.</source>
+        <translation>--watch necesita --library DIR.</translation>
+    </message>
+    <message>
+        <source>--watch takes no --name, --part, --finish or --plan: each book is its own.</source>
+        <translation>--watch no admite --name, --part, --finish ni --plan: cada libro es el suyo.</translation>
+    </message>
+    <message>
+        <source>--library and --output-dir both choose where the book goes: give one of them.</source>
+        <translation>--library y --output-dir eligen ambos adónde va el libro: indique solo uno.</translation>
+    </message>
+    <message>
+        <source>--library takes a document, not standard input.</source>
+        <translation>--library requiere un documento, no la entrada estándar.</translation>
+    </message>
+    <message>
+        <source>--format takes %1, not &quot;%2&quot;.</source>
+        <translation>--format admite %1, no &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>cannot watch %1: it is not a folder this user can write in.</source>
+        <translation>no se puede vigilar %1: no es una carpeta en la que este usuario pueda escribir.</translation>
+    </message>
+    <message>
+        <source>exit code %1</source>
+        <translation>código de salida %1</translation>
+    </message>
+    <message>
+        <source>cannot move %1 to %2.</source>
+        <translation>no se ha podido mover %1 a %2.</translation>
+    </message>
+    <message>
+        <source>%1: converted into %2</source>
+        <translation>%1: convertido en %2</translation>
+    </message>
+    <message>
+        <source>%1: failed (exit code %2)</source>
+        <translation>%1: ha fallado (código de salida %2)</translation>
+    </message>
+    <message>
+        <source>watching %1</source>
+        <translation>vigilando %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca" sourcelanguage="en">
 <context>
+    <name>AudioFormat</name>
+    <message>
+        <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
+        <translation>un llibre de lectura acompanyada NOM/NOM.epub, el text amb un fitxer MP3 per capítol que un lector reprodueix frase per frase, marcant la frase que llegeix</translation>
+    </message>
+    <message>
+        <source>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</source>
+        <translation>un sol fitxer d&apos;audiollibre AAC NOM/NOM.m4b per a tot el llibre, amb els capítols i la portada</translation>
+    </message>
+    <message>
+        <source>numbered MP3 files (the default)</source>
+        <translation>fitxers MP3 numerats (per defecte)</translation>
+    </message>
+    <message>
+        <source>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</source>
+        <translation>un sol fitxer Ogg Opus NOM/NOM.opus per a tot el llibre, amb els capítols i la portada</translation>
+    </message>
+    <message>
+        <source>numbered WAV files</source>
+        <translation>fitxers WAV numerats</translation>
+    </message>
+</context>
+<context>
     <name>AudioTags</name>
     <message>
         <source>Could not write the tags of the file %1.</source>
@@ -406,6 +429,25 @@ Durada total: %3</translation>
     <message>
         <source>The path “%1” is not valid.</source>
         <translation>El camí «%1» no és vàlid.</translation>
+    </message>
+</context>
+<context>
+    <name>Library</name>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No s&apos;ha pogut escriure el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>The library has no free folder for the book %1 in %2.</source>
+        <translation>La biblioteca no té cap carpeta lliure per al llibre %1 a %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this book (%2).</source>
+        <translation>La carpeta %1 conté fitxers que no s&apos;han fet per a aquest llibre (%2).</translation>
+    </message>
+    <message>
+        <source>Cannot move %1 to the trash: %2</source>
+        <translation>No s&apos;ha pogut moure %1 a la paperera: %2</translation>
     </message>
 </context>
 <context>

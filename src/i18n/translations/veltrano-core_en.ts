@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>AudioFormat</name>
+    <message>
+        <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
+        <translation>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</translation>
+    </message>
+    <message>
+        <source>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</source>
+        <translation>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</translation>
+    </message>
+    <message>
+        <source>numbered MP3 files (the default)</source>
+        <translation>numbered MP3 files (the default)</translation>
+    </message>
+    <message>
+        <source>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</source>
+        <translation>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</translation>
+    </message>
+    <message>
+        <source>numbered WAV files</source>
+        <translation>numbered WAV files</translation>
+    </message>
+</context>
+<context>
     <name>AudioTags</name>
     <message>
         <source>Could not write the tags of the file %1.</source>
@@ -406,6 +429,25 @@ Total playing time: %3</translation>
     <message>
         <source>The path “%1” is not valid.</source>
         <translation>The path “%1” is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>Library</name>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>The library has no free folder for the book %1 in %2.</source>
+        <translation>The library has no free folder for the book %1 in %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this book (%2).</source>
+        <translation>The folder %1 holds files not made for this book (%2).</translation>
+    </message>
+    <message>
+        <source>Cannot move %1 to the trash: %2</source>
+        <translation>Cannot move %1 to the trash: %2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>AudioFormat</name>
+    <message>
+        <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
+        <translation>un libro de lectura acompañada NOMBRE/NOMBRE.epub, su texto con un archivo MP3 por capítulo que un lector reproduce frase por frase, marcando la frase que lee</translation>
+    </message>
+    <message>
+        <source>one AAC audiobook file NAME/NAME.m4b for the whole book, with its chapters and cover</source>
+        <translation>un solo archivo de audiolibro AAC NOMBRE/NOMBRE.m4b para todo el libro, con sus capítulos y portada</translation>
+    </message>
+    <message>
+        <source>numbered MP3 files (the default)</source>
+        <translation>archivos MP3 numerados (por defecto)</translation>
+    </message>
+    <message>
+        <source>one Ogg Opus file NAME/NAME.opus for the whole book, with its chapters and cover</source>
+        <translation>un solo archivo Ogg Opus NOMBRE/NOMBRE.opus para todo el libro, con sus capítulos y portada</translation>
+    </message>
+    <message>
+        <source>numbered WAV files</source>
+        <translation>archivos WAV numerados</translation>
+    </message>
+</context>
+<context>
     <name>AudioTags</name>
     <message>
         <source>Could not write the tags of the file %1.</source>
@@ -406,6 +429,25 @@ Duración total: %3</translation>
     <message>
         <source>The path “%1” is not valid.</source>
         <translation>La ruta «%1» no es válida.</translation>
+    </message>
+</context>
+<context>
+    <name>Library</name>
+    <message>
+        <source>Cannot write the file %1: %2</source>
+        <translation>No se ha podido escribir el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>The library has no free folder for the book %1 in %2.</source>
+        <translation>La biblioteca no tiene ninguna carpeta libre para el libro %1 en %2.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this book (%2).</source>
+        <translation>La carpeta %1 contiene archivos que no se han hecho para este libro (%2).</translation>
+    </message>
+    <message>
+        <source>Cannot move %1 to the trash: %2</source>
+        <translation>No se ha podido mover %1 a la papelera: %2</translation>
     </message>
 </context>
 <context>
