@@ -440,11 +440,10 @@ qint64 audioLengthMs(const QString &path)
 QByteArray tagsHash(const AudioTags &tags)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &text :
-         {tags.title, tags.album, tags.artist, QString::number(tags.track),
-          QString::number(tags.trackCount), tags.language, tags.comment, tags.coverMimeType,
-          tags.narrator, tags.series, tags.seriesPart, tags.publisher, tags.date, tags.description,
-          tags.isbn})
+    for (const QString &text : {tags.title, tags.album, tags.artist, QString::number(tags.track),
+                                QString::number(tags.trackCount), tags.language, tags.comment,
+                                tags.coverMimeType, tags.narrator, tags.series, tags.seriesPart,
+                                tags.publisher, tags.date, tags.description, tags.isbn})
         hash.addData((text + u'\n').toUtf8());
     hash.addData(tags.cover);
     return hash.result().toHex();

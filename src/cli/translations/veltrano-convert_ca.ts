@@ -225,7 +225,7 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
     </message>
     <message>
         <source>&quot;%1&quot;: %2</source>
-        <translation>&quot;%1&quot;: %2</translation>
+        <translation>«%1»: %2</translation>
     </message>
     <message>
         <source>The kind of output: %1.</source>

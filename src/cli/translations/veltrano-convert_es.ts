@@ -225,7 +225,7 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
     </message>
     <message>
         <source>&quot;%1&quot;: %2</source>
-        <translation>&quot;%1&quot;: %2</translation>
+        <translation>«%1»: %2</translation>
     </message>
     <message>
         <source>The kind of output: %1.</source>
