@@ -2,9 +2,9 @@
 #include "cli/bookbatch.h"
 
 #include "cli/options.h"
+#include "conversion/conversionreport.h"
 #include "conversion/librarylayout.h"
 #include "documents/bookloader.h"
-#include "conversion/conversionreport.h"
 #include "documents/documentreader.h"
 #include "documents/foldername.h"
 #include "platform/stopsignals.h"
