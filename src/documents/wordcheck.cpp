@@ -41,6 +41,21 @@ bool isSymbol(char32_t c)
            c == u'\u2020' || c == u'\u2021';
 }
 
+// Whether the apostrophe at `at` elides before an acronym ("l'ONU"), which
+// is then a word of its own.
+bool elidesAcronym(QStringView text, qsizetype at)
+{
+    if (text.at(at) != u'\'' && text.at(at) != u'\u2019')
+        return false;
+    int letters = 0;
+    for (qsizetype i = at + 1; i < text.size() && isWordChar(text.at(i)); ++i) {
+        if (text.at(i).isLower())
+            return false;
+        letters += text.at(i).isLetter();
+    }
+    return letters >= 2;
+}
+
 bool isRoman(QStringView word)
 {
     static const QRegularExpression roman(
@@ -167,8 +182,9 @@ QList<WordToCheck> wordsToCheck(const QString &text, QStringView language,
         }
         const qsizetype start = i;
         while (i < all.size() &&
-               (isWordChar(all.at(i)) || (isJoiner(all.at(i)) && i + 1 < all.size() &&
-                                          isWordChar(all.at(i + 1)) && isWordChar(all.at(i - 1)))))
+               (isWordChar(all.at(i)) ||
+                (isJoiner(all.at(i)) && i + 1 < all.size() && isWordChar(all.at(i + 1)) &&
+                 isWordChar(all.at(i - 1)) && !elidesAcronym(all, i))))
             ++i;
         const qsizetype end = i;
         const QStringView word = all.mid(start, end - start);

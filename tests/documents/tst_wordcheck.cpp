@@ -79,11 +79,11 @@ void TestWordCheck::lists_data()
         << u"En Xurrandel i la Mirtània van anar a l'oficina de la UNESCO a les 10 h, l’1 de "
            "març de 1936.\r\nEl col·leccionista va donar-li el seu MP3 i el llibre del segle "
            "XIV. Carles III va dir: «Xurrandel, vine!»\r\nCAPÍTOL PRIMER DE TOT\r\nPaguen 5 € i "
-           "llegeixen el § 3 de la llei. Les pàgines 1.250 i 3,5 són d’aquí & d'allà.\r\n"_s
-        << QStringList{u"Xurrandel 2 unknown"_s, u"Mirtània 1 unknown"_s,
-                       u"UNESCO 1 capitals"_s,   u"MP3 1 letters-digits"_s,
-                       u"XIV 1 numeral"_s,       u"§ 1 symbol"_s,
-                       u"& 1 symbol"_s};
+           "llegeixen el § 3 de la llei. Les pàgines 1.250 i 3,5 són d’aquí & d'allà, de l'ONU "
+           "i d’EUA.\r\n"_s
+        << QStringList{u"Xurrandel 2 unknown"_s,  u"Mirtània 1 unknown"_s, u"UNESCO 1 capitals"_s,
+                       u"MP3 1 letters-digits"_s, u"XIV 1 numeral"_s,      u"§ 1 symbol"_s,
+                       u"& 1 symbol"_s,           u"ONU 1 capitals"_s,     u"EUA 1 capitals"_s};
     QTest::newRow("English")
         << u"en"_s
         << u"Captain Zorblax met the NASA engineers on the 3rd of May, at 10:30.\r\n\"I don't "

@@ -303,5 +303,29 @@ With several books, the exit code is the worst of theirs (a stop signal, then 4,
         <source>%1 of %2 books not converted in full: %3</source>
         <translation>%1 of %2 books not converted in full: %3</translation>
     </message>
+    <message>
+        <source>List the book&apos;s chapters (number, kind, characters, title; tab-separated) and exit. The kind is what the document marks a chapter as: &quot;chapter&quot;, or front and back matter such as &quot;titlepage&quot;, &quot;copyright-page&quot;, &quot;toc&quot; or &quot;index&quot;.</source>
+        <translation>List the book&apos;s chapters (number, kind, characters, title; tab-separated) and exit. The kind is what the document marks a chapter as: &quot;chapter&quot;, or front and back matter such as &quot;titlepage&quot;, &quot;copyright-page&quot;, &quot;toc&quot; or &quot;index&quot;.</translation>
+    </message>
+    <message>
+        <source>Convert only these chapters, numbered as --list-chapters shows them: numbers and ranges, comma-separated (3-12,15; 5- runs to the last). The text before the first chapter is left out too.</source>
+        <translation>Convert only these chapters, numbered as --list-chapters shows them: numbers and ranges, comma-separated (3-12,15; 5- runs to the last). The text before the first chapter is left out too.</translation>
+    </message>
+    <message>
+        <source>Leave out these chapters (numbers and ranges, as for --chapters).</source>
+        <translation>Leave out these chapters (numbers and ranges, as for --chapters).</translation>
+    </message>
+    <message>
+        <source>Leave out what the document marks as front or back matter: cover, title and copyright pages, dedication, acknowledgements, table of contents, index, bibliography, glossary, colophon, notes. A preface, prologue, epilogue or appendix is kept.</source>
+        <translation>Leave out what the document marks as front or back matter: cover, title and copyright pages, dedication, acknowledgements, table of contents, index, bibliography, glossary, colophon, notes. A preface, prologue, epilogue or appendix is kept.</translation>
+    </message>
+    <message>
+        <source>Speak nothing; print the words the voice may say wrongly, most frequent first (word, count, kind, first context; tab-separated): words the language&apos;s dictionary does not know (unknown), acronyms (capitals), words of letters and digits (letters-digits), numerals and symbols said as written. Words a pronunciation rule covers are not listed.</source>
+        <translation>Speak nothing; print the words the voice may say wrongly, most frequent first (word, count, kind, first context; tab-separated): words the language&apos;s dictionary does not know (unknown), acronyms (capitals), words of letters and digits (letters-digits), numerals and symbols said as written. Words a pronunciation rule covers are not listed.</translation>
+    </message>
+    <message>
+        <source>no dictionary of the language &quot;%1&quot; is installed: words it does not know are not listed.</source>
+        <translation>no dictionary of the language &quot;%1&quot; is installed: words it does not know are not listed.</translation>
+    </message>
 </context>
 </TS>
