@@ -2429,6 +2429,8 @@ QList<BookOption> bookOptions()
         {"chapter-pause", u"700"_s, wav, "html", K::Reaches},
         {"heading-pause", u"700"_s, wav, "txt", K::Reaches},
         {"rules", u"regles.tsv"_s, wav, "html", K::Reaches},
+        {"chapters", u"2"_s, wav, "html", K::Reaches},
+        {"skip-chapters", u"1"_s, wav, "html", K::Reaches},
     };
 }
 
