@@ -110,6 +110,21 @@ void markStretch(QList<veltrano::Chapter> &chapters, QStringView text, qsizetype
     to = std::min(to, text.size());
     if (kind.isEmpty() || from < 0 || to <= from || text.mid(from, to - from).trimmed().isEmpty())
         return;
+    // A chapter whose only line before the stretch is its heading (an
+    // "Index" over the entries) is the stretch's.
+    const auto containing = std::lower_bound(
+        chapters.begin(), chapters.end(), from,
+        [](const veltrano::Chapter &chapter, qsizetype at) { return chapter.offset < at; });
+    if (containing != chapters.begin()) {
+        const qsizetype start = std::prev(containing)->offset;
+        qsizetype next = start;
+        while (next < text.size() && text.at(next) != u'\r' && text.at(next) != u'\n')
+            ++next;
+        while (next < text.size() && (text.at(next) == u'\r' || text.at(next) == u'\n'))
+            ++next;
+        if (next == from)
+            from = start;
+    }
     bool any = false;
     for (veltrano::Chapter &chapter : chapters) {
         if (chapter.offset >= from && chapter.offset < to) {

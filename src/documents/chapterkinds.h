@@ -30,7 +30,8 @@ QString fromMarks(QStringView marks);
 bool isMatter(QStringView kind);
 
 // Marks the chapters that start within [from, to) of `text` (a Document's)
-// with `kind`. When none starts there, the stretch becomes a chapter of its
+// with `kind`, and the chapter whose heading is the line just before it.
+// When none starts there, the stretch becomes a chapter of its
 // own, titled `title` (else its first line): a copyright page that the table
 // of contents leaves out is still one to leave out. What follows it up to
 // the next chapter then goes on as the chapter it was in (or the text

@@ -69,21 +69,22 @@ class TestChapterKinds : public QObject
     Q_OBJECT
 
 private slots:
-    void epub_data();
-    void epub();
+    void reads_data();
+    void reads();
     void fromMarks_data();
     void fromMarks();
     void markStretch_data();
     void markStretch();
 };
 
-void TestChapterKinds::epub_data()
+void TestChapterKinds::reads_data()
 {
+    QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("chapters");
 
     QTest::newRow("own types and landmarks")
-        << markedEpub()
+        << u"far.epub"_s << markedEpub()
         << QStringList{u"titlepage El far de Vermell@0"_s, u"copyright-page Crèdits@2"_s,
                        u"chapter Capítol 1@3"_s,           u"chapter Capítol 2@5"_s,
                        u"chapter Capítol 3@7"_s,           u"index Índex alfabètic@9"_s};
@@ -92,6 +93,7 @@ void TestChapterKinds::epub_data()
     // headings, and a marked file without one gets its head's title.
     const QByteArray h1 = "<h1>Capítol</h1><p>Text.</p>";
     QTest::newRow("guide of EPUB 2")
+        << u"llibre.epub"_s
         << epubOfFiles({xhtml("<body><p>Gràcies a tothom.</p></body>", "Agraïments"),
                         xhtml("<body>" + h1 + "</body>"), xhtml("<body>" + h1 + "</body>"),
                         xhtml("<body><h1>Índex</h1><p>A, u.</p></body>")},
@@ -103,6 +105,7 @@ void TestChapterKinds::epub_data()
 
     // A role of DPUB-ARIA, and a file's own type winning over a landmark.
     QTest::newRow("role and own type first")
+        << u"llibre.epub"_s
         << epubOfFiles({xhtml("<body><h1>U</h1><p>Text u.</p></body>"),
                         xhtml(R"(<body><div role="doc-colophon"><p>Compost en Veltrano.</p>)"
                               "</div></body>",
@@ -117,6 +120,7 @@ void TestChapterKinds::epub_data()
     // first paragraph) says nothing of the file, and a file without text
     // makes no chapter.
     QTest::newRow("inner types and empty files")
+        << u"llibre.epub"_s
         << epubOfFiles({xhtml("<body><h1>U</h1><p>Text u.</p><section epub:type=\"glossary\">"
                               "<p>Mot: sentit.</p></section></body>"),
                         xhtml(R"(<body epub:type="cover"><img src="c.png" alt=""/></body>)"),
@@ -125,14 +129,31 @@ void TestChapterKinds::epub_data()
                        R"(<nav epub:type="toc"><ol><li><a href="f0.xhtml">U</a></li>)"
                        R"(<li><a href="f2.xhtml">Dos</a></li></ol></nav>)")
         << QStringList{u"chapter U@0"_s, u"chapter Dos@3"_s};
+
+    // Word's generated index: its entries' styles say it, and its heading
+    // goes with them; the table of contents is not read at all.
+    const auto paragraph = [](const QByteArray &style, const QByteArray &text) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr><w:r><w:t>" + text +
+               "</w:t></w:r></w:p>";
+    };
+    QTest::newRow("Word index")
+        << u"llibre.docx"_s
+        << docxOf(paragraph("TOC1", "Capítol u 1") + paragraph("Heading1", "Capítol u") +
+                  paragraph("Normal", "Text u.") + paragraph("Heading1", "Capítol dos") +
+                  paragraph("Normal", "Text dos.") + paragraph("Heading1", "Índex") +
+                  paragraph("IndexHeading", "B") + paragraph("Index1", "Barca, 1") +
+                  paragraph("Index2", "de rems, 2") + paragraph("Bibliography", "Autor, Obra."))
+        << QStringList{u"chapter Capítol u@0"_s, u"chapter Capítol dos@2"_s, u"index Índex@4"_s,
+                       u"bibliography Autor, Obra@8"_s};
 }
 
-void TestChapterKinds::epub()
+void TestChapterKinds::reads()
 {
+    QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(u"llibre.epub"_s);
+    const QString path = dir.filePath(fileName);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -184,8 +205,10 @@ void TestChapterKinds::markStretch_data()
         << QList<int>{18} << 0 << 6
         << QStringList{u"index T@0"_s, u"chapter lin1@1"_s, u"chapter L3@3"_s};
     QTest::newRow("inside a chapter, which goes on")
-        << QList<int>{0} << 6 << 12
-        << QStringList{u"chapter L0@0"_s, u"index T@1"_s, u"chapter L0@2"_s};
+        << QList<int>{0} << 12 << 18
+        << QStringList{u"chapter L0@0"_s, u"index T@2"_s, u"chapter L0@3"_s};
+    QTest::newRow("under a chapter's heading")
+        << QList<int>{0, 18} << 6 << 18 << QStringList{u"index L0@0"_s, u"chapter L3@3"_s};
     QTest::newRow("at the end") << QList<int>{0} << 18 << 24
                                 << QStringList{u"chapter L0@0"_s, u"index T@3"_s};
     QTest::newRow("nothing there") << QList<int>{0} << 24 << 24 << QStringList{u"chapter L0@0"_s};
