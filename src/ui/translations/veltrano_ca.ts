@@ -274,6 +274,10 @@
         <source>Paràgraf següe&amp;nt</source>
         <translation>Paràgraf següe&amp;nt</translation>
     </message>
+    <message>
+        <source>Paraules a &amp;revisar...</source>
+        <translation>Paraules a &amp;revisar...</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -634,6 +638,73 @@ Carpeta: %2</translation>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::WordsToCheckDialog</name>
+    <message>
+        <source>Paraules a revisar</source>
+        <translation>Paraules a revisar</translation>
+    </message>
+    <message>
+        <source>Paraula</source>
+        <translation>Paraula</translation>
+    </message>
+    <message>
+        <source>Vegades</source>
+        <translation>Vegades</translation>
+    </message>
+    <message>
+        <source>Tipus</source>
+        <translation>Tipus</translation>
+    </message>
+    <message>
+        <source>Primer context</source>
+        <translation>Primer context</translation>
+    </message>
+    <message>
+        <source>desconeguda</source>
+        <translation>desconeguda</translation>
+    </message>
+    <message>
+        <source>sigla</source>
+        <translation>sigla</translation>
+    </message>
+    <message>
+        <source>lletres i xifres</source>
+        <translation>lletres i xifres</translation>
+    </message>
+    <message>
+        <source>nombre</source>
+        <translation>nombre</translation>
+    </message>
+    <message>
+        <source>símbol</source>
+        <translation>símbol</translation>
+    </message>
+    <message>
+        <source>No hi ha cap paraula que la veu pugui dir malament.</source>
+        <translation>No hi ha cap paraula que la veu pugui dir malament.</translation>
+    </message>
+    <message>
+        <source>Paraules que la veu pot dir malament: %1. Escolta-les i, si cal, dona&apos;ls una regla de pronunciació.</source>
+        <translation>Paraules que la veu pot dir malament: %1. Escolta-les i, si cal, dona&apos;ls una regla de pronunciació.</translation>
+    </message>
+    <message>
+        <source>No hi ha cap diccionari de la llengua «%1»: no s&apos;hi mostren les paraules que no coneix.</source>
+        <translation>No hi ha cap diccionari de la llengua «%1»: no s&apos;hi mostren les paraules que no coneix.</translation>
+    </message>
+    <message>
+        <source>&amp;Escolta</source>
+        <translation>&amp;Escolta</translation>
+    </message>
+    <message>
+        <source>&amp;Regla de pronunciació...</source>
+        <translation>&amp;Regla de pronunciació...</translation>
+    </message>
+    <message>
+        <source>&amp;Tanca</source>
+        <translation>&amp;Tanca</translation>
     </message>
 </context>
 </TS>

@@ -274,6 +274,10 @@
         <source>Paràgraf següe&amp;nt</source>
         <translation>Next paragrap&amp;h</translation>
     </message>
+    <message>
+        <source>Paraules a &amp;revisar...</source>
+        <translation>Words to &amp;check...</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -634,6 +638,73 @@ Folder: %2</translation>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::WordsToCheckDialog</name>
+    <message>
+        <source>Paraules a revisar</source>
+        <translation>Words to check</translation>
+    </message>
+    <message>
+        <source>Paraula</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>Vegades</source>
+        <translation>Times</translation>
+    </message>
+    <message>
+        <source>Tipus</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Primer context</source>
+        <translation>First context</translation>
+    </message>
+    <message>
+        <source>desconeguda</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>sigla</source>
+        <translation>acronym</translation>
+    </message>
+    <message>
+        <source>lletres i xifres</source>
+        <translation>letters and digits</translation>
+    </message>
+    <message>
+        <source>nombre</source>
+        <translation>numeral</translation>
+    </message>
+    <message>
+        <source>símbol</source>
+        <translation>symbol</translation>
+    </message>
+    <message>
+        <source>No hi ha cap paraula que la veu pugui dir malament.</source>
+        <translation>There is no word the voice is likely to say wrongly.</translation>
+    </message>
+    <message>
+        <source>Paraules que la veu pot dir malament: %1. Escolta-les i, si cal, dona&apos;ls una regla de pronunciació.</source>
+        <translation>Words the voice may say wrongly: %1. Listen to them and, where needed, give them a pronunciation rule.</translation>
+    </message>
+    <message>
+        <source>No hi ha cap diccionari de la llengua «%1»: no s&apos;hi mostren les paraules que no coneix.</source>
+        <translation>There is no dictionary of the language “%1”: the words it does not know are not shown.</translation>
+    </message>
+    <message>
+        <source>&amp;Escolta</source>
+        <translation>&amp;Listen</translation>
+    </message>
+    <message>
+        <source>&amp;Regla de pronunciació...</source>
+        <translation>Pronunciation &amp;rule...</translation>
+    </message>
+    <message>
+        <source>&amp;Tanca</source>
+        <translation>&amp;Close</translation>
     </message>
 </context>
 </TS>

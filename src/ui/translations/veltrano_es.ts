@@ -274,6 +274,10 @@
         <source>Paràgraf següe&amp;nt</source>
         <translation>Párrafo siguie&amp;nte</translation>
     </message>
+    <message>
+        <source>Paraules a &amp;revisar...</source>
+        <translation>Palabras a &amp;revisar...</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -635,6 +639,73 @@ Carpeta: %2</translation>
     <message>
         <source>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</source>
         <translation>No hay ninguna voz instalada. Para instalar las voces de eSpeak NG, abra un terminal y escriba «sudo apt-get install espeak-ng-data»; después vuelva a abrir el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::WordsToCheckDialog</name>
+    <message>
+        <source>Paraules a revisar</source>
+        <translation>Palabras a revisar</translation>
+    </message>
+    <message>
+        <source>Paraula</source>
+        <translation>Palabra</translation>
+    </message>
+    <message>
+        <source>Vegades</source>
+        <translation>Veces</translation>
+    </message>
+    <message>
+        <source>Tipus</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Primer context</source>
+        <translation>Primer contexto</translation>
+    </message>
+    <message>
+        <source>desconeguda</source>
+        <translation>desconocida</translation>
+    </message>
+    <message>
+        <source>sigla</source>
+        <translation>sigla</translation>
+    </message>
+    <message>
+        <source>lletres i xifres</source>
+        <translation>letras y cifras</translation>
+    </message>
+    <message>
+        <source>nombre</source>
+        <translation>número</translation>
+    </message>
+    <message>
+        <source>símbol</source>
+        <translation>símbolo</translation>
+    </message>
+    <message>
+        <source>No hi ha cap paraula que la veu pugui dir malament.</source>
+        <translation>No hay ninguna palabra que la voz pueda decir mal.</translation>
+    </message>
+    <message>
+        <source>Paraules que la veu pot dir malament: %1. Escolta-les i, si cal, dona&apos;ls una regla de pronunciació.</source>
+        <translation>Palabras que la voz puede decir mal: %1. Escúchalas y, si hace falta, dales una regla de pronunciación.</translation>
+    </message>
+    <message>
+        <source>No hi ha cap diccionari de la llengua «%1»: no s&apos;hi mostren les paraules que no coneix.</source>
+        <translation>No hay ningún diccionario de la lengua «%1»: no se muestran las palabras que no conoce.</translation>
+    </message>
+    <message>
+        <source>&amp;Escolta</source>
+        <translation>&amp;Escuchar</translation>
+    </message>
+    <message>
+        <source>&amp;Regla de pronunciació...</source>
+        <translation>&amp;Regla de pronunciación...</translation>
+    </message>
+    <message>
+        <source>&amp;Tanca</source>
+        <translation>&amp;Cerrar</translation>
     </message>
 </context>
 </TS>
