@@ -96,8 +96,9 @@ QString contextOf(QStringView text, qsizetype start, qsizetype end)
     return text.mid(from, to - from).toString().simplified();
 }
 
-// Whether most words of a line are in capitals: a heading set that way,
-// whose words are no acronyms.
+// Whether most words of a line are in capitals: a heading set that way
+// ("CAPÍTOL 1"), whose words are acronyms only when the dictionary does not
+// know them in small letters.
 bool isShouted(QStringView line)
 {
     int words = 0;
@@ -114,7 +115,7 @@ bool isShouted(QStringView line)
         ++words;
         capitals += upper && !lower;
     }
-    return words >= 3 && capitals * 3 >= words * 2;
+    return words >= 1 && capitals * 3 >= words * 2;
 }
 
 } // namespace
@@ -227,11 +228,18 @@ QList<WordToCheck> wordsToCheck(const QString &text, QStringView language,
                 checkedLine = line;
                 shoutedLine = isShouted(all.mid(line, lineEnd(all, start) - line)) ? line : -1;
             }
-            if (line != shoutedLine) {
-                add(word, isRoman(word) ? WordToCheck::Kind::Numeral : WordToCheck::Kind::Capitals,
-                    start, end);
+            const auto isWord = [&] {
+                const QString small = word.toString().toLower();
+                auto answer = known.constFind(small);
+                if (answer == known.cend())
+                    answer = known.insert(small, dictionary->knows(small));
+                return *answer;
+            };
+            if (line == shoutedLine && (!dictionary || isWord()))
                 continue;
-            }
+            add(word, isRoman(word) ? WordToCheck::Kind::Numeral : WordToCheck::Kind::Capitals,
+                start, end);
+            continue;
         }
         if (!dictionary)
             continue;

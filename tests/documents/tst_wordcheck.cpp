@@ -78,7 +78,8 @@ void TestWordCheck::lists_data()
         << u"ca"_s
         << u"En Xurrandel i la Mirtània van anar a l'oficina de la UNESCO a les 10 h, l’1 de "
            "març de 1936.\r\nEl col·leccionista va donar-li el seu MP3 i el llibre del segle "
-           "XIV. Carles III va dir: «Xurrandel, vine!»\r\nCAPÍTOL PRIMER DE TOT\r\nPaguen 5 € i "
+           "XIV. Carles III va dir: «Xurrandel, vine!»\r\nCAPÍTOL PRIMER DE TOT\r\nCAPÍTOL "
+           "2\r\nPaguen 5 € i "
            "llegeixen el § 3 de la llei. Les pàgines 1.250 i 3,5 són d’aquí & d'allà, de l'ONU "
            "i d’EUA.\r\n"_s
         << QStringList{u"Xurrandel 2 unknown"_s,  u"Mirtània 1 unknown"_s, u"UNESCO 1 capitals"_s,
@@ -89,8 +90,8 @@ void TestWordCheck::lists_data()
         << u"Captain Zorblax met the NASA engineers on the 3rd of May, at 10:30.\r\n\"I don't "
            "think Qwerbish is a word,\" she said, reading chapter XII of the B2B handbook.\r\n"
            "It costs $5 and weighs ½ kg; in 1999 the ship's crew were tired of Zorblax.\r\n"
-           "THE LAST CHAPTER BEGINS\r\n"_s
-        << QStringList{u"Zorblax 2 unknown"_s, u"NASA 1 capitals"_s,      u"Qwerbish 1 unknown"_s,
+           "THE LAST CHAPTER BEGINS\r\nCHAPTER 12\r\nTHE NASA FILES\r\n"_s
+        << QStringList{u"Zorblax 2 unknown"_s, u"NASA 2 capitals"_s,      u"Qwerbish 1 unknown"_s,
                        u"XII 1 numeral"_s,     u"B2B 1 letters-digits"_s, u"½ 1 numeral"_s};
     QTest::newRow("Spanish")
         << u"es"_s
