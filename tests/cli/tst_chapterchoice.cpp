@@ -5,10 +5,14 @@
 
 #include "documentfixtures.h"
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +80,22 @@ QString timesOf(const ReadBook &book)
     return times.join(u", "_s) + u" of %1 s"_s.arg(book.seconds);
 }
 
+// The text of every file of a zip archive (an EPUB) by its name.
+QHash<QString, QString> unzipped(const QString &path)
+{
+    QHash<QString, QString> files;
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return files;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        files.insert(zip.getCurrentFileName(), QString::fromUtf8(file.readAll()));
+    }
+    return files;
+}
+
 QStringList titlesOf(const ReadBook &book)
 {
     QStringList titles;
@@ -97,6 +117,7 @@ private slots:
     void skipMatterLeavesItOutOfTheBook();
     void chosenChaptersAreTheBook_data();
     void chosenChaptersAreTheBook();
+    void readAlongBookOfTheChosenChapters();
     void badListsRefused_data();
     void badListsRefused();
     void checkListsTheWordsToCheck_data();
@@ -261,6 +282,31 @@ void TestChapterChoice::chosenChaptersAreTheBook()
     QCOMPARE(book.chapters.first().start, 0.0);
     QVERIFY2(book.chapters.last().end > book.seconds - 0.5,
              qPrintable(u"%1 of %2 s"_s.arg(book.chapters.last().end).arg(book.seconds)));
+}
+
+// A reading system's table of contents and pages: those of the chosen
+// chapters only.
+void TestChapterChoice::readAlongBookOfTheChosenChapters()
+{
+    const Run made = run(
+        {u"--format"_s, u"epub"_s, u"--chapters"_s, u"3-4"_s, u"--name"_s, u"lectura"_s, m_book});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    const QHash<QString, QString> files = unzipped(m_work->filePath(u"lectura/lectura.epub"_s));
+    QVERIFY(files.contains(u"EPUB/nav.xhtml"_s));
+    static const QRegularExpression item(u"<li><a href=\"[^\"]*\">([^<]*)</a></li>"_s);
+    QStringList entries;
+    for (const QRegularExpressionMatch &match : item.globalMatch(files[u"EPUB/nav.xhtml"_s]))
+        entries.append(match.captured(1));
+    QCOMPARE(entries, (QStringList{u"Capítol 1"_s, u"Capítol 2"_s}));
+    QString pages;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key().endsWith(u".xhtml"_s) && it.key() != u"EPUB/nav.xhtml"_s)
+            pages += it.value();
+    }
+    QVERIFY2(pages.contains(u"La barca arriba al port"_s), qPrintable(pages));
+    QVERIFY2(pages.contains(u"El vent bufa tota la nit"_s), qPrintable(pages));
+    for (const QString &left : {u"Novel·la"_s, u"drets reservats"_s, u"Al matí"_s, u"Barca, u"_s})
+        QVERIFY2(!pages.contains(left), qPrintable(left));
 }
 
 void TestChapterChoice::badListsRefused_data()
