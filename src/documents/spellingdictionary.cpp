@@ -2,6 +2,7 @@
 #include "documents/spellingdictionary.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -77,23 +78,25 @@ std::unique_ptr<SpellingDictionary> SpellingDictionary::forLanguage(QStringView 
 
 std::unique_ptr<SpellingDictionary> SpellingDictionary::fromFiles(const QString &path)
 {
-    const QByteArray aff = QFile::encodeName(path + QStringLiteral(".aff"));
-    const QByteArray dic = QFile::encodeName(path + QStringLiteral(".dic"));
-    if (!QFileInfo(QString::fromLocal8Bit(aff)).isReadable() ||
-        !QFileInfo(QString::fromLocal8Bit(dic)).isReadable())
+    const QString affPath = path + QStringLiteral(".aff");
+    const QString dicPath = path + QStringLiteral(".dic");
+    // Hunspell says nothing of files it cannot read: it just knows no word.
+    if (!QFileInfo(affPath).isReadable() || !QFileInfo(dicPath).isReadable())
         return nullptr;
+    const QByteArray aff = QFile::encodeName(affPath);
+    const QByteArray dic = QFile::encodeName(dicPath);
     std::unique_ptr<SpellingDictionary> dictionary(new SpellingDictionary);
     dictionary->m_hunspell = std::make_unique<Hunspell>(aff.constData(), dic.constData());
     // The words go to Hunspell in the dictionary's own encoding.
     const std::string encoding = dictionary->m_hunspell->get_dict_encoding();
     const QByteArray name = QByteArray::fromStdString(encoding);
-    dictionary->m_encoder = QStringEncoder(name.isEmpty() ? "ISO-8859-1" : name.constData());
-    if (!dictionary->m_encoder.isValid()) {
-        if (name.toUpper() == "ISO8859-1")
-            dictionary->m_encoder = QStringEncoder(QStringConverter::Latin1);
-        else
-            return nullptr;
-    }
+    // Hunspell's default is ISO 8859-1, which it spells without the first
+    // hyphen; another encoding this Qt cannot write leaves the dictionary out.
+    const bool latin1 = name.isEmpty() || name.toUpper() == "ISO8859-1";
+    dictionary->m_encoder =
+        latin1 ? QStringEncoder(QStringConverter::Latin1) : QStringEncoder(name.constData());
+    if (!dictionary->m_encoder.isValid())
+        return nullptr;
     dictionary->m_path = path;
     return dictionary;
 }

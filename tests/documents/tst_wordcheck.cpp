@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +52,9 @@ private slots:
     void ruleCoversAWord();
     void withoutDictionary();
     void firstContext();
+    void dictionaryOfTheRegion_data();
+    void dictionaryOfTheRegion();
+    void latin1Dictionary();
 };
 
 void TestWordCheck::initTestCase()
@@ -153,6 +157,54 @@ void TestWordCheck::firstContext()
     // Its own line only, cut at blanks some forty characters away.
     QCOMPARE(words[0].context,
              u"Aquí arriba en Xurrandel, que ve de lluny amb una barca plena de"_s);
+}
+
+void TestWordCheck::dictionaryOfTheRegion_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Catalan") << u"ca"_s << u"ca"_s;
+    QTest::newRow("Spanish of Spain by default") << u"es"_s << u"es_ES"_s;
+    QTest::newRow("Mexican Spanish") << u"es-MX"_s << u"es_MX"_s;
+    QTest::newRow("written with an underscore") << u"es_ar"_s << u"es_AR"_s;
+    // No British dictionary installed: the language's usual one.
+    QTest::newRow("British English") << u"en-GB"_s << u"en_US"_s;
+    QTest::newRow("no such language") << u"xx"_s << QString();
+    QTest::newRow("no language") << QString() << QString();
+}
+
+void TestWordCheck::dictionaryOfTheRegion()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, file);
+    const auto dictionary = SpellingDictionary::forLanguage(language);
+    QCOMPARE(dictionary ? QFileInfo(dictionary->path()).fileName() : QString(), file);
+}
+
+// A dictionary in ISO 8859-1, as older ones are: words with accents are
+// found, and a letter it cannot hold is no word of it.
+void TestWordCheck::latin1Dictionary()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"xx_XX"_s);
+    for (const auto &[extension, bytes] :
+         {std::pair{".aff", QByteArray("SET ISO8859-1\nTRY esianrtolcdugmphbyfvkwz\n")},
+          std::pair{".dic", QByteArray("2\ncaf\xe8\nni\xf1o\n")}}) {
+        QFile file(path + QLatin1String(extension));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const auto dictionary = SpellingDictionary::fromFiles(path);
+    QVERIFY(dictionary);
+    QVERIFY(dictionary->knows(u"cafè"_s));
+    QVERIFY(dictionary->knows(u"niño"_s));
+    QVERIFY(dictionary->knows(u"Niño"_s));
+    QVERIFY(!dictionary->knows(u"cafe"_s));
+    QVERIFY(!dictionary->knows(u"Ωniño"_s));
+    // Nothing left over from the word it could not spell.
+    QVERIFY(dictionary->knows(u"cafè"_s));
+    QVERIFY(!SpellingDictionary::fromFiles(dir.filePath(u"absent"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestWordCheck)
