@@ -13,10 +13,13 @@ packages=(
   festival-dev libestools-dev
   libquazip1-qt6-dev libpoppler-qt6-dev libpoppler-cpp-dev libtag1-dev
   libavformat-dev libavcodec-dev libavutil-dev libopusenc-dev libopus-dev
+  libhunspell-dev
   # run
   festival festival-ca festvox-ca-ona-hts
   lame pulseaudio pulseaudio-utils fonts-dejavu-core fonts-liberation2 fonts-comic-neue
   shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
+  # the words to check: the dictionaries of the program's languages
+  hunspell-ca hunspell-es hunspell-en-us
   # tests, screenshots and benchmarks
   xvfb xauth x11-utils xdotool imagemagick mpg123 sox libsox-fmt-all time epubcheck
   # bench/m4b.sh compares with the ffmpeg program

@@ -14,7 +14,9 @@
 #include "conversion/requestbuilder.h"
 #include "documents/bookloader.h"
 #include "documents/pronunciation.h"
+#include "documents/spellingdictionary.h"
 #include "documents/textfile.h"
+#include "documents/wordcheck.h"
 #include "platform/settings.h"
 #include "platform/stopsignals.h"
 #include "platform/systemerror.h"
@@ -191,6 +193,41 @@ int printPlan(const Options &options, const QString &text, const BookInfo &book,
     return ExitDone;
 }
 
+// --list-chapters: a line per chapter, numbered as --chapters counts them.
+int listChapters(const QString &text, const BookInfo &book)
+{
+    for (qsizetype i = 0; i < book.chapters.size(); ++i) {
+        const Chapter &chapter = book.chapters[i];
+        const qsizetype end =
+            i + 1 < book.chapters.size() ? book.chapters[i + 1].offset : text.size();
+        QString title = chapter.title;
+        title.replace(u'\t', u' ');
+        print(QString::number(i + 1) + u'\t' + chapter.kind + u'\t' +
+              QString::number(end - chapter.offset) + u'\t' + title);
+    }
+    return ExitDone;
+}
+
+// --check: the words to check, in the language the conversion would speak.
+int printWordsToCheck(const Options &options, const QString &text, const BookInfo &book,
+                      const PronunciationRules &rules)
+{
+    QString language = planLanguage(options, book.language);
+    if (language.isEmpty())
+        language = book.language;
+    const std::unique_ptr<SpellingDictionary> dictionary =
+        SpellingDictionary::forLanguage(language);
+    if (!dictionary)
+        fail(ExitDone, QCoreApplication::translate(
+                           "VeltranoConvert", "no dictionary of the language \"%1\" is installed: "
+                                              "words it does not know are not listed.")
+                           .arg(language));
+    for (const WordToCheck &word : wordsToCheck(text, language, rules, dictionary.get()))
+        print(word.word + u'\t' + QString::number(word.count) + u'\t' +
+              WordToCheck::kindName(word.kind) + u'\t' + word.context);
+    return ExitDone;
+}
+
 // The voice and speed asked for, else the ones the main window stored last;
 // without --voice, a book that declares its language is read by a voice of
 // that language. Returns an exit code when the run cannot go on.
@@ -321,12 +358,19 @@ int run(Options options, StopSignals &stop)
         // Nothing to speak is not a conversion that worked.
         if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
             return fail(ExitUsage, ConversionReport::emptyText(ConversionReport::Front::Terminal));
+        if (options.action == Options::Action::ListChapters)
+            return listChapters(text, book);
+        // Only the chapters chosen reach the conversion, and so every format.
+        if (const Result<void> chosen = options.chapters.apply(text, book.chapters); !chosen)
+            return fail(ExitUsage, chosen.error());
         Result<PronunciationRules> ruleSet = loadRules(options);
         if (!ruleSet)
             return fail(ExitUsage, ruleSet.error());
         rules = std::move(ruleSet).value();
         if (options.action == Options::Action::Plan)
             return printPlan(options, text, book, rules, stop);
+        if (options.action == Options::Action::Check)
+            return printWordsToCheck(options, text, book, rules);
     }
 
     const Result<QList<VoiceToken>> voices = installedVoices();

@@ -250,6 +250,44 @@ Result<Options> parseOptions(const QStringList &arguments)
             "Speak nothing: once every piece of the book is in its folder (made by --part runs), "
             "write what needs the whole book (playlist, track totals, the one file); otherwise "
             "name the missing pieces and exit with code 5."));
+    const QCommandLineOption listChaptersOption(
+        QStringLiteral("list-chapters"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "List the book's chapters (number, kind, characters, title; tab-separated) and exit. "
+            "The kind is what the document marks a chapter as: \"chapter\", or front and back "
+            "matter such as \"titlepage\", \"copyright-page\", \"toc\" or \"index\"."));
+    const QCommandLineOption chaptersOption(
+        QStringLiteral("chapters"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Convert only these chapters, numbered as --list-chapters shows them: numbers and "
+            "ranges, comma-separated (3-12,15; 5- runs to the last). The text before the first "
+            "chapter is left out too."),
+        QStringLiteral("LIST"));
+    const QCommandLineOption skipChaptersOption(
+        QStringLiteral("skip-chapters"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Leave out these chapters (numbers and ranges, as for "
+                                    "--chapters)."),
+        QStringLiteral("LIST"));
+    const QCommandLineOption skipMatterOption(
+        QStringLiteral("skip-matter"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Leave out what the document marks as front or back matter: cover, title and "
+            "copyright pages, dedication, acknowledgements, table of contents, index, "
+            "bibliography, glossary, colophon, notes. A preface, prologue, epilogue or appendix "
+            "is kept."));
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Speak nothing; print the words the voice may say wrongly, most frequent first "
+            "(word, count, kind, first context; tab-separated): words the language's dictionary "
+            "does not know (unknown), acronyms (capitals), words of letters and digits "
+            "(letters-digits), numerals and symbols said as written. Words a pronunciation rule "
+            "covers are not listed."));
     // Every option, declared once: what takes a value is read from here for
     // the books' own runs too.
     const QList<QCommandLineOption> allOptions{
@@ -261,7 +299,9 @@ Result<Options> parseOptions(const QStringList &arguments)
         paragraphPauseOption, chapterPauseOption, headingPauseOption,
         noResumeOption,       replaceOption,      rulesOption,
         noDefaultRulesOption, listOption,         planOption,
-        jobsOption,           partOption,         finishOption};
+        jobsOption,           partOption,         finishOption,
+        listChaptersOption,   chaptersOption,     skipChaptersOption,
+        skipMatterOption,     checkOption};
     parser.addOptions(allOptions);
     parser.addPositionalArgument(
         QStringLiteral("FILE..."),
@@ -343,6 +383,21 @@ Result<Options> parseOptions(const QStringList &arguments)
         options.action = Options::Action::ListVoices;
         return options;
     }
+    for (const auto &[option, ranges] :
+         {std::pair{&chaptersOption, static_cast<QList<ChapterRange> *>(nullptr)},
+          std::pair{&skipChaptersOption, &options.chapters.skipped}}) {
+        if (!parser.isSet(*option))
+            continue;
+        Result<QList<ChapterRange>> list = ChapterSelection::parseList(
+            parser.value(*option), QStringLiteral("--") + option->names().constFirst());
+        if (!list)
+            return Error{list.error()};
+        if (ranges)
+            *ranges = std::move(list).value();
+        else
+            options.chapters.chosen = std::move(list).value();
+    }
+    options.chapters.skipMatter = parser.isSet(skipMatterOption);
 
     QStringList positional = parser.positionalArguments();
     if (parser.isSet(watchOption)) {
@@ -404,6 +459,10 @@ Result<Options> parseOptions(const QStringList &arguments)
             return refuse(QStringLiteral("--name"));
         if (parser.isSet(planOption))
             return refuse(QStringLiteral("--plan"));
+        if (parser.isSet(listChaptersOption))
+            return refuse(QStringLiteral("--list-chapters"));
+        if (parser.isSet(checkOption))
+            return refuse(QStringLiteral("--check"));
         if (parser.isSet(partOption))
             return refuse(QStringLiteral("--part"));
         if (positional.contains(QStringLiteral("-")))
@@ -450,7 +509,10 @@ Result<Options> parseOptions(const QStringList &arguments)
             options.bookArguments.append(QStringLiteral("--") + name + u'=' + value);
         }
     }
-    options.action = parser.isSet(planOption) ? Options::Action::Plan : Options::Action::Convert;
+    options.action = parser.isSet(listChaptersOption) ? Options::Action::ListChapters
+                     : parser.isSet(checkOption)      ? Options::Action::Check
+                     : parser.isSet(planOption)       ? Options::Action::Plan
+                                                      : Options::Action::Convert;
     options.input = positional.first();
     options.fromStdin = options.input == QLatin1String("-");
     const QFileInfo inputInfo(options.input);

@@ -3,6 +3,7 @@
 
 #include "conversion/audioformat.h"
 #include "conversion/subtitles.h"
+#include "documents/chapterselection.h"
 #include "documents/document.h"
 #include "platform/result.h"
 
@@ -16,7 +17,7 @@ namespace veltrano {
 // What one run of veltrano-convert is asked to do, from its command line.
 struct Options
 {
-    enum class Action { Convert, Plan, ListVoices, ShowHelp, ShowVersion };
+    enum class Action { Convert, Plan, ListVoices, ListChapters, Check, ShowHelp, ShowVersion };
     Action action = Action::Convert;
 
     // The text file, or "-" for standard input.
@@ -91,6 +92,8 @@ struct Options
     QStringList rulesFiles;
     // Off with --no-default-rules: the program's own rules are left out.
     bool defaultRules = true;
+    // --chapters, --skip-chapters, --skip-matter: the chapters spoken.
+    ChapterSelection chapters;
 
     // For ShowHelp: the whole help text.
     QString helpText;

@@ -17,10 +17,14 @@ enum class Notes { AtChapterEnd, Skipped };
 
 // A chapter of a document: its title and where it starts in Document::text,
 // counted in UTF-16 code units (QChar) as every position in the program is.
+// Its kind is what the document says the chapter is, in the words of EPUB's
+// structural vocabulary ("copyright-page", "toc", "index", ...), "chapter"
+// when it says nothing (see chapterkinds.h).
 struct Chapter
 {
     QString title;
     qsizetype offset = 0;
+    QString kind = QStringLiteral("chapter");
     bool operator==(const Chapter &other) const = default;
 };
 

@@ -2,6 +2,7 @@
 #include "documents/docxreader.h"
 
 #include "documents/bookdetails.h"
+#include "documents/chapterkinds.h"
 #include "documents/documenterrors.h"
 #include "documents/readbudget.h"
 #include "documents/textbuilder.h"
@@ -121,6 +122,23 @@ public:
         return key.startsWith(QLatin1String("toc"));
     }
 
+    // The kind of matter a paragraph style makes: the entries of a generated
+    // index, a bibliography, a table of figures; empty for the rest.
+    QString matterKind(const QString &id) const
+    {
+        const QString name = m_styles.value(id).name;
+        QString key = name.isEmpty() ? id.toLower() : name;
+        key.remove(u' ');
+        static const QRegularExpression index(QStringLiteral("^index([1-9]|heading)$"));
+        if (index.match(key).hasMatch())
+            return QStringLiteral("index");
+        if (key == QLatin1String("bibliography"))
+            return QStringLiteral("bibliography");
+        if (key == QLatin1String("tableoffigures"))
+            return QStringLiteral("loi");
+        return QString();
+    }
+
     static QString wordValue(const QXmlStreamReader &xml)
     {
         return attribute(xml, QLatin1String("val"));
@@ -223,6 +241,7 @@ struct Line
 {
     bool spoken = false; // not a table of contents' line
     int headingLevel = NotHeading;
+    QString kind; // of the matter it is part of, see Styles::matterKind()
     QString text;
     QStringList notes;
 };
@@ -353,12 +372,14 @@ private:
                                                                   : NotHeading;
             line.spoken = true;
             line.headingLevel = level;
+            line.kind = m_styles.matterKind(paragraph.styleId);
         }
         if (!m_paragraphs.isEmpty())
             return;
         for (const Line &done : std::as_const(m_lines)) {
             if (!done.spoken)
                 continue;
+            markStretch(done.kind);
             if (done.headingLevel != NotHeading) {
                 m_builder.beginHeading(done.headingLevel);
                 m_builder.addText(done.text);
@@ -375,9 +396,43 @@ private:
         m_lines.clear();
     }
 
+public:
+    // A stretch of the text that is matter of a kind, between two anchors.
+    struct Stretch
+    {
+        QString kind;
+        QString start;
+        QString end;
+    };
+    // Valid once the whole body is read (and the builder's text taken).
+    const QList<Stretch> &stretches() const { return m_stretches; }
+
+private:
+    // Where the kind of matter changes: its stretch ends, another begins.
+    void markStretch(const QString &kind)
+    {
+        const QString current = m_stretches.isEmpty() || !m_stretches.last().end.isEmpty()
+                                    ? QString()
+                                    : m_stretches.last().kind;
+        if (kind == current)
+            return;
+        if (!current.isEmpty()) {
+            m_stretches.last().end =
+                QStringLiteral("veltrano-matter-end-%1").arg(m_stretches.size());
+            m_builder.addAnchor(m_stretches.last().end);
+        }
+        if (!kind.isEmpty()) {
+            m_stretches.append({kind,
+                                QStringLiteral("veltrano-matter-%1").arg(m_stretches.size() + 1),
+                                QString()});
+            m_builder.addAnchor(m_stretches.last().start);
+        }
+    }
+
     TextBuilder &m_builder;
     const Styles &m_styles;
     const DocumentNotes &m_notes;
+    QList<Stretch> m_stretches;
     QList<Paragraph> m_paragraphs;
     // The outermost open paragraph and those nested in it, in reading order.
     QList<Line> m_lines;
@@ -548,6 +603,13 @@ Result<Document> readDocx(const QString &path, ZipArchive &zip, Notes notes)
     if (document.text.isEmpty())
         return DocumentErrors::noText(path);
     document.chapters = builder.chaptersFromHeadings();
+    for (const BodyReader::Stretch &stretch : reader.stretches()) {
+        const qsizetype length = document.text.size();
+        chapterkinds::markStretch(
+            document.chapters, document.text, builder.anchorOffset(stretch.start, length),
+            stretch.end.isEmpty() ? length : builder.anchorOffset(stretch.end, length),
+            stretch.kind, QString());
+    }
     return document;
 }
 

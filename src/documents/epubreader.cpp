@@ -2,6 +2,7 @@
 #include "documents/epubreader.h"
 
 #include "documents/bookdetails.h"
+#include "documents/chapterkinds.h"
 #include "documents/documenterrors.h"
 #include "documents/htmlreader.h"
 #include "documents/readbudget.h"
@@ -61,6 +62,7 @@ struct Package
     QHash<QString, ManifestItem> manifest;
     QList<std::pair<QString, bool>> spine; // item id, linear
     QString ncxId;
+    QHash<QString, QString> guide; // EPUB 2: archive path -> the kind of its reference
 };
 
 // One entry of a table of contents. The entries are kept flat, in reading
@@ -226,6 +228,13 @@ bool readPackage(const QByteArray &opf, const QString &opfPath, Package &package
             package.manifest.insert(attributes.value(QLatin1String("id")).toString(), item);
         } else if (name == QLatin1String("spine")) {
             package.ncxId = attributes.value(QLatin1String("toc")).toString();
+        } else if (name == QLatin1String("reference")) {
+            const QString kind =
+                chapterkinds::fromMarks(attributes.value(QLatin1String("type")).toString());
+            const QString target =
+                resolve(folder, attributes.value(QLatin1String("href")).toString());
+            if (!kind.isEmpty())
+                package.guide.insert(target.section(u'#', 0, 0), kind);
         } else if (name == QLatin1String("itemref")) {
             package.spine.append(
                 {attributes.value(QLatin1String("idref")).toString(),
@@ -424,9 +433,8 @@ QList<TocEntry> readNavList(const QList<HtmlToken> &tokens, qsizetype i, const Q
     return entries;
 }
 
-QList<TocEntry> readNav(const QByteArray &nav, const QString &navPath)
+QList<TocEntry> readNav(const QList<HtmlToken> &tokens, const QString &navPath)
 {
-    const QList<HtmlToken> tokens = HtmlReader::tokenize(nav);
     // The <nav> typed "toc"; the first <nav> when none is.
     qsizetype start = -1;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
@@ -448,6 +456,62 @@ QList<TocEntry> readNav(const QByteArray &nav, const QString &navPath)
             return readNavList(tokens, i + 1, folderOf(navPath));
     }
     return {};
+}
+
+// The kinds the landmarks of a navigation document give its targets'
+// files: <a epub:type="copyright-page" href="...">.
+QHash<QString, QString> readLandmarks(const QList<HtmlToken> &tokens, const QString &navPath)
+{
+    QHash<QString, QString> kinds;
+    bool inLandmarks = false;
+    for (const HtmlToken &token : tokens) {
+        if (isStart(token, QLatin1String("nav"))) {
+            inLandmarks =
+                token.attribute(u"epub:type").split(u' ').contains(QStringLiteral("landmarks"));
+        } else if (isEnd(token, QLatin1String("nav"))) {
+            inLandmarks = false;
+        } else if (inLandmarks && isStart(token, QLatin1String("a"))) {
+            const QString kind = chapterkinds::fromMarks(token.attribute(u"epub:type"));
+            const QString target =
+                resolve(folderOf(navPath), token.attribute(u"href")).section(u'#', 0, 0);
+            if (!kind.isEmpty() && !target.isEmpty() && !kinds.contains(target))
+                kinds.insert(target, kind);
+        }
+    }
+    return kinds;
+}
+
+// The kind a chapter file marks itself as: the innermost of its body and the
+// sections around its first text that say one (<body epub:type="frontmatter">
+// <section epub:type="copyright-page">), from epub:type or a DPUB-ARIA role.
+QString kindOfFile(const QList<HtmlToken> &tokens)
+{
+    QString kind;
+    bool inBody = false;
+    for (const HtmlToken &token : tokens) {
+        if (token.kind == HtmlToken::Text) {
+            if (inBody && !token.text.trimmed().isEmpty())
+                break;
+            continue;
+        }
+        if (token.kind != HtmlToken::Start)
+            continue;
+        if (token.name == QLatin1String("body"))
+            inBody = true;
+        if (!inBody)
+            continue;
+        static const QStringList containers{QStringLiteral("body"), QStringLiteral("section"),
+                                            QStringLiteral("div"),  QStringLiteral("article"),
+                                            QStringLiteral("nav"),  QStringLiteral("main")};
+        if (!containers.contains(token.name))
+            continue;
+        QString found = chapterkinds::fromMarks(token.attribute(u"epub:type"));
+        if (found.isEmpty())
+            found = chapterkinds::fromMarks(token.attribute(u"role"));
+        if (!found.isEmpty())
+            kind = found;
+    }
+    return kind;
 }
 
 QList<Chapter> chaptersFromToc(const QList<TocEntry> &entries, const TextBuilder &builder,
@@ -558,6 +622,38 @@ private:
     QHash<QString, QString> m_notes;
 };
 
+// The kinds of the book's files, as the files themselves, the landmarks or
+// the guide mark them (in that order), given to the chapters they hold.
+void markKinds(Document &document, const QStringList &files, const TextBuilder &builder,
+               const QHash<QString, std::pair<QString, QString>> &fileKinds,
+               const QHash<QString, QString> &landmarks, const QHash<QString, QString> &guide)
+{
+    const qsizetype length = document.text.size();
+    // From the last: a marked file that follows another then is a chapter
+    // already, not the rest of the one before.
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        const QString &file = files[i];
+        const auto &[own, headTitle] = fileKinds.value(file);
+        const QString kind = !own.isEmpty() ? own : landmarks.value(file, guide.value(file));
+        if (kind.isEmpty())
+            continue;
+        const qsizetype from = builder.anchorOffset(file, length);
+        qsizetype to = length;
+        for (qsizetype j = i + 1; j < files.size() && to == length; ++j)
+            to = builder.anchorOffset(files[j], length);
+        // Its first heading names it, else its head's title.
+        QString title = headTitle;
+        for (const TextBuilder::Heading &heading : builder.headings()) {
+            if (heading.offset >= from && heading.offset < to) {
+                title = heading.title;
+                break;
+            }
+        }
+        chapterkinds::markStretch(document.chapters, document.text, from, to, kind,
+                                  TextBuilder::simplified(title));
+    }
+}
+
 } // namespace
 
 Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
@@ -608,6 +704,8 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
         package.language.isEmpty() ? package.packageLanguage : package.language;
     builder.setNotes(notes, declared, false);
     OutsideNotes outsideNotes(zip, listed);
+    // What each file says it is, and the title its head gives it.
+    QHash<QString, std::pair<QString, QString>> fileKinds;
     for (const QString &chapter : std::as_const(chapters)) {
         // Each chapter is tokenized whole.
         const auto bytes = zip.read(chapter, ReadBudget::MaxMarkupBytes);
@@ -615,8 +713,10 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
             return DocumentErrors::damaged(path, Kind);
         builder.addAnchor(chapter);
         HtmlReader reader(builder, chapter);
-        reader.read(HtmlReader::tokenize(*bytes));
+        const QList<HtmlToken> tokens = HtmlReader::tokenize(*bytes);
+        reader.read(tokens);
         reader.finish();
+        fileKinds.insert(chapter, {kindOfFile(tokens), reader.title()});
         builder.endLine();
         if (notes != Notes::Skipped) {
             // A note called again in its chapter is read once.
@@ -644,10 +744,14 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
 
     // Table of contents: EPUB 3 navigation document first, then the NCX.
     QList<TocEntry> toc;
+    QHash<QString, QString> landmarks;
     for (const ManifestItem &item : std::as_const(package.manifest)) {
         if (item.properties.contains(QLatin1String("nav"))) {
-            if (const auto nav = zip.read(item.path))
-                toc = readNav(*nav, item.path);
+            if (const auto nav = zip.read(item.path)) {
+                const QList<HtmlToken> tokens = HtmlReader::tokenize(*nav);
+                toc = readNav(tokens, item.path);
+                landmarks = readLandmarks(tokens, item.path);
+            }
             break;
         }
     }
@@ -667,6 +771,7 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
     document.chapters = chaptersFromToc(toc, builder, document.text.size());
     if (document.chapters.isEmpty())
         document.chapters = builder.chaptersFromHeadings();
+    markKinds(document, chapters, builder, fileKinds, landmarks, package.guide);
 
     // Cover: EPUB 3 "cover-image" property, else EPUB 2 <meta name="cover">.
     ManifestItem cover;

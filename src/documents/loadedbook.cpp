@@ -51,7 +51,7 @@ QList<ChapterMark> LoadedBook::marksOf(const Document &document)
         const QStringView line =
             text.mid(chapter.offset, lineEnd(text, chapter.offset) - chapter.offset).trimmed();
         if (!line.isEmpty())
-            marks.append({chapter.title, line.toString(), chapter.offset});
+            marks.append({chapter.title, line.toString(), chapter.offset, chapter.kind});
     }
     return marks;
 }
@@ -117,7 +117,7 @@ QList<Chapter> LoadedBook::findChapters(QStringView text, const QList<ChapterMar
         }
         if (!best)
             continue;
-        chapters.append({mark.title, best->start});
+        chapters.append({mark.title, best->start, mark.kind});
         searchFrom = best->end;
         markOffset = mark.offset;
         foundOffset = best->start;

@@ -12,12 +12,14 @@ namespace veltrano {
 
 // A chapter as it is looked for again in a text that has changed since the
 // document was read: its title, the line it starts with (a heading line,
-// blanks at its ends left out) and where that line was in the document.
+// blanks at its ends left out), where that line was in the document, and
+// its kind.
 struct ChapterMark
 {
     QString title;
     QString line;
     qsizetype offset = 0;
+    QString kind = QStringLiteral("chapter");
     bool operator==(const ChapterMark &other) const = default;
 };
 

@@ -23,6 +23,7 @@
 #include "ui/veltranoapplication.h"
 #include "ui/voicepicker.h"
 #include "ui/windowplacement.h"
+#include "ui/wordstocheckdialog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -264,6 +265,31 @@ void MainWindow::connectHandlers()
         PronunciationDialog dialog(m_readAloud ? PronunciationDialog::Speaker(speak) : nullptr,
                                    this);
         dialog.load();
+        dialog.exec();
+    });
+    connect(ui->wordsToCheckAction, &QAction::triggered, this, [this] {
+        // Each word heard as reading aloud says it; its rule made in the
+        // pronunciation dialog, the word filled in.
+        const auto speak = [this](const QString &text) {
+            if (!m_preview) {
+                m_preview = new ReadAloud(this);
+                connect(m_preview, &ReadAloud::failed, this,
+                        [](const QString &message) { VeltranoApplication::showError(message); });
+            }
+            m_preview->start(text, m_readAloud->voice(), m_readAloud->rate());
+        };
+        const WordsToCheckDialog::Speaker speaker =
+            m_readAloud ? WordsToCheckDialog::Speaker(speak) : nullptr;
+        const auto editRule = [this, speaker](const QString &word, const QString &language) {
+            PronunciationDialog rules(speaker, this);
+            rules.load();
+            rules.addRuleFor(word, language);
+            rules.exec();
+        };
+        WordsToCheckDialog dialog(speaker, editRule, this);
+        dialog.check(ui->textEdit->toPlainText(), m_readAloud
+                                                      ? m_readAloud->voice().language
+                                                      : m_opener->book().metadata().language);
         dialog.exec();
     });
     connect(ui->pausesAction, &QAction::triggered, this, [this] { PausesDialog::edit(this); });

@@ -127,6 +127,28 @@ void PronunciationDialog::addEmptyRow()
     table->editItem(table->item(row, MatchColumn));
 }
 
+void PronunciationDialog::addRuleFor(const QString &word, const QString &language)
+{
+    QTableWidget *table = ui->rulesTable;
+    int row = -1;
+    for (int i = 0; i < table->rowCount() && row < 0; ++i) {
+        if (table->item(i, MatchColumn) && table->item(i, MatchColumn)->text() == word)
+            row = i;
+    }
+    if (row < 0) {
+        PronunciationRule rule;
+        rule.match = word;
+        rule.replacement = word;
+        rule.matchCase = true;
+        rule.language = language;
+        addRow(rule);
+        row = table->rowCount() - 1;
+    }
+    table->setCurrentCell(row, ReplacementColumn);
+    table->editItem(table->item(row, ReplacementColumn));
+    updateButtons();
+}
+
 void PronunciationDialog::removeSelectedRow()
 {
     const int row = ui->rulesTable->currentRow();

@@ -39,6 +39,10 @@ public:
 
     QList<PronunciationRule> rules() const;
     void setRules(const QList<PronunciationRule> &rules);
+    // A new row for `word` (a whole word, of `language` when one is given),
+    // said as it is written until the user writes how; its replacement is
+    // being edited. A word that has a rule already gets that row instead.
+    void addRuleFor(const QString &word, const QString &language = QString());
 
 public slots:
     // Save, then close; a failure is shown and the dialog stays open.

@@ -2445,6 +2445,8 @@ QList<BookOption> bookOptions()
         {"rules", u"regles.tsv"_s, wav, "html", K::Reaches},
         {"library", u"biblioteca"_s, wav, "html", K::Reaches},
         {"watch", u"sortida"_s, {u"--library"_s, u"biblioteca"_s}, "html", K::NoBooks},
+        {"chapters", u"2"_s, wav, "html", K::Reaches},
+        {"skip-chapters", u"1"_s, wav, "html", K::Reaches},
     };
 }
 

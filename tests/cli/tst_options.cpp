@@ -17,6 +17,7 @@ Q_DECLARE_METATYPE(Options::Action)
 Q_DECLARE_METATYPE(Notes)
 Q_DECLARE_METATYPE(OutputFormat)
 Q_DECLARE_METATYPE(SubtitleFormat)
+Q_DECLARE_METATYPE(QList<veltrano::ChapterRange>)
 
 class TestOptions : public QObject
 {
@@ -40,6 +41,8 @@ private slots:
     void registeredFormats();
     void documentedFormats_data();
     void documentedFormats();
+    void chapterChoice_data();
+    void chapterChoice();
 };
 
 namespace {
@@ -135,6 +138,17 @@ void TestOptions::refuses_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
     QTest::newRow("no file") << QStringList() << "no input file given (see --help).";
+    QTest::newRow("chapters of two books")
+        << QStringList{u"--list-chapters"_s, u"a.epub"_s, u"b.epub"_s}
+        << "--list-chapters takes a single book, not several.";
+    QTest::newRow("words of two books") << QStringList{u"--check"_s, u"a.epub"_s, u"b.epub"_s}
+                                        << "--check takes a single book, not several.";
+    QTest::newRow("chapter 0") << QStringList{u"--chapters"_s, u"0"_s, u"a.epub"_s}
+                               << "--chapters takes chapter numbers from 1 and ranges such as "
+                                  "3-12 or 5-, comma-separated; \"0\" is not one.";
+    QTest::newRow("skipped backwards")
+        << QStringList{u"--skip-chapters=9-2"_s, u"a.epub"_s}
+        << "--skip-chapters: the range \"9-2\" runs backwards; write the lower number first.";
     QTest::newRow("one name for two books")
         << QStringList{u"--name"_s, u"x"_s, u"a.txt"_s, u"b.txt"_s}
         << "--name takes a single book, not several.";
@@ -436,6 +450,55 @@ void TestOptions::pauses()
              pauses);
     // The pauses leave the stored voice and speed in use.
     QVERIFY(options->useStoredVoice());
+}
+
+void TestOptions::chapterChoice_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Options::Action>("action");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QList<ChapterRange>>("ranges"); // the chosen, else the skipped
+    QTest::addColumn<bool>("skipMatter");
+    using A = Options::Action;
+    QTest::newRow("nothing asked")
+        << QStringList{u"a.epub"_s} << A::Convert << false << QList<ChapterRange>() << false;
+    QTest::newRow("list") << QStringList{u"--list-chapters"_s, u"a.epub"_s} << A::ListChapters
+                          << false << QList<ChapterRange>() << false;
+    QTest::newRow("check wins over plan") << QStringList{u"--plan"_s, u"--check"_s, u"a.epub"_s}
+                                          << A::Check << false << QList<ChapterRange>() << false;
+    QTest::newRow("chosen") << QStringList{u"--chapters"_s, u"3-12,15"_s, u"a.epub"_s} << A::Convert
+                            << true << QList<ChapterRange>{{3, 12}, {15, 15}} << false;
+    QTest::newRow("skipped, with the matter, for a plan")
+        << QStringList{u"--skip-chapters=5-"_s, u"--skip-matter"_s, u"--plan"_s, u"a.epub"_s}
+        << A::Plan << false << QList<ChapterRange>{{5, 0}} << true;
+}
+
+void TestOptions::chapterChoice()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, chosen);
+    QFETCH(QList<ChapterRange>, ranges);
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY2(options.ok(), qPrintable(options.error()));
+    QTEST(options->action, "action");
+    QCOMPARE(options->chapters.chosen.has_value(), chosen);
+    QCOMPARE(chosen ? *options->chapters.chosen : options->chapters.skipped, ranges);
+    QTEST(options->chapters.skipMatter, "skipMatter");
+    // Each book of several gets the same choice.
+    const Result<Options> several = parseOptions(QStringList{QStringLiteral("veltrano-convert")} +
+                                                 arguments.mid(0, arguments.size() - 1) +
+                                                 QStringList{u"b.epub"_s, u"c.epub"_s});
+    if (options->action == Options::Action::Convert) {
+        QVERIFY2(several.ok(), qPrintable(several.error()));
+        const Result<Options> book =
+            parseOptions(QStringList{QStringLiteral("veltrano-convert")} + several->bookArguments +
+                         QStringList{u"b.epub"_s});
+        QVERIFY2(book.ok(), qPrintable(book.error()));
+        QCOMPARE(book->chapters.chosen, options->chapters.chosen);
+        QCOMPARE(book->chapters.skipped, options->chapters.skipped);
+        QCOMPARE(book->chapters.skipMatter, options->chapters.skipMatter);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

@@ -264,6 +264,57 @@ QByteArray docxOf(const QByteArray &body)
     });
 }
 
+QByteArray markedEpub()
+{
+    const auto page = [](const QByteArray &head, const QByteArray &body) {
+        return R"(<?xml version="1.0" encoding="UTF-8"?>
+<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops" xml:lang="ca">
+<head><title>)" +
+               head + "</title></head>\n" + body + "</html>";
+    };
+    const auto chapter = [&](int n, const QByteArray &text) {
+        const QByteArray title = "Capítol " + QByteArray::number(n);
+        return page(title, "<body><section epub:type=\"chapter\"><h1>" + title + "</h1><p>" + text +
+                               "</p></section></body>");
+    };
+    return zipOf({
+        {QStringLiteral("mimetype"), "application/epub+zip"},
+        {QStringLiteral("META-INF/container.xml"), container("llibre.opf")},
+        {QStringLiteral("llibre.opf"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="id">
+<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:identifier id="id">urn:uuid:far</dc:identifier>
+<dc:title>El far de Vermell</dc:title><dc:language>ca</dc:language></metadata>
+<manifest>
+<item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>
+<item id="titol" href="titol.xhtml" media-type="application/xhtml+xml"/>
+<item id="drets" href="drets.xhtml" media-type="application/xhtml+xml"/>
+<item id="c1" href="c1.xhtml" media-type="application/xhtml+xml"/>
+<item id="c2" href="c2.xhtml" media-type="application/xhtml+xml"/>
+<item id="c3" href="c3.xhtml" media-type="application/xhtml+xml"/>
+<item id="index" href="index.xhtml" media-type="application/xhtml+xml"/>
+</manifest>
+<spine><itemref idref="titol"/><itemref idref="drets"/><itemref idref="c1"/><itemref idref="c2"/>
+<itemref idref="c3"/><itemref idref="index"/></spine></package>)"},
+        {QStringLiteral("nav.xhtml"), page("Índex", R"(<body>
+<nav epub:type="toc"><ol><li><a href="c1.xhtml">Capítol 1</a></li><li><a href="c2.xhtml">Capítol 2</a></li>
+<li><a href="c3.xhtml">Capítol 3</a></li><li><a href="index.xhtml">Índex alfabètic</a></li></ol></nav>
+<nav epub:type="landmarks"><ol><li><a epub:type="copyright-page" href="drets.xhtml">Drets</a></li>
+<li><a epub:type="bodymatter" href="c1.xhtml">Inici</a></li></ol></nav></body>)")},
+        {QStringLiteral("titol.xhtml"),
+         page("Títol", R"(<body epub:type="frontmatter"><section epub:type="titlepage">
+<h1>El far de Vermell</h1><p>Novel·la.</p></section></body>)")},
+        {QStringLiteral("drets.xhtml"),
+         page("Crèdits", "<body><p>Editorial Fictícia, dos mil vint-i-sis. Tots els drets "
+                         "reservats.</p></body>")},
+        {QStringLiteral("c1.xhtml"), chapter(1, "La barca arriba al port quan es fa fosc.")},
+        {QStringLiteral("c2.xhtml"), chapter(2, "El vent bufa tota la nit sobre el far.")},
+        {QStringLiteral("c3.xhtml"), chapter(3, "Al matí el mar torna a estar en calma.")},
+        {QStringLiteral("index.xhtml"),
+         page("Índex", R"(<body epub:type="backmatter"><section epub:type="index">
+<h1>Índex alfabètic</h1><p>Barca, u. Far, dos. Mar, tres.</p></section></body>)")},
+    });
+}
+
 QByteArray twoChapterEpub(const QByteArray &title, const QByteArray &navMap,
                           const QByteArray &navList)
 {

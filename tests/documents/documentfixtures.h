@@ -60,6 +60,12 @@ QByteArray docxOf(const QByteArray &body);
 QByteArray twoChapterEpub(const QByteArray &title, const QByteArray &navMap,
                           const QByteArray &navList = QByteArray());
 
+// A Catalan EPUB 3 whose front and back matter are marked as books mark them:
+// a title page typed in its own section, a copyright page named only by the
+// landmarks (not in the table of contents), three chapters, and an index
+// typed in its file and listed in the table of contents.
+QByteArray markedEpub();
+
 // A Word document whose style ids are a Catalan Word's; the style names say
 // what they are.
 QByteArray docx();

@@ -36,6 +36,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -284,6 +285,7 @@ private slots:
     void creditsDuringReading();
     void wavConversionFromTheWindow();
     void pausesFromTheOptionsMenu();
+    void wordsToCheckFromTheOptionsMenu();
     void resumedConversionPromisesNoTimeForKeptPieces();
     void completionBoxOpensTheFolder_data();
     void completionBoxOpensTheFolder();
@@ -1647,6 +1649,35 @@ void TestMainWindow::pausesFromTheOptionsMenu()
     // The line break between the two sentences is three seconds longer.
     QVERIFY2(qAbs(with - without - 3.0) < 0.1,
              qPrintable(QStringLiteral("%1 s, %2 s").arg(without).arg(with)));
+}
+
+// The words to check of the text in the box, listed for the window's voice.
+void TestMainWindow::wordsToCheckFromTheOptionsMenu()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    find<QPlainTextEdit>(*window, "textEdit")
+        ->setPlainText(u"En Xurrandel va portar un MP3 a l'ONU.\nXurrandel va tornar."_s);
+    QString dialogName;
+    QStringList words;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        dialogName = dialog->objectName();
+        if (auto *table = dialog->findChild<QTableWidget *>(u"wordsTable"_s)) {
+            for (int row = 0; row < table->rowCount(); ++row)
+                words.append(table->item(row, 0)->text() + u' ' + table->item(row, 1)->text());
+        }
+        dialog->close();
+    });
+    find<QAction>(*window, "wordsToCheckAction")->trigger();
+    QCOMPARE(dialogName, u"WordsToCheckDialog"_s);
+    // Whatever the voice's language: an invented name, an acronym and a
+    // word of letters and digits.
+    for (const QString &word : {u"Xurrandel 2"_s, u"ONU 1"_s, u"MP3 1"_s})
+        QVERIFY2(words.contains(word), qPrintable(words.join(u", "_s)));
 }
 
 void TestMainWindow::wavConversionFromTheWindow()

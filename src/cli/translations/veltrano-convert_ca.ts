@@ -287,5 +287,29 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
         <source>watching %1</source>
         <translation>vigilant %1</translation>
     </message>
+    <message>
+        <source>List the book&apos;s chapters (number, kind, characters, title; tab-separated) and exit. The kind is what the document marks a chapter as: &quot;chapter&quot;, or front and back matter such as &quot;titlepage&quot;, &quot;copyright-page&quot;, &quot;toc&quot; or &quot;index&quot;.</source>
+        <translation>Mostra els capítols del llibre (número, tipus, caràcters, títol; separats per tabuladors) i surt. El tipus és el que el document diu que és el capítol: &quot;chapter&quot;, o preliminars i annexos com &quot;titlepage&quot;, &quot;copyright-page&quot;, &quot;toc&quot; o &quot;index&quot;.</translation>
+    </message>
+    <message>
+        <source>Convert only these chapters, numbered as --list-chapters shows them: numbers and ranges, comma-separated (3-12,15; 5- runs to the last). The text before the first chapter is left out too.</source>
+        <translation>Converteix només aquests capítols, numerats com els mostra --list-chapters: números i intervals separats per comes (3-12,15; 5- arriba fins a l&apos;últim). El text d&apos;abans del primer capítol també es deixa.</translation>
+    </message>
+    <message>
+        <source>Leave out these chapters (numbers and ranges, as for --chapters).</source>
+        <translation>Deixa aquests capítols (números i intervals, com a --chapters).</translation>
+    </message>
+    <message>
+        <source>Leave out what the document marks as front or back matter: cover, title and copyright pages, dedication, acknowledgements, table of contents, index, bibliography, glossary, colophon, notes. A preface, prologue, epilogue or appendix is kept.</source>
+        <translation>Deixa el que el document marca com a preliminars o annexos: coberta, portada i pàgina de crèdits, dedicatòria, agraïments, taula de continguts, índex, bibliografia, glossari, colofó, notes. Un prefaci, un pròleg, un epíleg o un apèndix es mantenen.</translation>
+    </message>
+    <message>
+        <source>Speak nothing; print the words the voice may say wrongly, most frequent first (word, count, kind, first context; tab-separated): words the language&apos;s dictionary does not know (unknown), acronyms (capitals), words of letters and digits (letters-digits), numerals and symbols said as written. Words a pronunciation rule covers are not listed.</source>
+        <translation>No diu res; mostra les paraules que la veu pot dir malament, primer les més freqüents (paraula, vegades, tipus, primer context; separats per tabuladors): paraules que el diccionari de la llengua no coneix (unknown), sigles (capitals), paraules de lletres i xifres (letters-digits), nombres i símbols dits tal com s&apos;escriuen. No hi surten les paraules que cobreix una regla de pronunciació.</translation>
+    </message>
+    <message>
+        <source>no dictionary of the language &quot;%1&quot; is installed: words it does not know are not listed.</source>
+        <translation>no hi ha cap diccionari instal·lat de la llengua &quot;%1&quot;: no es mostren les paraules que no coneix.</translation>
+    </message>
 </context>
 </TS>

@@ -287,5 +287,29 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
         <source>watching %1</source>
         <translation>vigilando %1</translation>
     </message>
+    <message>
+        <source>List the book&apos;s chapters (number, kind, characters, title; tab-separated) and exit. The kind is what the document marks a chapter as: &quot;chapter&quot;, or front and back matter such as &quot;titlepage&quot;, &quot;copyright-page&quot;, &quot;toc&quot; or &quot;index&quot;.</source>
+        <translation>Muestra los capítulos del libro (número, tipo, caracteres, título; separados por tabuladores) y sale. El tipo es lo que el documento dice que es el capítulo: &quot;chapter&quot;, o preliminares y apéndices como &quot;titlepage&quot;, &quot;copyright-page&quot;, &quot;toc&quot; o &quot;index&quot;.</translation>
+    </message>
+    <message>
+        <source>Convert only these chapters, numbered as --list-chapters shows them: numbers and ranges, comma-separated (3-12,15; 5- runs to the last). The text before the first chapter is left out too.</source>
+        <translation>Convierte solo estos capítulos, numerados como los muestra --list-chapters: números e intervalos separados por comas (3-12,15; 5- llega hasta el último). El texto anterior al primer capítulo también se omite.</translation>
+    </message>
+    <message>
+        <source>Leave out these chapters (numbers and ranges, as for --chapters).</source>
+        <translation>Omite estos capítulos (números e intervalos, como en --chapters).</translation>
+    </message>
+    <message>
+        <source>Leave out what the document marks as front or back matter: cover, title and copyright pages, dedication, acknowledgements, table of contents, index, bibliography, glossary, colophon, notes. A preface, prologue, epilogue or appendix is kept.</source>
+        <translation>Omite lo que el documento marca como preliminares o apéndices: cubierta, portada y página de créditos, dedicatoria, agradecimientos, tabla de contenidos, índice, bibliografía, glosario, colofón, notas. Un prefacio, un prólogo, un epílogo o un apéndice se mantienen.</translation>
+    </message>
+    <message>
+        <source>Speak nothing; print the words the voice may say wrongly, most frequent first (word, count, kind, first context; tab-separated): words the language&apos;s dictionary does not know (unknown), acronyms (capitals), words of letters and digits (letters-digits), numerals and symbols said as written. Words a pronunciation rule covers are not listed.</source>
+        <translation>No dice nada; muestra las palabras que la voz puede decir mal, primero las más frecuentes (palabra, veces, tipo, primer contexto; separados por tabuladores): palabras que el diccionario de la lengua no conoce (unknown), siglas (capitals), palabras de letras y cifras (letters-digits), números y símbolos dichos tal como se escriben. No aparecen las palabras que cubre una regla de pronunciación.</translation>
+    </message>
+    <message>
+        <source>no dictionary of the language &quot;%1&quot; is installed: words it does not know are not listed.</source>
+        <translation>no hay ningún diccionario instalado de la lengua &quot;%1&quot;: no se muestran las palabras que no conoce.</translation>
+    </message>
 </context>
 </TS>

@@ -367,6 +367,10 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
         <source>Open folder</source>
         <translation>Obre la carpeta</translation>
     </message>
+    <message>
+        <source>Words to &amp;check...</source>
+        <translation>Paraules a &amp;revisar...</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::PausesDialog</name>
@@ -506,6 +510,73 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     <message>
         <source>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</source>
         <translation>No hi ha cap veu instal·lada. Per instal·lar les veus d&apos;eSpeak NG, obriu un terminal i escriviu «sudo apt-get install espeak-ng-data»; després torneu a obrir el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::WordsToCheckDialog</name>
+    <message>
+        <source>Words to check</source>
+        <translation>Paraules a revisar</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Paraula</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>Vegades</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipus</translation>
+    </message>
+    <message>
+        <source>First context</source>
+        <translation>Primer context</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>desconeguda</translation>
+    </message>
+    <message>
+        <source>acronym</source>
+        <translation>sigla</translation>
+    </message>
+    <message>
+        <source>letters and digits</source>
+        <translation>lletres i xifres</translation>
+    </message>
+    <message>
+        <source>numeral</source>
+        <translation>nombre</translation>
+    </message>
+    <message>
+        <source>symbol</source>
+        <translation>símbol</translation>
+    </message>
+    <message>
+        <source>There is no word the voice is likely to say wrongly.</source>
+        <translation>No hi ha cap paraula que la veu pugui dir malament.</translation>
+    </message>
+    <message>
+        <source>Words the voice may say wrongly: %1. Listen to them and, where needed, give them a pronunciation rule.</source>
+        <translation>Paraules que la veu pot dir malament: %1. Escolta-les i, si cal, dona&apos;ls una regla de pronunciació.</translation>
+    </message>
+    <message>
+        <source>There is no dictionary of the language “%1”: the words it does not know are not shown.</source>
+        <translation>No hi ha cap diccionari de la llengua «%1»: no s&apos;hi mostren les paraules que no coneix.</translation>
+    </message>
+    <message>
+        <source>&amp;Listen</source>
+        <translation>&amp;Escolta</translation>
+    </message>
+    <message>
+        <source>Pronunciation &amp;rule...</source>
+        <translation>&amp;Regla de pronunciació...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Tanca</translation>
     </message>
 </context>
 </TS>

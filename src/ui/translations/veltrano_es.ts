@@ -368,6 +368,10 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
         <source>Open folder</source>
         <translation>Abrir la carpeta</translation>
     </message>
+    <message>
+        <source>Words to &amp;check...</source>
+        <translation>Palabras a &amp;revisar...</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::PausesDialog</name>
@@ -507,6 +511,73 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     <message>
         <source>No voice is installed. To install the eSpeak NG voices, open a terminal and type “sudo apt-get install espeak-ng-data”, then start the program again.</source>
         <translation>No hay ninguna voz instalada. Para instalar las voces de eSpeak NG, abra un terminal y escriba «sudo apt-get install espeak-ng-data»; después vuelva a abrir el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::WordsToCheckDialog</name>
+    <message>
+        <source>Words to check</source>
+        <translation>Palabras a revisar</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Palabra</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>Veces</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>First context</source>
+        <translation>Primer contexto</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>desconocida</translation>
+    </message>
+    <message>
+        <source>acronym</source>
+        <translation>sigla</translation>
+    </message>
+    <message>
+        <source>letters and digits</source>
+        <translation>letras y cifras</translation>
+    </message>
+    <message>
+        <source>numeral</source>
+        <translation>número</translation>
+    </message>
+    <message>
+        <source>symbol</source>
+        <translation>símbolo</translation>
+    </message>
+    <message>
+        <source>There is no word the voice is likely to say wrongly.</source>
+        <translation>No hay ninguna palabra que la voz pueda decir mal.</translation>
+    </message>
+    <message>
+        <source>Words the voice may say wrongly: %1. Listen to them and, where needed, give them a pronunciation rule.</source>
+        <translation>Palabras que la voz puede decir mal: %1. Escúchalas y, si hace falta, dales una regla de pronunciación.</translation>
+    </message>
+    <message>
+        <source>There is no dictionary of the language “%1”: the words it does not know are not shown.</source>
+        <translation>No hay ningún diccionario de la lengua «%1»: no se muestran las palabras que no conoce.</translation>
+    </message>
+    <message>
+        <source>&amp;Listen</source>
+        <translation>&amp;Escuchar</translation>
+    </message>
+    <message>
+        <source>Pronunciation &amp;rule...</source>
+        <translation>&amp;Regla de pronunciación...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Cerrar</translation>
     </message>
 </context>
 </TS>
