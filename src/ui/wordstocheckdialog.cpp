@@ -95,8 +95,7 @@ void WordsToCheckDialog::fill()
 void WordsToCheckDialog::retranslate()
 {
     setWindowTitle(tr("Words to check"));
-    m_table->setHorizontalHeaderLabels(
-        {tr("Word"), tr("Times"), tr("Kind"), tr("First context")});
+    m_table->setHorizontalHeaderLabels({tr("Word"), tr("Times"), tr("Kind"), tr("First context")});
     for (int row = 0; row < m_words.size() && row < m_table->rowCount(); ++row) {
         QString kind;
         switch (m_words[row].kind) {
