@@ -11,11 +11,6 @@ namespace veltrano {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ChapterSelection", text);
-}
-
 // A chapter number: digits only, from 1.
 std::optional<int> number(QStringView text)
 {
@@ -43,12 +38,16 @@ bool inRanges(const QList<ChapterRange> &ranges, int n)
 Result<QList<ChapterRange>> ChapterSelection::parseList(QStringView list, const QString &option)
 {
     const auto bad = [&](QStringView item) {
-        return Error{tr("%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, "
-                        "comma-separated; \"%2\" is not one.")
+        return Error{QCoreApplication::translate(
+                         "ChapterSelection",
+                         "%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, "
+                         "comma-separated; \"%2\" is not one.")
                          .arg(option, item.toString())};
     };
     if (list.trimmed().isEmpty())
-        return Error{tr("%1 needs a list of chapters, such as 3-12,15.").arg(option)};
+        return Error{QCoreApplication::translate("ChapterSelection",
+                                                 "%1 needs a list of chapters, such as 3-12,15.")
+                         .arg(option)};
     QList<ChapterRange> ranges;
     for (QStringView item : list.split(u',')) {
         item = item.trimmed();
@@ -66,7 +65,9 @@ Result<QList<ChapterRange>> ChapterSelection::parseList(QStringView list, const 
         if (!first || !last)
             return bad(item);
         if (*last != 0 && *last < *first)
-            return Error{tr("%1: the range \"%2\" runs backwards; write the lower number first.")
+            return Error{QCoreApplication::translate(
+                             "ChapterSelection",
+                             "%1: the range \"%2\" runs backwards; write the lower number first.")
                              .arg(option, item.toString())};
         ranges.append({*first, *last});
     }
@@ -78,7 +79,8 @@ Result<QList<bool>> ChapterSelection::kept(const QList<Chapter> &chapters) const
     const int count = int(chapters.size());
     if (count == 0) {
         if (chosen || !skipped.isEmpty())
-            return Error{tr("This text has no chapters to choose from.")};
+            return Error{QCoreApplication::translate("ChapterSelection",
+                                                     "This text has no chapters to choose from.")};
         return QList<bool>();
     }
     // The highest number asked for names a chapter.
@@ -92,8 +94,13 @@ Result<QList<bool>> ChapterSelection::kept(const QList<Chapter> &chapters) const
     if (highest > count)
         return Error{
             count == 1
-                ? tr("There is no chapter %1: the book has one chapter.").arg(highest)
-                : tr("There is no chapter %1: the book has %2 chapters.").arg(highest).arg(count)};
+                ? QCoreApplication::translate("ChapterSelection",
+                                              "There is no chapter %1: the book has one chapter.")
+                      .arg(highest)
+                : QCoreApplication::translate("ChapterSelection",
+                                              "There is no chapter %1: the book has %2 chapters.")
+                      .arg(highest)
+                      .arg(count)};
     QList<bool> keep;
     keep.reserve(count);
     bool any = false;
@@ -108,7 +115,8 @@ Result<QList<bool>> ChapterSelection::kept(const QList<Chapter> &chapters) const
         any = any || k;
     }
     if (!any)
-        return Error{tr("The chapters chosen leave nothing to convert.")};
+        return Error{QCoreApplication::translate("ChapterSelection",
+                                                 "The chapters chosen leave nothing to convert.")};
     return keep;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The words to check: listed from a text, heard, and given a rule in the
 // pronunciation dialog, after which they are no longer listed.
+#include "ui/interfacelanguages.h"
 #include "ui/pronunciationdialog.h"
 #include "ui/wordstocheckdialog.h"
 
@@ -49,6 +50,8 @@ void TestWordsToCheckDialog::initTestCase()
 {
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    // The dialog as the Catalan window shows it.
+    QVERIFY(veltrano::installWindowTranslator(QStringLiteral("ca")));
 }
 
 void TestWordsToCheckDialog::cleanup()

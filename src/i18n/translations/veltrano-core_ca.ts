@@ -36,6 +36,37 @@
     </message>
 </context>
 <context>
+    <name>ChapterSelection</name>
+    <message>
+        <source>%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, comma-separated; &quot;%2&quot; is not one.</source>
+        <translation>%1 pren números de capítol a partir de l&apos;1 i intervals com 3-12 o 5-, separats per comes; «%2» no ho és.</translation>
+    </message>
+    <message>
+        <source>%1 needs a list of chapters, such as 3-12,15.</source>
+        <translation>%1 necessita una llista de capítols, com ara 3-12,15.</translation>
+    </message>
+    <message>
+        <source>%1: the range &quot;%2&quot; runs backwards; write the lower number first.</source>
+        <translation>%1: l&apos;interval «%2» va al revés; escriu primer el número més baix.</translation>
+    </message>
+    <message>
+        <source>This text has no chapters to choose from.</source>
+        <translation>Aquest text no té capítols per triar.</translation>
+    </message>
+    <message>
+        <source>There is no chapter %1: the book has one chapter.</source>
+        <translation>No hi ha capítol %1: el llibre té un sol capítol.</translation>
+    </message>
+    <message>
+        <source>There is no chapter %1: the book has %2 chapters.</source>
+        <translation>No hi ha capítol %1: el llibre té %2 capítols.</translation>
+    </message>
+    <message>
+        <source>The chapters chosen leave nothing to convert.</source>
+        <translation>Els capítols triats no deixen res per convertir.</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>The read-along book was not made: %1 has no MP3.</source>
@@ -650,37 +681,6 @@ Durada total: %3</translation>
     <message>
         <source>Cannot save the file %1: %2</source>
         <translation>No s&apos;ha pogut desar el fitxer %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::ChapterSelection</name>
-    <message>
-        <source>%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, comma-separated; &quot;%2&quot; is not one.</source>
-        <translation>%1 pren números de capítol a partir de l&apos;1 i intervals com 3-12 o 5-, separats per comes; «%2» no ho és.</translation>
-    </message>
-    <message>
-        <source>%1 needs a list of chapters, such as 3-12,15.</source>
-        <translation>%1 necessita una llista de capítols, com ara 3-12,15.</translation>
-    </message>
-    <message>
-        <source>%1: the range &quot;%2&quot; runs backwards; write the lower number first.</source>
-        <translation>%1: l&apos;interval «%2» va al revés; escriu primer el número més baix.</translation>
-    </message>
-    <message>
-        <source>This text has no chapters to choose from.</source>
-        <translation>Aquest text no té capítols per triar.</translation>
-    </message>
-    <message>
-        <source>There is no chapter %1: the book has one chapter.</source>
-        <translation>No hi ha capítol %1: el llibre té un sol capítol.</translation>
-    </message>
-    <message>
-        <source>There is no chapter %1: the book has %2 chapters.</source>
-        <translation>No hi ha capítol %1: el llibre té %2 capítols.</translation>
-    </message>
-    <message>
-        <source>The chapters chosen leave nothing to convert.</source>
-        <translation>Els capítols triats no deixen res per convertir.</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,37 @@
     </message>
 </context>
 <context>
+    <name>ChapterSelection</name>
+    <message>
+        <source>%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, comma-separated; &quot;%2&quot; is not one.</source>
+        <translation>%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, comma-separated; &quot;%2&quot; is not one.</translation>
+    </message>
+    <message>
+        <source>%1 needs a list of chapters, such as 3-12,15.</source>
+        <translation>%1 needs a list of chapters, such as 3-12,15.</translation>
+    </message>
+    <message>
+        <source>%1: the range &quot;%2&quot; runs backwards; write the lower number first.</source>
+        <translation>%1: the range &quot;%2&quot; runs backwards; write the lower number first.</translation>
+    </message>
+    <message>
+        <source>This text has no chapters to choose from.</source>
+        <translation>This text has no chapters to choose from.</translation>
+    </message>
+    <message>
+        <source>There is no chapter %1: the book has one chapter.</source>
+        <translation>There is no chapter %1: the book has one chapter.</translation>
+    </message>
+    <message>
+        <source>There is no chapter %1: the book has %2 chapters.</source>
+        <translation>There is no chapter %1: the book has %2 chapters.</translation>
+    </message>
+    <message>
+        <source>The chapters chosen leave nothing to convert.</source>
+        <translation>The chapters chosen leave nothing to convert.</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>The read-along book was not made: %1 has no MP3.</source>
@@ -650,37 +681,6 @@ Total playing time: %3</translation>
     <message>
         <source>Cannot save the file %1: %2</source>
         <translation>Cannot save the file %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::ChapterSelection</name>
-    <message>
-        <source>%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, comma-separated; &quot;%2&quot; is not one.</source>
-        <translation>%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, comma-separated; &quot;%2&quot; is not one.</translation>
-    </message>
-    <message>
-        <source>%1 needs a list of chapters, such as 3-12,15.</source>
-        <translation>%1 needs a list of chapters, such as 3-12,15.</translation>
-    </message>
-    <message>
-        <source>%1: the range &quot;%2&quot; runs backwards; write the lower number first.</source>
-        <translation>%1: the range &quot;%2&quot; runs backwards; write the lower number first.</translation>
-    </message>
-    <message>
-        <source>This text has no chapters to choose from.</source>
-        <translation>This text has no chapters to choose from.</translation>
-    </message>
-    <message>
-        <source>There is no chapter %1: the book has one chapter.</source>
-        <translation>There is no chapter %1: the book has one chapter.</translation>
-    </message>
-    <message>
-        <source>There is no chapter %1: the book has %2 chapters.</source>
-        <translation>There is no chapter %1: the book has %2 chapters.</translation>
-    </message>
-    <message>
-        <source>The chapters chosen leave nothing to convert.</source>
-        <translation>The chapters chosen leave nothing to convert.</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,37 @@
     </message>
 </context>
 <context>
+    <name>ChapterSelection</name>
+    <message>
+        <source>%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, comma-separated; &quot;%2&quot; is not one.</source>
+        <translation>%1 admite números de capítulo a partir del 1 e intervalos como 3-12 o 5-, separados por comas; «%2» no lo es.</translation>
+    </message>
+    <message>
+        <source>%1 needs a list of chapters, such as 3-12,15.</source>
+        <translation>%1 necesita una lista de capítulos, como 3-12,15.</translation>
+    </message>
+    <message>
+        <source>%1: the range &quot;%2&quot; runs backwards; write the lower number first.</source>
+        <translation>%1: el intervalo «%2» va al revés; escriba primero el número más bajo.</translation>
+    </message>
+    <message>
+        <source>This text has no chapters to choose from.</source>
+        <translation>Este texto no tiene capítulos entre los que elegir.</translation>
+    </message>
+    <message>
+        <source>There is no chapter %1: the book has one chapter.</source>
+        <translation>No hay capítulo %1: el libro tiene un solo capítulo.</translation>
+    </message>
+    <message>
+        <source>There is no chapter %1: the book has %2 chapters.</source>
+        <translation>No hay capítulo %1: el libro tiene %2 capítulos.</translation>
+    </message>
+    <message>
+        <source>The chapters chosen leave nothing to convert.</source>
+        <translation>Los capítulos elegidos no dejan nada que convertir.</translation>
+    </message>
+</context>
+<context>
     <name>ConversionDriver</name>
     <message>
         <source>The read-along book was not made: %1 has no MP3.</source>
@@ -650,37 +681,6 @@ Duración total: %3</translation>
     <message>
         <source>Cannot save the file %1: %2</source>
         <translation>No se ha podido guardar el fichero %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::ChapterSelection</name>
-    <message>
-        <source>%1 takes chapter numbers from 1 and ranges such as 3-12 or 5-, comma-separated; &quot;%2&quot; is not one.</source>
-        <translation>%1 admite números de capítulo a partir del 1 e intervalos como 3-12 o 5-, separados por comas; «%2» no lo es.</translation>
-    </message>
-    <message>
-        <source>%1 needs a list of chapters, such as 3-12,15.</source>
-        <translation>%1 necesita una lista de capítulos, como 3-12,15.</translation>
-    </message>
-    <message>
-        <source>%1: the range &quot;%2&quot; runs backwards; write the lower number first.</source>
-        <translation>%1: el intervalo «%2» va al revés; escriba primero el número más bajo.</translation>
-    </message>
-    <message>
-        <source>This text has no chapters to choose from.</source>
-        <translation>Este texto no tiene capítulos entre los que elegir.</translation>
-    </message>
-    <message>
-        <source>There is no chapter %1: the book has one chapter.</source>
-        <translation>No hay capítulo %1: el libro tiene un solo capítulo.</translation>
-    </message>
-    <message>
-        <source>There is no chapter %1: the book has %2 chapters.</source>
-        <translation>No hay capítulo %1: el libro tiene %2 capítulos.</translation>
-    </message>
-    <message>
-        <source>The chapters chosen leave nothing to convert.</source>
-        <translation>Los capítulos elegidos no dejan nada que convertir.</translation>
     </message>
 </context>
 <context>
