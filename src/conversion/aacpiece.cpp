@@ -35,7 +35,7 @@ QString avText(int code)
 
 Error encodeError(const QString &path, const QString &why)
 {
-    return Error{QCoreApplication::translate("ConversionDriver", "Cannot encode %1 to AAC: %2")
+    return Error{QCoreApplication::translate("AacPiece", "Cannot encode %1 to AAC: %2")
                      .arg(path, why)};
 }
 
@@ -51,7 +51,7 @@ Result<PcmAudio> readSpokenWav(const QString &path)
     const bool rf64 = head.startsWith("RF64");
     if (head.size() < 12 || (!head.startsWith("RIFF") && !rf64) || head.mid(8, 4) != "WAVE")
         return Error{
-            QCoreApplication::translate("ConversionDriver", "%1 is not a WAV file.").arg(path)};
+            QCoreApplication::translate("AacPiece", "%1 is not a WAV file.").arg(path)};
     PcmAudio audio;
     qint64 rf64DataSize = -1;
     bool pcm16Mono = false;
@@ -86,7 +86,7 @@ Result<PcmAudio> readSpokenWav(const QString &path)
             pcm16Mono = (tag == 1 || tag == 0xFFFE) && channels == 1 && bits == 16;
         }
     }
-    return Error{QCoreApplication::translate("ConversionDriver", "%1 holds no 16-bit mono sound.")
+    return Error{QCoreApplication::translate("AacPiece", "%1 holds no 16-bit mono sound.")
                      .arg(path)};
 }
 
@@ -226,7 +226,7 @@ Result<AacPiece> AacPiece::load(const QString &path)
     in >> rate >> bits >> piece.samples >> piece.extradata >> count;
     if (std::memcmp(magic, PieceMagic, sizeof magic) != 0 || in.status() != QDataStream::Ok ||
         rate <= 0 || count < 0 || count > file.size())
-        return Error{QCoreApplication::translate("ConversionDriver", "%1 is damaged.").arg(path)};
+        return Error{QCoreApplication::translate("AacPiece", "%1 is damaged.").arg(path)};
     piece.sampleRate = rate;
     piece.bitrate = bits;
     piece.frames.reserve(count);
@@ -236,7 +236,7 @@ Result<AacPiece> AacPiece::load(const QString &path)
         piece.frames.append(frame);
     }
     if (in.status() != QDataStream::Ok)
-        return Error{QCoreApplication::translate("ConversionDriver", "%1 is damaged.").arg(path)};
+        return Error{QCoreApplication::translate("AacPiece", "%1 is damaged.").arg(path)};
     return piece;
 }
 

@@ -20,7 +20,7 @@ Result<AudioFormat::Delivery> BookFormat::encodePiece(EncoderQueue &queue,
     if (!renamed) {
         QFile::remove(spokenPath);
         return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
+            QCoreApplication::translate("BookFormat", "Cannot create the file %1: %2")
                 .arg(finalPath, renamed.error())};
     }
     pieceSpoken(finalPath);
@@ -39,7 +39,7 @@ const Setting<QString> &BookFormat::reportSetting() const
 
 QString BookFormat::diskFullMessage(const QString &path)
 {
-    return QCoreApplication::translate("ConversionDriver",
+    return QCoreApplication::translate("BookFormat",
                                        "The disk is full: the audiobook %1 could not be written. "
                                        "Free some space and convert again; the spoken pieces are "
                                        "kept.")

@@ -67,7 +67,7 @@ Result<void> EpubFormat::finishBook(BookWork &work)
         // A piece kept as WAV (its MP3 did not come) cannot be read along.
         if (!work.pieces[i].made.endsWith(u'.' + extension()))
             return Error{QCoreApplication::translate(
-                             "ConversionDriver", "The read-along book was not made: %1 has no MP3.")
+                             "EpubFormat", "The read-along book was not made: %1 has no MP3.")
                              .arg(work.plan.file(i).baseName)};
         book.clips += m_clips.value(i);
     }

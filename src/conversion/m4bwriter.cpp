@@ -66,10 +66,10 @@ Error writeError(const QString &path, int code)
         return Error{BookFormat::diskFullMessage(path)};
     if (code < 0 && code > -4096)
         return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot write the audiobook %1: %2")
+            QCoreApplication::translate("M4bWriter", "Cannot write the audiobook %1: %2")
                 .arg(path, systemErrorText(AVUNERROR(code)))};
     return Error{
-        QCoreApplication::translate("ConversionDriver", "Cannot write the audiobook %1: %2")
+        QCoreApplication::translate("M4bWriter", "Cannot write the audiobook %1: %2")
             .arg(path, avText(code))};
 }
 
@@ -83,7 +83,7 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
     av_log_set_level(AV_LOG_ERROR);
     const int total = int(book.pieces.size());
     if (total == 0)
-        return Error{QCoreApplication::translate("ConversionDriver", "The book has no audio.")};
+        return Error{QCoreApplication::translate("M4bWriter", "The book has no audio.")};
     Result<AacPiece> piece = AacPiece::load(book.pieces.first());
     if (!piece)
         return Error{piece.error()};
@@ -163,7 +163,7 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
         if (counted->sampleRate != sampleRate || counted->extradata != piece->extradata) {
             close();
             return Error{
-                QCoreApplication::translate("ConversionDriver",
+                QCoreApplication::translate("M4bWriter",
                                             "The pieces of the book were spoken differently: %1.")
                     .arg(book.pieces[i])};
         }

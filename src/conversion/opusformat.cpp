@@ -20,7 +20,7 @@ Error writeError(const QString &path, int code)
     if (code == OPE_WRITE_FAIL && errno == ENOSPC)
         return Error{BookFormat::diskFullMessage(path)};
     return Error{
-        QCoreApplication::translate("ConversionDriver", "Cannot write the audiobook %1: %2")
+        QCoreApplication::translate("OpusFormat", "Cannot write the audiobook %1: %2")
             .arg(path, QString::fromUtf8(ope_strerror(code)))};
 }
 
@@ -50,7 +50,7 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
 {
     const int total = int(book.pieces.size());
     if (total == 0)
-        return Error{QCoreApplication::translate("ConversionDriver", "The book has no audio.")};
+        return Error{QCoreApplication::translate("OpusFormat", "The book has no audio.")};
     // The chapters need every piece's length before the header is written.
     QList<qint64> pieceStarts;
     qint64 length = 0;
@@ -63,7 +63,7 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
             sampleRate = audio->sampleRate;
         if (audio->sampleRate != sampleRate)
             return Error{
-                QCoreApplication::translate("ConversionDriver",
+                QCoreApplication::translate("OpusFormat",
                                             "The pieces of the book were spoken differently: %1.")
                     .arg(piece)};
         pieceStarts.append(length);

@@ -57,19 +57,19 @@ Result<void> ownWorkingFolder(const QString &path, bool create)
     const QByteArray name = QFile::encodeName(path);
     if (create && ::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
         return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
+            QCoreApplication::translate("OutputFolder", "Cannot create the folder %1: %2")
                 .arg(path, systemErrorText(errno))};
     struct stat st;
     if (::lstat(name.constData(), &st) != 0) {
         if (errno == ENOENT && !create)
             return {};
         return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
+            QCoreApplication::translate("OutputFolder", "Cannot create the folder %1: %2")
                 .arg(path, systemErrorText(errno))};
     }
     if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return Error{QCoreApplication::translate(
-                         "ConversionDriver",
+                         "OutputFolder",
                          "%1 is not a working folder of this program (a link, a file or another "
                          "user's folder has its name). Nothing was written: remove it, or choose "
                          "another name for the voice files.")
@@ -176,20 +176,20 @@ void OutputFolder::refuseClaimed(ConversionResult &result, const QString &folder
     result.filesToReplace = claim.files;
     if (!claim.otherBookName.isEmpty())
         result.message =
-            QCoreApplication::translate("ConversionDriver",
+            QCoreApplication::translate("OutputFolder",
                                         "The folder %1 holds the audiobook of “%2”. Nothing "
                                         "was written: choose another name for the voice files.")
                 .arg(folder, claim.otherBookName);
     else if (claim.otherBook)
         result.message =
             QCoreApplication::translate(
-                "ConversionDriver", "The folder %1 holds the audiobook of another text. Nothing "
+                "OutputFolder", "The folder %1 holds the audiobook of another text. Nothing "
                                     "was written: choose another name for the voice files.")
                 .arg(folder);
     else
         result.message =
             QCoreApplication::translate(
-                "ConversionDriver",
+                "OutputFolder",
                 "The folder %1 holds files not made for this text (%2). Nothing was written: "
                 "choose another name for the voice files.")
                 .arg(folder, claim.files.join(QStringLiteral(", ")));
@@ -246,7 +246,7 @@ Result<void> OutputFolder::open(const ConversionRequest &request, const Manifest
         const int err = errno;
         if (err != EEXIST || !QFileInfo(folder).isDir())
             return Error{
-                QCoreApplication::translate("ConversionDriver", "Cannot create the folder %1: %2")
+                QCoreApplication::translate("OutputFolder", "Cannot create the folder %1: %2")
                     .arg(folder, systemErrorText(err))};
     }
     // One conversion at a time per folder; the one holding it may clear what
@@ -257,19 +257,19 @@ Result<void> OutputFolder::open(const ConversionRequest &request, const Manifest
     if (m_lock->isTaken()) {
         if (!m_lock->holderHost().isEmpty())
             return Error{QCoreApplication::translate(
-                             "ConversionDriver",
+                             "OutputFolder",
                              "Another conversion (process %2 on %3) is writing into the folder %1.")
                              .arg(folder)
                              .arg(m_lock->holderPid())
                              .arg(m_lock->holderHost())};
         return Error{QCoreApplication::translate(
-                         "ConversionDriver", "Another conversion is writing into the folder %1.")
+                         "OutputFolder", "Another conversion is writing into the folder %1.")
                          .arg(folder)};
     }
     // A link, a pipe or a folder planted under the lock's name.
     if (m_lock->isRefused())
         return Error{
-            QCoreApplication::translate("ConversionDriver", "The folder %1 cannot be locked: %2")
+            QCoreApplication::translate("OutputFolder", "The folder %1 cannot be locked: %2")
                 .arg(folder, m_lock->error())};
     if (m_lock->tookOver())
         qWarning("the lock of %s was left by a process that ended; taken over", qPrintable(folder));
@@ -330,7 +330,7 @@ Result<void> OutputFolder::replaceClaimed(const ConversionRequest &request,
         errno = 0;
         if (!file.moveToTrash())
             return Error{QCoreApplication::translate(
-                             "ConversionDriver",
+                             "OutputFolder",
                              "Could not move %1 to the trash (%2). Nothing else was replaced.")
                              .arg(path, systemErrorText(errno, file))};
         m_manifest.remove(name);

@@ -77,7 +77,7 @@ QString PartFile::onBookFolder(const QString &error, const QString &bookFolder, 
     const QLocale locale;
     const qint64 free = qMax<qint64>(0, freeBytes(bookFolder));
     return QCoreApplication::translate(
-               "ConversionDriver",
+               "PartFile",
                "The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). "
                "Free some space there and convert again; the files already made are kept.")
         .arg(QDir::toNativeSeparators(bookFolder),

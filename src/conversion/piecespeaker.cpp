@@ -17,7 +17,7 @@ Result<SpokenPiece> PieceSpeaker::speak(const QString &voiceId, int rate, const 
     const Result<QString> part = PartFile::create(finalPath);
     if (!part)
         return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
+            QCoreApplication::translate("PieceSpeaker", "Cannot create the file %1: %2")
                 .arg(finalPath, part.error())};
     SpokenPiece piece;
     piece.partPath = *part;

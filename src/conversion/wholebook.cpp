@@ -79,7 +79,7 @@ Result<void> WholeBook::assemble(BookFormat &format, BookWork &run)
     for (qsizetype i = 0; i < run.plan.size(); ++i) {
         const PlannedFile &file = run.plan.file(i);
         if (run.pieces[i].made.isEmpty())
-            return Error{QCoreApplication::translate("ConversionDriver",
+            return Error{QCoreApplication::translate("WholeBook",
                                                      "A piece of the book is missing: %1.")
                              .arg(file.baseName)};
         book.pieces.append(run.pieces[i].made);
@@ -109,7 +109,7 @@ Result<void> WholeBook::assemble(BookFormat &format, BookWork &run)
     const Result<QString> part = PartFile::create(finalPath);
     if (!part)
         return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
+            QCoreApplication::translate("WholeBook", "Cannot create the file %1: %2")
                 .arg(finalPath, part.error())};
     BookTiming timing;
     book.timing = &timing;
@@ -126,7 +126,7 @@ Result<void> WholeBook::assemble(BookFormat &format, BookWork &run)
     if (!renamed) {
         QFile::remove(*part);
         return Error{
-            QCoreApplication::translate("ConversionDriver", "Cannot create the file %1: %2")
+            QCoreApplication::translate("WholeBook", "Cannot create the file %1: %2")
                 .arg(finalPath, renamed.error())};
     }
     Manifest::Entry bookEntry = entry(request, format.extension(), run.plan, run.voice, run.rate);

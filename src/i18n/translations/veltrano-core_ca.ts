@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ca" sourcelanguage="en">
 <context>
+    <name>AacPiece</name>
+    <message>
+        <source>Cannot encode %1 to AAC: %2</source>
+        <translation>No s&apos;ha pogut codificar %1 en AAC: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a WAV file.</source>
+        <translation>%1 no és un fitxer WAV.</translation>
+    </message>
+    <message>
+        <source>%1 holds no 16-bit mono sound.</source>
+        <translation>%1 no conté so mono de 16 bits.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 està malmès.</translation>
+    </message>
+</context>
+<context>
     <name>AudioFormat</name>
     <message>
         <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
@@ -33,6 +52,17 @@
     <message>
         <source>Voice: %1. Speed: %2.</source>
         <translation>Veu: %1. Velocitat: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>BookFormat</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
+    </message>
+    <message>
+        <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
+        <translation>El disc és ple: no s&apos;ha pogut escriure l&apos;audiollibre %1. Allibereu espai i torneu a convertir; les peces dites es conserven.</translation>
     </message>
 </context>
 <context>
@@ -69,10 +99,6 @@
 <context>
     <name>ConversionDriver</name>
     <message>
-        <source>The read-along book was not made: %1 has no MP3.</source>
-        <translation>No s&apos;ha fet el llibre de lectura acompanyada: %1 no té MP3.</translation>
-    </message>
-    <message>
         <source>Give the voice files a name before converting. No file has been written.</source>
         <translation>Escriu un nom per als fitxers de veu abans de convertir. No s&apos;ha escrit cap fitxer.</translation>
     </message>
@@ -97,92 +123,12 @@
         <translation>No s&apos;ha pogut esborrar la llista de reproducció %1.</translation>
     </message>
     <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
-    </message>
-    <message>
         <source>A conversion is already running.</source>
         <translation>Ja hi ha una conversió en marxa.</translation>
     </message>
     <message>
-        <source>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</source>
-        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</source>
-        <translation>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</source>
-        <translation>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
-    </message>
-    <message>
-        <source>Cannot create the folder %1: %2</source>
-        <translation>No s&apos;ha pogut crear la carpeta %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot encode %1 to AAC: %2</source>
-        <translation>No s&apos;ha pogut codificar %1 en AAC: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a WAV file.</source>
-        <translation>%1 no és un fitxer WAV.</translation>
-    </message>
-    <message>
-        <source>%1 holds no 16-bit mono sound.</source>
-        <translation>%1 no conté so mono de 16 bits.</translation>
-    </message>
-    <message>
-        <source>%1 is damaged.</source>
-        <translation>%1 està malmès.</translation>
-    </message>
-    <message>
-        <source>Cannot write the audiobook %1: %2</source>
-        <translation>No s&apos;ha pogut escriure l&apos;audiollibre %1: %2</translation>
-    </message>
-    <message>
-        <source>The book has no audio.</source>
-        <translation>El llibre no té so.</translation>
-    </message>
-    <message>
-        <source>The pieces of the book were spoken differently: %1.</source>
-        <translation>Les peces del llibre s&apos;han dit de maneres diferents: %1.</translation>
-    </message>
-    <message>
-        <source>A piece of the book is missing: %1.</source>
-        <translation>Falta una peça del llibre: %1.</translation>
-    </message>
-    <message>
-        <source>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</source>
-        <translation>El disc de la carpeta %1 és ple: calen uns %2 més per a continuar (%3 lliures). Allibereu espai en aquest disc i torneu a convertir; es conserven els fitxers ja fets.</translation>
-    </message>
-    <message>
-        <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
-        <translation>El disc és ple: no s&apos;ha pogut escriure l&apos;audiollibre %1. Allibereu espai i torneu a convertir; les peces dites es conserven.</translation>
-    </message>
-    <message>
-        <source>Another conversion is writing into the folder %1.</source>
-        <translation>Una altra conversió està escrivint a la carpeta %1.</translation>
-    </message>
-    <message>
-        <source>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</source>
-        <translation>%1 no és una carpeta de treball d&apos;aquest programa (hi ha un enllaç, un fitxer o la carpeta d&apos;un altre usuari amb aquest nom). No s&apos;ha escrit res: traieu-lo o trieu un altre nom per als fitxers de veu.</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be locked: %2</source>
-        <translation>No es pot blocar la carpeta %1: %2</translation>
-    </message>
-    <message>
-        <source>Could not move %1 to the trash (%2). Nothing else was replaced.</source>
-        <translation>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</translation>
-    </message>
-    <message>
         <source>%1; the WAV was not kept because a %2 is already there</source>
         <translation>%1; el WAV no s&apos;ha desat perquè ja hi ha un %2</translation>
-    </message>
-    <message>
-        <source>Another conversion (process %2 on %3) is writing into the folder %1.</source>
-        <translation>Una altra conversió (el procés %2 a %3) està escrivint a la carpeta %1.</translation>
     </message>
     <message numerus="yes">
         <source>%n piece(s) of the book are not in the folder %1 yet (or were made from another text, voice or install): %2</source>
@@ -440,6 +386,13 @@ Durada total: %3</translation>
     </message>
 </context>
 <context>
+    <name>EpubFormat</name>
+    <message>
+        <source>The read-along book was not made: %1 has no MP3.</source>
+        <translation>No s&apos;ha fet el llibre de lectura acompanyada: %1 no té MP3.</translation>
+    </message>
+</context>
+<context>
     <name>HandOver</name>
     <message>
         <source>The running copy of Veltrano did not answer.</source>
@@ -479,6 +432,21 @@ Durada total: %3</translation>
     <message>
         <source>Cannot move %1 to the trash: %2</source>
         <translation>No s&apos;ha pogut moure %1 a la paperera: %2</translation>
+    </message>
+</context>
+<context>
+    <name>M4bWriter</name>
+    <message>
+        <source>Cannot write the audiobook %1: %2</source>
+        <translation>No s&apos;ha pogut escriure l&apos;audiollibre %1: %2</translation>
+    </message>
+    <message>
+        <source>The book has no audio.</source>
+        <translation>El llibre no té so.</translation>
+    </message>
+    <message>
+        <source>The pieces of the book were spoken differently: %1.</source>
+        <translation>Les peces del llibre s&apos;han dit de maneres diferents: %1.</translation>
     </message>
 </context>
 <context>
@@ -529,6 +497,74 @@ Durada total: %3</translation>
     <message>
         <source>Note %1.</source>
         <translation>Nota %1.</translation>
+    </message>
+</context>
+<context>
+    <name>OpusFormat</name>
+    <message>
+        <source>Cannot write the audiobook %1: %2</source>
+        <translation>No s&apos;ha pogut escriure l&apos;audiollibre %1: %2</translation>
+    </message>
+    <message>
+        <source>The book has no audio.</source>
+        <translation>El llibre no té so.</translation>
+    </message>
+    <message>
+        <source>The pieces of the book were spoken differently: %1.</source>
+        <translation>Les peces del llibre s&apos;han dit de maneres diferents: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFolder</name>
+    <message>
+        <source>Cannot create the folder %1: %2</source>
+        <translation>No s&apos;ha pogut crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</source>
+        <translation>%1 no és una carpeta de treball d&apos;aquest programa (hi ha un enllaç, un fitxer o la carpeta d&apos;un altre usuari amb aquest nom). No s&apos;ha escrit res: traieu-lo o trieu un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 conté l&apos;audiollibre de «%2». No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 conté l&apos;audiollibre d&apos;un altre text. No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 té fitxers que no s&apos;han fet per a aquest text (%2). No s&apos;ha escrit res: tria un altre nom per als fitxers de veu.</translation>
+    </message>
+    <message>
+        <source>Another conversion (process %2 on %3) is writing into the folder %1.</source>
+        <translation>Una altra conversió (el procés %2 a %3) està escrivint a la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>Another conversion is writing into the folder %1.</source>
+        <translation>Una altra conversió està escrivint a la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be locked: %2</source>
+        <translation>No es pot blocar la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not move %1 to the trash (%2). Nothing else was replaced.</source>
+        <translation>No s&apos;ha pogut moure %1 a la paperera (%2). No s&apos;ha substituït res més.</translation>
+    </message>
+</context>
+<context>
+    <name>PartFile</name>
+    <message>
+        <source>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</source>
+        <translation>El disc de la carpeta %1 és ple: calen uns %2 més per a continuar (%3 lliures). Allibereu espai en aquest disc i torneu a convertir; es conserven els fitxers ja fets.</translation>
+    </message>
+</context>
+<context>
+    <name>PieceSpeaker</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
     </message>
 </context>
 <context>
@@ -681,6 +717,17 @@ Durada total: %3</translation>
     <message>
         <source>Cannot save the file %1: %2</source>
         <translation>No s&apos;ha pogut desar el fitxer %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>WholeBook</name>
+    <message>
+        <source>A piece of the book is missing: %1.</source>
+        <translation>Falta una peça del llibre: %1.</translation>
+    </message>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No s&apos;ha pogut crear el fitxer %1: %2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>AacPiece</name>
+    <message>
+        <source>Cannot encode %1 to AAC: %2</source>
+        <translation>Cannot encode %1 to AAC: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a WAV file.</source>
+        <translation>%1 is not a WAV file.</translation>
+    </message>
+    <message>
+        <source>%1 holds no 16-bit mono sound.</source>
+        <translation>%1 holds no 16-bit mono sound.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 is damaged.</translation>
+    </message>
+</context>
+<context>
     <name>AudioFormat</name>
     <message>
         <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
@@ -33,6 +52,17 @@
     <message>
         <source>Voice: %1. Speed: %2.</source>
         <translation>Voice: %1. Speed: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>BookFormat</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
+    </message>
+    <message>
+        <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
+        <translation>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</translation>
     </message>
 </context>
 <context>
@@ -69,10 +99,6 @@
 <context>
     <name>ConversionDriver</name>
     <message>
-        <source>The read-along book was not made: %1 has no MP3.</source>
-        <translation>The read-along book was not made: %1 has no MP3.</translation>
-    </message>
-    <message>
         <source>Give the voice files a name before converting. No file has been written.</source>
         <translation>Give the voice files a name before converting. No file has been written.</translation>
     </message>
@@ -97,92 +123,12 @@
         <translation>Cannot delete the playlist %1.</translation>
     </message>
     <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>Cannot create the file %1: %2</translation>
-    </message>
-    <message>
         <source>A conversion is already running.</source>
         <translation>A conversion is already running.</translation>
     </message>
     <message>
-        <source>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</source>
-        <translation>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</source>
-        <translation>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</source>
-        <translation>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</translation>
-    </message>
-    <message>
-        <source>Cannot create the folder %1: %2</source>
-        <translation>Cannot create the folder %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot encode %1 to AAC: %2</source>
-        <translation>Cannot encode %1 to AAC: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a WAV file.</source>
-        <translation>%1 is not a WAV file.</translation>
-    </message>
-    <message>
-        <source>%1 holds no 16-bit mono sound.</source>
-        <translation>%1 holds no 16-bit mono sound.</translation>
-    </message>
-    <message>
-        <source>%1 is damaged.</source>
-        <translation>%1 is damaged.</translation>
-    </message>
-    <message>
-        <source>Cannot write the audiobook %1: %2</source>
-        <translation>Cannot write the audiobook %1: %2</translation>
-    </message>
-    <message>
-        <source>The book has no audio.</source>
-        <translation>The book has no audio.</translation>
-    </message>
-    <message>
-        <source>The pieces of the book were spoken differently: %1.</source>
-        <translation>The pieces of the book were spoken differently: %1.</translation>
-    </message>
-    <message>
-        <source>A piece of the book is missing: %1.</source>
-        <translation>A piece of the book is missing: %1.</translation>
-    </message>
-    <message>
-        <source>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</source>
-        <translation>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</translation>
-    </message>
-    <message>
-        <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
-        <translation>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</translation>
-    </message>
-    <message>
-        <source>Another conversion is writing into the folder %1.</source>
-        <translation>Another conversion is writing into the folder %1.</translation>
-    </message>
-    <message>
-        <source>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</source>
-        <translation>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be locked: %2</source>
-        <translation>The folder %1 cannot be locked: %2</translation>
-    </message>
-    <message>
-        <source>Could not move %1 to the trash (%2). Nothing else was replaced.</source>
-        <translation>Could not move %1 to the trash (%2). Nothing else was replaced.</translation>
-    </message>
-    <message>
         <source>%1; the WAV was not kept because a %2 is already there</source>
         <translation>%1; the WAV was not kept because a %2 is already there</translation>
-    </message>
-    <message>
-        <source>Another conversion (process %2 on %3) is writing into the folder %1.</source>
-        <translation>Another conversion (process %2 on %3) is writing into the folder %1.</translation>
     </message>
     <message numerus="yes">
         <source>%n piece(s) of the book are not in the folder %1 yet (or were made from another text, voice or install): %2</source>
@@ -440,6 +386,13 @@ Total playing time: %3</translation>
     </message>
 </context>
 <context>
+    <name>EpubFormat</name>
+    <message>
+        <source>The read-along book was not made: %1 has no MP3.</source>
+        <translation>The read-along book was not made: %1 has no MP3.</translation>
+    </message>
+</context>
+<context>
     <name>HandOver</name>
     <message>
         <source>The running copy of Veltrano did not answer.</source>
@@ -479,6 +432,21 @@ Total playing time: %3</translation>
     <message>
         <source>Cannot move %1 to the trash: %2</source>
         <translation>Cannot move %1 to the trash: %2</translation>
+    </message>
+</context>
+<context>
+    <name>M4bWriter</name>
+    <message>
+        <source>Cannot write the audiobook %1: %2</source>
+        <translation>Cannot write the audiobook %1: %2</translation>
+    </message>
+    <message>
+        <source>The book has no audio.</source>
+        <translation>The book has no audio.</translation>
+    </message>
+    <message>
+        <source>The pieces of the book were spoken differently: %1.</source>
+        <translation>The pieces of the book were spoken differently: %1.</translation>
     </message>
 </context>
 <context>
@@ -529,6 +497,74 @@ Total playing time: %3</translation>
     <message>
         <source>Note %1.</source>
         <translation>Note %1.</translation>
+    </message>
+</context>
+<context>
+    <name>OpusFormat</name>
+    <message>
+        <source>Cannot write the audiobook %1: %2</source>
+        <translation>Cannot write the audiobook %1: %2</translation>
+    </message>
+    <message>
+        <source>The book has no audio.</source>
+        <translation>The book has no audio.</translation>
+    </message>
+    <message>
+        <source>The pieces of the book were spoken differently: %1.</source>
+        <translation>The pieces of the book were spoken differently: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFolder</name>
+    <message>
+        <source>Cannot create the folder %1: %2</source>
+        <translation>Cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</source>
+        <translation>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</source>
+        <translation>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</source>
+        <translation>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</source>
+        <translation>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</translation>
+    </message>
+    <message>
+        <source>Another conversion (process %2 on %3) is writing into the folder %1.</source>
+        <translation>Another conversion (process %2 on %3) is writing into the folder %1.</translation>
+    </message>
+    <message>
+        <source>Another conversion is writing into the folder %1.</source>
+        <translation>Another conversion is writing into the folder %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be locked: %2</source>
+        <translation>The folder %1 cannot be locked: %2</translation>
+    </message>
+    <message>
+        <source>Could not move %1 to the trash (%2). Nothing else was replaced.</source>
+        <translation>Could not move %1 to the trash (%2). Nothing else was replaced.</translation>
+    </message>
+</context>
+<context>
+    <name>PartFile</name>
+    <message>
+        <source>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</source>
+        <translation>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</translation>
+    </message>
+</context>
+<context>
+    <name>PieceSpeaker</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
     </message>
 </context>
 <context>
@@ -681,6 +717,17 @@ Total playing time: %3</translation>
     <message>
         <source>Cannot save the file %1: %2</source>
         <translation>Cannot save the file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>WholeBook</name>
+    <message>
+        <source>A piece of the book is missing: %1.</source>
+        <translation>A piece of the book is missing: %1.</translation>
+    </message>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>Cannot create the file %1: %2</translation>
     </message>
 </context>
 <context>

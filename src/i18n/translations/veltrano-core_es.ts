@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>AacPiece</name>
+    <message>
+        <source>Cannot encode %1 to AAC: %2</source>
+        <translation>No se ha podido codificar %1 en AAC: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a WAV file.</source>
+        <translation>%1 no es un archivo WAV.</translation>
+    </message>
+    <message>
+        <source>%1 holds no 16-bit mono sound.</source>
+        <translation>%1 no contiene sonido mono de 16 bits.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged.</source>
+        <translation>%1 está dañado.</translation>
+    </message>
+</context>
+<context>
     <name>AudioFormat</name>
     <message>
         <source>a read-along book NAME/NAME.epub, its text with one MP3 file per chapter that a reading system plays sentence by sentence, marking the sentence it reads</source>
@@ -33,6 +52,17 @@
     <message>
         <source>Voice: %1. Speed: %2.</source>
         <translation>Voz: %1. Velocidad: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>BookFormat</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
+    </message>
+    <message>
+        <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
+        <translation>El disco está lleno: no se ha podido escribir el audiolibro %1. Libere espacio y vuelva a convertir; las piezas dichas se conservan.</translation>
     </message>
 </context>
 <context>
@@ -69,10 +99,6 @@
 <context>
     <name>ConversionDriver</name>
     <message>
-        <source>The read-along book was not made: %1 has no MP3.</source>
-        <translation>No se ha hecho el libro de lectura acompañada: %1 no tiene MP3.</translation>
-    </message>
-    <message>
         <source>Give the voice files a name before converting. No file has been written.</source>
         <translation>Escriba un nombre para los ficheros de voz antes de convertir. No se ha escrito ningún fichero.</translation>
     </message>
@@ -97,92 +123,12 @@
         <translation>No se ha podido borrar la lista de reproducción %1.</translation>
     </message>
     <message>
-        <source>Cannot create the file %1: %2</source>
-        <translation>No se ha podido crear el fichero %1: %2</translation>
-    </message>
-    <message>
         <source>A conversion is already running.</source>
         <translation>Ya hay una conversión en marcha.</translation>
     </message>
     <message>
-        <source>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</source>
-        <translation>La carpeta %1 contiene el audiolibro de «%2». No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</source>
-        <translation>La carpeta %1 contiene el audiolibro de otro texto. No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
-    </message>
-    <message>
-        <source>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</source>
-        <translation>La carpeta %1 tiene archivos que no se han hecho para este texto (%2). No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
-    </message>
-    <message>
-        <source>Cannot create the folder %1: %2</source>
-        <translation>No se ha podido crear la carpeta %1: %2</translation>
-    </message>
-    <message>
-        <source>Cannot encode %1 to AAC: %2</source>
-        <translation>No se ha podido codificar %1 en AAC: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a WAV file.</source>
-        <translation>%1 no es un archivo WAV.</translation>
-    </message>
-    <message>
-        <source>%1 holds no 16-bit mono sound.</source>
-        <translation>%1 no contiene sonido mono de 16 bits.</translation>
-    </message>
-    <message>
-        <source>%1 is damaged.</source>
-        <translation>%1 está dañado.</translation>
-    </message>
-    <message>
-        <source>Cannot write the audiobook %1: %2</source>
-        <translation>No se ha podido escribir el audiolibro %1: %2</translation>
-    </message>
-    <message>
-        <source>The book has no audio.</source>
-        <translation>El libro no tiene sonido.</translation>
-    </message>
-    <message>
-        <source>The pieces of the book were spoken differently: %1.</source>
-        <translation>Las piezas del libro se han dicho de maneras distintas: %1.</translation>
-    </message>
-    <message>
-        <source>A piece of the book is missing: %1.</source>
-        <translation>Falta una pieza del libro: %1.</translation>
-    </message>
-    <message>
-        <source>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</source>
-        <translation>El disco de la carpeta %1 está lleno: hacen falta unos %2 más para continuar (%3 libres). Libere espacio en ese disco y vuelva a convertir; se conservan los ficheros ya hechos.</translation>
-    </message>
-    <message>
-        <source>The disk is full: the audiobook %1 could not be written. Free some space and convert again; the spoken pieces are kept.</source>
-        <translation>El disco está lleno: no se ha podido escribir el audiolibro %1. Libere espacio y vuelva a convertir; las piezas dichas se conservan.</translation>
-    </message>
-    <message>
-        <source>Another conversion is writing into the folder %1.</source>
-        <translation>Otra conversión está escribiendo en la carpeta %1.</translation>
-    </message>
-    <message>
-        <source>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</source>
-        <translation>%1 no es una carpeta de trabajo de este programa (hay un enlace, un archivo o la carpeta de otro usuario con ese nombre). No se ha escrito nada: quítelo o elija otro nombre para los archivos de voz.</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be locked: %2</source>
-        <translation>No se puede bloquear la carpeta %1: %2</translation>
-    </message>
-    <message>
-        <source>Could not move %1 to the trash (%2). Nothing else was replaced.</source>
-        <translation>No se ha podido mover %1 a la papelera (%2). No se ha sustituido nada más.</translation>
-    </message>
-    <message>
         <source>%1; the WAV was not kept because a %2 is already there</source>
         <translation>%1; el WAV no se ha guardado porque ya hay un %2</translation>
-    </message>
-    <message>
-        <source>Another conversion (process %2 on %3) is writing into the folder %1.</source>
-        <translation>Otra conversión (el proceso %2 en %3) está escribiendo en la carpeta %1.</translation>
     </message>
     <message numerus="yes">
         <source>%n piece(s) of the book are not in the folder %1 yet (or were made from another text, voice or install): %2</source>
@@ -440,6 +386,13 @@ Duración total: %3</translation>
     </message>
 </context>
 <context>
+    <name>EpubFormat</name>
+    <message>
+        <source>The read-along book was not made: %1 has no MP3.</source>
+        <translation>No se ha hecho el libro de lectura acompañada: %1 no tiene MP3.</translation>
+    </message>
+</context>
+<context>
     <name>HandOver</name>
     <message>
         <source>The running copy of Veltrano did not answer.</source>
@@ -479,6 +432,21 @@ Duración total: %3</translation>
     <message>
         <source>Cannot move %1 to the trash: %2</source>
         <translation>No se ha podido mover %1 a la papelera: %2</translation>
+    </message>
+</context>
+<context>
+    <name>M4bWriter</name>
+    <message>
+        <source>Cannot write the audiobook %1: %2</source>
+        <translation>No se ha podido escribir el audiolibro %1: %2</translation>
+    </message>
+    <message>
+        <source>The book has no audio.</source>
+        <translation>El libro no tiene sonido.</translation>
+    </message>
+    <message>
+        <source>The pieces of the book were spoken differently: %1.</source>
+        <translation>Las piezas del libro se han dicho de maneras distintas: %1.</translation>
     </message>
 </context>
 <context>
@@ -529,6 +497,74 @@ Duración total: %3</translation>
     <message>
         <source>Note %1.</source>
         <translation>Nota %1.</translation>
+    </message>
+</context>
+<context>
+    <name>OpusFormat</name>
+    <message>
+        <source>Cannot write the audiobook %1: %2</source>
+        <translation>No se ha podido escribir el audiolibro %1: %2</translation>
+    </message>
+    <message>
+        <source>The book has no audio.</source>
+        <translation>El libro no tiene sonido.</translation>
+    </message>
+    <message>
+        <source>The pieces of the book were spoken differently: %1.</source>
+        <translation>Las piezas del libro se han dicho de maneras distintas: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFolder</name>
+    <message>
+        <source>Cannot create the folder %1: %2</source>
+        <translation>No se ha podido crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a working folder of this program (a link, a file or another user&apos;s folder has its name). Nothing was written: remove it, or choose another name for the voice files.</source>
+        <translation>%1 no es una carpeta de trabajo de este programa (hay un enlace, un archivo o la carpeta de otro usuario con ese nombre). No se ha escrito nada: quítelo o elija otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of “%2”. Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 contiene el audiolibro de «%2». No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds the audiobook of another text. Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 contiene el audiolibro de otro texto. No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this text (%2). Nothing was written: choose another name for the voice files.</source>
+        <translation>La carpeta %1 tiene archivos que no se han hecho para este texto (%2). No se ha escrito nada: elige otro nombre para los archivos de voz.</translation>
+    </message>
+    <message>
+        <source>Another conversion (process %2 on %3) is writing into the folder %1.</source>
+        <translation>Otra conversión (el proceso %2 en %3) está escribiendo en la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>Another conversion is writing into the folder %1.</source>
+        <translation>Otra conversión está escribiendo en la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be locked: %2</source>
+        <translation>No se puede bloquear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not move %1 to the trash (%2). Nothing else was replaced.</source>
+        <translation>No se ha podido mover %1 a la papelera (%2). No se ha sustituido nada más.</translation>
+    </message>
+</context>
+<context>
+    <name>PartFile</name>
+    <message>
+        <source>The disk of the folder %1 is full: about %2 more are needed to go on (%3 free). Free some space there and convert again; the files already made are kept.</source>
+        <translation>El disco de la carpeta %1 está lleno: hacen falta unos %2 más para continuar (%3 libres). Libere espacio en ese disco y vuelva a convertir; se conservan los ficheros ya hechos.</translation>
+    </message>
+</context>
+<context>
+    <name>PieceSpeaker</name>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
     </message>
 </context>
 <context>
@@ -681,6 +717,17 @@ Duración total: %3</translation>
     <message>
         <source>Cannot save the file %1: %2</source>
         <translation>No se ha podido guardar el fichero %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>WholeBook</name>
+    <message>
+        <source>A piece of the book is missing: %1.</source>
+        <translation>Falta una pieza del libro: %1.</translation>
+    </message>
+    <message>
+        <source>Cannot create the file %1: %2</source>
+        <translation>No se ha podido crear el fichero %1: %2</translation>
     </message>
 </context>
 <context>
