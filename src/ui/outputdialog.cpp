@@ -2,6 +2,8 @@
 #include "ui/outputdialog.h"
 
 #include "conversion/audiotags.h"
+#include "conversion/m4bformat.h"
+#include "conversion/opusformat.h"
 #include "platform/settings.h"
 #include "ui/veltranoapplication.h"
 
@@ -201,8 +203,12 @@ OutputDialog::OutputDialog(QWidget *parent)
     m_bitrate->setRange(LowestKbps - 1, HighestKbps);
     m_bitrate->setSingleStep(16);
     m_bitrate->setSuffix(QStringLiteral(" kbps"));
-    m_bitrate->setSpecialValueText(tr("The format's own"));
+    m_bitrate->setSpecialValueText(tr("The format's own (M4B %1, Opus %2 kbps)")
+                                       .arg(M4bFormat::DefaultBitrate / 1000)
+                                       .arg(OpusFormat::DefaultBitrate / 1000));
     auto *form = new QFormLayout;
+    // A number needs no room of its own beyond its box.
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(tr("Bi&trate of M4B and Opus:"), m_bitrate);
     layout->addLayout(form);
 

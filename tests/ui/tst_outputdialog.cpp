@@ -339,7 +339,8 @@ void TestOutputDialog::choicesComeBackAfterARestart()
         dialog.accept();
     });
     // Nothing stored yet: beside the book, at the format's own bitrate.
-    QCOMPARE(shown, (QStringList{u"beside"_s, QString(), QString(), u"La del format"_s}));
+    QCOMPARE(shown, (QStringList{u"beside"_s, QString(), QString(),
+                                 u"La del format (M4B 48, Opus 32 kbps)"_s}));
 
     window.reset();
     window = std::make_unique<MainWindow>();

@@ -439,12 +439,12 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
         <translation>On van els fitxers</translation>
     </message>
     <message>
-        <source>The format&apos;s own</source>
-        <translation>La del format</translation>
-    </message>
-    <message>
         <source>Bi&amp;trate of M4B and Opus:</source>
         <translation>&amp;Taxa de bits de M4B i Opus:</translation>
+    </message>
+    <message>
+        <source>The format&apos;s own (M4B %1, Opus %2 kbps)</source>
+        <translation>La del format (M4B %1, Opus %2 kbps)</translation>
     </message>
 </context>
 <context>

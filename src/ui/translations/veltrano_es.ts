@@ -440,12 +440,12 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
         <translation>Dónde van los ficheros</translation>
     </message>
     <message>
-        <source>The format&apos;s own</source>
-        <translation>La del formato</translation>
-    </message>
-    <message>
         <source>Bi&amp;trate of M4B and Opus:</source>
         <translation>&amp;Tasa de bits de M4B y Opus:</translation>
+    </message>
+    <message>
+        <source>The format&apos;s own (M4B %1, Opus %2 kbps)</source>
+        <translation>La del formato (M4B %1, Opus %2 kbps)</translation>
     </message>
 </context>
 <context>
