@@ -148,6 +148,7 @@ private slots:
     void bitrateReachesTheM4b();
     void unusableFolderWritesNothing_data();
     void unusableFolderWritesNothing();
+    void libraryKeepsTheUsersOwnDetails();
 
 private:
     template <typename T> T *find(QObject &parent, const char *name)
@@ -451,6 +452,39 @@ void TestOutputDialog::unusableFolderWritesNothing()
     QVERIFY(QDir(bookFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(!window->progressWindow()->isVisible());
     QVERIFY(find<QPushButton>(*window, "mp3Button")->isEnabled());
+}
+
+void TestOutputDialog::libraryKeepsTheUsersOwnDetails()
+{
+    // The book's library folder already holds a metadata.opf of the user's.
+    const QString bookFolder = m_work->filePath(u"books"_s);
+    const QString library = m_work->filePath(u"library"_s);
+    const QString title = library + u"/Marta Puig/La casa"_s;
+    QVERIFY(QDir().mkpath(bookFolder));
+    QVERIFY(QDir().mkpath(title));
+    const QByteArray own = "<package>les meves notes</package>\n";
+    QFile opf(title + u"/metadata.opf"_s);
+    QVERIFY(opf.open(QIODevice::WriteOnly));
+    QCOMPARE(opf.write(own), qint64(own.size()));
+    opf.close();
+    const QString book = writeBook(bookFolder, u"llibre.html"_s, u"La casa"_s, u"Marta Puig"_s);
+    OutputChoices choices;
+    choices.place = OutputChoices::Place::Library;
+    choices.library = library;
+    QVERIFY(choices.store().ok());
+    const QStringList before = filesUnder(m_work->path());
+
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    convertBooks(*window, {book});
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_icons.first(), MessageBox::Icon::Critical);
+    QCOMPARE(m_boxes.first(),
+             u"La carpeta %1 conté fitxers que no s'han fet per a aquest llibre "
+             u"(metadata.opf); no s'ha escrit cap fitxer."_s.arg(QDir::toNativeSeparators(title)));
+    QCOMPARE(filesUnder(m_work->path()), before);
+    QVERIFY(opf.open(QIODevice::ReadOnly));
+    QCOMPARE(opf.readAll(), own);
 }
 
 QTEST_MAIN(TestOutputDialog)
