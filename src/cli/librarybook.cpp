@@ -4,11 +4,9 @@
 #include "cli/options.h"
 #include "conversion/audiotags.h"
 #include "conversion/librarylayout.h"
-#include "documents/foldername.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace veltrano::librarybook {
 

@@ -130,8 +130,12 @@ Result<std::optional<LibraryPlace>> OutputChoices::apply(ConversionRequest &requ
         request.baseFolder = QDir(folder).absolutePath();
         return std::optional<LibraryPlace>();
     }
+    // A text typed in the window has no title to name its folder: the name
+    // box does, as it does beside the book.
+    const bool typed = request.source.isEmpty() && request.book.title.trimmed().isEmpty();
     Result<LibraryPlace> found =
-        library::placeBook(library, request.book, request.source, request.text);
+        library::placeBook(library, request.book, request.source, request.text,
+                           typed ? request.voiceFileName : QString());
     if (!found)
         return Error{found.error()};
     const LibraryPlace where = *found;

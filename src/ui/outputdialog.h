@@ -39,7 +39,8 @@ struct OutputChoices
     Result<void> checkFolder() const;
     // Turns a request built for the folder beside the book into one for
     // these choices: the chosen folder or the book's library place (its
-    // parent folders made), and the bitrate. For the library, the place is
+    // parent folders made; a typed text goes under its name box's name),
+    // and the bitrate. For the library, the place is
     // returned, for its sidecars once the audio is there; a library folder
     // holding sidecars the program did not write is refused, nothing
     // written.

@@ -149,6 +149,7 @@ private slots:
     void unusableFolderWritesNothing_data();
     void unusableFolderWritesNothing();
     void libraryKeepsTheUsersOwnDetails();
+    void typedTextInTheLibraryGoesByItsName();
 
 private:
     template <typename T> T *find(QObject &parent, const char *name)
@@ -485,6 +486,29 @@ void TestOutputDialog::libraryKeepsTheUsersOwnDetails()
     QCOMPARE(filesUnder(m_work->path()), before);
     QVERIFY(opf.open(QIODevice::ReadOnly));
     QCOMPARE(opf.readAll(), own);
+}
+
+void TestOutputDialog::typedTextInTheLibraryGoesByItsName()
+{
+    const QString library = m_work->filePath(u"library"_s);
+    QVERIFY(QDir().mkpath(library));
+    OutputChoices choices;
+    choices.place = OutputChoices::Place::Library;
+    choices.library = library;
+    QVERIFY(choices.store().ok());
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(bookText(200));
+    find<QLineEdit>(*window, "fileNameEdit")->setText(u"apunts"_s);
+    QTest::mouseClick(find<QPushButton>(*window, "mp3Button"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_boxes.isEmpty(), 180000);
+    QCOMPARE(m_icons.count(MessageBox::Icon::Critical), 0);
+    QCOMPARE(filesUnder(library, false), (QStringList{u"Unknown author/apunts/apunts.m3u8"_s,
+                                                      u"Unknown author/apunts/apunts0001.mp3"_s,
+                                                      u"Unknown author/apunts/metadata.opf"_s,
+                                                      u"Unknown author/apunts/reader.txt"_s}));
+    QCOMPARE(opfTitleAndAuthor(library + u"/Unknown author/apunts/metadata.opf"_s).value(0),
+             u"apunts"_s);
 }
 
 QTEST_MAIN(TestOutputDialog)
