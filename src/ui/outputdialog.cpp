@@ -24,6 +24,8 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace veltrano {
 
 namespace {
@@ -32,6 +34,22 @@ namespace {
 // default one step below it.
 constexpr int LowestKbps = 16;
 constexpr int HighestKbps = 320;
+
+// Steps by 16 kb/s to the next multiple of 16, whatever was typed; one step
+// below 16 is the format's own bitrate.
+class KbpsBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+    void stepBy(int steps) override
+    {
+        const int now = value() < LowestKbps ? 0 : value();
+        int next = (now / 16 + steps) * 16;
+        if (steps < 0 && now % 16 != 0)
+            next += 16;
+        setValue(std::clamp(next, minimum(), maximum()));
+    }
+};
 
 QString firstOf(const Result<QStringList> &list)
 {
@@ -169,7 +187,7 @@ OutputDialog::OutputDialog(QWidget *parent)
     : QDialog(parent), m_besideBook(new QRadioButton(this)), m_folder(new QRadioButton(this)),
       m_library(new QRadioButton(this)), m_folderEdit(new QLineEdit(this)),
       m_libraryEdit(new QLineEdit(this)), m_folderButton(new QPushButton(this)),
-      m_libraryButton(new QPushButton(this)), m_bitrate(new QSpinBox(this))
+      m_libraryButton(new QPushButton(this)), m_bitrate(new KbpsBox(this))
 {
     setObjectName(QStringLiteral("OutputDialog"));
     setWindowTitle(tr("Output"));
@@ -205,7 +223,6 @@ OutputDialog::OutputDialog(QWidget *parent)
     layout->addWidget(where);
 
     m_bitrate->setRange(LowestKbps - 1, HighestKbps);
-    m_bitrate->setSingleStep(16);
     m_bitrate->setSuffix(QStringLiteral(" kbps"));
     m_bitrate->setSpecialValueText(tr("The format's own (M4B %1, Opus %2 kbps)")
                                        .arg(M4bFormat::DefaultBitrate / 1000)

@@ -144,6 +144,8 @@ private slots:
     void filesGoWhereChosen_data();
     void filesGoWhereChosen();
     void choicesComeBackAfterARestart();
+    void bitrateStepsBySixteen_data();
+    void bitrateStepsBySixteen();
     void bitrateReachesTheM4b_data();
     void bitrateReachesTheM4b();
     void unusableFolderWritesNothing_data();
@@ -355,6 +357,35 @@ void TestOutputDialog::choicesComeBackAfterARestart()
     QCOMPARE(Settings::read(settings::OutputFolder).valueOr({}), QStringList{chosen});
     QCOMPARE(Settings::read(settings::LibraryFolder).valueOr({}), QStringList{library});
     QCOMPARE(Settings::read(settings::OutputBitrate).valueOr(-1), 96);
+}
+
+void TestOutputDialog::bitrateStepsBySixteen_data()
+{
+    // The box's value before, the arrow steps, and what it then holds (0:
+    // the format's own).
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("after");
+    QTest::newRow("up from the format's own") << 0 << 1 << 16;
+    QTest::newRow("down to the format's own") << 16 << -1 << 0;
+    QTest::newRow("down from the format's own") << 0 << -1 << 0;
+    QTest::newRow("up from a typed number") << 40 << 1 << 48;
+    QTest::newRow("down from a typed number") << 40 << -1 << 32;
+    QTest::newRow("two up") << 100 << 2 << 128;
+    QTest::newRow("past the top") << 320 << 1 << 320;
+}
+
+void TestOutputDialog::bitrateStepsBySixteen()
+{
+    QFETCH(int, before);
+    QFETCH(int, steps);
+    QFETCH(int, after);
+    OutputDialog dialog;
+    OutputChoices choices;
+    choices.bitrateKbps = before;
+    dialog.setChoices(choices);
+    find<QSpinBox>(dialog, "bitrateBox")->stepBy(steps);
+    QCOMPARE(dialog.choices().bitrateKbps, after);
 }
 
 void TestOutputDialog::bitrateReachesTheM4b_data()
