@@ -4,30 +4,19 @@
 #include "cli/options.h"
 #include "conversion/audiotags.h"
 #include "conversion/librarylayout.h"
-#include "documents/foldername.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace veltrano::librarybook {
 
 Result<void> place(Options &options, const BookInfo &book, const QString &text)
 {
-    LibraryPlace where;
-    if (options.nameGiven) {
-        where.parent = QDir::cleanPath(options.library);
-        for (const QString &name : library::parentNames(book))
-            where.parent += u'/' + name;
-        where.name = options.name;
-    } else {
-        Result<LibraryPlace> found =
-            library::placeOf(options.library, book, options.input,
-                             QFileInfo(options.input).absoluteFilePath(), text);
-        if (!found)
-            return Error{found.error()};
-        where = *found;
-    }
+    Result<LibraryPlace> found = library::placeBook(options.library, book, options.input, text,
+                                                    options.nameGiven ? options.name : QString());
+    if (!found)
+        return Error{found.error()};
+    const LibraryPlace where = *found;
     if (!QDir().mkpath(where.parent))
         return Error{QCoreApplication::translate("VeltranoConvert", "cannot create the folder %1.")
                          .arg(where.parent)};
@@ -48,12 +37,8 @@ Result<void> finish(const Options &options, const BookInfo &book, const VoiceTok
     // The parts of a book made by several runs are finished by --finish.
     if (options.partCount > 0)
         return {};
-    BookInfo named = book;
-    if (named.title.trimmed().isEmpty() || isPlaceholderTitle(named.title))
-        named.title = options.name;
-    return library::writeSidecars(QDir(options.baseFolder).filePath(options.name), named,
-                                  voice.isNull() ? QString() : narratorName(voice),
-                                  options.replace);
+    return library::finishBook(LibraryPlace{options.baseFolder, options.name}, book,
+                               voice.isNull() ? QString() : narratorName(voice), options.replace);
 }
 
 } // namespace veltrano::librarybook

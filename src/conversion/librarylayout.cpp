@@ -176,6 +176,31 @@ QString titleName(const BookInfo &info, const QString &documentPath)
     return file.isEmpty() ? QStringLiteral("sensenom") : file;
 }
 
+Result<LibraryPlace> placeBook(const QString &root, const BookInfo &info,
+                               const QString &documentPath, const QString &text,
+                               const QString &name)
+{
+    if (name.isEmpty())
+        return placeOf(
+            root, info, documentPath,
+            documentPath.isEmpty() ? QString() : QFileInfo(documentPath).absoluteFilePath(), text);
+    LibraryPlace where;
+    where.parent = QDir::cleanPath(QDir(root).absolutePath());
+    for (const QString &part : parentNames(info))
+        where.parent += u'/' + part;
+    where.name = name;
+    return where;
+}
+
+Result<void> finishBook(const LibraryPlace &place, const BookInfo &info, const QString &narrator,
+                        bool replace)
+{
+    BookInfo named = info;
+    if (named.title.trimmed().isEmpty() || isPlaceholderTitle(named.title))
+        named.title = place.name;
+    return writeSidecars(place.folder(), named, narrator, replace);
+}
+
 Result<LibraryPlace> placeOf(const QString &root, const BookInfo &info, const QString &documentPath,
                              const QString &source, const QString &text, const QStringList &taken)
 {

@@ -49,6 +49,19 @@ Result<LibraryPlace> placeOf(const QString &root, const BookInfo &info, const QS
                              const QString &source, const QString &text,
                              const QStringList &taken = {});
 
+// The place of one book, as veltrano-convert --library and the window's
+// library choice both find it: placeOf() with the document's absolute path
+// as its source, or the title folder `name` under the book's parent
+// folders when a name is given. Makes no folder.
+Result<LibraryPlace> placeBook(const QString &root, const BookInfo &info,
+                               const QString &documentPath, const QString &text,
+                               const QString &name = {});
+
+// After the audio: the sidecars of the book's folder (see writeSidecars).
+// A book of no usable title is called by its title folder's name.
+Result<void> finishBook(const LibraryPlace &place, const BookInfo &info, const QString &narrator,
+                        bool replace);
+
 // The parent folder's parts below the root: {Author} or {Author, Series}.
 QStringList parentNames(const BookInfo &info);
 // The title folder's first choice.

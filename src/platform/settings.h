@@ -92,6 +92,19 @@ inline const Setting<int> ParagraphPause{"veltrano.ini", "Pauses", "Paragraf", 6
 inline const Setting<int> ChapterPause{"veltrano.ini", "Pauses", "Capitol", 1500, 0, 10000};
 inline const Setting<int> HeadingPause{"veltrano.ini", "Pauses", "Titol", 800, 0, 10000};
 
+// Where the window's conversions put their files: 0 beside the book (in
+// the folder of the document opened last), 1 in OutputFolder, 2 in the
+// library LibraryFolder, each book in Author/Series/Title/ with its
+// sidecars. The folders are whole paths, so they live in ListsFile, as a
+// list of one.
+inline const Setting<int> OutputPlace{"veltrano.ini", "Sortida", "Lloc", 0, 0, 2};
+inline const Setting<QStringList> OutputFolder{ListsFile, "Sortida", "Carpeta", QStringList()};
+inline const Setting<QStringList> LibraryFolder{ListsFile, "Sortida", "Biblioteca", QStringList()};
+// Kilobits per second of a book in one M4B or Opus file, 16..320 as
+// veltrano-convert's --bitrate; 0 (or any number below 16) for the
+// format's default.
+inline const Setting<int> OutputBitrate{"veltrano.ini", "Sortida", "Kbps", 0, 0, 320};
+
 // The last conversion, written when it finishes: the length of the converted
 // text in characters, then the completion message under "WAV" or "MP3".
 inline const Setting<qint64> ConvertedLength{

@@ -12,6 +12,7 @@
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
 #include "ui/mprisservice.h"
+#include "ui/outputdialog.h"
 #include "ui/pausesdialog.h"
 #include "ui/progresswindow.h"
 #include "ui/projectinfo.h"
@@ -293,6 +294,7 @@ void MainWindow::connectHandlers()
         dialog.exec();
     });
     connect(ui->pausesAction, &QAction::triggered, this, [this] { PausesDialog::edit(this); });
+    connect(ui->outputAction, &QAction::triggered, this, [this] { OutputDialog::edit(this); });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
             handle(&MainWindow::onFileNameChanged));
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
@@ -394,6 +396,13 @@ void MainWindow::setAboutDialog(AboutDialog *aboutDialog)
 
 QString MainWindow::outputFolder() const
 {
+    // A folder of the user's choice takes every book; the library places
+    // each one when it converts (see OutputChoices::apply). A file handed
+    // over in automatic mode goes beside itself, as --help says.
+    if (const OutputChoices chosen = OutputChoices::stored();
+        !m_queue->automaticMode() && chosen.place == OutputChoices::Place::Folder &&
+        !chosen.folder.isEmpty())
+        return QDir(chosen.folder).absolutePath();
     const QString folder = m_opener->lastFileFolder();
     return folder.isEmpty() ? QDir::currentPath() : folder;
 }
@@ -706,7 +715,25 @@ void MainWindow::convertToAudio()
         text, m_voiceFileName, m_opener->book().infoFor(text), m_opener->bookPath(), output, rules);
     request.voice = m_readAloud->voice();
     request.rate = m_readAloud->rate();
-    showConversionResult(convertAsking(request));
+    const OutputChoices choices =
+        m_queue->automaticMode() ? OutputChoices() : OutputChoices::stored();
+    const Result<std::optional<LibraryPlace>> placed = choices.apply(request);
+    if (!placed) {
+        ConversionResult refused;
+        refused.status = ConversionResult::Status::Refused;
+        refused.message = placed.error();
+        showConversionResult(refused);
+        return;
+    }
+    ConversionResult result = convertAsking(request);
+    if (placed->has_value() && result.status == ConversionResult::Status::Finished) {
+        const Result<void> sidecars = OutputChoices::finishLibraryBook(**placed, request);
+        if (!sidecars) {
+            result.status = ConversionResult::Status::Failed;
+            result.message = sidecars.error();
+        }
+    }
+    showConversionResult(result);
 }
 
 ConversionResult MainWindow::convertAsking(ConversionRequest request)
@@ -731,7 +758,8 @@ void MainWindow::conversionStarted()
 
 void MainWindow::showConversionResult(const ConversionResult &result)
 {
-    m_progressWindow->finish();
+    m_progressWindow->finish(result.status == ConversionResult::Status::Finished ? result.folder
+                                                                                 : QString());
     // Whatever happens below, the next file handed over may start afterwards.
     const auto over = qScopeGuard([this] { m_queue->conversionOver(); });
     if (m_queue->stopping()) {

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/progresswindow.h"
 #include "conversion/conversionreport.h"
+#include "ui/messagebox.h"
 
 #include "ui_progresswindow.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLayout>
 #include <QTimer>
+#include <QUrl>
 
 #include <utility>
 
@@ -43,6 +46,8 @@ ProgressWindow::ProgressWindow(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     connect(ui->cancelButton, &QPushButton::clicked, this, &ProgressWindow::reject);
+    connect(ui->openFolderButton, &QPushButton::clicked, this,
+            [this] { MessageBox::openUrl(QUrl::fromLocalFile(m_folder)); });
     m_clockTimer->setInterval(1000);
     connect(m_clockTimer, &QTimer::timeout, this, &ProgressWindow::updateTime);
     retranslate();
@@ -54,6 +59,7 @@ void ProgressWindow::begin(const QString &name)
 {
     m_name = name;
     m_file.clear();
+    m_folder.clear();
     m_index = -1;
     m_count = 0;
     m_done = 0;
@@ -118,18 +124,26 @@ void ProgressWindow::setBookResults(const QStringList &lines)
     retranslate();
 }
 
-void ProgressWindow::finish()
+void ProgressWindow::finish(const QString &folder)
 {
     m_clockTimer->stop();
+    m_folder = folder;
     ui->progressBar->setValue(ui->progressBar->maximum());
+    retranslate();
     ui->pieceLabel->setText(ConversionReport::over());
     QAccessibleEvent event(ui->pieceLabel, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
-    hide();
+    if (m_folder.isEmpty())
+        hide();
 }
 
 void ProgressWindow::reject()
 {
+    // Over: Close only hides the window.
+    if (!m_folder.isEmpty()) {
+        hide();
+        return;
+    }
     // The window stays until the conversion has stopped; the caller hides it.
     if (m_cancelling)
         return;
@@ -171,7 +185,15 @@ void ProgressWindow::updateTime()
 void ProgressWindow::retranslate()
 {
     ui->nameLabel->setText(ConversionReport::converting(m_name));
-    if (!m_cancelling && m_assemblyTotal > 0)
+    const bool over = !m_folder.isEmpty();
+    ui->folderLabel->setText(
+        over ? tr("The files are in %1").arg(QDir::toNativeSeparators(m_folder)) : QString());
+    ui->folderLabel->setVisible(over);
+    ui->openFolderButton->setVisible(over);
+    ui->cancelButton->setText(over ? tr("Close") : tr("Cancel"));
+    if (over)
+        ui->pieceLabel->setText(ConversionReport::over());
+    else if (!m_cancelling && m_assemblyTotal > 0)
         ui->pieceLabel->setText(ConversionReport::assembling(m_assembled, m_assemblyTotal));
     else if (!m_cancelling)
         ui->pieceLabel->setText(m_count > 0 ? ConversionReport::piece(m_index, m_count)

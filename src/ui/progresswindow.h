@@ -44,8 +44,10 @@ public:
     // The books of the window's queue done so far, a line each ("name:
     // result").
     void setBookResults(const QStringList &lines);
-    // The conversion is over: says so (for screen readers too) and hides.
-    void finish();
+    // The conversion is over: says so (for screen readers too) and hides;
+    // with the folder its files went into, it stays, names the folder and
+    // offers to open it, and Cancel becomes Close.
+    void finish(const QString &folder = {});
 
     // Replaces the clock of the elapsed time (milliseconds since begin()).
     // An empty hook puts the real clock back.
@@ -73,6 +75,8 @@ private:
     QElapsedTimer m_clock;
     QString m_name;
     QString m_file;
+    // The folder of a finished conversion, while the window names it.
+    QString m_folder;
     QStringList m_waiting;
     QStringList m_bookResults;
     int m_index = -1;

@@ -3,6 +3,7 @@
 // kept from an earlier run, with a clock the test sets.
 #include "i18n/coretranslator.h"
 #include "ui/interfacelanguages.h"
+#include "ui/messagebox.h"
 #include "ui/progresswindow.h"
 
 #include <QApplication>
@@ -10,7 +11,10 @@
 #include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +32,8 @@ private slots:
     void noEmptyBandAboveCancel_data();
     void noEmptyBandAboveCancel();
     void assemblingIsTheLastStep();
+    void endNamesTheFolder_data();
+    void endNamesTheFolder();
 };
 
 void TestProgressWindow::initTestCase()
@@ -160,6 +166,65 @@ void TestProgressWindow::assemblingIsTheLastStep()
     window.setPiece(0, 2);
     QCOMPARE(piece->text(), QStringLiteral("Peça 1 de 2"));
     window.finish();
+}
+
+void TestProgressWindow::endNamesTheFolder_data()
+{
+    // How the finished window is left: its Close button, Esc, or the next
+    // conversion beginning.
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("Close") << "close";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("next conversion") << "begin";
+}
+
+void TestProgressWindow::endNamesTheFolder()
+{
+    QFETCH(QString, leave);
+    QList<QUrl> opened;
+    veltrano::MessageBox::setOpenUrlHook([&](const QUrl &url) { opened << url; });
+    const auto restore = qScopeGuard([] { veltrano::MessageBox::setOpenUrlHook({}); });
+    ProgressWindow window;
+    const auto *folder = window.findChild<QLabel *>("folderLabel");
+    auto *open = window.findChild<QPushButton *>("openFolderButton");
+    auto *cancel = window.findChild<QPushButton *>("cancelButton");
+    QVERIFY(folder && open && cancel);
+    window.begin("prova");
+    window.setPiece(0, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!folder->isVisible());
+    QVERIFY(!open->isVisible());
+
+    const QString place = u"/tmp/llibres amb espais/prova"_s;
+    window.finish(place);
+    QVERIFY(window.isVisible());
+    QCOMPARE(folder->text(), u"Els fitxers són a "_s + place);
+    QVERIFY(folder->isVisible());
+    QCOMPARE(window.findChild<QLabel *>("pieceLabel")->text(), u"La conversió ha acabat."_s);
+    QCOMPARE(cancel->text(), u"Tanca"_s);
+    QVERIFY(open->isVisible());
+    QTest::mouseClick(open, Qt::LeftButton);
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(place)});
+    // Nothing runs any more: leaving asks for no cancel.
+    QSignalSpy cancelled(&window, &ProgressWindow::cancelRequested);
+    if (leave == u"close")
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    else if (leave == u"escape")
+        QTest::keyClick(&window, Qt::Key_Escape);
+    if (leave != u"begin") {
+        QVERIFY(!window.isVisible());
+        QCOMPARE(cancelled.size(), 0);
+        return;
+    }
+    window.begin("altre");
+    QVERIFY(!folder->isVisible());
+    QVERIFY(!open->isVisible());
+    QCOMPARE(cancel->text(), u"Cancel·la"_s);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(cancelled.size(), 1);
+    QVERIFY(window.isVisible());
+    window.finish();
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TestProgressWindow)

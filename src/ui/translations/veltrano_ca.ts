@@ -371,6 +371,85 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
         <source>Words to &amp;check...</source>
         <translation>Paraules a &amp;revisar...</translation>
     </message>
+    <message>
+        <source>O&amp;utput...</source>
+        <translation>S&amp;ortida...</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::OutputDialog</name>
+    <message>
+        <source>No folder is chosen for the files. Choose one in Options, Output...; nothing was written.</source>
+        <translation>No hi ha cap carpeta triada per als fitxers. Tria&apos;n una a Opcions, Sortida...; no s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Choose another one in Options, Output...; nothing was written.</source>
+        <translation>La carpeta %1 no existeix. Tria&apos;n una altra a Opcions, Sortida...; no s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be written to. Choose another one in Options, Output...; nothing was written.</source>
+        <translation>No es pot escriure a la carpeta %1. Tria&apos;n una altra a Opcions, Sortida...; no s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1; nothing was written.</source>
+        <translation>No es pot crear la carpeta %1; no s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this book (%2); nothing was written.</source>
+        <translation>La carpeta %1 conté fitxers que no s&apos;han fet per a aquest llibre (%2); no s&apos;ha escrit cap fitxer.</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Sortida</translation>
+    </message>
+    <message>
+        <source>&amp;Beside the book, in a folder of its name</source>
+        <translation>&amp;Al costat del llibre, en una carpeta del seu nom</translation>
+    </message>
+    <message>
+        <source>In this &amp;folder:</source>
+        <translation>En aquesta &amp;carpeta:</translation>
+    </message>
+    <message>
+        <source>In this &amp;library, as Author/Series/Title with the book&apos;s details:</source>
+        <translation>En aquesta &amp;biblioteca, com a Autor/Sèrie/Títol amb les dades del llibre:</translation>
+    </message>
+    <message>
+        <source>C&amp;hoose...</source>
+        <translation>T&amp;ria...</translation>
+    </message>
+    <message>
+        <source>Ch&amp;oose...</source>
+        <translation>Tr&amp;ia...</translation>
+    </message>
+    <message>
+        <source>Folder for the files</source>
+        <translation>Carpeta per als fitxers</translation>
+    </message>
+    <message>
+        <source>Library folder</source>
+        <translation>Carpeta de la biblioteca</translation>
+    </message>
+    <message>
+        <source>Choose the folder for the files</source>
+        <translation>Tria la carpeta per als fitxers</translation>
+    </message>
+    <message>
+        <source>Choose the library folder</source>
+        <translation>Tria la carpeta de la biblioteca</translation>
+    </message>
+    <message>
+        <source>Where the files go</source>
+        <translation>On van els fitxers</translation>
+    </message>
+    <message>
+        <source>The format&apos;s own (M4B %1, Opus %2 kbps)</source>
+        <translation>La del format (M4B %1, Opus %2 kbps)</translation>
+    </message>
+    <message>
+        <source>Bi&amp;trate of M4B and Opus:</source>
+        <translation>&amp;Taxa de bits de M4B i Opus:</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::PausesDialog</name>
@@ -412,6 +491,18 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     <message>
         <source>Cancel</source>
         <translation>Cancel·la</translation>
+    </message>
+    <message>
+        <source>&amp;Open folder</source>
+        <translation>&amp;Obre la carpeta</translation>
+    </message>
+    <message>
+        <source>The files are in %1</source>
+        <translation>Els fitxers són a %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Tanca</translation>
     </message>
 </context>
 <context>

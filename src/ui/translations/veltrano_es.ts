@@ -372,6 +372,85 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
         <source>Words to &amp;check...</source>
         <translation>Palabras a &amp;revisar...</translation>
     </message>
+    <message>
+        <source>O&amp;utput...</source>
+        <translation>Sa&amp;lida...</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::OutputDialog</name>
+    <message>
+        <source>No folder is chosen for the files. Choose one in Options, Output...; nothing was written.</source>
+        <translation>No hay ninguna carpeta escogida para los ficheros. Escoja una en Opciones, Salida...; no se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Choose another one in Options, Output...; nothing was written.</source>
+        <translation>La carpeta %1 no existe. Escoja otra en Opciones, Salida...; no se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be written to. Choose another one in Options, Output...; nothing was written.</source>
+        <translation>No se puede escribir en la carpeta %1. Escoja otra en Opciones, Salida...; no se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1; nothing was written.</source>
+        <translation>No se puede crear la carpeta %1; no se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds files not made for this book (%2); nothing was written.</source>
+        <translation>La carpeta %1 contiene ficheros que no se hicieron para este libro (%2); no se ha escrito ningún fichero.</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>&amp;Beside the book, in a folder of its name</source>
+        <translation>&amp;Junto al libro, en una carpeta de su nombre</translation>
+    </message>
+    <message>
+        <source>In this &amp;folder:</source>
+        <translation>En esta &amp;carpeta:</translation>
+    </message>
+    <message>
+        <source>In this &amp;library, as Author/Series/Title with the book&apos;s details:</source>
+        <translation>En esta &amp;biblioteca, como Autor/Serie/Título con los datos del libro:</translation>
+    </message>
+    <message>
+        <source>C&amp;hoose...</source>
+        <translation>&amp;Escoger...</translation>
+    </message>
+    <message>
+        <source>Ch&amp;oose...</source>
+        <translation>Esc&amp;oger...</translation>
+    </message>
+    <message>
+        <source>Folder for the files</source>
+        <translation>Carpeta para los ficheros</translation>
+    </message>
+    <message>
+        <source>Library folder</source>
+        <translation>Carpeta de la biblioteca</translation>
+    </message>
+    <message>
+        <source>Choose the folder for the files</source>
+        <translation>Escoja la carpeta para los ficheros</translation>
+    </message>
+    <message>
+        <source>Choose the library folder</source>
+        <translation>Escoja la carpeta de la biblioteca</translation>
+    </message>
+    <message>
+        <source>Where the files go</source>
+        <translation>Dónde van los ficheros</translation>
+    </message>
+    <message>
+        <source>The format&apos;s own (M4B %1, Opus %2 kbps)</source>
+        <translation>La del formato (M4B %1, Opus %2 kbps)</translation>
+    </message>
+    <message>
+        <source>Bi&amp;trate of M4B and Opus:</source>
+        <translation>&amp;Tasa de bits de M4B y Opus:</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::PausesDialog</name>
@@ -413,6 +492,18 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Open folder</source>
+        <translation>&amp;Abrir la carpeta</translation>
+    </message>
+    <message>
+        <source>The files are in %1</source>
+        <translation>Los ficheros están en %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
