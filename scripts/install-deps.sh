@@ -12,7 +12,7 @@ packages=(
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libpulse-dev
   festival-dev libestools-dev
   libquazip1-qt6-dev libpoppler-qt6-dev libtag1-dev
-  libavformat-dev libavcodec-dev libavutil-dev libopusenc-dev libopus-dev
+  libavformat-dev libavcodec-dev libavutil-dev libopusenc-dev libopus-dev libebur128-dev
   # run
   festival festival-ca festvox-ca-ona-hts
   lame pulseaudio pulseaudio-utils fonts-dejavu-core fonts-liberation2 fonts-comic-neue

@@ -69,6 +69,9 @@ public:
     // Whether the book becomes one file put together from its spoken pieces
     // (see BookFormat).
     virtual bool holdsWholeBook() const { return false; }
+    // Whether the format brings the whole book to one level itself, rather
+    // than each spoken piece being levelled before it comes here.
+    virtual bool levelsWholeBook() const { return false; }
     // Where a finished conversion into this format keeps its report.
     virtual const Setting<QString> &reportSetting() const = 0;
 };

@@ -5,6 +5,7 @@
 #include "conversion/chapters.h"
 #include "conversion/encoderqueue.h"
 #include "conversion/folderlock.h"
+#include "conversion/levelling.h"
 #include "conversion/m4bformat.h"
 #include "conversion/manifest.h"
 #include "conversion/partfile.h"
@@ -1210,6 +1211,12 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
                            ? QList<Cue>()
                            : Subtitles::cues(m_lastAudio, headerLength, shown));
     run.subtitleEntries.insert(i, subtitleEntry);
+    if (const Result<void> levelled =
+            levelling::levelSpokenPiece(request.level, format, *part, fileTags);
+        !levelled) {
+        QFile::remove(*part);
+        return Error{levelled.error()};
+    }
     const Result<AudioFormat::Delivery> delivered =
         format.encodePiece(run.encoder, *part, finalPath, fileTags);
     if (!delivered)
@@ -1468,7 +1475,7 @@ Result<void> ConversionDriver::startRun(Run &run)
         return Error{speech.error()};
     run.speech = std::move(speech).value();
     run.voice = run.request.voice.isNull() ? run.speech->voices().value(0) : run.request.voice;
-    run.engine = engineRecord(run.voice.id);
+    run.engine = engineRecord(run.voice.id) + levelling::record(run.request.level);
     return {};
 }
 
@@ -1530,6 +1537,7 @@ Manifest::Entry wholeBookEntry(const ConversionRequest &request, const QString &
         hash.addData((QString::number(chapter.offset) + u' ' + chapter.title + u'\n').toUtf8());
     }
     hash.addData(QByteArray::number(request.bitrateKbps));
+    hash.addData(levelling::record(request.level).toUtf8());
     entry.hash = hash.result().toHex();
     entry.voice = voice.id;
     entry.rate = rate;
@@ -1599,6 +1607,7 @@ Result<void> ConversionDriver::assembleBook(Run &run)
     BookAssembly book;
     book.tags = wholeBookTags(request, run.plan, run.voice, run.rate);
     book.bitrate = request.bitrateKbps * 1000;
+    book.level = request.level;
     // Chapters at the first sentence of each: those of the book, else one
     // for each piece, titled as its numbered file would be.
     const QList<Chapter> &chapters = request.book.chapters;

@@ -2,6 +2,8 @@
 #include "conversion/opusformat.h"
 
 #include "conversion/aacpiece.h"
+#include "conversion/levelling.h"
+#include "speech/loudness.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <opus/opusenc.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace veltrano {
 
@@ -23,6 +26,9 @@ Error writeError(const QString &path, int code)
         QCoreApplication::translate("ConversionDriver", "Cannot write the audiobook %1: %2")
             .arg(path, QString::fromUtf8(ope_strerror(code)))};
 }
+
+// Opus at speech bit rates lifts a peak more than the other encoders do.
+constexpr double OpusCeilingDb = loudness::LimiterCeilingDb - 0.5;
 
 void addComment(OggOpusComments *comments, const char *key, const QString &value)
 {
@@ -48,6 +54,8 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     QList<qint64> pieceStarts;
     qint64 length = 0;
     int sampleRate = 0;
+    // And the level of the whole book, for its one gain.
+    std::vector<loudness::Meter> meters;
     for (const QString &piece : book.pieces) {
         const Result<PcmAudio> audio = readSpokenWav(piece);
         if (!audio)
@@ -61,7 +69,33 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
                     .arg(piece)};
         pieceStarts.append(length);
         length += audio->samples.size();
+        if (book.level) {
+            meters.emplace_back(sampleRate);
+            meters.back().add(audio->samples);
+        }
     }
+    std::vector<const loudness::Meter *> measured;
+    for (const loudness::Meter &meter : meters)
+        measured.push_back(&meter);
+    levelling::Plan level;
+    if (book.level) {
+        const Result<levelling::Plan> planned = levelling::plan(
+            sampleRate, loudness::Meter::combined(measured),
+            [&book](const std::function<void(const int16_t *, std::size_t)> &take) -> Result<void> {
+                for (const QString &piece : book.pieces) {
+                    const Result<PcmAudio> audio = readSpokenWav(piece);
+                    if (!audio)
+                        return Error{audio.error()};
+                    take(audio->samples.constData(), std::size_t(audio->samples.size()));
+                }
+                return {};
+            },
+            OpusCeilingDb);
+        if (!planned)
+            return Error{planned.error()};
+        level = *planned;
+    }
+    meters.clear();
 
     if (book.timing)
         *book.timing = BookTiming{sampleRate, pieceStarts, length};
@@ -72,6 +106,11 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     addComment(comments, "LANGUAGE", book.tags.language);
     addComment(comments, "COMMENT", book.tags.comment);
     ope_comments_add(comments, "GENRE", "Audiobook");
+    if (book.level)
+        // Players that honour it play the book at -23 LUFS; the header's
+        // own output gain stays 0.
+        addComment(comments, "R128_TRACK_GAIN",
+                   QString::number(loudness::opusR128Gain(level.expected)));
     const QList<qint64> starts = chapterStartsInBook(book.chapters, pieceStarts);
     const qsizetype listed = qMin<qsizetype>(starts.size(), OpusChapters);
     if (listed < starts.size())
@@ -99,13 +138,20 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     ope_encoder_ctl(encoder, OPUS_SET_BITRATE(book.bitrate > 0 ? book.bitrate : DefaultBitrate));
     ope_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
     bool stopped = false;
+    // One limiter over the whole book: its pieces join without a seam.
+    loudness::Limiter limiter(sampleRate, level.gainDb, level.ceilingDb, level.limit);
+    std::vector<int16_t> levelled;
     for (int i = 0; i < total && code == OPE_OK && !stopped; ++i) {
         const Result<PcmAudio> audio = readSpokenWav(book.pieces[i]);
         if (!audio) {
             ope_encoder_destroy(encoder);
             return Error{audio.error()};
         }
-        code = ope_encoder_write(encoder, audio->samples.constData(), int(audio->samples.size()));
+        levelled.clear();
+        limiter.process(audio->samples.constData(), std::size_t(audio->samples.size()), levelled);
+        if (i + 1 == total)
+            limiter.flush(levelled);
+        code = ope_encoder_write(encoder, levelled.data(), int(levelled.size()));
         if (progress && !progress(i + 1, total))
             stopped = true;
     }
