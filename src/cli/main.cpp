@@ -105,6 +105,7 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
     request.singleFile = options.singleFile;
     request.bitrateKbps = options.bitrateKbps;
     request.spokenHeaders = options.spokenHeaders;
+    request.level = options.level;
     request.subtitles = options.subtitles;
     request.splitChapters = options.splitChapters;
     request.baseFolder = options.baseFolder;

@@ -358,6 +358,9 @@ void MainWindow::connectHandlers()
         ui->noHeaderAction->setChecked(!ui->noHeaderAction->isChecked());
         VeltranoApplication::guarded([this] { toggleNoHeader(); });
     });
+    connect(ui->levelVolumeAction, &QAction::toggled, this, [](bool on) {
+        VeltranoApplication::guarded([on] { keep(Settings::write(settings::LevelVolume, on)); });
+    });
     for (const auto &[action, setting] : subtitleOptions())
         connect(action, &QAction::toggled, this, [setting](bool on) {
             VeltranoApplication::guarded([&] { keep(Settings::write(*setting, on)); });
@@ -510,6 +513,10 @@ void MainWindow::restoreSettings()
         ui->chapterFilesAction->setChecked(true);
     if (Settings::read(settings::NoSpokenHeader).value())
         ui->noHeaderAction->setChecked(true);
+    {
+        const QSignalBlocker quiet(ui->levelVolumeAction);
+        ui->levelVolumeAction->setChecked(Settings::read(settings::LevelVolume).value());
+    }
     for (const auto &[action, setting] : subtitleOptions()) {
         const QSignalBlocker quiet(action);
         action->setChecked(Settings::read(*setting).value());
@@ -774,6 +781,7 @@ void MainWindow::convertToAudio()
     request.singleFile = ui->singleFileAction->isChecked();
     request.splitChapters = ui->chapterFilesAction->isChecked();
     request.spokenHeaders = !ui->noHeaderAction->isChecked();
+    request.level = ui->levelVolumeAction->isChecked();
     for (const auto &[action, setting] : subtitleOptions()) {
         if (action->isChecked())
             request.subtitles.append(action == ui->srtSubtitlesAction   ? SubtitleFormat::Srt

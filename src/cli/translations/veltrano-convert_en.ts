@@ -24,6 +24,10 @@
         <translation>Kilobits per second of an M4B book, 16 to 320 (default 48).</translation>
     </message>
     <message>
+        <source>Leave the volume as the voice gives it (by default every file is brought to -19 LUFS, with ReplayGain or R128 tags).</source>
+        <translation>Leave the volume as the voice gives it (by default every file is brought to -19 LUFS, with ReplayGain or R128 tags).</translation>
+    </message>
+    <message>
         <source>Numbered files start without the spoken &quot;Name. N.&quot;.</source>
         <translation>Numbered files start without the spoken &quot;Name. N.&quot;.</translation>
     </message>

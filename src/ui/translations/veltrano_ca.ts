@@ -215,6 +215,10 @@
         <translation>Un fitxer per capítol</translation>
     </message>
     <message>
+        <source>Level the volume</source>
+        <translation>Anivella el volum</translation>
+    </message>
+    <message>
         <source>Sense capçalera parlada</source>
         <translation>Sense capçalera parlada</translation>
     </message>

@@ -231,6 +231,10 @@
         <translation>One file per chapter</translation>
     </message>
     <message>
+        <source>Level the volume</source>
+        <translation>Level the volume</translation>
+    </message>
+    <message>
         <source>Sense capçalera parlada</source>
         <translation>No spoken header</translation>
     </message>

@@ -215,6 +215,10 @@
         <translation>Un fichero por capítulo</translation>
     </message>
     <message>
+        <source>Level the volume</source>
+        <translation>Nivelar el volumen</translation>
+    </message>
+    <message>
         <source>Sense capçalera parlada</source>
         <translation>Sin cabecera hablada</translation>
     </message>
