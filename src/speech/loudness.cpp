@@ -113,7 +113,7 @@ bool needsLimiter(const Measure &measured, double gainDb)
 }
 
 Limiter::Limiter(int sampleRate, double gainDb, double ceilingDb, bool limit)
-    : m_gain(float(dbToLinear(gainDb))), m_ceiling(float(dbToLinear(ceilingDb)) * FullScale),
+    : m_gain(dbToLinear(gainDb)), m_ceiling(float(dbToLinear(ceilingDb)) * FullScale),
       m_limit(limit),
       m_lookahead(std::max(1, int(std::lround(LookaheadMs * std::max(sampleRate, 1) / 1000.0)))),
       m_release(float(1.0 - std::exp(-1000.0 / (ReleaseMs * std::max(sampleRate, 1)))))
@@ -123,14 +123,14 @@ Limiter::Limiter(int sampleRate, double gainDb, double ceilingDb, bool limit)
     m_sum = m_lookahead;
 }
 
-void Limiter::push(float sample, std::vector<int16_t> &out)
+void Limiter::push(double sample, std::vector<int16_t> &out)
 {
     if (!m_limit) {
         out.push_back(int16_t(std::clamp(std::lrint(sample), -32768L, 32767L)));
         return;
     }
-    const float magnitude = std::fabs(sample);
-    const float needed = magnitude > m_ceiling ? m_ceiling / magnitude : 1.0F;
+    const double magnitude = std::fabs(sample);
+    const float needed = magnitude > m_ceiling ? float(m_ceiling / magnitude) : 1.0F;
     m_held.push_back(sample);
     // The least gain needed over the look-ahead, kept as a rising queue.
     const std::size_t index = m_pushed++;
@@ -157,9 +157,9 @@ void Limiter::push(float sample, std::vector<int16_t> &out)
     if (envelope > 0.9999F)
         envelope = 1.0F;
     m_envelope = std::min(envelope, float(average));
-    const float held = m_held[m_start];
     // The ramp's sums are not exact: a peak never passes the ceiling.
-    const float value = std::clamp(held * m_envelope, -m_ceiling, m_ceiling);
+    const double value =
+        std::clamp(m_held[m_start] * double(m_envelope), -double(m_ceiling), double(m_ceiling));
     out.push_back(int16_t(std::clamp(std::lrint(value), -32768L, 32767L)));
     ++m_start;
     if (m_start > 4096) {
@@ -172,7 +172,7 @@ void Limiter::process(const int16_t *samples, std::size_t count, std::vector<int
 {
     out.reserve(out.size() + count);
     for (std::size_t i = 0; i < count; ++i)
-        push(float(samples[i]) * m_gain, out);
+        push(double(samples[i]) * m_gain, out);
 }
 
 void Limiter::flush(std::vector<int16_t> &out)
@@ -183,7 +183,7 @@ void Limiter::flush(std::vector<int16_t> &out)
     // out itself.
     const std::size_t wanted = out.size() + (m_held.size() - m_start);
     while (out.size() < wanted)
-        push(0.0F, out);
+        push(0.0, out);
     out.resize(wanted);
 }
 

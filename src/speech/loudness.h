@@ -97,15 +97,15 @@ public:
     static constexpr double ReleaseMs = 80.0;
 
 private:
-    void push(float sample, std::vector<int16_t> &out);
+    void push(double sample, std::vector<int16_t> &out);
 
-    float m_gain;
+    double m_gain;
     float m_ceiling;
     bool m_limit;
     int m_lookahead;
     float m_release;
     // The gained samples not yet given out, and the gain each needs.
-    std::vector<float> m_held;
+    std::vector<double> m_held;
     std::size_t m_start = 0;
     std::deque<std::pair<std::size_t, float>> m_rising;
     // The running minimum over the look-ahead and its box average.
