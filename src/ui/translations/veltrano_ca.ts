@@ -216,7 +216,7 @@
     </message>
     <message>
         <source>Level the volume</source>
-        <translation>Anivella el volum</translation>
+        <translation>Anivellar el volum</translation>
     </message>
     <message>
         <source>Sense capçalera parlada</source>
