@@ -139,48 +139,6 @@ Result<loudness::Measure> rewrite(QFile &file, const QString &path, const WavDat
 
 } // namespace
 
-Result<Plan> plan(int sampleRate, const loudness::Measure &measured, const Replay &replay,
-                  double ceilingDb)
-{
-    Plan plan;
-    plan.gainDb = loudness::gainToTarget(measured);
-    plan.ceilingDb = ceilingDb;
-    plan.limit = measured.truePeakDb + plan.gainDb > ceilingDb;
-    plan.expected = measured;
-    plan.expected.lufs += plan.gainDb;
-    plan.expected.truePeakDb += plan.gainDb;
-    plan.expected.samplePeak *= std::pow(10.0, plan.gainDb / 20.0);
-    if (!plan.limit)
-        return plan;
-    const double firstGain = plan.gainDb;
-    for (int pass = 0; pass < 4; ++pass) {
-        loudness::Limiter limiter(sampleRate, plan.gainDb, plan.ceilingDb);
-        loudness::Meter meter(sampleRate);
-        std::vector<int16_t> out;
-        const Result<void> replayed = replay([&](const int16_t *samples, std::size_t count) {
-            out.clear();
-            limiter.process(samples, count, out);
-            meter.add(out.data(), out.size());
-        });
-        if (!replayed)
-            return Error{replayed.error()};
-        out.clear();
-        limiter.flush(out);
-        meter.add(out.data(), out.size());
-        plan.expected = meter.result();
-        const double shortBy = loudness::TargetLufs - plan.expected.lufs;
-        const double over = plan.expected.truePeakDb - ceilingDb;
-        if (std::fabs(shortBy) <= 0.2 && over <= 0)
-            break;
-        // Never so far that the limiter does more than hold the peaks.
-        plan.gainDb = std::min(plan.gainDb + shortBy, firstGain + 6.0);
-        if (over > 0)
-            plan.ceilingDb -= over + 0.1;
-        plan.expected.lufs += shortBy;
-    }
-    return plan;
-}
-
 Result<loudness::Measure> measureWav(const QString &path)
 {
     QFile file(path);
@@ -211,18 +169,18 @@ Result<loudness::Measure> levelWav(const QString &path)
         return measured;
     if (!limit)
         return rewrite(file, path, *data, gain, loudness::LimiterCeilingDb, false);
-    const Result<Plan> planned =
-        plan(data->sampleRate, *measured,
-             [&](const std::function<void(const int16_t *, std::size_t)> &take) -> Result<void> {
-                 std::vector<int16_t> block;
-                 for (qint64 done = 0; done < data->samples; done += BlockSamples) {
-                     const qint64 count = qMin(BlockSamples, data->samples - done);
-                     if (!readBlock(file, data->offset + done * 2, count, block))
-                         return readError(path, file);
-                     take(block.data(), block.size());
-                 }
-                 return {};
-             });
+    const Result<loudness::Plan> planned = loudness::plan(
+        data->sampleRate, *measured,
+        [&](const std::function<void(const int16_t *, std::size_t)> &take) -> Result<void> {
+            std::vector<int16_t> block;
+            for (qint64 done = 0; done < data->samples; done += BlockSamples) {
+                const qint64 count = qMin(BlockSamples, data->samples - done);
+                if (!readBlock(file, data->offset + done * 2, count, block))
+                    return readError(path, file);
+                take(block.data(), block.size());
+            }
+            return {};
+        });
     if (!planned)
         return Error{planned.error()};
     return rewrite(file, path, *data, planned->gainDb, planned->ceilingDb, planned->limit);

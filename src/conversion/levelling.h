@@ -7,8 +7,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace veltrano {
 
 class AudioFormat;
@@ -18,29 +16,6 @@ class AudioFormat;
 // ceiling. A file is read and written a block at a time, so a book of one
 // file past 4 GiB needs no more memory than a piece.
 namespace levelling {
-
-// How a stretch of audio is brought to the target: one gain, and the
-// limiter's ceiling where it has work to do.
-struct Plan
-{
-    double gainDb = 0;
-    double ceilingDb = loudness::LimiterCeilingDb;
-    bool limit = false;
-    // The level the audio has after it.
-    loudness::Measure expected;
-};
-
-// Gives every sample of the audio, in order, to `take`, a block at a time.
-using Replay =
-    std::function<Result<void>(const std::function<void(const int16_t *, std::size_t)> &take)>;
-
-// The plan for audio at sampleRate measured so, at most `ceilingDb` high
-// after it. What the limiter takes off the peaks takes some loudness with it,
-// and a peak between the samples it holds may still pass the ceiling by a
-// little: when it has work to do, trial passes over replay() settle the gain
-// and the ceiling.
-Result<Plan> plan(int sampleRate, const loudness::Measure &measured, const Replay &replay,
-                  double ceilingDb = loudness::LimiterCeilingDb);
 
 // The level of the WAV file's sound.
 Result<loudness::Measure> measureWav(const QString &path);

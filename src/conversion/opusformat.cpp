@@ -2,7 +2,6 @@
 #include "conversion/opusformat.h"
 
 #include "conversion/aacpiece.h"
-#include "conversion/levelling.h"
 #include "speech/loudness.h"
 
 #include <QCoreApplication>
@@ -77,9 +76,9 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     std::vector<const loudness::Meter *> measured;
     for (const loudness::Meter &meter : meters)
         measured.push_back(&meter);
-    levelling::Plan level;
+    loudness::Plan level;
     if (book.level) {
-        const Result<levelling::Plan> planned = levelling::plan(
+        const Result<loudness::Plan> planned = loudness::plan(
             sampleRate, loudness::Meter::combined(measured),
             [&book](const std::function<void(const int16_t *, std::size_t)> &take) -> Result<void> {
                 for (const QString &piece : book.pieces) {

@@ -197,6 +197,47 @@ QList<qint16> levelled(const QList<qint16> &samples, int sampleRate, double gain
     return QList<qint16>(out.begin(), out.end());
 }
 
+Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay, double ceilingDb)
+{
+    Plan plan;
+    plan.gainDb = gainToTarget(measured);
+    plan.ceilingDb = ceilingDb;
+    plan.limit = measured.truePeakDb + plan.gainDb > ceilingDb;
+    plan.expected = measured;
+    plan.expected.lufs += plan.gainDb;
+    plan.expected.truePeakDb += plan.gainDb;
+    plan.expected.samplePeak *= std::pow(10.0, plan.gainDb / 20.0);
+    if (!plan.limit)
+        return plan;
+    const double firstGain = plan.gainDb;
+    for (int pass = 0; pass < 4; ++pass) {
+        Limiter limiter(sampleRate, plan.gainDb, plan.ceilingDb);
+        Meter meter(sampleRate);
+        std::vector<int16_t> out;
+        const Result<void> replayed = replay([&](const int16_t *samples, std::size_t count) {
+            out.clear();
+            limiter.process(samples, count, out);
+            meter.add(out.data(), out.size());
+        });
+        if (!replayed)
+            return Error{replayed.error()};
+        out.clear();
+        limiter.flush(out);
+        meter.add(out.data(), out.size());
+        plan.expected = meter.result();
+        const double shortBy = TargetLufs - plan.expected.lufs;
+        const double over = plan.expected.truePeakDb - ceilingDb;
+        if (std::fabs(shortBy) <= 0.2 && over <= 0)
+            break;
+        // Never so far that the limiter does more than hold the peaks.
+        plan.gainDb = std::min(plan.gainDb + shortBy, firstGain + 6.0);
+        if (over > 0)
+            plan.ceilingDb -= over + 0.1;
+        plan.expected.lufs += shortBy;
+    }
+    return plan;
+}
+
 QString replayGainText(const Measure &measured)
 {
     const double gain = measured.hasSpeech() ? ReplayGainReferenceLufs - measured.lufs : 0.0;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/result.h"
+
 #include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -121,6 +124,29 @@ private:
 // `gainDb`, with peaks held under `ceilingDb` (dBFS) when `limit`.
 QList<qint16> levelled(const QList<qint16> &samples, int sampleRate, double gainDb,
                        double ceilingDb, bool limit = true);
+
+// How a stretch of audio is brought to the target: one gain, and the
+// limiter's ceiling where it has work to do.
+struct Plan
+{
+    double gainDb = 0;
+    double ceilingDb = LimiterCeilingDb;
+    bool limit = false;
+    // The level the audio has after it.
+    Measure expected;
+};
+
+// Gives every sample of the audio, in order, to `take`, a block at a time.
+using Replay =
+    std::function<Result<void>(const std::function<void(const int16_t *, std::size_t)> &take)>;
+
+// The plan for audio at sampleRate measured so, at most `ceilingDb` high
+// after it. What the limiter takes off the peaks takes some loudness with it,
+// and a peak between the samples it holds may still pass the ceiling by a
+// little: when it has work to do, trial passes over replay() settle the gain
+// and the ceiling.
+Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay,
+                  double ceilingDb = LimiterCeilingDb);
 
 // Tag values: ReplayGain's track gain ("-1.23 dB") and peak ("0.707946"),
 // and an Opus R128 gain (Q7.8 dB, RFC 7845) for audio measured so.
