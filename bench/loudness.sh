@@ -27,7 +27,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # "LUFS dBTP" of an audio file, by ffmpeg's ebur128 filter.
 level() {
     ffmpeg -hide_banner -nostats -i "$1" -af ebur128=peak=true -f null - 2>&1 |
-        awk '/^ *I:/ {i = $2} /^ *Peak:/ {p = $2} END {printf "%s %s", i, p}'
+        awk '/^ *I:/ {i = $2} /^ *Peak:/ {p = $2} END {printf "%s %s\n", i, p}'
 }
 # The audio files of a conversion's folder (a read-along book's taken out of
 # its EPUB).
@@ -81,7 +81,7 @@ for engine in roa/ca roa/es festival/upc_ca_ona_hts; do
             lufs+=("$l")
             peaks+=("$p")
         done
-        summary=$(printf '%s\n' "${lufs[@]}" | awk 'NR == 1 {lo = hi = $1} {s += $1; lo = $1 < lo ? $1 : lo; hi = $1 > hi ? $1 : hi} END {printf "%.1f %.1f", s / NR, hi - lo}')
+        summary=$(printf '%s\n' "${lufs[@]}" | awk 'NR == 1 {lo = hi = $1} {s += $1; lo = $1 < lo ? $1 : lo; hi = $1 > hi ? $1 : hi} END {printf "%.1f %.1f\n", s / NR, hi - lo}')
         peak=$(printf '%s\n' "${peaks[@]}" | sort -g | tail -1)
         read -r mean spread <<<"$summary"
         printf '%-10s %-14s %9s %9s %9s %7s %8.1fs %8.1fs %6.1fs\n' "${engine%%_*}" "$output" \

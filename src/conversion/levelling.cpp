@@ -18,6 +18,9 @@ namespace {
 
 // Samples read or written at once.
 constexpr qint64 BlockSamples = 1 << 18;
+// How far under the limiter's ceiling a file's samples are held (see
+// levelWav).
+constexpr double InterSampleMarginDb = 0.5;
 // A gain this small is not worth writing the file again.
 constexpr double NegligibleDb = 0.05;
 
@@ -106,19 +109,19 @@ Result<loudness::Measure> measureOpen(QFile &file, const QString &path, const Wa
     return meter.result();
 }
 
-// One pass of gain and limiter over the file, in place unless only
-// measured: the output runs behind the input, so a sample is written only
-// after it has been read.
+// One pass of gain and limiter over the file, in place: the output runs
+// behind the input, so a sample is written only after it has been read.
 Result<loudness::Measure> rewrite(QFile &file, const QString &path, const WavData &data,
-                                  double gainDb, double ceilingDb, bool limit, bool write = true)
+                                  double gainDb, double ceilingDb, bool limit)
 {
     loudness::Limiter limiter(data.sampleRate, gainDb, ceilingDb, limit);
-    loudness::Meter meter(data.sampleRate);
+    // Without the limiter the gain alone moves the peaks, already known.
+    loudness::Meter meter(data.sampleRate, limit);
     std::vector<int16_t> block, out;
     qint64 written = 0;
     const auto give = [&]() -> bool {
         meter.add(out.data(), out.size());
-        const bool ok = !write || writeBlock(file, data.offset + written * 2, out);
+        const bool ok = writeBlock(file, data.offset + written * 2, out);
         written += qint64(out.size());
         out.clear();
         return ok;
@@ -132,7 +135,7 @@ Result<loudness::Measure> rewrite(QFile &file, const QString &path, const WavDat
             return readError(path, file);
     }
     limiter.flush(out);
-    if (!give() || (write && !file.flush()))
+    if (!give() || !file.flush())
         return readError(path, file);
     return meter.result();
 }
@@ -167,8 +170,17 @@ Result<loudness::Measure> levelWav(const QString &path)
     const bool limit = loudness::needsLimiter(*measured, gain);
     if (std::fabs(gain) < NegligibleDb && !limit)
         return measured;
-    if (!limit)
-        return rewrite(file, path, *data, gain, loudness::LimiterCeilingDb, false);
+    if (!limit) {
+        Result<loudness::Measure> levelled =
+            rewrite(file, path, *data, gain, loudness::LimiterCeilingDb, false);
+        if (levelled)
+            levelled = loudness::Measure{levelled->lufs, measured->truePeakDb + gain,
+                                         levelled->samplePeak, levelled->seconds};
+        return levelled;
+    }
+    // The limiter holds samples, and a peak between two of them can be a
+    // little higher: held half a dB lower, a pass to take such a peak back
+    // (and the loudness it takes with it) is rarely needed.
     const Result<loudness::Plan> planned = loudness::plan(
         data->sampleRate, *measured,
         [&](const std::function<void(const int16_t *, std::size_t)> &take) -> Result<void> {
@@ -180,10 +192,21 @@ Result<loudness::Measure> levelWav(const QString &path)
                 take(block.data(), block.size());
             }
             return {};
-        });
+        },
+        loudness::LimiterCeilingDb - InterSampleMarginDb);
     if (!planned)
         return Error{planned.error()};
-    return rewrite(file, path, *data, planned->gainDb, planned->ceilingDb, planned->limit);
+    Result<loudness::Measure> levelled =
+        rewrite(file, path, *data, planned->gainDb, planned->ceilingDb, planned->limit);
+    // A peak between the samples the limiter holds may still pass the
+    // ceiling by a little: a pass with a lower ceiling takes it back.
+    double ceiling = planned->ceilingDb;
+    for (int pass = 0; pass < 3 && levelled && levelled->truePeakDb > loudness::LimiterCeilingDb;
+         ++pass) {
+        ceiling -= levelled->truePeakDb - loudness::LimiterCeilingDb + 0.1;
+        levelled = rewrite(file, path, *data, 0.0, ceiling, true);
+    }
+    return levelled;
 }
 
 Result<void> levelSpokenPiece(bool level, const AudioFormat &format, const QString &wavPath,

@@ -27,7 +27,7 @@ Error writeError(const QString &path, int code)
 }
 
 // Opus at speech bit rates lifts a peak more than the other encoders do.
-constexpr double OpusCeilingDb = loudness::LimiterCeilingDb - 0.5;
+constexpr double OpusCeilingDb = loudness::LimiterCeilingDb - 1.0;
 
 void addComment(OggOpusComments *comments, const char *key, const QString &value)
 {

@@ -210,9 +210,11 @@ Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay,
     if (!plan.limit)
         return plan;
     const double firstGain = plan.gainDb;
-    for (int pass = 0; pass < 4; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         Limiter limiter(sampleRate, plan.gainDb, plan.ceilingDb);
-        Meter meter(sampleRate);
+        // Loudness only: the limiter holds every sample under the ceiling,
+        // and a true peak is four times the work.
+        Meter meter(sampleRate, false);
         std::vector<int16_t> out;
         const Result<void> replayed = replay([&](const int16_t *samples, std::size_t count) {
             out.clear();
@@ -226,13 +228,10 @@ Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay,
         meter.add(out.data(), out.size());
         plan.expected = meter.result();
         const double shortBy = TargetLufs - plan.expected.lufs;
-        const double over = plan.expected.truePeakDb - ceilingDb;
-        if (std::fabs(shortBy) <= 0.2 && over <= 0)
+        if (std::fabs(shortBy) <= 0.2)
             break;
         // Never so far that the limiter does more than hold the peaks.
         plan.gainDb = std::min(plan.gainDb + shortBy, firstGain + 6.0);
-        if (over > 0)
-            plan.ceilingDb -= over + 0.1;
         plan.expected.lufs += shortBy;
     }
     return plan;

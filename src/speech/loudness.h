@@ -141,10 +141,8 @@ using Replay =
     std::function<Result<void>(const std::function<void(const int16_t *, std::size_t)> &take)>;
 
 // The plan for audio at sampleRate measured so, at most `ceilingDb` high
-// after it. What the limiter takes off the peaks takes some loudness with it,
-// and a peak between the samples it holds may still pass the ceiling by a
-// little: when it has work to do, trial passes over replay() settle the gain
-// and the ceiling.
+// after it. What the limiter takes off the peaks takes some loudness with it:
+// when it has work to do, trial passes over replay() settle the gain.
 Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay,
                   double ceilingDb = LimiterCeilingDb);
 
