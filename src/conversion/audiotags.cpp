@@ -8,6 +8,7 @@
 #include <infotag.h>
 #include <mp4file.h>
 #include <mpegfile.h>
+#include <opusfile.h>
 #include <tableofcontentsframe.h>
 #include <textidentificationframe.h>
 #include <tfilestream.h>
@@ -260,6 +261,23 @@ Result<void> writeMp4ReplayGain(const QString &path, const loudness::Measure &le
                      TagLib::StringList(toTag(loudness::replayGainText(level))));
         tag->setItem("----:com.apple.iTunes:replaygain_track_peak",
                      TagLib::StringList(toTag(loudness::replayPeakText(level))));
+        if (!file.save())
+            return cannotTag(path);
+    }
+    return {};
+}
+
+Result<void> writeOpusTrackGain(const QString &path, int gain)
+{
+    {
+        TagLib::FileStream stream(QFile::encodeName(path).constData());
+        if (!stream.isOpen() || stream.readOnly())
+            return cannotTag(path);
+        TagLib::Ogg::Opus::File file(&stream, false);
+        TagLib::Ogg::XiphComment *tag = file.isValid() ? file.tag() : nullptr;
+        if (!tag)
+            return cannotTag(path);
+        tag->addField("R128_TRACK_GAIN", TagLib::String::number(gain), true);
         if (!file.save())
             return cannotTag(path);
     }

@@ -65,6 +65,10 @@ Result<void> writeMp3Tags(const QString &path, const AudioTags &tags);
 // items players read (----:com.apple.iTunes:replaygain_track_gain, _peak).
 Result<void> writeMp4ReplayGain(const QString &path, const loudness::Measure &level);
 
+// The R128_TRACK_GAIN comment of an Ogg Opus file (Q7.8 dB to -23 LUFS,
+// RFC 7845), in place of the one it had.
+Result<void> writeOpusTrackGain(const QString &path, int gain);
+
 // Whether the ID3v2 tag at the start of an MP3 is sound: its size and every
 // frame's size in range, the audio right after it, and a front cover of
 // exactly `coverBytes` bytes (none for 0).

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QtDebug>
 
+#include <opus/opus.h>
 #include <opus/opusenc.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace veltrano {
@@ -25,6 +27,35 @@ Error writeError(const QString &path, int code)
         QCoreApplication::translate("ConversionDriver", "Cannot write the audiobook %1: %2")
             .arg(path, QString::fromUtf8(ope_strerror(code)))};
 }
+
+// Decodes the encoder's packets into a meter.
+struct HeardLevel
+{
+    OpusDecoder *decoder = nullptr;
+    loudness::Meter meter{48000, false};
+    std::vector<opus_int16> pcm = std::vector<opus_int16>(5760);
+
+    HeardLevel() = default;
+    HeardLevel(const HeardLevel &) = delete;
+    HeardLevel &operator=(const HeardLevel &) = delete;
+    ~HeardLevel()
+    {
+        if (decoder)
+            opus_decoder_destroy(decoder);
+    }
+    static void take(void *user, const unsigned char *packet, opus_int32 length, opus_uint32)
+    {
+        auto *heard = static_cast<HeardLevel *>(user);
+        // The two header packets are no audio.
+        if (length >= 8 &&
+            (std::memcmp(packet, "OpusHead", 8) == 0 || std::memcmp(packet, "OpusTags", 8) == 0))
+            return;
+        const int samples = opus_decode(heard->decoder, packet, length, heard->pcm.data(),
+                                        int(heard->pcm.size()), 0);
+        if (samples > 0)
+            heard->meter.add(heard->pcm.data(), std::size_t(samples));
+    }
+};
 
 // Opus at speech bit rates lifts a peak more than the other encoders do.
 constexpr double OpusCeilingDb = loudness::LimiterCeilingDb - 1.0;
@@ -89,7 +120,7 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
                 }
                 return {};
             },
-            OpusCeilingDb);
+            OpusCeilingDb, true);
         if (!planned)
             return Error{planned.error()};
         level = *planned;
@@ -136,6 +167,15 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         return writeError(partPath, code);
     ope_encoder_ctl(encoder, OPUS_SET_BITRATE(book.bitrate > 0 ? book.bitrate : DefaultBitrate));
     ope_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
+    // The packets decoded as they are made: the level a player hears, a
+    // little under the one encoded, for the book's gain tag.
+    HeardLevel heard;
+    if (book.level) {
+        int error = OPUS_OK;
+        heard.decoder = opus_decoder_create(48000, 1, &error);
+        if (heard.decoder)
+            ope_encoder_ctl(encoder, OPE_SET_PACKET_CALLBACK(&HeardLevel::take, &heard));
+    }
     bool stopped = false;
     // One limiter over the whole book: its pieces join without a seam.
     loudness::Limiter limiter(sampleRate, level.gainDb, level.ceilingDb, level.limit);
@@ -161,6 +201,12 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         return Error{QString()};
     if (code != OPE_OK)
         return writeError(partPath, code);
+    if (heard.decoder) {
+        const loudness::Measure played = heard.meter.result();
+        if (played.hasSpeech() &&
+            loudness::opusR128Gain(played) != loudness::opusR128Gain(level.expected))
+            return writeOpusTrackGain(partPath, loudness::opusR128Gain(played));
+    }
     return {};
 }
 

@@ -197,7 +197,8 @@ QList<qint16> levelled(const QList<qint16> &samples, int sampleRate, double gain
     return QList<qint16>(out.begin(), out.end());
 }
 
-Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay, double ceilingDb)
+Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay, double ceilingDb,
+                  bool truePeak)
 {
     Plan plan;
     plan.gainDb = gainToTarget(measured);
@@ -210,11 +211,11 @@ Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay,
     if (!plan.limit)
         return plan;
     const double firstGain = plan.gainDb;
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 4; ++pass) {
         Limiter limiter(sampleRate, plan.gainDb, plan.ceilingDb);
-        // Loudness only: the limiter holds every sample under the ceiling,
-        // and a true peak is four times the work.
-        Meter meter(sampleRate, false);
+        // The limiter holds every sample under the ceiling; a true peak, four
+        // times the work, only when asked for.
+        Meter meter(sampleRate, truePeak);
         std::vector<int16_t> out;
         const Result<void> replayed = replay([&](const int16_t *samples, std::size_t count) {
             out.clear();
@@ -228,10 +229,13 @@ Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay,
         meter.add(out.data(), out.size());
         plan.expected = meter.result();
         const double shortBy = TargetLufs - plan.expected.lufs;
-        if (std::fabs(shortBy) <= 0.2)
+        const double over = truePeak ? plan.expected.truePeakDb - ceilingDb : 0.0;
+        if (std::fabs(shortBy) <= 0.2 && over <= 0)
             break;
         // Never so far that the limiter does more than hold the peaks.
         plan.gainDb = std::min(plan.gainDb + shortBy, firstGain + 6.0);
+        if (over > 0)
+            plan.ceilingDb -= over + 0.1;
         plan.expected.lufs += shortBy;
     }
     return plan;

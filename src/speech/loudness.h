@@ -142,9 +142,11 @@ using Replay =
 
 // The plan for audio at sampleRate measured so, at most `ceilingDb` high
 // after it. What the limiter takes off the peaks takes some loudness with it:
-// when it has work to do, trial passes over replay() settle the gain.
+// when it has work to do, trial passes over replay() settle the gain. With
+// `truePeak` they also lower the ceiling until no peak between the samples
+// passes it (for audio that is encoded as it is levelled, with no pass after).
 Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay,
-                  double ceilingDb = LimiterCeilingDb);
+                  double ceilingDb = LimiterCeilingDb, bool truePeak = false);
 
 // Tag values: ReplayGain's track gain ("-1.23 dB") and peak ("0.707946"),
 // and an Opus R128 gain (Q7.8 dB, RFC 7845) for audio measured so.

@@ -31,6 +31,8 @@ private slots:
     void pauses();
     void bookFormats_data();
     void bookFormats();
+    void levelOption_data();
+    void levelOption();
 };
 
 namespace {
@@ -313,6 +315,25 @@ void TestOptions::bookFormats()
     QTEST(options->format, "format");
     QTEST(options->bitrateKbps, "bitrate");
     QTEST(options->spokenHeaders, "headers");
+}
+
+void TestOptions::levelOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("level");
+    QTest::newRow("levelled unless asked") << QStringList{u"a.txt"_s} << true;
+    QTest::newRow("--no-level") << QStringList{u"--no-level"_s, u"a.txt"_s} << false;
+    QTest::newRow("--no-level, a book of one file")
+        << QStringList{u"--format"_s, u"opus"_s, u"--no-level"_s, u"a.epub"_s} << false;
+}
+
+void TestOptions::levelOption()
+{
+    QFETCH(QStringList, arguments);
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY2(options.ok(), qPrintable(options.error()));
+    QTEST(options->level, "level");
 }
 
 void TestOptions::pauses_data()
