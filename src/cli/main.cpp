@@ -114,6 +114,7 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
         options.fromStdin ? QStringLiteral("-") : QFileInfo(options.input).absoluteFilePath(),
         output, rules, pauses);
     request.bitrateKbps = options.bitrateKbps;
+    request.level = options.level;
     request.resume = options.resume;
     request.replace = options.replace;
     request.part = options.part;

@@ -100,6 +100,11 @@ Result<Options> parseOptions(const QStringList &arguments)
         QStringLiteral("no-header"),
         QCoreApplication::translate("VeltranoConvert",
                                     "Numbered files start without the spoken \"Name. N.\"."));
+    const QCommandLineOption noLevelOption(
+        QStringLiteral("no-level"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Leave the volume as the voice gives it (by default every "
+                                    "file is brought to -19 LUFS, with ReplayGain or R128 tags)."));
     const QCommandLineOption singleOption(
         QStringLiteral("single"),
         QCoreApplication::translate("VeltranoConvert",
@@ -291,17 +296,15 @@ Result<Options> parseOptions(const QStringList &arguments)
     // Every option, declared once: what takes a value is read from here for
     // the books' own runs too.
     const QList<QCommandLineOption> allOptions{
-        nameOption,           wavOption,          formatOption,
-        bitrateOption,        noHeaderOption,     singleOption,
-        subtitlesOption,      splitOption,        notesOption,
-        outputOption,         libraryOption,      watchOption,
-        voiceOption,          rateOption,         sentencePauseOption,
-        paragraphPauseOption, chapterPauseOption, headingPauseOption,
-        noResumeOption,       replaceOption,      rulesOption,
-        noDefaultRulesOption, listOption,         planOption,
-        jobsOption,           partOption,         finishOption,
-        listChaptersOption,   chaptersOption,     skipChaptersOption,
-        skipMatterOption,     checkOption};
+        nameOption,           wavOption,          formatOption,         bitrateOption,
+        noHeaderOption,       noLevelOption,      singleOption,         subtitlesOption,
+        splitOption,          notesOption,        outputOption,         libraryOption,
+        watchOption,          voiceOption,        rateOption,           sentencePauseOption,
+        paragraphPauseOption, chapterPauseOption, headingPauseOption,   noResumeOption,
+        replaceOption,        rulesOption,        noDefaultRulesOption, listOption,
+        planOption,           jobsOption,         partOption,           finishOption,
+        listChaptersOption,   chaptersOption,     skipChaptersOption,   skipMatterOption,
+        checkOption};
     parser.addOptions(allOptions);
     parser.addPositionalArgument(
         QStringLiteral("FILE..."),
@@ -562,6 +565,7 @@ Result<Options> parseOptions(const QStringList &arguments)
         options.bitrateKbps = *kbps;
     }
     options.spokenHeaders = !parser.isSet(noHeaderOption);
+    options.level = !parser.isSet(noLevelOption);
     options.singleFile = parser.isSet(singleOption);
     options.resume = !parser.isSet(noResumeOption);
     options.replace = parser.isSet(replaceOption);

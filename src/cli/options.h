@@ -63,6 +63,8 @@ struct Options
     int bitrateKbps = 0;
     // Off with --no-header: numbered files without their spoken header.
     bool spokenHeaders = true;
+    // --no-level: the volume as the voice gives it.
+    bool level = true;
     // --subtitles srt,vtt,lrc: timed text beside every audio file.
     QList<SubtitleFormat> subtitles;
     // Keep files of an earlier run that are still right (off: --no-resume).

@@ -151,6 +151,9 @@ public:
         Q_UNUSED(work)
         return {};
     }
+    // Whether the format brings the whole book to one level itself, rather
+    // than each spoken piece being levelled before it comes here.
+    virtual bool levelsWholeBook() const { return false; }
     // Where a finished conversion into this format keeps its report.
     virtual const Setting<QString> &reportSetting() const = 0;
 };

@@ -9,6 +9,7 @@
 #include <mp4file.h>
 #include <mp4tag.h>
 #include <mpegfile.h>
+#include <opusfile.h>
 #include <tableofcontentsframe.h>
 #include <textidentificationframe.h>
 #include <tfilestream.h>
@@ -211,6 +212,28 @@ QString id3Language(const QString &language)
     return QLocale::languageToCode(found, QLocale::ISO639Part2B);
 }
 
+namespace {
+
+// A file tagged again keeps its level's frames unless a new level comes.
+void setReplayGain(TagLib::ID3v2::Tag *tag, const loudness::Measure &level)
+{
+    const std::pair<const char *, QString> values[] = {
+        {"REPLAYGAIN_TRACK_GAIN", loudness::replayGainText(level)},
+        {"REPLAYGAIN_TRACK_PEAK", loudness::replayPeakText(level)},
+    };
+    for (const auto &[key, value] : values) {
+        while (TagLib::ID3v2::UserTextIdentificationFrame *old =
+                   TagLib::ID3v2::UserTextIdentificationFrame::find(tag, key))
+            tag->removeFrame(old);
+        auto *frame = new TagLib::ID3v2::UserTextIdentificationFrame(Utf8);
+        frame->setDescription(key);
+        frame->setText(toTag(value));
+        tag->addFrame(frame);
+    }
+}
+
+} // namespace
+
 Result<void> writeMp3Tags(const QString &path, const AudioTags &tags)
 {
     const CoverPicture cover = fitCover(tags.cover);
@@ -263,6 +286,8 @@ Result<void> writeMp3Tags(const QString &path, const AudioTags &tags)
         tag->removeFrames("CHAP");
         tag->removeFrames("CTOC");
         addChapters(tag, tags.chapters);
+        if (tags.level)
+            setReplayGain(tag, *tags.level);
         tag->removeFrames("APIC");
         if (!cover.data.isEmpty()) {
             auto *picture = new TagLib::ID3v2::AttachedPictureFrame;
@@ -277,6 +302,43 @@ Result<void> writeMp3Tags(const QString &path, const AudioTags &tags)
             return cannotTag(path);
     }
     return checkMp3Tags(path, cover.data.size());
+}
+
+Result<void> writeMp4ReplayGain(const QString &path, const loudness::Measure &level)
+{
+    {
+        TagLib::FileStream stream(QFile::encodeName(path).constData());
+        if (!stream.isOpen() || stream.readOnly())
+            return cannotTag(path);
+        TagLib::MP4::File file(&stream, false);
+        TagLib::MP4::Tag *tag = file.isValid() ? file.tag() : nullptr;
+        if (!tag)
+            return cannotTag(path);
+        tag->setItem("----:com.apple.iTunes:replaygain_track_gain",
+                     TagLib::StringList(toTag(loudness::replayGainText(level))));
+        tag->setItem("----:com.apple.iTunes:replaygain_track_peak",
+                     TagLib::StringList(toTag(loudness::replayPeakText(level))));
+        if (!file.save())
+            return cannotTag(path);
+    }
+    return {};
+}
+
+Result<void> writeOpusTrackGain(const QString &path, int gain)
+{
+    {
+        TagLib::FileStream stream(QFile::encodeName(path).constData());
+        if (!stream.isOpen() || stream.readOnly())
+            return cannotTag(path);
+        TagLib::Ogg::Opus::File file(&stream, false);
+        TagLib::Ogg::XiphComment *tag = file.isValid() ? file.tag() : nullptr;
+        if (!tag)
+            return cannotTag(path);
+        tag->addField("R128_TRACK_GAIN", TagLib::String::number(gain), true);
+        if (!file.save())
+            return cannotTag(path);
+    }
+    return {};
 }
 
 Result<void> checkMp3Tags(const QString &path, qsizetype coverBytes)

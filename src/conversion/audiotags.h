@@ -5,10 +5,13 @@
 #include "documents/document.h"
 #include "platform/result.h"
 #include "speech/voicetoken.h"
+#include "speech/loudness.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace veltrano {
 
@@ -48,6 +51,10 @@ struct AudioTags
     QString coverMimeType;
     // In order; an MP3 gets a CHAP frame for each and an ordered CTOC.
     QList<TagChapter> chapters;
+    // The level of the file's audio as it is written, for players' gain
+    // tags (ReplayGain in MP3 and M4B, R128 in Opus); none when it was not
+    // levelled.
+    std::optional<loudness::Measure> level;
 };
 
 // The comment that says how a file was spoken.
@@ -73,6 +80,14 @@ QString narratorName(const VoiceToken &voice);
 // recognised by its content, so a temporary name is fine. What was written
 // is read back and checked.
 Result<void> writeMp3Tags(const QString &path, const AudioTags &tags);
+
+// ReplayGain's track gain and peak in an MP4 file, as the iTunes freeform
+// items players read (----:com.apple.iTunes:replaygain_track_gain, _peak).
+Result<void> writeMp4ReplayGain(const QString &path, const loudness::Measure &level);
+
+// The R128_TRACK_GAIN comment of an Ogg Opus file (Q7.8 dB to -23 LUFS,
+// RFC 7845), in place of the one it had.
+Result<void> writeOpusTrackGain(const QString &path, int gain);
 
 // Whether the ID3v2 tag at the start of an MP3 is sound: its size and every
 // frame's size in range, the audio right after it, and a front cover of

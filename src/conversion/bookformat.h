@@ -24,6 +24,8 @@ struct BookAssembly
     int bitrate = 0;
     // Told where the pieces start in the book, when not null.
     BookTiming *timing = nullptr;
+    // Brought to one level (see loudness.h), with the format's gain tags.
+    bool level = false;
 };
 
 // A format that holds the whole book in one file: each spoken piece is kept

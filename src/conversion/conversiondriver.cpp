@@ -5,6 +5,7 @@
 #include "conversion/chapters.h"
 #include "conversion/conversionplan.h"
 #include "conversion/encoderqueue.h"
+#include "conversion/levelling.h"
 #include "conversion/manifest.h"
 #include "conversion/outputfolder.h"
 #include "conversion/partfile.h"
@@ -666,6 +667,12 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
                      ? QList<Cue>()
                      : Subtitles::cues(audio, headerLength, shown);
     piece.subtitleEntry = subtitleEntry;
+    if (const Result<void> levelled =
+            levelling::levelSpokenPiece(request.level, format, spoken.partPath, fileTags);
+        !levelled) {
+        QFile::remove(spoken.partPath);
+        return Error{levelled.error()};
+    }
     const Result<AudioFormat::Delivery> delivered =
         format.encodePiece(run.encoder, spoken.partPath, finalPath, fileTags);
     if (!delivered)
@@ -892,7 +899,7 @@ Result<void> ConversionDriver::startRun(Run &run)
         return Error{speech.error()};
     run.speech = std::move(speech).value();
     run.voice = run.request.voice.isNull() ? run.speech->voices().value(0) : run.request.voice;
-    run.engine = engineRecord(run.voice.id);
+    run.engine = engineRecord(run.voice.id) + levelling::record(run.request.level);
     return {};
 }
 

@@ -74,6 +74,9 @@ struct ConversionRequest
     // Timed text beside every audio file, of the same name with these
     // extensions.
     QList<SubtitleFormat> subtitles;
+    // Every file brought to one loudness (see loudness.h), with its gain
+    // tags; false leaves the level as the voice gives it.
+    bool level = true;
 };
 
 // A piece that stayed a WAV file because the encoder gave no MP3 for it.

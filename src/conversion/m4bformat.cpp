@@ -3,14 +3,17 @@
 
 #include "conversion/aacpiece.h"
 #include "conversion/m4bwriter.h"
+#include "speech/loudness.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QtDebug>
 
 #include <chrono>
+#include <vector>
 
 namespace veltrano {
 
@@ -170,7 +173,26 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
         return Error{QString()};
     if (!done)
         return done;
-    return writeM4b(partPath, m4b, progress);
+    const Result<void> written = writeM4b(partPath, m4b, progress);
+    if (!written || !book.level)
+        return written;
+    // Its pieces were levelled as they were spoken; the tags tell the
+    // book's level as a whole.
+    std::vector<loudness::Meter> meters;
+    for (const QString &wav : book.pieces) {
+        const Result<PcmAudio> audio = readSpokenWav(wav);
+        if (!audio) {
+            qWarning("%s: the book goes without its gain tags: %s", qPrintable(partPath),
+                     qPrintable(audio.error()));
+            return written;
+        }
+        meters.emplace_back(audio->sampleRate, false);
+        meters.back().add(audio->samples);
+    }
+    std::vector<const loudness::Meter *> measured;
+    for (const loudness::Meter &meter : meters)
+        measured.push_back(&meter);
+    return writeMp4ReplayGain(partPath, loudness::Meter::combined(measured));
 }
 
 } // namespace veltrano

@@ -2,14 +2,18 @@
 #include "conversion/opusformat.h"
 
 #include "conversion/aacpiece.h"
+#include "speech/loudness.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QtDebug>
 
+#include <opus/opus.h>
 #include <opus/opusenc.h>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace veltrano {
 
@@ -23,6 +27,38 @@ Error writeError(const QString &path, int code)
         QCoreApplication::translate("OpusFormat", "Cannot write the audiobook %1: %2")
             .arg(path, QString::fromUtf8(ope_strerror(code)))};
 }
+
+// Decodes the encoder's packets into a meter.
+struct HeardLevel
+{
+    OpusDecoder *decoder = nullptr;
+    loudness::Meter meter{48000, false};
+    std::vector<opus_int16> pcm = std::vector<opus_int16>(5760);
+
+    HeardLevel() = default;
+    HeardLevel(const HeardLevel &) = delete;
+    HeardLevel &operator=(const HeardLevel &) = delete;
+    ~HeardLevel()
+    {
+        if (decoder)
+            opus_decoder_destroy(decoder);
+    }
+    static void take(void *user, const unsigned char *packet, opus_int32 length, opus_uint32)
+    {
+        auto *heard = static_cast<HeardLevel *>(user);
+        // The two header packets are no audio.
+        if (length >= 8 &&
+            (std::memcmp(packet, "OpusHead", 8) == 0 || std::memcmp(packet, "OpusTags", 8) == 0))
+            return;
+        const int samples = opus_decode(heard->decoder, packet, length, heard->pcm.data(),
+                                        int(heard->pcm.size()), 0);
+        if (samples > 0)
+            heard->meter.add(heard->pcm.data(), std::size_t(samples));
+    }
+};
+
+// Opus at speech bit rates lifts a peak more than the other encoders do.
+constexpr double OpusCeilingDb = loudness::LimiterCeilingDb - 1.0;
 
 void addComment(OggOpusComments *comments, const char *key, const QString &value)
 {
@@ -55,6 +91,8 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     QList<qint64> pieceStarts;
     qint64 length = 0;
     int sampleRate = 0;
+    // And the level of the whole book, for its one gain.
+    std::vector<loudness::Meter> meters;
     for (const QString &piece : book.pieces) {
         const Result<PcmAudio> audio = readSpokenWav(piece);
         if (!audio)
@@ -68,7 +106,33 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
                     .arg(piece)};
         pieceStarts.append(length);
         length += audio->samples.size();
+        if (book.level) {
+            meters.emplace_back(sampleRate);
+            meters.back().add(audio->samples);
+        }
     }
+    std::vector<const loudness::Meter *> measured;
+    for (const loudness::Meter &meter : meters)
+        measured.push_back(&meter);
+    loudness::Plan level;
+    if (book.level) {
+        const Result<loudness::Plan> planned = loudness::plan(
+            sampleRate, loudness::Meter::combined(measured),
+            [&book](const std::function<void(const int16_t *, std::size_t)> &take) -> Result<void> {
+                for (const QString &piece : book.pieces) {
+                    const Result<PcmAudio> audio = readSpokenWav(piece);
+                    if (!audio)
+                        return Error{audio.error()};
+                    take(audio->samples.constData(), std::size_t(audio->samples.size()));
+                }
+                return {};
+            },
+            OpusCeilingDb, true);
+        if (!planned)
+            return Error{planned.error()};
+        level = *planned;
+    }
+    meters.clear();
 
     if (book.timing)
         *book.timing = BookTiming{sampleRate, pieceStarts, length};
@@ -91,6 +155,11 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         addComment(comments, "SERIES-PART", book.tags.seriesPart);
     }
     ope_comments_add(comments, "GENRE", "Audiobook");
+    if (book.level)
+        // Players that honour it play the book at -23 LUFS; the header's
+        // own output gain stays 0.
+        addComment(comments, "R128_TRACK_GAIN",
+                   QString::number(loudness::opusR128Gain(level.expected)));
     const QList<qint64> starts = chapterStartsInBook(book.chapters, pieceStarts);
     const qsizetype listed = qMin<qsizetype>(starts.size(), OpusChapters);
     if (listed < starts.size())
@@ -117,14 +186,30 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         return writeError(partPath, code);
     ope_encoder_ctl(encoder, OPUS_SET_BITRATE(book.bitrate > 0 ? book.bitrate : DefaultBitrate));
     ope_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
+    // The packets decoded as they are made: the level a player hears, a
+    // little under the one encoded, for the book's gain tag.
+    HeardLevel heard;
+    if (book.level) {
+        int error = OPUS_OK;
+        heard.decoder = opus_decoder_create(48000, 1, &error);
+        if (heard.decoder)
+            ope_encoder_ctl(encoder, OPE_SET_PACKET_CALLBACK(&HeardLevel::take, &heard));
+    }
     bool stopped = false;
+    // One limiter over the whole book: its pieces join without a seam.
+    loudness::Limiter limiter(sampleRate, level.gainDb, level.ceilingDb, level.limit);
+    std::vector<int16_t> levelled;
     for (int i = 0; i < total && code == OPE_OK && !stopped; ++i) {
         const Result<PcmAudio> audio = readSpokenWav(book.pieces[i]);
         if (!audio) {
             ope_encoder_destroy(encoder);
             return Error{audio.error()};
         }
-        code = ope_encoder_write(encoder, audio->samples.constData(), int(audio->samples.size()));
+        levelled.clear();
+        limiter.process(audio->samples.constData(), std::size_t(audio->samples.size()), levelled);
+        if (i + 1 == total)
+            limiter.flush(levelled);
+        code = ope_encoder_write(encoder, levelled.data(), int(levelled.size()));
         if (progress && !progress(i + 1, total))
             stopped = true;
     }
@@ -135,6 +220,12 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         return Error{QString()};
     if (code != OPE_OK)
         return writeError(partPath, code);
+    if (heard.decoder) {
+        const loudness::Measure played = heard.meter.result();
+        if (played.hasSpeech() &&
+            loudness::opusR128Gain(played) != loudness::opusR128Gain(level.expected))
+            return writeOpusTrackGain(partPath, loudness::opusR128Gain(played));
+    }
     return {};
 }
 

@@ -20,6 +20,8 @@ public:
     OutputFormat id() const override { return OutputFormat::Opus; }
     QString extension() const override;
     QString description() const override;
+    // At one gain over every piece, as they are encoded.
+    bool levelsWholeBook() const override { return true; }
     Result<void> assemble(const QString &partPath, const BookAssembly &book,
                           const std::function<bool(int, int)> &progress) override;
 };

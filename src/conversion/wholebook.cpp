@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/wholebook.h"
 
+#include "conversion/levelling.h"
+
 #include "conversion/bookformat.h"
 #include "conversion/chapters.h"
 #include "conversion/partfile.h"
@@ -38,6 +40,7 @@ Manifest::Entry WholeBook::entry(const ConversionRequest &request, const QString
     for (const Chapter &chapter : request.book.chapters)
         hash.addData((QString::number(chapter.offset) + u' ' + chapter.title + u'\n').toUtf8());
     hash.addData(QByteArray::number(request.bitrateKbps));
+    hash.addData(levelling::record(request.level).toUtf8());
     made.hash = hash.result().toHex();
     made.voice = voice.id;
     made.rate = rate;
@@ -67,6 +70,7 @@ Result<void> WholeBook::assemble(BookFormat &format, BookWork &run)
     BookAssembly book;
     book.tags = tags(request, run.plan, run.voice, run.rate);
     book.bitrate = request.bitrateKbps * 1000;
+    book.level = request.level;
     // Chapters at the first sentence of each: those of the book, else one
     // for each piece, titled as its numbered file would be.
     const QList<Chapter> &chapters = request.book.chapters;

@@ -78,6 +78,10 @@ inline const Setting<bool> NoSpokenHeader{"veltrano.ini", "Fitxers", "Sense capc
 // Every chapter of a book starts a new file: "SÍ" or "NO", as SingleFile.
 inline const Setting<bool> ChapterFiles{"veltrano.ini", "Fitxers", "Un fitxer per capitol", false};
 
+// Every book brought to one loudness: "SÍ" or "NO", as SingleFile, but on
+// unless it says "NO".
+inline const Setting<bool> LevelVolume{"veltrano.ini", "Fitxers", "Anivellar volum", true};
+
 // Subtitles of each kind beside every audio file: "SÍ" or "NO", as SingleFile.
 inline const Setting<bool> SrtSubtitles{"veltrano.ini", "Fitxers", "Subtitols SRT", false};
 inline const Setting<bool> VttSubtitles{"veltrano.ini", "Fitxers", "Subtitols WebVTT", false};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/readaloud.h"
 
+#include "platform/settings.h"
 #include "speech/mailbox.h"
 #include "speech/pulseoutput.h"
 #include "speech/speechthread.h"
@@ -60,6 +61,8 @@ void ReadAloud::start(const QString &text, const VoiceToken &voice, int rate)
     job.rate = m_rate;
     job.pauses = m_pauses;
     job.sink = m_speakers;
+    // As loud as a book made with the voice, unless the user said no.
+    job.level = Settings::read(settings::LevelVolume).valueOr(true);
     job.settings = m_settings;
     auto id = std::make_shared<quint64>(0);
     // To the speakers a mark comes as the audio before it has been played,

@@ -4,10 +4,14 @@
 #include "speech/audiosink.h"
 #include "speech/espeakengine.h"
 #include "speech/festivalengine.h"
+#include "speech/loudness.h"
+#include "speech/voicelevels.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace veltrano {
 
@@ -33,32 +37,78 @@ bool isCatalan(const VoiceToken &token)
 class SpeechThread::CountingSink : public AudioSink
 {
 public:
-    explicit CountingSink(AudioSink &sink) : m_sink(sink) {}
+    CountingSink(AudioSink &sink, const std::atomic<bool> &abort) : m_sink(sink), m_abort(abort) {}
     qint64 samples() const { return m_samples; }
     int sampleRate() const { return m_sampleRate; }
 
+    // What follows is brought to its voice's level by this gain (see
+    // VoiceLevels); none leaves it as the engine gives it.
+    void level(std::optional<double> gainDb)
+    {
+        drain();
+        m_gainDb = gainDb;
+        restartLimiter();
+    }
+    std::optional<double> gain() const { return m_gainDb; }
+
     void begin(int sampleRate) override
     {
+        drain();
         m_sampleRate = sampleRate;
         m_sink.begin(sampleRate);
+        restartLimiter();
     }
     bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) override
     {
-        if (!m_sink.write(samples, count, abort))
+        if (m_limiter) {
+            m_levelled.clear();
+            m_limiter->process(samples, std::size_t(std::max(count, 0)), m_levelled);
+            if (!m_levelled.empty() &&
+                !m_sink.write(m_levelled.data(), int(m_levelled.size()), abort))
+                return false;
+        } else if (!m_sink.write(samples, count, abort)) {
             return false;
+        }
         m_samples += count;
         return true;
     }
-    void finish(const std::atomic<bool> &abort) override { m_sink.finish(abort); }
+    void finish(const std::atomic<bool> &abort) override
+    {
+        drain();
+        m_sink.finish(abort);
+    }
     void mark(std::function<void()> reached) override { m_sink.mark(std::move(reached)); }
     void interrupt() override { m_sink.interrupt(); }
     void fail(const QString &message) override { m_sink.fail(message); }
     bool isRealTime() const override { return m_sink.isRealTime(); }
 
 private:
+    // The limiter's last few milliseconds go out before anything changes.
+    void drain()
+    {
+        if (!m_limiter)
+            return;
+        m_levelled.clear();
+        m_limiter->flush(m_levelled);
+        if (!m_levelled.empty())
+            m_sink.write(m_levelled.data(), int(m_levelled.size()), m_abort);
+        m_limiter.reset();
+    }
+    void restartLimiter()
+    {
+        m_limiter.reset();
+        // Peaks are held only where the gain lifts them.
+        if (m_gainDb && m_sampleRate > 0)
+            m_limiter.emplace(m_sampleRate, *m_gainDb, loudness::LimiterCeilingDb, *m_gainDb > 0);
+    }
+
     AudioSink &m_sink;
+    const std::atomic<bool> &m_abort;
     qint64 m_samples = 0;
     int m_sampleRate = 0;
+    std::optional<double> m_gainDb;
+    std::optional<loudness::Limiter> m_limiter;
+    std::vector<int16_t> m_levelled;
 };
 
 // A job's stream as its engine sees it: the owner's newer settings, and
@@ -86,6 +136,12 @@ public:
             std::lock_guard lock(owner->mutex);
             if (owner->generation > m_generation) {
                 m_generation = owner->generation;
+                // Another voice at its own level; one not measured yet keeps
+                // the level it follows until it is (after this reading).
+                if (m_job.level && owner->voiceId != m_settings.voiceId)
+                    m_counted.level(VoiceLevels::shared()
+                                        .known(owner->voiceId)
+                                        .value_or(m_counted.gain().value_or(0.0)));
                 m_settings = {owner->voiceId, owner->rate};
             }
         }
@@ -257,8 +313,12 @@ void SpeechThread::run(std::promise<QString> &started)
             for (const auto &engine : m_engines)
                 engine->idle();
         }
-        for (const QString &voiceId : std::as_const(toPrepare))
+        for (const QString &voiceId : std::as_const(toPrepare)) {
             engineFor(voiceId)->prepare(voiceId);
+            // Measured now, so that reading with it starts at its level.
+            const std::atomic<bool> never{false};
+            levelOf(voiceId, never);
+        }
         if (!running)
             continue;
         SpeechOutcome outcome;
@@ -282,12 +342,14 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
 {
     const Job &job = running.job;
     SpeechOutcome result;
-    CountingSink sink(*job.sink);
+    CountingSink sink(*job.sink, running.abort);
     JobStream stream(job, sink, running.abort);
     // Each engine speaks until the text ends or a voice of another engine is
     // asked for, which goes on from that sentence.
     SpeechEngine *engine = engineFor(stream.settings().voiceId);
     sink.begin(engine->sampleRate());
+    if (job.level)
+        sink.level(levelOf(stream.settings().voiceId, running.abort));
     // A chapter is given to the engine as a text of its own: its heading is
     // never said in one breath with what comes before it (a title page, the
     // last line of the chapter before), and it starts a sentence of its own,
@@ -322,6 +384,8 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
         engine = next;
         stream.offset += outcome.handOver;
         sink.begin(engine->sampleRate());
+        if (job.level)
+            sink.level(levelOf(stream.settings().voiceId, running.abort));
     }
     sink.finish(running.abort);
     result.samples = sink.samples();
@@ -340,6 +404,15 @@ SpeechThread::JobId SpeechThread::add(Job job)
     }
     m_workReady.notify_one();
     return id;
+}
+
+double SpeechThread::levelOf(const QString &voiceId, const std::atomic<bool> &abort)
+{
+    for (const VoiceToken &voice : std::as_const(m_voices)) {
+        if (voice.id == voiceId)
+            return VoiceLevels::shared().measure(*engineFor(voiceId), voice, abort);
+    }
+    return 0;
 }
 
 void SpeechThread::prepare(const QString &voiceId)

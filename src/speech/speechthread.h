@@ -77,6 +77,8 @@ public:
         // Speech thread, or the sink's own thread as the audio is heard (see
         // AudioSink::mark): called for each mark. May be empty.
         std::function<void(const SpeechMark &)> onMark;
+        // Each voice at its level (see VoiceLevels), as read aloud.
+        bool level = false;
         // Speech thread, once, after the sink's finish(): even for a job
         // cancelled before it started.
         std::function<void(const SpeechOutcome &)> onEnd;
@@ -111,6 +113,9 @@ public:
                                          const QList<VoiceToken> &others);
 
 private:
+    // The gain that brings the voice to its level, measured when not known
+    // (the engines speaking nothing else).
+    double levelOf(const QString &voiceId, const std::atomic<bool> &abort);
     struct Running
     {
         JobId id = 0;

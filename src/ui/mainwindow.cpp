@@ -563,6 +563,7 @@ QList<std::pair<QAction *, const Setting<bool> *>> MainWindow::optionSettings() 
     return {{ui->singleFileAction, &settings::SingleFile},
             {ui->chapterFilesAction, &settings::ChapterFiles},
             {ui->noHeaderAction, &settings::NoSpokenHeader},
+            {ui->levelVolumeAction, &settings::LevelVolume},
             {ui->srtSubtitlesAction, &settings::SrtSubtitles},
             {ui->vttSubtitlesAction, &settings::VttSubtitles},
             {ui->lrcSubtitlesAction, &settings::LrcSubtitles}};
@@ -715,6 +716,7 @@ void MainWindow::convertToAudio()
         text, m_voiceFileName, m_opener->book().infoFor(text), m_opener->bookPath(), output, rules);
     request.voice = m_readAloud->voice();
     request.rate = m_readAloud->rate();
+    request.level = ui->levelVolumeAction->isChecked();
     const OutputChoices choices =
         m_queue->automaticMode() ? OutputChoices() : OutputChoices::stored();
     const Result<std::optional<LibraryPlace>> placed = choices.apply(request);

@@ -43,6 +43,8 @@ private slots:
     void documentedFormats();
     void chapterChoice_data();
     void chapterChoice();
+    void levelOption_data();
+    void levelOption();
 };
 
 namespace {
@@ -499,6 +501,25 @@ void TestOptions::chapterChoice()
         QCOMPARE(book->chapters.skipped, options->chapters.skipped);
         QCOMPARE(book->chapters.skipMatter, options->chapters.skipMatter);
     }
+}
+
+void TestOptions::levelOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("level");
+    QTest::newRow("levelled unless asked") << QStringList{u"a.txt"_s} << true;
+    QTest::newRow("--no-level") << QStringList{u"--no-level"_s, u"a.txt"_s} << false;
+    QTest::newRow("--no-level, a book of one file")
+        << QStringList{u"--format"_s, u"opus"_s, u"--no-level"_s, u"a.epub"_s} << false;
+}
+
+void TestOptions::levelOption()
+{
+    QFETCH(QStringList, arguments);
+    const Result<Options> options =
+        parseOptions(QStringList{QStringLiteral("veltrano-convert")} + arguments);
+    QVERIFY2(options.ok(), qPrintable(options.error()));
+    QTEST(options->level, "level");
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

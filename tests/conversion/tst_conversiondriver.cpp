@@ -1086,7 +1086,14 @@ void TestConversionDriver::filesAreTagged()
         const QString track = QStringLiteral("%1/2").arg(i + 1);
         if (toMp3) {
             QByteArray cover;
-            QCOMPARE(id3Frames(path, &cover),
+            QStringList frames = id3Frames(path, &cover);
+            // The level's two ReplayGain frames (their values are
+            // tst_levelling's to check).
+            QCOMPARE(frames.removeIf([](const QString &frame) {
+                return frame.startsWith(u"TXXX=[REPLAYGAIN_TRACK_"_s);
+            }),
+                     qsizetype(2));
+            QCOMPARE(frames,
                      QStringList({u"COMM="_s + comment, u"TALB=La plaça del Diamant"_s,
                                   u"TCOM="_s + narrator, u"TCON=Audiobook"_s,
                                   u"TIT2="_s + titles[i], u"TLAN=cat"_s, u"TPE1=Mercè Rodoreda"_s,

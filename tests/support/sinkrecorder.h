@@ -17,6 +17,8 @@ public:
     void poll();
     void stop();
     qsizetype samples() const { return m_data.size() / 2; }
+    // What was recorded: 16-bit mono samples, in the machine's byte order.
+    const QByteArray &data() const { return m_data; }
 
     // Loudest sample in [from, end).
     int peak(qsizetype from = 0) const;

@@ -93,6 +93,7 @@ const Captions captionTable[] = {
     {"chapterFilesAction", "Un fitxer per capítol", "Un fichero por capítulo",
      "One file per chapter"},
     {"noHeaderAction", "Sense capçalera parlada", "Sin cabecera hablada", "No spoken header"},
+    {"levelVolumeAction", "Anivellar el volum", "Nivelar el volumen", "Level the volume"},
     {"subtitlesMenu", "&Subtítols", "&Subtítulos", "&Subtitles"},
 };
 
@@ -260,6 +261,7 @@ private slots:
     void accessKeys();
     void fileOptionToggles_data();
     void fileOptionToggles();
+    void levelVolumeIsOnUntilTurnedOff();
     void voiceBoxTyping_data();
     void voiceBoxTyping();
     void voiceNameTypedWhole();
@@ -1039,6 +1041,29 @@ void TestMainWindow::fileOptionToggles()
     store(u"Fitxers"_s, key, u"s\u00ED"_s);
     auto second = makeWindow();
     QVERIFY(!find<QAction>(*second, qPrintable(action))->isChecked());
+}
+
+void TestMainWindow::levelVolumeIsOnUntilTurnedOff()
+{
+    // Unlike the other options, on with nothing stored; off is kept.
+    auto window = makeWindow();
+    auto *option = find<QAction>(*window, "levelVolumeAction");
+    QVERIFY(option->isCheckable());
+    QVERIFY(option->isChecked());
+    QCOMPARE(setting(u"Fitxers"_s, u"Anivellar volum"_s), QStringLiteral("<none>"));
+
+    option->trigger();
+    QVERIFY(!option->isChecked());
+    QCOMPARE(setting(u"Fitxers"_s, u"Anivellar volum"_s), QStringLiteral("NO"));
+    auto restarted = makeWindow();
+    QVERIFY(!find<QAction>(*restarted, "levelVolumeAction")->isChecked());
+    restarted.reset();
+
+    option->trigger();
+    QVERIFY(option->isChecked());
+    QCOMPARE(setting(u"Fitxers"_s, u"Anivellar volum"_s), QStringLiteral("S\u00CD"));
+    auto again = makeWindow();
+    QVERIFY(find<QAction>(*again, "levelVolumeAction")->isChecked());
 }
 
 void TestMainWindow::voiceBoxTyping_data()

@@ -16,6 +16,10 @@
         <translation>Kilobits per segon d&apos;un llibre M4B, de 16 a 320 (per defecte 48).</translation>
     </message>
     <message>
+        <source>Leave the volume as the voice gives it (by default every file is brought to -19 LUFS, with ReplayGain or R128 tags).</source>
+        <translation>Deixa el volum com el dona la veu (per defecte cada fitxer es porta a -19 LUFS, amb etiquetes ReplayGain o R128).</translation>
+    </message>
+    <message>
         <source>Numbered files start without the spoken &quot;Name. N.&quot;.</source>
         <translation>Els fitxers numerats comencen sense el &quot;Nom. N.&quot; dit.</translation>
     </message>

@@ -16,6 +16,10 @@
         <translation>Kilobits por segundo de un libro M4B, de 16 a 320 (por defecto 48).</translation>
     </message>
     <message>
+        <source>Leave the volume as the voice gives it (by default every file is brought to -19 LUFS, with ReplayGain or R128 tags).</source>
+        <translation>Deja el volumen como lo da la voz (por defecto cada fichero se lleva a -19 LUFS, con etiquetas ReplayGain o R128).</translation>
+    </message>
+    <message>
         <source>Numbered files start without the spoken &quot;Name. N.&quot;.</source>
         <translation>Los archivos numerados empiezan sin el &quot;Nombre. N.&quot; hablado.</translation>
     </message>

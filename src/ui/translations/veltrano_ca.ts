@@ -375,6 +375,10 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
         <source>O&amp;utput...</source>
         <translation>S&amp;ortida...</translation>
     </message>
+    <message>
+        <source>Level the volume</source>
+        <translation>Anivellar el volum</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::OutputDialog</name>

@@ -376,6 +376,10 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
         <source>O&amp;utput...</source>
         <translation>Sa&amp;lida...</translation>
     </message>
+    <message>
+        <source>Level the volume</source>
+        <translation>Nivelar el volumen</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::OutputDialog</name>

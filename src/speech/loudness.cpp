@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "speech/loudness.h"
+
+#include <ebur128.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace veltrano::loudness {
+
+namespace {
+
+constexpr float FullScale = 32768.0F;
+// A gain past this is a fault of the measure (a few clicks), not speech.
+constexpr double MaxGainDb = 24.0;
+
+double dbToLinear(double db)
+{
+    return std::pow(10.0, db / 20.0);
+}
+
+double linearToDb(double linear)
+{
+    return linear > 0 ? 20.0 * std::log10(linear) : Silent;
+}
+
+} // namespace
+
+struct Meter::State
+{
+    ebur128_state *state = nullptr;
+    double seconds = 0;
+    int sampleRate = 0;
+    ~State()
+    {
+        if (state)
+            ebur128_destroy(&state);
+    }
+};
+
+Meter::Meter(int sampleRate, bool truePeak) : m_state(std::make_unique<State>())
+{
+    int mode = EBUR128_MODE_I | EBUR128_MODE_SAMPLE_PEAK;
+    if (truePeak)
+        mode |= EBUR128_MODE_TRUE_PEAK;
+    m_state->sampleRate = std::max(sampleRate, 1);
+    m_state->state = ebur128_init(1, static_cast<unsigned long>(m_state->sampleRate), mode);
+}
+
+Meter::~Meter() = default;
+Meter::Meter(Meter &&) noexcept = default;
+Meter &Meter::operator=(Meter &&) noexcept = default;
+
+void Meter::add(const int16_t *samples, std::size_t count)
+{
+    if (!m_state->state || count == 0)
+        return;
+    ebur128_add_frames_short(m_state->state, samples, count);
+    m_state->seconds += double(count) / m_state->sampleRate;
+}
+
+Measure Meter::result() const
+{
+    return combined({this});
+}
+
+Measure Meter::combined(const std::vector<const Meter *> &meters)
+{
+    Measure measure;
+    std::vector<ebur128_state *> states;
+    double truePeak = 0;
+    for (const Meter *meter : meters) {
+        ebur128_state *state = meter->m_state->state;
+        if (!state)
+            continue;
+        states.push_back(state);
+        measure.seconds += meter->m_state->seconds;
+        double peak = 0;
+        if (ebur128_sample_peak(state, 0, &peak) == EBUR128_SUCCESS)
+            measure.samplePeak = std::max(measure.samplePeak, peak);
+        if ((state->mode & EBUR128_MODE_TRUE_PEAK) == EBUR128_MODE_TRUE_PEAK &&
+            ebur128_true_peak(state, 0, &peak) == EBUR128_SUCCESS)
+            truePeak = std::max(truePeak, peak);
+    }
+    double lufs = Silent;
+    if (!states.empty() &&
+        ebur128_loudness_global_multiple(states.data(), states.size(), &lufs) == EBUR128_SUCCESS &&
+        std::isfinite(lufs))
+        measure.lufs = lufs;
+    // Without a true peak asked for, the sample peak stands for it.
+    measure.truePeakDb = linearToDb(std::max(truePeak, measure.samplePeak));
+    return measure;
+}
+
+Measure measure(const QList<qint16> &samples, int sampleRate)
+{
+    Meter meter(sampleRate);
+    meter.add(samples);
+    return meter.result();
+}
+
+double gainToTarget(const Measure &measured)
+{
+    if (!measured.hasSpeech())
+        return 0;
+    return std::clamp(TargetLufs - measured.lufs, -MaxGainDb, MaxGainDb);
+}
+
+bool needsLimiter(const Measure &measured, double gainDb)
+{
+    return measured.truePeakDb + gainDb > LimiterCeilingDb;
+}
+
+Limiter::Limiter(int sampleRate, double gainDb, double ceilingDb, bool limit)
+    : m_gain(dbToLinear(gainDb)), m_ceiling(float(dbToLinear(ceilingDb)) * FullScale),
+      m_limit(limit),
+      m_lookahead(std::max(1, int(std::lround(LookaheadMs * std::max(sampleRate, 1) / 1000.0)))),
+      m_release(float(1.0 - std::exp(-1000.0 / (ReleaseMs * std::max(sampleRate, 1)))))
+{
+    // Before the first sample nothing needed bringing down.
+    m_window.assign(std::size_t(m_lookahead), 1.0F);
+    m_sum = m_lookahead;
+}
+
+void Limiter::push(double sample, std::vector<int16_t> &out)
+{
+    if (!m_limit) {
+        out.push_back(int16_t(std::clamp(std::lrint(sample), -32768L, 32767L)));
+        return;
+    }
+    const double magnitude = std::fabs(sample);
+    const float needed = magnitude > m_ceiling ? float(m_ceiling / magnitude) : 1.0F;
+    m_held.push_back(sample);
+    // The least gain needed over the look-ahead, kept as a rising queue.
+    const std::size_t index = m_pushed++;
+    while (!m_rising.empty() && m_rising.back().second >= needed)
+        m_rising.pop_back();
+    m_rising.emplace_back(index, needed);
+    if (m_pushed < std::size_t(m_lookahead))
+        return;
+    // The sample given out now has every sample of its look-ahead.
+    const std::size_t given = m_pushed - std::size_t(m_lookahead);
+    while (m_rising.front().first < given)
+        m_rising.pop_front();
+    const float minimum = m_rising.front().second;
+    // The box average of those minima: the gain ramps down over the
+    // look-ahead and reaches each peak's own need exactly at the peak.
+    const std::size_t slot = m_count % m_window.size();
+    m_below += (minimum < 1.0F ? 1 : 0) - (m_window[slot] < 1.0F ? 1 : 0);
+    m_sum += double(minimum) - double(m_window[slot]);
+    m_window[slot] = minimum;
+    ++m_count;
+    const double average = m_below == 0 ? 1.0 : m_sum / double(m_window.size());
+    // Let up slowly after a peak, never above what the ramp allows.
+    float envelope = m_envelope + m_release * (1.0F - m_envelope);
+    if (envelope > 0.9999F)
+        envelope = 1.0F;
+    m_envelope = std::min(envelope, float(average));
+    // The ramp's sums are not exact: a peak never passes the ceiling.
+    const double value =
+        std::clamp(m_held[m_start] * double(m_envelope), -double(m_ceiling), double(m_ceiling));
+    out.push_back(int16_t(std::clamp(std::lrint(value), -32768L, 32767L)));
+    ++m_start;
+    if (m_start > 4096) {
+        m_held.erase(m_held.begin(), m_held.begin() + std::ptrdiff_t(m_start));
+        m_start = 0;
+    }
+}
+
+void Limiter::process(const int16_t *samples, std::size_t count, std::vector<int16_t> &out)
+{
+    out.reserve(out.size() + count);
+    for (std::size_t i = 0; i < count; ++i)
+        push(double(samples[i]) * m_gain, out);
+}
+
+void Limiter::flush(std::vector<int16_t> &out)
+{
+    if (!m_limit)
+        return;
+    // Silence after the end lets the held samples through; it is not given
+    // out itself.
+    const std::size_t wanted = out.size() + (m_held.size() - m_start);
+    while (out.size() < wanted)
+        push(0.0, out);
+    out.resize(wanted);
+}
+
+QList<qint16> levelled(const QList<qint16> &samples, int sampleRate, double gainDb,
+                       double ceilingDb, bool limit)
+{
+    Limiter limiter(sampleRate, gainDb, ceilingDb, limit);
+    std::vector<int16_t> out;
+    limiter.process(samples.constData(), std::size_t(samples.size()), out);
+    limiter.flush(out);
+    return QList<qint16>(out.begin(), out.end());
+}
+
+Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay, double ceilingDb,
+                  bool truePeak)
+{
+    Plan plan;
+    plan.gainDb = gainToTarget(measured);
+    plan.ceilingDb = ceilingDb;
+    plan.limit = measured.truePeakDb + plan.gainDb > ceilingDb;
+    plan.expected = measured;
+    plan.expected.lufs += plan.gainDb;
+    plan.expected.truePeakDb += plan.gainDb;
+    plan.expected.samplePeak *= std::pow(10.0, plan.gainDb / 20.0);
+    if (!plan.limit)
+        return plan;
+    const double firstGain = plan.gainDb;
+    for (int pass = 0; pass < 4; ++pass) {
+        Limiter limiter(sampleRate, plan.gainDb, plan.ceilingDb);
+        // The limiter holds every sample under the ceiling; a true peak, four
+        // times the work, only when asked for.
+        Meter meter(sampleRate, truePeak);
+        std::vector<int16_t> out;
+        const Result<void> replayed = replay([&](const int16_t *samples, std::size_t count) {
+            out.clear();
+            limiter.process(samples, count, out);
+            meter.add(out.data(), out.size());
+        });
+        if (!replayed)
+            return Error{replayed.error()};
+        out.clear();
+        limiter.flush(out);
+        meter.add(out.data(), out.size());
+        plan.expected = meter.result();
+        const double shortBy = TargetLufs - plan.expected.lufs;
+        const double over = truePeak ? plan.expected.truePeakDb - ceilingDb : 0.0;
+        if (std::fabs(shortBy) <= 0.2 && over <= 0)
+            break;
+        // Never so far that the limiter does more than hold the peaks.
+        plan.gainDb = std::min(plan.gainDb + shortBy, firstGain + 6.0);
+        if (over > 0)
+            plan.ceilingDb -= over + 0.1;
+        plan.expected.lufs += shortBy;
+    }
+    return plan;
+}
+
+QString replayGainText(const Measure &measured)
+{
+    const double gain = measured.hasSpeech() ? ReplayGainReferenceLufs - measured.lufs : 0.0;
+    return QString::asprintf("%+.2f dB", gain);
+}
+
+QString replayPeakText(const Measure &measured)
+{
+    return QString::asprintf("%.6f", measured.samplePeak);
+}
+
+int opusR128Gain(const Measure &measured)
+{
+    if (!measured.hasSpeech())
+        return 0;
+    return int(
+        std::clamp(std::lround((OpusReferenceLufs - measured.lufs) * 256.0), -32768L, 32767L));
+}
+
+} // namespace veltrano::loudness
