@@ -35,8 +35,8 @@ QString avText(int code)
 
 Error encodeError(const QString &path, const QString &why)
 {
-    return Error{QCoreApplication::translate("AacPiece", "Cannot encode %1 to AAC: %2")
-                     .arg(path, why)};
+    return Error{
+        QCoreApplication::translate("AacPiece", "Cannot encode %1 to AAC: %2").arg(path, why)};
 }
 
 } // namespace
@@ -50,8 +50,7 @@ Result<PcmAudio> readSpokenWav(const QString &path)
     const QByteArray head = file.read(12);
     const bool rf64 = head.startsWith("RF64");
     if (head.size() < 12 || (!head.startsWith("RIFF") && !rf64) || head.mid(8, 4) != "WAVE")
-        return Error{
-            QCoreApplication::translate("AacPiece", "%1 is not a WAV file.").arg(path)};
+        return Error{QCoreApplication::translate("AacPiece", "%1 is not a WAV file.").arg(path)};
     PcmAudio audio;
     qint64 rf64DataSize = -1;
     bool pcm16Mono = false;
@@ -86,8 +85,8 @@ Result<PcmAudio> readSpokenWav(const QString &path)
             pcm16Mono = (tag == 1 || tag == 0xFFFE) && channels == 1 && bits == 16;
         }
     }
-    return Error{QCoreApplication::translate("AacPiece", "%1 holds no 16-bit mono sound.")
-                     .arg(path)};
+    return Error{
+        QCoreApplication::translate("AacPiece", "%1 holds no 16-bit mono sound.").arg(path)};
 }
 
 Result<AacPiece> AacPiece::encode(const QString &wavPath, int bitrate,

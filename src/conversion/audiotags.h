@@ -4,8 +4,8 @@
 #include "conversion/bookcover.h"
 #include "documents/document.h"
 #include "platform/result.h"
-#include "speech/voicetoken.h"
 #include "speech/loudness.h"
+#include "speech/voicetoken.h"
 
 #include <QByteArray>
 #include <QList>

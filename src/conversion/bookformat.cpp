@@ -19,9 +19,8 @@ Result<AudioFormat::Delivery> BookFormat::encodePiece(EncoderQueue &queue,
     const Result<void> renamed = PartFile::replace(spokenPath, finalPath);
     if (!renamed) {
         QFile::remove(spokenPath);
-        return Error{
-            QCoreApplication::translate("BookFormat", "Cannot create the file %1: %2")
-                .arg(finalPath, renamed.error())};
+        return Error{QCoreApplication::translate("BookFormat", "Cannot create the file %1: %2")
+                         .arg(finalPath, renamed.error())};
     }
     pieceSpoken(finalPath);
     return Delivery::Done;

@@ -41,8 +41,7 @@ Result<WavData> findData(QFile &file, const QString &path)
     const QByteArray head = file.read(12);
     const bool rf64 = head.startsWith("RF64");
     if (head.size() < 12 || (!head.startsWith("RIFF") && !rf64) || head.mid(8, 4) != "WAVE")
-        return Error{
-            QCoreApplication::translate("Levelling", "%1 is not a WAV file.").arg(path)};
+        return Error{QCoreApplication::translate("Levelling", "%1 is not a WAV file.").arg(path)};
     WavData data;
     qint64 rf64DataSize = -1;
     bool pcm16Mono = false;
@@ -73,8 +72,8 @@ Result<WavData> findData(QFile &file, const QString &path)
             pcm16Mono = (tag == 1 || tag == 0xFFFE) && channels == 1 && bits == 16;
         }
     }
-    return Error{QCoreApplication::translate("Levelling", "%1 holds no 16-bit mono sound.")
-                     .arg(path)};
+    return Error{
+        QCoreApplication::translate("Levelling", "%1 holds no 16-bit mono sound.").arg(path)};
 }
 
 bool readBlock(QFile &file, qint64 at, qint64 count, std::vector<int16_t> &block)

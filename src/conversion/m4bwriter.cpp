@@ -65,12 +65,10 @@ Error writeError(const QString &path, int code)
     if (code == AVERROR(ENOSPC))
         return Error{BookFormat::diskFullMessage(path)};
     if (code < 0 && code > -4096)
-        return Error{
-            QCoreApplication::translate("M4bWriter", "Cannot write the audiobook %1: %2")
-                .arg(path, systemErrorText(AVUNERROR(code)))};
-    return Error{
-        QCoreApplication::translate("M4bWriter", "Cannot write the audiobook %1: %2")
-            .arg(path, avText(code))};
+        return Error{QCoreApplication::translate("M4bWriter", "Cannot write the audiobook %1: %2")
+                         .arg(path, systemErrorText(AVUNERROR(code)))};
+    return Error{QCoreApplication::translate("M4bWriter", "Cannot write the audiobook %1: %2")
+                     .arg(path, avText(code))};
 }
 
 } // namespace
@@ -162,10 +160,9 @@ Result<void> writeM4b(const QString &path, const M4bBook &book,
         }
         if (counted->sampleRate != sampleRate || counted->extradata != piece->extradata) {
             close();
-            return Error{
-                QCoreApplication::translate("M4bWriter",
-                                            "The pieces of the book were spoken differently: %1.")
-                    .arg(book.pieces[i])};
+            return Error{QCoreApplication::translate(
+                             "M4bWriter", "The pieces of the book were spoken differently: %1.")
+                             .arg(book.pieces[i])};
         }
         // A piece's audio comes after its own encoder delay; the first
         // delay is cut by the edit list.

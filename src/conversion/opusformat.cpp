@@ -23,9 +23,8 @@ Error writeError(const QString &path, int code)
 {
     if (code == OPE_WRITE_FAIL && errno == ENOSPC)
         return Error{BookFormat::diskFullMessage(path)};
-    return Error{
-        QCoreApplication::translate("OpusFormat", "Cannot write the audiobook %1: %2")
-            .arg(path, QString::fromUtf8(ope_strerror(code)))};
+    return Error{QCoreApplication::translate("OpusFormat", "Cannot write the audiobook %1: %2")
+                     .arg(path, QString::fromUtf8(ope_strerror(code)))};
 }
 
 // Decodes the encoder's packets into a meter.
@@ -100,10 +99,9 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         if (sampleRate == 0)
             sampleRate = audio->sampleRate;
         if (audio->sampleRate != sampleRate)
-            return Error{
-                QCoreApplication::translate("OpusFormat",
-                                            "The pieces of the book were spoken differently: %1.")
-                    .arg(piece)};
+            return Error{QCoreApplication::translate(
+                             "OpusFormat", "The pieces of the book were spoken differently: %1.")
+                             .arg(piece)};
         pieceStarts.append(length);
         length += audio->samples.size();
         if (book.level) {

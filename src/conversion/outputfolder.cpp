@@ -56,16 +56,14 @@ Result<void> ownWorkingFolder(const QString &path, bool create)
 {
     const QByteArray name = QFile::encodeName(path);
     if (create && ::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
-        return Error{
-            QCoreApplication::translate("OutputFolder", "Cannot create the folder %1: %2")
-                .arg(path, systemErrorText(errno))};
+        return Error{QCoreApplication::translate("OutputFolder", "Cannot create the folder %1: %2")
+                         .arg(path, systemErrorText(errno))};
     struct stat st;
     if (::lstat(name.constData(), &st) != 0) {
         if (errno == ENOENT && !create)
             return {};
-        return Error{
-            QCoreApplication::translate("OutputFolder", "Cannot create the folder %1: %2")
-                .arg(path, systemErrorText(errno))};
+        return Error{QCoreApplication::translate("OutputFolder", "Cannot create the folder %1: %2")
+                         .arg(path, systemErrorText(errno))};
     }
     if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return Error{QCoreApplication::translate(
@@ -184,7 +182,7 @@ void OutputFolder::refuseClaimed(ConversionResult &result, const QString &folder
         result.message =
             QCoreApplication::translate(
                 "OutputFolder", "The folder %1 holds the audiobook of another text. Nothing "
-                                    "was written: choose another name for the voice files.")
+                                "was written: choose another name for the voice files.")
                 .arg(folder);
     else
         result.message =

@@ -16,9 +16,8 @@ Result<SpokenPiece> PieceSpeaker::speak(const QString &voiceId, int rate, const 
 {
     const Result<QString> part = PartFile::create(finalPath);
     if (!part)
-        return Error{
-            QCoreApplication::translate("PieceSpeaker", "Cannot create the file %1: %2")
-                .arg(finalPath, part.error())};
+        return Error{QCoreApplication::translate("PieceSpeaker", "Cannot create the file %1: %2")
+                         .arg(finalPath, part.error())};
     SpokenPiece piece;
     piece.partPath = *part;
 

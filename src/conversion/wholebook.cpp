@@ -83,9 +83,9 @@ Result<void> WholeBook::assemble(BookFormat &format, BookWork &run)
     for (qsizetype i = 0; i < run.plan.size(); ++i) {
         const PlannedFile &file = run.plan.file(i);
         if (run.pieces[i].made.isEmpty())
-            return Error{QCoreApplication::translate("WholeBook",
-                                                     "A piece of the book is missing: %1.")
-                             .arg(file.baseName)};
+            return Error{
+                QCoreApplication::translate("WholeBook", "A piece of the book is missing: %1.")
+                    .arg(file.baseName)};
         book.pieces.append(run.pieces[i].made);
         if (chapters.isEmpty()) {
             book.chapters.append(
@@ -112,9 +112,8 @@ Result<void> WholeBook::assemble(BookFormat &format, BookWork &run)
     // book.
     const Result<QString> part = PartFile::create(finalPath);
     if (!part)
-        return Error{
-            QCoreApplication::translate("WholeBook", "Cannot create the file %1: %2")
-                .arg(finalPath, part.error())};
+        return Error{QCoreApplication::translate("WholeBook", "Cannot create the file %1: %2")
+                         .arg(finalPath, part.error())};
     BookTiming timing;
     book.timing = &timing;
     run.writing(finalPath);
@@ -129,9 +128,8 @@ Result<void> WholeBook::assemble(BookFormat &format, BookWork &run)
     const Result<void> renamed = PartFile::replace(*part, finalPath);
     if (!renamed) {
         QFile::remove(*part);
-        return Error{
-            QCoreApplication::translate("WholeBook", "Cannot create the file %1: %2")
-                .arg(finalPath, renamed.error())};
+        return Error{QCoreApplication::translate("WholeBook", "Cannot create the file %1: %2")
+                         .arg(finalPath, renamed.error())};
     }
     Manifest::Entry bookEntry = entry(request, format.extension(), run.plan, run.voice, run.rate);
     bookEntry.size = QFileInfo(finalPath).size();
