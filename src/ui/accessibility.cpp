@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,9 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QTimer>
+
+#include <utility>
+
 
 namespace veltrano {
 
@@ -390,11 +394,35 @@ Announcer::Announcer(QWidget *window) : QObject(window)
     label->setGeometry(0, 0, 1, 1);
     label->hide();
     m_label = label;
+    m_window = window->window();
+    m_window->installEventFilter(this);
 }
 
 void Announcer::announce(const QString &text)
 {
     if (!m_label || text.isEmpty())
+        return;
+    if (m_window && m_window->isVisible() && !m_window->isActiveWindow()) {
+        m_pending = text;
+        return;
+    }
+    show(text);
+}
+
+bool Announcer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowActivate && !m_pending.isEmpty())
+        // After the screen reader has been told of the window's focus.
+        QTimer::singleShot(0, this, [this] {
+            const QString text = std::exchange(m_pending, QString());
+            show(text);
+        });
+    return QObject::eventFilter(watched, event);
+}
+
+void Announcer::show(const QString &text)
+{
+    if (!m_label)
         return;
     // Shown anew each time: the screen reader speaks it as it appears, the
     // same words twice too.
@@ -406,7 +434,7 @@ void Announcer::announce(const QString &text)
 
 QString Announcer::lastAnnouncement() const
 {
-    return m_label ? m_label->text() : QString();
+    return m_label && m_pending.isEmpty() ? m_label->text() : QString();
 }
 
 DialogFocusReturn::DialogFocusReturn(QWidget *window) : QObject(window), m_window(window)
@@ -430,10 +458,20 @@ void DialogFocusReturn::giveBack()
     if (!m_window || !m_window->isVisible() || QApplication::activeModalWidget() ||
         QApplication::activePopupWidget())
         return;
-    if (QApplication::activeWindow() && QApplication::activeWindow() != m_window)
+    // Another window of the program that is still up keeps the keyboard
+    // (the working window during a conversion); the dialog just hidden
+    // may still be called active.
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != m_window && active->isVisible())
         return;
     m_window->raise();
     m_window->activateWindow();
+    // The window system's focus came back to this window while the
+    // dialog's list of suggestions was still open; Qt took no note of it
+    // then (a focus change during a popup is ignored) and will not be told
+    // again, the focus being there already: its active window is set here.
+    if (!active && QGuiApplication::focusWindow() == m_window->windowHandle())
+        QApplication::setActiveWindow(m_window);
 }
 
 } // namespace veltrano

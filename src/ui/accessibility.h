@@ -54,8 +54,17 @@ public:
     // The text said last, empty before any.
     QString lastAnnouncement() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void show(const QString &text);
+
     QPointer<QLabel> m_label;
+    QPointer<QWidget> m_window;
+    // Said once the window is active again: a screen reader cuts short what
+    // is said as a dialog closes, when it announces the window coming back.
+    QString m_pending;
 };
 
 // Gives `window` the keyboard back once a dialog or a message box over it

@@ -32,9 +32,73 @@ never_said() {
     fi
 }
 
+# The active window's title, empty when none is active.
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+main_window_active() { [[ "$(active_title)" == Veltrano\ -\ Projecte\ Quelvo* ]]; }
+
 # The window comes up with its focus in the voice box, said with its label.
 orca_wait_for 'Tria el motor de veu'
 kill -0 "$veltrano_pid" || orca_fail "the program ended"
 echo "ok: the window's first focus"
+
+# Tab to Read: the button with its key.
+step Tab 'Velocitat de lectura'
+step Tab 'Nom dels fitxers de veu'
+step Tab '^Text'
+step Tab 'Obrir botó'
+step Tab 'Llegir botó'
+orca_wait_for '\(Alt\+L\)' "$(($(orca_mark) - 2))"
+
+# Read: the focus goes to Stop, and to nothing else on its way.
+from=$(orca_mark)
+step space 'Parar botó'
+never_said 'Crèdits' "$from"
+# Stop: back to Read.
+step space 'Llegir botó'
+
+# F10 opens the first menu; the arrows go on to the next one, whose
+# disabled items are said as unavailable, with their keys.
+step F10 'Obrir'
+step Right '^Llegir'
+orca_wait_for 'Llegir \(F6\)' "$(($(orca_mark) - 2))"
+step Down 'Pausa ombrejat'
+step Down 'Parar ombrejat'
+orca_wait_for 'Parar \(F8\)' "$(($(orca_mark) - 2))"
+step Escape 'Lectura'
+step Escape 'Llegir botó'
+# A toggle that is off says so.
+step F10 'Obrir'
+step Left 'Només un únic fitxer wav o mp3 casella de selecció no verificat'
+step Escape 'Opcions'
+step Escape 'Llegir botó'
+
+# A document in English: the voice chosen for it, shown in the status bar,
+# is said; the window is active again once the open dialog is gone, although
+# Return closed its list of suggestions.
+document="$orca_root/short.html"
+printf '<html lang="en"><head><title>Short</title></head><body><p>One sentence.</p></body></html>\n' \
+    >"$document"
+step ctrl+o 'Obrir - Ondasal diàleg'
+# The keys reach the dialog in order: the name is whole before Return.
+xdotool type --delay 20 "$document"
+from=$(orca_mark)
+step Return 'El document és en «en»: el llegeix la veu English'
+# The window came back before, with its focus said.
+orca_wait_for 'Veltrano - Projecte Quelvo 2007.*marc' "$from"
+orca_until "the main window active after the open dialog" main_window_active
+echo "ok: the main window is active again"
+
+# The interface in English, said in English.
+step ctrl+g 'English'
+step F10 'Open'
+step Right '^Read'
+orca_wait_for 'Read \(F6\)' "$(($(orca_mark) - 2))"
+step Down 'Pause'
+step Escape 'Reading'
+step Escape '.'
+step shift+Tab 'Open botó'
+orca_wait_for '\(Alt\+O\)' "$(($(orca_mark) - 2))"
+# And back to Catalan with its own key.
+step ctrl+a 'Català'
 
 echo "passed"
