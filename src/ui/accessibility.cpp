@@ -19,7 +19,6 @@
 
 #include <utility>
 
-
 namespace veltrano {
 
 namespace {
