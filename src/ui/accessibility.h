@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,13 @@ class QMenuBar;
 class QWidget;
 
 namespace veltrano {
+
+// The few texts only a screen reader says, in English; translated in the
+// window's catalogues.
+class AccessibleTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(veltrano::AccessibleTexts)
+};
 
 // What a screen reader (Orca) needs of the windows beyond what Qt gives.
 namespace accessibility {

@@ -375,6 +375,25 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::AccessibleTexts</name>
+    <message>
+        <source>checked</source>
+        <translation>marcat</translation>
+    </message>
+    <message>
+        <source>not checked</source>
+        <translation>no marcat</translation>
+    </message>
+    <message>
+        <source>New rule %1 of %2: %3</source>
+        <translation>Regla nova %1 de %2: %3</translation>
+    </message>
+    <message>
+        <source>Throw away the changes to the pronunciation rules?</source>
+        <translation>Vols descartar els canvis de les regles de pronunciació?</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::ConversionQueue</name>
     <message>
         <source>%1: no s&apos;ha convertit: %2</source>

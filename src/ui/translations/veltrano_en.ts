@@ -375,6 +375,25 @@ To convert without a window: veltrano-convert (see &quot;man veltrano-convert&qu
     </message>
 </context>
 <context>
+    <name>veltrano::AccessibleTexts</name>
+    <message>
+        <source>checked</source>
+        <translation>checked</translation>
+    </message>
+    <message>
+        <source>not checked</source>
+        <translation>not checked</translation>
+    </message>
+    <message>
+        <source>New rule %1 of %2: %3</source>
+        <translation>New rule %1 of %2: %3</translation>
+    </message>
+    <message>
+        <source>Throw away the changes to the pronunciation rules?</source>
+        <translation>Throw away the changes to the pronunciation rules?</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::ConversionQueue</name>
     <message>
         <source>%1: no s&apos;ha convertit: %2</source>

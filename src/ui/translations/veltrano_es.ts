@@ -376,6 +376,25 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::AccessibleTexts</name>
+    <message>
+        <source>checked</source>
+        <translation>marcado</translation>
+    </message>
+    <message>
+        <source>not checked</source>
+        <translation>no marcado</translation>
+    </message>
+    <message>
+        <source>New rule %1 of %2: %3</source>
+        <translation>Regla nueva %1 de %2: %3</translation>
+    </message>
+    <message>
+        <source>Throw away the changes to the pronunciation rules?</source>
+        <translation>¿Quiere descartar los cambios de las reglas de pronunciación?</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::ConversionQueue</name>
     <message>
         <source>%1: no s&apos;ha convertit: %2</source>
