@@ -429,6 +429,7 @@ void Announcer::show(const QString &text)
     m_label->setText(text);
     m_label->lower();
     m_label->show();
+    emit announced(text);
 }
 
 QString Announcer::lastAnnouncement() const

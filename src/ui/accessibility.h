@@ -62,6 +62,10 @@ public:
     // The text said last, empty before any.
     QString lastAnnouncement() const;
 
+signals:
+    // The notification with `text` has just appeared.
+    void announced(const QString &text);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

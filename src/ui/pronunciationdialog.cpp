@@ -90,8 +90,9 @@ void PronunciationDialog::describeTable()
             if (QTableWidgetItem *item = table->item(row, column))
                 describeCheckCell(item);
         }
+        // A box's name is the choice in it: its column goes in its description.
         if (auto *language = table->cellWidget(row, LanguageColumn); language && languageHeader)
-            language->setAccessibleName(languageHeader->text());
+            language->setAccessibleDescription(languageHeader->text());
     }
 }
 

@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>Veloc&amp;itat de lectura:</source>
-        <translation>Reading spee&amp;d:</translation>
+        <translation>Readin&amp;g speed:</translation>
     </message>
     <message>
         <source>Nom dels &amp;fitxers de veu:</source>
