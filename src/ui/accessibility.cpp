@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -379,6 +382,37 @@ QString describedCommand(const QAction *action)
     if (key.isEmpty())
         return name;
     return QStringLiteral("%1 (%2)").arg(name, key.toString(QKeySequence::NativeText));
+}
+
+void announceSuggestions(QComboBox *box, Announcer *announcer)
+{
+    QCompleter *completer = box->completer();
+    if (!completer)
+        return;
+    // Told once the list has its rows for what was typed.
+    class ListShown : public QObject
+    {
+    public:
+        ListShown(QCompleter *completer, Announcer *announcer)
+            : QObject(completer), m_completer(completer), m_announcer(announcer)
+        {}
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && m_announcer)
+                m_announcer->announce(
+                    AccessibleTexts::tr("%1 suggestions").arg(m_completer->completionCount()));
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        QCompleter *m_completer;
+        QPointer<Announcer> m_announcer;
+    };
+    completer->popup()->installEventFilter(new ListShown(completer, announcer));
+    QObject::connect(completer, qOverload<const QString &>(&QCompleter::activated), announcer,
+                     &Announcer::announce);
 }
 
 } // namespace accessibility

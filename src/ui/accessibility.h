@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenuBar;
 class QWidget;
@@ -43,6 +44,14 @@ void describeAccessKey(QWidget *control, const QString &caption);
 // ("Read (F6)"), the caption alone without a key.
 QString describedCommand(const QAction *action);
 
+} // namespace accessibility
+
+class Announcer;
+
+namespace accessibility {
+// The voice box's suggestions as typing shows them: how many there are when
+// the list appears, and the voice taken when one is chosen with Enter.
+void announceSuggestions(QComboBox *box, Announcer *announcer);
 } // namespace accessibility
 
 // Says a short text through the screen reader, without moving the focus:

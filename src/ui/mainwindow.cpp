@@ -175,6 +175,7 @@ MainWindow::MainWindow(QWidget *parent)
     accessibility::prepareMenus(ui->menuBar);
     m_announcer = new Announcer(this);
     connect(statusBar(), &QStatusBar::messageChanged, m_announcer, &Announcer::announce);
+    accessibility::announceSuggestions(ui->voiceCombo, m_announcer);
     new DialogFocusReturn(this);
 
     // Every text field, and the voice box, which hands its keys to its field

@@ -377,6 +377,10 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
 <context>
     <name>veltrano::AccessibleTexts</name>
     <message>
+        <source>%1 suggestions</source>
+        <translation>%1 suggeriments</translation>
+    </message>
+    <message>
         <source>checked</source>
         <translation>marcat</translation>
     </message>

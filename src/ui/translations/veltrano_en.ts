@@ -377,6 +377,10 @@ To convert without a window: veltrano-convert (see &quot;man veltrano-convert&qu
 <context>
     <name>veltrano::AccessibleTexts</name>
     <message>
+        <source>%1 suggestions</source>
+        <translation>%1 suggestions</translation>
+    </message>
+    <message>
         <source>checked</source>
         <translation>checked</translation>
     </message>

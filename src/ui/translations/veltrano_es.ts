@@ -378,6 +378,10 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
 <context>
     <name>veltrano::AccessibleTexts</name>
     <message>
+        <source>%1 suggestions</source>
+        <translation>%1 sugerencias</translation>
+    </message>
+    <message>
         <source>checked</source>
         <translation>marcado</translation>
     </message>

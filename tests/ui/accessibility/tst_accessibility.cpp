@@ -11,17 +11,21 @@
 #include "ui/readaloudcontroller.h"
 #include "ui/veltranoapplication.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyle>
@@ -151,6 +155,7 @@ private slots:
     void languageSwitchIsAnnouncedInTheNewLanguage_data();
     void languageSwitchIsAnnouncedInTheNewLanguage();
     void focusFollowsTheReading();
+    void voiceSuggestionsAreAnnounced();
     void pronunciationTableForAScreenReader();
     void pronunciationCheckBoxSaysItsState();
     void pronunciationTabLeavesTheTable();
@@ -433,6 +438,35 @@ void TestAccessibility::focusFollowsTheReading()
     QTest::keyClick(stop, Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(!window->readAloud()->isReading(), 60000);
     QVERIFY(speak->hasFocus());
+}
+
+void TestAccessibility::voiceSuggestionsAreAnnounced()
+{
+    auto window = shownWindow();
+    auto *box = window->findChild<QComboBox *>(QStringLiteral("voiceCombo"));
+    if (box->count() < 2)
+        QSKIP("fewer than two voices installed");
+    Announcements announced(window.get());
+    box->lineEdit()->setFocus();
+    QTRY_VERIFY(box->lineEdit()->hasFocus());
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("engl"));
+    QAbstractItemView *list = box->completer()->popup();
+    QTRY_VERIFY(list->isVisible());
+    // The list appearing is said once, with how many it offers.
+    QCOMPARE(announced.said.size(), 1);
+    static const QRegularExpression count(QStringLiteral("^(\\d+) suggeriments$"));
+    const QRegularExpressionMatch match = count.match(announced.said.first());
+    QVERIFY2(match.hasMatch(), qPrintable(announced.said.first()));
+    QVERIFY(match.captured(1).toInt() > 0);
+    // Enter on a suggestion says the voice taken.
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString chosen = list->currentIndex().data().toString();
+    QVERIFY(chosen.contains(QStringLiteral("English")));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(announced.said.last(), chosen);
+    QCOMPARE(box->currentText(), chosen);
 }
 
 void TestAccessibility::pronunciationTableForAScreenReader()
