@@ -72,6 +72,32 @@ step Left 'Només un únic fitxer wav o mp3 casella de selecció no verificat'
 step Escape 'Opcions'
 step Escape 'Llegir botó'
 
+# The pronunciation rules: a named table, a new rule said, check boxes with
+# their state, the language box with its column, Tab on to the buttons, and a
+# question before a changed table is thrown away.
+step F10 'Obrir'
+step Left 'Només un únic fitxer'
+step Up 'Pauses'
+step Up 'Pronunciació'
+from=$(orca_mark)
+step Return 'taula amb 0 files 5 columnes'
+orca_wait_for '^Pronunciació\.$' "$from"
+step alt+a 'Regla nova 1 de 1: Text'
+xdotool type --delay 20 km
+xdotool key Tab
+xdotool type --delay 20 quilometres
+step Return 'taula amb 1 fila 5 columnes'
+step Right 'Paraula sencera marcat'
+step Right 'Expressió regular no marcat'
+step space 'Expressió regular marcat'
+step Right 'Totes quadre combinat'
+orca_wait_for '^Llengua\.$' "$(($(orca_mark) - 2))"
+step Tab 'taula amb 1 fila'
+step Tab 'Afegeix botó'
+step Escape 'Vols descartar els canvis de les regles de pronunciació'
+step Tab 'Sí botó'
+step Return 'Llegir botó'
+
 # A document in English: the voice chosen for it, shown in the status bar,
 # is said; the window is active again once the open dialog is gone, although
 # Return closed its list of suggestions.
@@ -98,6 +124,24 @@ step Escape 'Reading'
 step Escape '.'
 step shift+Tab 'Open botó'
 orca_wait_for '\(Alt\+O\)' "$(($(orca_mark) - 2))"
+# The voice box's suggestions: their number as the list appears, the voice
+# taken on Enter.
+step alt+v 'Choose the voice'
+# (Ctrl+A would switch to Catalan.)
+xdotool key End shift+Home BackSpace
+from=$(orca_mark)
+xdotool type --delay 20 engl
+orca_until "the suggestions said" orca_said_after '[0-9]+ suggestions' "$from"
+echo "ok: typing -> $(tail -n +"$((from + 1))" "$ORCA_SPEECH" | tr '\n' '|')"
+step Down 'English'
+# The suggestion said last is the voice Enter takes, and says.
+chosen=$(tail -n 1 "$ORCA_SPEECH")
+from=$(orca_mark)
+xdotool key Return
+said_chosen() { tail -n +"$((from + 1))" "$ORCA_SPEECH" | grep -qxF "notificació $chosen"; }
+orca_until "the chosen voice said" said_chosen
+echo "ok: Return -> notificació $chosen"
+
 # And back to Catalan with its own key.
 step ctrl+a 'Català'
 
