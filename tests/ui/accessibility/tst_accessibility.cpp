@@ -4,13 +4,17 @@
 // hearing them is tests/orca.
 
 #include "documents/pronunciation.h"
+#include "ui/aboutdialog.h"
 #include "ui/accessibility.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/pausesdialog.h"
+#include "ui/progresswindow.h"
 #include "ui/pronunciationdialog.h"
 #include "ui/readaloudcontroller.h"
 #include "ui/veltranoapplication.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
@@ -145,6 +149,8 @@ private slots:
 
     void noAccessKeyTwice_data();
     void noAccessKeyTwice();
+    void dialogsHaveNoAccessKeyTwice_data();
+    void dialogsHaveNoAccessKeyTwice();
     void menuItemsAsTheScreenReaderGetsThem_data();
     void menuItemsAsTheScreenReaderGetsThem();
     void disabledMenuItemsStayInTheArrowsPath();
@@ -248,6 +254,47 @@ void TestAccessibility::noAccessKeyTwice()
         QVERIFY2(menuClashes.isEmpty(),
                  qPrintable(menu->title() + u'\n' + menuClashes.join(u'\n')));
     }
+}
+
+void TestAccessibility::dialogsHaveNoAccessKeyTwice_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dialog");
+    for (const char *language : {"catalanAction", "spanishAction", "englishAction"}) {
+        for (const char *dialog : {"pronunciation", "pauses", "credits", "working"})
+            QTest::addRow("%s, %s", dialog, language) << language << dialog;
+    }
+}
+
+void TestAccessibility::dialogsHaveNoAccessKeyTwice()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, dialog);
+    auto window = shownWindow();
+    switchTo(*window, qPrintable(language));
+    // Made in the language now in force, as the window makes them.
+    std::unique_ptr<QWidget> shown;
+    if (dialog == QLatin1String("pronunciation")) {
+        auto rules = std::make_unique<PronunciationDialog>(nullptr);
+        rules->setRules({PronunciationRule{}});
+        shown = std::move(rules);
+    } else if (dialog == QLatin1String("pauses")) {
+        shown = std::make_unique<PausesDialog>();
+    } else if (dialog == QLatin1String("credits")) {
+        shown = std::make_unique<AboutDialog>();
+    } else {
+        shown = std::make_unique<ProgressWindow>();
+    }
+    QStringList captions;
+    for (const QLabel *label : shown->findChildren<QLabel *>()) {
+        if (label->buddy())
+            captions.append(label->text());
+    }
+    for (const QAbstractButton *button : shown->findChildren<QAbstractButton *>())
+        captions.append(button->text());
+    QVERIFY(!captions.isEmpty());
+    const QStringList found = clashes(captions);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
 void TestAccessibility::menuItemsAsTheScreenReaderGetsThem_data()
