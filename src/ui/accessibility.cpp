@@ -435,7 +435,11 @@ void Announcer::announce(const QString &text)
 {
     if (!m_label || text.isEmpty())
         return;
-    if (m_window && m_window->isVisible() && !m_window->isActiveWindow()) {
+    // Kept while a dialog over the window, or no window, has the keyboard;
+    // a popup of the window's own (the voice box's suggestions) leaves it
+    // in front.
+    if (m_window && m_window->isVisible() && !QApplication::activePopupWidget() &&
+        QApplication::activeWindow() != m_window) {
         m_pending = text;
         return;
     }
