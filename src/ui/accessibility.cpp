@@ -335,6 +335,17 @@ void describeMenu(QMenu *menu, QStyle *style)
     }
 }
 
+// The window system's focus came back to `window` while a popup was still
+// open (a dialog's list of suggestions, the voice box's); Qt took no note of
+// it then (a focus change during a popup is ignored) and will not be told
+// again, the focus being there already: its active window is set here.
+void takeMissedActivation(QWidget *window)
+{
+    if (!QApplication::activeWindow() && !QApplication::activePopupWidget() &&
+        QGuiApplication::focusWindow() == window->windowHandle())
+        QApplication::setActiveWindow(window);
+}
+
 } // namespace
 
 namespace accessibility {
@@ -441,6 +452,10 @@ void Announcer::announce(const QString &text)
     if (m_window && m_window->isVisible() && !QApplication::activePopupWidget() &&
         QApplication::activeWindow() != m_window) {
         m_pending = text;
+        // The window has the keyboard but Qt missed it (a popup closed):
+        // made active, it says the text once the screen reader has heard so.
+        if (!QApplication::activeWindow() && !QApplication::activeModalWidget())
+            takeMissedActivation(m_window);
         return;
     }
     show(text);
@@ -504,12 +519,8 @@ void DialogFocusReturn::giveBack()
         return;
     m_window->raise();
     m_window->activateWindow();
-    // The window system's focus came back to this window while the
-    // dialog's list of suggestions was still open; Qt took no note of it
-    // then (a focus change during a popup is ignored) and will not be told
-    // again, the focus being there already: its active window is set here.
-    if (!active && QGuiApplication::focusWindow() == m_window->windowHandle())
-        QApplication::setActiveWindow(m_window);
+    if (!active)
+        takeMissedActivation(m_window);
 }
 
 } // namespace veltrano
