@@ -124,15 +124,16 @@ step Escape 'Reading'
 step Escape '.'
 step shift+Tab 'Open botó'
 orca_wait_for '\(Alt\+O\)' "$(($(orca_mark) - 2))"
-# The voice box's suggestions: their number as the list appears, the voice
-# taken on Enter.
+# The voice box's suggestions: the voice taken on Enter is said. (Their
+# number, said as the list appears, can be cut short by Orca's own words
+# about the typing; tests/ui/accessibility checks it is announced.)
 step alt+v 'Choose the voice'
 # (Ctrl+A would switch to Catalan.)
 xdotool key End shift+Home BackSpace
-from=$(orca_mark)
 xdotool type --delay 20 engl
-orca_until "the suggestions said" orca_said_after '[0-9]+ suggestions' "$from"
-echo "ok: typing -> $(tail -n +"$((from + 1))" "$ORCA_SPEECH" | tr '\n' '|')"
+# The list is a window of its own beside the main one.
+suggestions_shown() { (($(xdotool search --onlyvisible --class veltrano 2>/dev/null | wc -l) >= 2)); }
+orca_until "the list of suggestions" suggestions_shown
 step Down 'English'
 # The suggestion said last is the voice Enter takes, and says.
 chosen=$(tail -n 1 "$ORCA_SPEECH")
