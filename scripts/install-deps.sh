@@ -28,6 +28,9 @@ packages=(
   dbus-daemon
   # the cluster test and bench/library.sh: a single-node Slurm (tests/cluster)
   slurm-wlm munge python3
+  # the screen-reader test (tests/orca): Orca speaking through speech-dispatcher
+  # on a private accessibility bus, a window manager, and a Catalan locale
+  orca speech-dispatcher at-spi2-core openbox locales
   # install rules, the Debian package and its test: icons, man pages, .deb
   librsvg2-bin groff-base dpkg-dev fakeroot file
 )

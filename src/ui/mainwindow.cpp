@@ -8,6 +8,7 @@
 #include "speech/readaloud.h"
 #include "speech/voices.h"
 #include "ui/aboutdialog.h"
+#include "ui/accessibility.h"
 #include "ui/focusringstyle.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
@@ -102,7 +103,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_progressWindow.get(), &ProgressWindow::cancelRequested, m_driver,
             &ConversionDriver::cancel);
 
+    accessibility::install();
     ui->setupUi(this);
+    for (QPushButton *button : centralWidget()->findChildren<QPushButton *>())
+        accessibility::describeAccessKey(button, button->text());
     setWindowTitle(QStringLiteral("Veltrano - Projecte Quelvo 2007 - ") +
                    QString::fromUtf8(projectinfo::webAddress));
     // Room for the widest speed, so the slider does not move as it changes.
@@ -120,10 +124,23 @@ MainWindow::MainWindow(QWidget *parent)
     m_opener = new DocumentOpener(this, ui->textEdit, ui->fileNameEdit, ui->openButton, this);
     m_recentFiles = new RecentFiles(ui->recentFilesMenu, this);
     m_queue = new ConversionQueue(*this, this);
-    // F10 opens the menus, as on the desktops' own programs.
+    // F10 opens the first menu, as on the desktops' own programs.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this,
-            [this] { ui->menuBar->setActiveAction(ui->languageMenu->menuAction()); });
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        ui->menuBar->setActiveAction(ui->documentsMenu->menuAction());
+        // Its first item chosen, as the menu's access key does: the arrows
+        // then go through the items and on to the next menu.
+        if (!ui->documentsMenu->actions().isEmpty())
+            ui->documentsMenu->setActiveAction(ui->documentsMenu->actions().constFirst());
+    });
+    // What a screen reader needs: the menus read whole, what the status bar
+    // and a language switch show said aloud, the window active again after
+    // each dialog.
+    accessibility::prepareMenus(ui->menuBar);
+    m_announcer = new Announcer(this);
+    connect(statusBar(), &QStatusBar::messageChanged, m_announcer, &Announcer::announce);
+    accessibility::announceSuggestions(ui->voiceCombo, m_announcer);
+    new DialogFocusReturn(this);
 
     // Every text field, and the voice box, which hands its keys to its field
     // directly.
@@ -253,6 +270,12 @@ void MainWindow::connectHandlers()
             VeltranoApplication::guarded([setting, on] { keep(Settings::write(*setting, on)); });
         });
     }
+    // Said in the new language, as its captions show it.
+    connect(m_languages, &InterfaceLanguages::languageSwitched, this, [this] {
+        for (const QAction *language : {ui->catalanAction, ui->spanishAction, ui->englishAction})
+            if (isVisible() && language->isChecked())
+                m_announcer->announce(QString(language->text()).remove(u'&'));
+    });
     connect(ui->pronunciationAction, &QAction::triggered, this, [this] {
         // The rule's replacement is heard as reading aloud speaks.
         const auto speak = [this](const QString &text) {
@@ -618,6 +641,9 @@ InterfaceLanguage MainWindow::systemLanguage()
 void MainWindow::retranslate()
 {
     ui->retranslateUi(this);
+    // The buttons' keys, now that their captions no longer spell them out.
+    for (QPushButton *button : centralWidget()->findChildren<QPushButton *>())
+        accessibility::describeAccessKey(button, button->text());
     updateReadingActions();
     m_recentFiles->retranslate();
     m_voicePicker->retranslate();

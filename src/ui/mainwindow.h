@@ -35,6 +35,7 @@ class ConversionDriver;
 struct ConversionRequest;
 struct ConversionResult;
 class AboutDialog;
+class Announcer;
 class InterfaceLanguages;
 class MprisService;
 class ProgressWindow;
@@ -205,6 +206,8 @@ private:
     ConversionDriver *m_driver = nullptr;
     VoicePicker *m_voicePicker = nullptr;
     InterfaceLanguages *m_languages = nullptr;
+    // Says what the status bar and a language switch show.
+    Announcer *m_announcer = nullptr;
     DocumentOpener *m_opener = nullptr;
     RecentFiles *m_recentFiles = nullptr;
     ReadingPlaces *m_places = nullptr;

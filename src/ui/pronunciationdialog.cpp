@@ -3,6 +3,7 @@
 #include "ui_pronunciationdialog.h"
 
 #include "conversion/partfile.h"
+#include "ui/accessibility.h"
 #include "ui/messagebox.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace veltrano {
 
@@ -49,7 +51,49 @@ PronunciationDialog::PronunciationDialog(Speaker speaker, QWidget *parent)
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &PronunciationDialog::reject);
     connect(ui->rulesTable, &QTableWidget::itemSelectionChanged, this,
             &PronunciationDialog::updateButtons);
+    // Tab goes on to the buttons, the arrows move through the cells.
+    ui->rulesTable->setTabKeyNavigation(false);
+    m_announcer = new Announcer(this);
+    // Space on a check box cell: its new state is said.
+    connect(ui->rulesTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() != WordColumn && item->column() != RegexColumn)
+            return;
+        const QString before = item->data(Qt::AccessibleTextRole).toString();
+        describeCheckCell(item);
+        const QString now = item->data(Qt::AccessibleTextRole).toString();
+        if (now != before && !before.isEmpty() && item->tableWidget()->currentItem() == item)
+            m_announcer->announce(now);
+    });
+    describeTable();
     updateButtons();
+}
+
+void PronunciationDialog::describeCheckCell(QTableWidgetItem *item)
+{
+    const QTableWidgetItem *header = ui->rulesTable->horizontalHeaderItem(item->column());
+    const QString state = item->checkState() == Qt::Checked ? AccessibleTexts::tr("checked")
+                                                            : AccessibleTexts::tr("not checked");
+    const QString text = (header ? header->text() + u' ' : QString()) + state;
+    if (item->data(Qt::AccessibleTextRole).toString() != text) {
+        const QSignalBlocker quiet(ui->rulesTable);
+        item->setData(Qt::AccessibleTextRole, text);
+    }
+}
+
+void PronunciationDialog::describeTable()
+{
+    QTableWidget *table = ui->rulesTable;
+    table->setAccessibleName(windowTitle());
+    const QTableWidgetItem *languageHeader = table->horizontalHeaderItem(LanguageColumn);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (const int column : {WordColumn, RegexColumn}) {
+            if (QTableWidgetItem *item = table->item(row, column))
+                describeCheckCell(item);
+        }
+        // A box's name is the choice in it: its column goes in its description.
+        if (auto *language = table->cellWidget(row, LanguageColumn); language && languageHeader)
+            language->setAccessibleDescription(languageHeader->text());
+    }
 }
 
 PronunciationDialog::~PronunciationDialog() = default;
@@ -95,6 +139,7 @@ void PronunciationDialog::setRules(const QList<PronunciationRule> &rules)
     ui->rulesTable->setRowCount(0);
     for (const PronunciationRule &rule : rules)
         addRow(rule);
+    m_filled = this->rules();
     updateButtons();
 }
 
@@ -116,6 +161,7 @@ void PronunciationDialog::addRow(const PronunciationRule &rule)
         language->addItem(code.toString(), code.toString());
     language->setCurrentIndex(qMax(0, language->findData(rule.language)));
     table->setCellWidget(row, LanguageColumn, language);
+    describeTable();
 }
 
 void PronunciationDialog::addEmptyRow()
@@ -125,6 +171,12 @@ void PronunciationDialog::addEmptyRow()
     const int row = table->rowCount() - 1;
     table->setCurrentCell(row, MatchColumn);
     table->editItem(table->item(row, MatchColumn));
+    // The editor opens without a word from the screen reader: say where it is.
+    const QTableWidgetItem *header = table->horizontalHeaderItem(MatchColumn);
+    m_announcer->announce(AccessibleTexts::tr("New rule %1 of %2: %3")
+                              .arg(row + 1)
+                              .arg(table->rowCount())
+                              .arg(header ? header->text() : QString()));
 }
 
 void PronunciationDialog::addRuleFor(const QString &word, const QString &language)
@@ -233,6 +285,15 @@ void PronunciationDialog::accept()
     QDialog::accept();
 }
 
+void PronunciationDialog::reject()
+{
+    if (rules() != m_filled &&
+        !MessageBox::ask(this, windowTitle(),
+                         AccessibleTexts::tr("Throw away the changes to the pronunciation rules?")))
+        return;
+    QDialog::reject();
+}
+
 void PronunciationDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
@@ -242,6 +303,7 @@ void PronunciationDialog::changeEvent(QEvent *event)
             if (auto *language = qobject_cast<QComboBox *>(table->cellWidget(row, LanguageColumn)))
                 language->setItemText(0, tr("All"));
         }
+        describeTable();
     }
     QDialog::changeEvent(event);
 }

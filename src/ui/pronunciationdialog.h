@@ -9,11 +9,15 @@
 #include <functional>
 #include <memory>
 
+class QTableWidgetItem;
+
 namespace veltrano {
 
 namespace Ui {
 class PronunciationDialog;
 }
+
+class Announcer;
 
 // The user's pronunciation rules as a table to add to, edit and remove from,
 // saved to PronunciationRules::userFile(). A rule's replacement can be heard
@@ -47,6 +51,9 @@ public:
 public slots:
     // Save, then close; a failure is shown and the dialog stays open.
     void accept() override;
+    // Close without saving; a table changed since it was filled is thrown
+    // away only after the user's yes.
+    void reject() override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -58,9 +65,16 @@ private:
     void removeSelectedRow();
     void speakSelectedRow();
     void updateButtons();
+    // What a screen reader says of the table: its name, each check box's
+    // state, the language box's label.
+    void describeTable();
+    void describeCheckCell(QTableWidgetItem *item);
 
     std::unique_ptr<Ui::PronunciationDialog> ui;
     Speaker m_speaker;
+    // The rules as filled in, to tell a changed table.
+    QList<PronunciationRule> m_filled;
+    Announcer *m_announcer = nullptr;
 };
 
 } // namespace veltrano

@@ -6,6 +6,7 @@
 #include "ui/readingsteps.h"
 #include "ui/veltranoapplication.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -196,8 +197,29 @@ void ReadAloudController::readOnFrom(qsizetype from)
 
 void ReadAloudController::setReading(bool reading)
 {
+    // The focus goes to the next step: from the control that started the
+    // reading to Stop, and back once reading ends. The control taking it is
+    // enabled before the other goes off: a focused control that goes off
+    // hands its focus to the next one in the Tab order, which a screen
+    // reader would then announce.
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *stopButton = m_controls.stopButton;
+    if (reading) {
+        stopButton->setEnabled(true);
+        if (focused && m_controls.offWhileReading.contains(focused)) {
+            m_focusBefore = focused;
+            stopButton->setFocus(Qt::OtherFocusReason);
+        }
+    }
     for (QWidget *control : std::as_const(m_controls.offWhileReading))
         control->setEnabled(!reading);
+    if (!reading && focused == stopButton) {
+        QWidget *back = m_focusBefore ? m_focusBefore.data() : nullptr;
+        if (back && back->isEnabled())
+            back->setFocus(Qt::OtherFocusReason);
+    }
+    if (!reading)
+        m_focusBefore.clear();
     QPlainTextEdit *box = m_controls.textEdit;
     box->setEnabled(true);
     box->setReadOnly(reading);

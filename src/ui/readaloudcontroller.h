@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
@@ -103,6 +104,9 @@ private:
     void setReading(bool reading);
 
     Controls m_controls;
+    // The control that had the focus when reading began (Read, most often),
+    // given it back when reading ends.
+    QPointer<QWidget> m_focusBefore;
     ReadAloud *m_reader;
     VoiceToken m_voice;
     int m_rate = 0;

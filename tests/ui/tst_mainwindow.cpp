@@ -46,6 +46,7 @@
 
 #include <memory>
 #include <thread>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -82,7 +83,7 @@ const Captions captionTable[] = {
     {"epubButton", "A &EPUB. Alt E", "A &EPUB. Alt E", "To &EPUB"},
     {"creditsButton", "&Crèdits. Alt C", "&Créditos. Alt C", "&Credits"},
     {"exitButton", "&Sortir. Alt S", "&Salir. Alt S", "E&xit"},
-    {"speedLabel", "Veloc&itat de lectura:", "Veloc&idad de lectura:", "Reading spee&d:"},
+    {"speedLabel", "Veloc&itat de lectura:", "Veloc&idad de lectura:", "Readin&g speed:"},
     {"languageMenu", "Lle&ngua", "Le&ngua", "&Language"},
     {"speedMenu", "&Velocitat de lectura", "&Velocidat de lectura", "Reading &speed"},
     {"fasterAction", "Més ràpid", "Más deprisa", "Faster"},
@@ -890,14 +891,15 @@ void TestMainWindow::accessKeys()
         QTRY_VERIFY2(control->hasFocus(), labelKey.control);
     }
 
-    // The language menu opens with its access key and with F10.
-    for (const auto &[key, modifier] :
-         {std::pair{Qt::Key_N, Qt::AltModifier}, std::pair{Qt::Key_F10, Qt::NoModifier}}) {
+    // The language menu opens with its access key, the first menu with F10.
+    for (const auto &[key, modifier, menuName] :
+         {std::tuple{Qt::Key_N, Qt::AltModifier, "languageMenu"},
+          std::tuple{Qt::Key_F10, Qt::NoModifier, "documentsMenu"}}) {
         text->setFocus();
         QTest::keyClick(text, key, modifier);
-        QTRY_VERIFY(find<QMenu>(*window, "languageMenu")->isVisible());
-        find<QMenu>(*window, "languageMenu")->close();
-        QTRY_VERIFY(!find<QMenu>(*window, "languageMenu")->isVisible());
+        QTRY_VERIFY(find<QMenu>(*window, menuName)->isVisible());
+        find<QMenu>(*window, menuName)->close();
+        QTRY_VERIFY(!find<QMenu>(*window, menuName)->isVisible());
     }
     text->setFocus();
 

@@ -70,6 +70,29 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::AccessibleTexts</name>
+    <message>
+        <source>checked</source>
+        <translation>marcat</translation>
+    </message>
+    <message>
+        <source>not checked</source>
+        <translation>no marcat</translation>
+    </message>
+    <message>
+        <source>New rule %1 of %2: %3</source>
+        <translation>Regla nova %1 de %2: %3</translation>
+    </message>
+    <message>
+        <source>Throw away the changes to the pronunciation rules?</source>
+        <translation>Vols descartar els canvis de les regles de pronunciació?</translation>
+    </message>
+    <message>
+        <source>%1 suggestions</source>
+        <translation>%1 suggeriments</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -117,10 +140,6 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     <message>
         <source>Choose the &amp;voice:</source>
         <translation>Tria el mo&amp;tor de veu:</translation>
-    </message>
-    <message>
-        <source>Reading spee&amp;d:</source>
-        <translation>Veloc&amp;itat de lectura:</translation>
     </message>
     <message>
         <source>&amp;Name of the voice files:</source>
@@ -378,6 +397,10 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     <message>
         <source>Level the volume</source>
         <translation>Anivellar el volum</translation>
+    </message>
+    <message>
+        <source>Readin&amp;g speed:</source>
+        <translation>Veloc&amp;itat de lectura:</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,29 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::AccessibleTexts</name>
+    <message>
+        <source>checked</source>
+        <translation>marcado</translation>
+    </message>
+    <message>
+        <source>not checked</source>
+        <translation>no marcado</translation>
+    </message>
+    <message>
+        <source>New rule %1 of %2: %3</source>
+        <translation>Regla nueva %1 de %2: %3</translation>
+    </message>
+    <message>
+        <source>Throw away the changes to the pronunciation rules?</source>
+        <translation>¿Quiere descartar los cambios de las reglas de pronunciación?</translation>
+    </message>
+    <message>
+        <source>%1 suggestions</source>
+        <translation>%1 sugerencias</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -118,10 +141,6 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     <message>
         <source>Choose the &amp;voice:</source>
         <translation>Escoge el mo&amp;tor de voz:</translation>
-    </message>
-    <message>
-        <source>Reading spee&amp;d:</source>
-        <translation>Veloc&amp;idad de lectura:</translation>
     </message>
     <message>
         <source>&amp;Name of the voice files:</source>
@@ -379,6 +398,10 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     <message>
         <source>Level the volume</source>
         <translation>Nivelar el volumen</translation>
+    </message>
+    <message>
+        <source>Readin&amp;g speed:</source>
+        <translation>Veloc&amp;idad de lectura:</translation>
     </message>
 </context>
 <context>

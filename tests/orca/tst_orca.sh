@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The window as a blind user meets it: the real Orca, in Catalan, speaking
+# through speech-dispatcher into a file, the window driven by keys alone
+# (xdotool). Each step waits for what Orca says, with an upper bound that
+# fails the test with everything that was said.
+# Usage: tst_orca.sh PATH/TO/veltrano   (inside scripts/test-env.sh)
+set -euo pipefail
+veltrano=${1:?the veltrano program}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/orca-session.sh"
+
+# The program in the language Orca speaks, with settings of its own.
+LANG=$orca_lang LC_ALL=$orca_lang "$veltrano" >"$orca_root/veltrano.log" 2>&1 &
+orca_pids+=($!)
+veltrano_pid=$!
+
+# Says the keys, then waits for the words.
+step() {
+    local keys=$1 expected=$2
+    local from
+    from=$(orca_mark)
+    # shellcheck disable=SC2086
+    xdotool key --clearmodifiers $keys
+    orca_wait_for "$expected" "$from"
+    echo "ok: $keys -> $(tail -n +"$((from + 1))" "$ORCA_SPEECH" | tr '\n' '|')"
+}
+# No line after FROM matches.
+never_said() {
+    if orca_said_after "$1" "$2"; then
+        orca_fail "said '$1' after line $2"
+    fi
+}
+
+# The active window's title, empty when none is active.
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+main_window_active() { [[ "$(active_title)" == Veltrano\ -\ Projecte\ Quelvo* ]]; }
+
+# The window comes up with its focus in the voice box, said with its label.
+orca_wait_for 'Tria el motor de veu'
+kill -0 "$veltrano_pid" || orca_fail "the program ended"
+echo "ok: the window's first focus"
+
+# Tab to Read: the button with its key.
+step Tab 'Velocitat de lectura'
+step Tab 'Nom dels fitxers de veu'
+step Tab '^Text'
+step Tab 'Obrir botó'
+step Tab 'Llegir botó'
+orca_wait_for '\(Alt\+L\)' "$(($(orca_mark) - 2))"
+
+# Read: the focus goes to Stop, and to nothing else on its way.
+from=$(orca_mark)
+step space 'Parar botó'
+never_said 'Crèdits' "$from"
+# Stop: back to Read.
+step space 'Llegir botó'
+
+# F10 opens the first menu; the arrows go on to the next one, whose
+# disabled items are said as unavailable, with their keys.
+step F10 'Obrir'
+step Right '^Llegir'
+orca_wait_for 'Llegir \(F6\)' "$(($(orca_mark) - 2))"
+step Down 'Pausa ombrejat'
+step Down 'Parar ombrejat'
+orca_wait_for 'Parar \(F8\)' "$(($(orca_mark) - 2))"
+step Escape 'Lectura'
+step Escape 'Llegir botó'
+# A toggle that is off says so.
+step F10 'Obrir'
+step Left 'Només un únic fitxer wav o mp3 casella de selecció no verificat'
+step Escape 'Opcions'
+step Escape 'Llegir botó'
+
+# The pronunciation rules: a named table, a new rule said, check boxes with
+# their state, the language box with its column, Tab on to the buttons, and a
+# question before a changed table is thrown away.
+step F10 'Obrir'
+step Left 'Només un únic fitxer'
+step Up 'Sortida'
+step Up 'Pauses'
+step Up 'Paraules a revisar'
+step Up 'Pronunciació'
+from=$(orca_mark)
+step Return 'taula amb 0 files 5 columnes'
+orca_wait_for '^Pronunciació\.$' "$from"
+step alt+a 'Regla nova 1 de 1: Text'
+xdotool type --delay 20 km
+xdotool key Tab
+xdotool type --delay 20 quilometres
+step Return 'taula amb 1 fila 5 columnes'
+step Right 'Paraula sencera marcat'
+step Right 'Expressió regular no marcat'
+step space 'Expressió regular marcat'
+step Right 'Totes quadre combinat'
+orca_wait_for '^Llengua\.$' "$(($(orca_mark) - 2))"
+step Tab 'taula amb 1 fila'
+step Tab 'Afegeix botó'
+step Escape 'Vols descartar els canvis de les regles de pronunciació'
+step Tab 'Sí botó'
+step Return 'Llegir botó'
+
+# A document in English: the voice chosen for it, shown in the status bar,
+# is said; the window is active again once the open dialog is gone, although
+# Return closed its list of suggestions.
+document="$orca_root/short.html"
+printf '<html lang="en"><head><title>Short</title></head><body><p>One sentence.</p></body></html>\n' \
+    >"$document"
+step ctrl+o 'Obrir - Ondasal diàleg'
+# The keys reach the dialog in order: the name is whole before Return.
+xdotool type --delay 20 "$document"
+from=$(orca_mark)
+step Return 'El document és en «en»: el llegeix la veu English'
+# The window came back before, with its focus said.
+orca_wait_for 'Veltrano - Projecte Quelvo 2007.*marc' "$from"
+orca_until "the main window active after the open dialog" main_window_active
+echo "ok: the main window is active again"
+
+# The interface in English, said in English.
+step ctrl+g 'English'
+step F10 'Open'
+step Right '^Read'
+orca_wait_for 'Read \(F6\)' "$(($(orca_mark) - 2))"
+step Down 'Pause'
+step Escape 'Reading'
+step Escape '.'
+step shift+Tab 'Open botó'
+orca_wait_for '\(Alt\+O\)' "$(($(orca_mark) - 2))"
+# The voice box's suggestions: the voice taken on Enter is said. (Their
+# number, said as the list appears, can be cut short by Orca's own words
+# about the typing; tests/ui/accessibility checks it is announced.)
+step alt+v 'Choose the voice'
+# (Ctrl+A would switch to Catalan.)
+xdotool key End shift+Home BackSpace
+xdotool type --delay 20 engl
+# The list is a window of its own beside the main one.
+suggestions_shown() { (($(xdotool search --onlyvisible --class veltrano 2>/dev/null | wc -l) >= 2)); }
+orca_until "the list of suggestions" suggestions_shown
+step Down 'English'
+# The suggestion said last is the voice Enter takes, and says.
+chosen=$(tail -n 1 "$ORCA_SPEECH")
+from=$(orca_mark)
+xdotool key Return
+said_chosen() { tail -n +"$((from + 1))" "$ORCA_SPEECH" | grep -qxF "notificació $chosen"; }
+orca_until "the chosen voice said" said_chosen
+echo "ok: Return -> notificació $chosen"
+
+# And back to Catalan with its own key.
+step ctrl+a 'Català'
+
+echo "passed"
