@@ -70,6 +70,33 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::ChaptersDialog</name>
+    <message>
+        <source>Chapters</source>
+        <translation>Capítols</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Capítol</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Caràcters</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Durada</translation>
+    </message>
+    <message>
+        <source>Checked chapters are converted; edit a title to change the chapter&apos;s title.</source>
+        <translation>Els capítols marcats es converteixen; editeu un títol per canviar el títol del capítol.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 chapters are converted, about %3 of audio. Uncheck a chapter to leave it out; double-click a title to edit it.</source>
+        <translation>Es converteixen %1 de %2 capítols, uns %3 d&apos;àudio. Desmarqueu un capítol per deixar-lo fora; feu doble clic en un títol per editar-lo.</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -370,6 +397,10 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     <message>
         <source>Words to &amp;check...</source>
         <translation>Paraules a &amp;revisar...</translation>
+    </message>
+    <message>
+        <source>&amp;Chapters...</source>
+        <translation>&amp;Capítols...</translation>
     </message>
 </context>
 <context>
