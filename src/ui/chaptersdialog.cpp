@@ -36,7 +36,10 @@ ChaptersDialog::ChaptersDialog(const QList<Row> &rows, int rate, QWidget *parent
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->verticalHeader()->hide();
+    // The numbers and their headings whole in any language; the titles take the rest.
     m_table->horizontalHeader()->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(LengthColumn, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(TimeColumn, QHeaderView::ResizeToContents);
     for (int row = 0; row < m_rows.size(); ++row) {
         const Row &r = m_rows[row];
         auto *title = new QTableWidgetItem(r.choice.title);
@@ -53,8 +56,6 @@ ChaptersDialog::ChaptersDialog(const QList<Row> &rows, int rate, QWidget *parent
         time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_table->setItem(row, TimeColumn, time);
     }
-    m_table->resizeColumnToContents(LengthColumn);
-    m_table->resizeColumnToContents(TimeColumn);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
