@@ -32,6 +32,7 @@ const QString ChaptersKey = QStringLiteral("capitols");
 const QString OriginalKey = QStringLiteral("original");
 const QString TitleKey = QStringLiteral("titol");
 const QString KeptKey = QStringLiteral("es-converteix");
+const QString JoinedKey = QStringLiteral("unit-a-l-anterior");
 
 QString canonical(const QString &path)
 {
@@ -65,6 +66,7 @@ QList<ChapterChoices::Choice> choicesOf(const QJsonObject &book)
         choice.original = object.value(OriginalKey).toString();
         choice.title = object.value(TitleKey).toString(choice.original);
         choice.kept = object.value(KeptKey).toBool(true);
+        choice.joined = object.value(JoinedKey).toBool(false);
         choices.append(choice);
     }
     return choices;
@@ -118,17 +120,33 @@ QList<ChapterChoices::Choice> ChapterChoices::matched(const QList<Choice> &choic
 Result<void> ChapterChoices::apply(const QList<Choice> &choices, QString &text,
                                    QList<Chapter> &chapters)
 {
-    const QList<Choice> mine = matched(choices, chapters);
+    QList<Choice> mine = matched(choices, chapters);
+    // The first chapter has none before it to join.
+    if (!mine.isEmpty())
+        mine.first().joined = false;
     ChapterSelection selection;
+    QList<bool> joinedKept;
     for (qsizetype i = 0; i < mine.size(); ++i) {
+        if (mine[i].joined)
+            mine[i].kept = mine[i - 1].kept;
         if (!mine[i].kept)
             selection.skipped.append({int(i + 1), int(i + 1)});
+        else
+            joinedKept.append(mine[i].joined);
     }
     QList<Chapter> titled = chapters;
     for (qsizetype i = 0; i < mine.size(); ++i)
         titled[i].title = mine[i].title;
     if (const Result<void> done = selection.apply(text, titled); !done)
         return done;
+    // What is left is the kept chapters in order; a joined one's text runs
+    // on in the chapter before once its own start is gone.
+    if (titled.size() == joinedKept.size()) {
+        for (qsizetype i = titled.size() - 1; i > 0; --i) {
+            if (joinedKept[i])
+                titled.removeAt(i);
+        }
+    }
     chapters = std::move(titled);
     return {};
 }
@@ -156,8 +174,10 @@ void ChapterChoices::remember(const QString &path, const QByteArray &hash,
 {
     QJsonArray chapters;
     for (const Choice &choice : choices) {
-        chapters.append(QJsonObject{
-            {OriginalKey, choice.original}, {TitleKey, choice.title}, {KeptKey, choice.kept}});
+        chapters.append(QJsonObject{{OriginalKey, choice.original},
+                                    {TitleKey, choice.title},
+                                    {KeptKey, choice.kept},
+                                    {JoinedKey, choice.joined}});
     }
     QJsonArray books{QJsonObject{
         {PathKey, path}, {HashKey, QString::fromLatin1(hash)}, {ChaptersKey, chapters}}};

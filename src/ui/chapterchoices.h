@@ -35,6 +35,9 @@ public:
         QString original; // the title the document gives
         QString title;    // the title the conversion gets
         bool kept = true;
+        // Part of the chapter before it: no chapter of its own, its text
+        // kept or left out with that one.
+        bool joined = false;
         bool operator==(const Choice &other) const = default;
     };
 
@@ -49,7 +52,8 @@ public:
     // original title, a chapter with none its default.
     static QList<Choice> matched(const QList<Choice> &choices, const QList<Chapter> &chapters);
     // Leaves the unchecked chapters out of `text` and gives the others their
-    // titles, as veltrano-convert's chapter options do. Nothing is touched
+    // titles, as veltrano-convert's chapter options do; a chapter joined to
+    // the one before is no chapter of its own. Nothing is touched
     // when the choices leave nothing to convert.
     static Result<void> apply(const QList<Choice> &choices, QString &text,
                               QList<Chapter> &chapters);

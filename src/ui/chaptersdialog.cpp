@@ -18,7 +18,7 @@ namespace veltrano {
 
 namespace {
 
-enum Column { TitleColumn, LengthColumn, TimeColumn, ColumnCount };
+enum Column { TitleColumn, JoinedColumn, LengthColumn, TimeColumn, ColumnCount };
 
 } // namespace
 
@@ -38,6 +38,7 @@ ChaptersDialog::ChaptersDialog(const QList<Row> &rows, int rate, QWidget *parent
     m_table->verticalHeader()->hide();
     // The numbers and their headings whole in any language; the titles take the rest.
     m_table->horizontalHeader()->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(JoinedColumn, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(LengthColumn, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(TimeColumn, QHeaderView::ResizeToContents);
     for (int row = 0; row < m_rows.size(); ++row) {
@@ -47,6 +48,14 @@ ChaptersDialog::ChaptersDialog(const QList<Row> &rows, int rate, QWidget *parent
                         Qt::ItemIsUserCheckable);
         title->setCheckState(r.choice.kept ? Qt::Checked : Qt::Unchecked);
         m_table->setItem(row, TitleColumn, title);
+        auto *joined = new QTableWidgetItem;
+        if (row == 0) {
+            joined->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        } else {
+            joined->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            joined->setCheckState(r.choice.joined ? Qt::Checked : Qt::Unchecked);
+        }
+        m_table->setItem(row, JoinedColumn, joined);
         auto *length = new QTableWidgetItem(QLocale().toString(qlonglong(r.length)));
         length->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         length->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -78,6 +87,7 @@ QList<ChapterChoices::Choice> ChaptersDialog::choices() const
         // A title emptied is the document's again.
         choice.title = title.isEmpty() ? choice.original : title;
         choice.kept = item->checkState() == Qt::Checked;
+        choice.joined = row > 0 && m_table->item(row, JoinedColumn)->checkState() == Qt::Checked;
         choices.append(choice);
     }
     return choices;
@@ -112,29 +122,48 @@ void ChaptersDialog::changeEvent(QEvent *event)
 void ChaptersDialog::retranslate()
 {
     setWindowTitle(tr("Chapters"));
-    m_table->setHorizontalHeaderLabels({tr("Chapter"), tr("Characters"), tr("Time")});
+    m_table->setHorizontalHeaderLabels(
+        {tr("Chapter"), tr("Joined to the one before"), tr("Characters"), tr("Time")});
     m_table->setAccessibleName(tr("Chapters"));
     m_table->setAccessibleDescription(
-        tr("Checked chapters are converted; edit a title to change the chapter's title."));
+        tr("Checked chapters are converted; edit a title to change the chapter's title. A "
+           "chapter joined to the one before is part of it."));
     updateSummary();
 }
 
 void ChaptersDialog::updateSummary()
 {
+    if (m_updating)
+        return;
+    m_updating = true;
     int kept = 0;
+    int total = 0;
     qsizetype characters = 0;
+    bool keptBefore = false;
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_table->item(row, TitleColumn)->checkState() != Qt::Checked)
+        QTableWidgetItem *title = m_table->item(row, TitleColumn);
+        const bool joined =
+            row > 0 && m_table->item(row, JoinedColumn)->checkState() == Qt::Checked;
+        // A joined chapter goes with the one before: its own box and title
+        // are not used.
+        Qt::ItemFlags flags = title->flags();
+        flags.setFlag(Qt::ItemIsEnabled, !joined);
+        title->setFlags(flags);
+        total += !joined;
+        const bool isKept = joined ? keptBefore : title->checkState() == Qt::Checked;
+        keptBefore = isKept;
+        if (!isKept)
             continue;
-        ++kept;
+        kept += !joined;
         characters += m_rows[row].length;
     }
     m_summary->setText(tr("%1 of %2 chapters are converted, about %3 of audio. Uncheck a "
                           "chapter to leave it out; double-click a title to edit it.")
                            .arg(kept)
-                           .arg(m_rows.size())
+                           .arg(total)
                            .arg(duration(seconds(characters, m_rate))));
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(kept > 0);
+    m_updating = false;
 }
 
 } // namespace veltrano

@@ -14,8 +14,8 @@ namespace veltrano {
 
 // The opened book's chapters, one a row: a check box to keep it in the
 // conversions and its title to edit, its length in characters and about how
-// long it plays at the reading speed. The total of the kept ones shows
-// above.
+// long it plays at the reading speed; a chapter may be joined to the one
+// before. The total of the kept ones shows above.
 class ChaptersDialog : public QDialog
 {
     Q_OBJECT
@@ -46,6 +46,7 @@ private:
 
     QList<Row> m_rows;
     int m_rate;
+    bool m_updating = false;
     QLabel *m_summary;
     QTableWidget *m_table;
     QDialogButtonBox *m_buttons;

@@ -42,22 +42,37 @@ Q_DECLARE_METATYPE(QList<Choice>)
 
 namespace {
 
-// The chapter titles of an audiobook as libavformat gives them to a player;
-// the first entry an error when it cannot be read.
-QStringList chapterTitles(const QString &path)
+struct ReadChapter
+{
+    QString title;
+    double seconds = 0;
+};
+
+// The chapters of an audiobook as libavformat gives them to a player; one
+// chapter titled with the error when it cannot be read.
+QList<ReadChapter> chaptersOf(const QString &path)
 {
     AVFormatContext *input = nullptr;
     if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return {u"cannot open "_s + path};
-    QStringList titles;
+        return {{u"cannot open "_s + path}};
+    QList<ReadChapter> chapters;
     if (avformat_find_stream_info(input, nullptr) < 0 || input->duration <= 0)
-        titles.append(u"no length"_s);
+        chapters.append({u"no length"_s});
     for (unsigned i = 0; i < input->nb_chapters; ++i) {
-        const AVDictionaryEntry *title =
-            av_dict_get(input->chapters[i]->metadata, "title", nullptr, 0);
-        titles.append(title ? QString::fromUtf8(title->value) : QString());
+        const AVChapter *chapter = input->chapters[i];
+        const AVDictionaryEntry *title = av_dict_get(chapter->metadata, "title", nullptr, 0);
+        chapters.append({title ? QString::fromUtf8(title->value) : QString(),
+                         double(chapter->end - chapter->start) * av_q2d(chapter->time_base)});
     }
     avformat_close_input(&input);
+    return chapters;
+}
+
+QStringList chapterTitles(const QString &path)
+{
+    QStringList titles;
+    for (const ReadChapter &chapter : chaptersOf(path))
+        titles.append(chapter.title);
     return titles;
 }
 
@@ -85,6 +100,7 @@ private slots:
     void storedPerBook();
     void listDrivesTheConversion();
     void choicesComeBackWithTheBook();
+    void joinedChapterIsPartOfTheOneBefore();
 
 private:
     // Opens the chapter list of `window`, hands it to `use`, then closes it
@@ -150,6 +166,21 @@ void TestChapterList::appliedAsTheCommandLineDoes_data()
         << QList<Choice>{{u"Pròleg"_s, u"Pròleg"_s, false}, {u"Dos"_s, u"Segon"_s, true}}
         << u"Títol\nU\nuuu\nDos\nddd\n"_s << QStringList{u"U"_s, u"Segon"_s}
         << QStringList{u"U"_s, u"Dos"_s} << QString();
+    QTest::newRow("joined to the one before") << QList<Choice>{{u"Drets"_s, u"Drets"_s, true},
+                                                               {u"U"_s, u"Primer"_s, true},
+                                                               {u"Dos"_s, u"Dos"_s, false, true}}
+                                              << ThreeText << QStringList{u"Drets"_s, u"Primer"_s}
+                                              << QStringList{u"Drets"_s, u"U"_s} << QString();
+    QTest::newRow("joined: left out with the one before")
+        << QList<Choice>{{u"Drets"_s, u"Drets"_s, true},
+                         {u"U"_s, u"U"_s, false},
+                         {u"Dos"_s, u"Dos"_s, true, true}}
+        << u"Títol\nDrets\nxx\n"_s << QStringList{u"Drets"_s} << QStringList{u"Drets"_s}
+        << QString();
+    QTest::newRow("the first chapter joins nothing")
+        << QList<Choice>{{u"Drets"_s, u"Drets"_s, true, true}} << ThreeText
+        << QStringList{u"Drets"_s, u"U"_s, u"Dos"_s} << QStringList{u"Drets"_s, u"U"_s, u"Dos"_s}
+        << QString();
     QTest::newRow("nothing left") << QList<Choice>{{u"Drets"_s, u"Drets"_s, false},
                                                    {u"U"_s, u"U"_s, false},
                                                    {u"Dos"_s, u"Dos"_s, false}}
@@ -264,11 +295,11 @@ void TestChapterList::listDrivesTheConversion()
             const qsizetype to =
                 row + 1 < chapters.size() ? chapters[row + 1].offset : loaded->text.size();
             const qsizetype length = to - from - loaded->text.mid(from, to - from).count(u'\r');
-            if (table->item(row, 1)->text() != QLocale().toString(qlonglong(length)) ||
-                table->item(row, 2)->text() !=
+            if (table->item(row, 2)->text() != QLocale().toString(qlonglong(length)) ||
+                table->item(row, 3)->text() !=
                     ChaptersDialog::duration(ChaptersDialog::seconds(length, 0)))
                 shown << u"length %1 time %2, not %3"_s
-                             .arg(table->item(row, 1)->text(), table->item(row, 2)->text())
+                             .arg(table->item(row, 2)->text(), table->item(row, 3)->text())
                              .arg(length);
         }
         if (matter == 0 || dialog->windowTitle() != u"Capítols"_s)
@@ -346,6 +377,49 @@ void TestChapterList::choicesComeBackWithTheBook()
         });
         QCOMPARE(shown, (QStringList{u"Crèdits on"_s, u"L'arribada off"_s, u"Capítol 2 on"_s}));
     }
+}
+
+// Chapter 2 joined to chapter 1: the book has no chapter 2, and chapter 1
+// plays both texts (the three chapters' texts are about as long).
+void TestChapterList::joinedChapterIsPartOfTheOneBefore()
+{
+    auto window = openBook(m_book);
+    QVERIFY(window);
+    withDialog(*window, [](QDialog *dialog, QTableWidget *table) {
+        auto *summary = dialog->findChild<QLabel *>(u"summaryLabel"_s);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, 0)->text() == u"Capítol 2"_s) {
+                table->item(row, 1)->setCheckState(Qt::Checked);
+                // Its own box no longer counts.
+                if (table->item(row, 0)->flags().testFlag(Qt::ItemIsEnabled))
+                    return false;
+            }
+        }
+        return summary->text().startsWith(u"Es converteixen 2 de 5 capítols"_s);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(window->findChild<QPushButton *>(u"m4bButton"_s), Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 1);
+    const QList<ReadChapter> chapters = chaptersOf(m_work->filePath(u"far/far.m4b"_s));
+    QCOMPARE(chapterTitles(m_work->filePath(u"far/far.m4b"_s)),
+             (QStringList{u"Capítol 1"_s, u"Capítol 3"_s}));
+    QVERIFY2(chapters[0].seconds > 1.5 * chapters[1].seconds,
+             qPrintable(u"%1 s, %2 s"_s.arg(chapters[0].seconds).arg(chapters[1].seconds)));
+
+    // Opened again, it is still joined.
+    window.reset();
+    window = openBook(m_book);
+    QVERIFY(window);
+    QStringList joined;
+    withDialog(*window, [&](QDialog *, QTableWidget *table) {
+        for (int row = 1; row < table->rowCount(); ++row) {
+            if (table->item(row, 1)->checkState() == Qt::Checked)
+                joined << table->item(row, 0)->text();
+        }
+        return false;
+    });
+    QCOMPARE(joined, QStringList{u"Capítol 2"_s});
 }
 
 QTEST_MAIN(TestChapterList)

@@ -88,12 +88,16 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
         <translation>Durada</translation>
     </message>
     <message>
-        <source>Checked chapters are converted; edit a title to change the chapter&apos;s title.</source>
-        <translation>Els capítols marcats es converteixen; editeu un títol per canviar el títol del capítol.</translation>
-    </message>
-    <message>
         <source>%1 of %2 chapters are converted, about %3 of audio. Uncheck a chapter to leave it out; double-click a title to edit it.</source>
         <translation>Es converteixen %1 de %2 capítols, uns %3 d&apos;àudio. Desmarqueu un capítol per deixar-lo fora; feu doble clic en un títol per editar-lo.</translation>
+    </message>
+    <message>
+        <source>Joined to the one before</source>
+        <translation>Unit a l&apos;anterior</translation>
+    </message>
+    <message>
+        <source>Checked chapters are converted; edit a title to change the chapter&apos;s title. A chapter joined to the one before is part of it.</source>
+        <translation>Els capítols marcats es converteixen; editeu un títol per canviar el títol del capítol. Un capítol unit a l&apos;anterior en forma part.</translation>
     </message>
 </context>
 <context>

@@ -89,12 +89,16 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
         <translation>Duración</translation>
     </message>
     <message>
-        <source>Checked chapters are converted; edit a title to change the chapter&apos;s title.</source>
-        <translation>Los capítulos marcados se convierten; edite un título para cambiar el título del capítulo.</translation>
-    </message>
-    <message>
         <source>%1 of %2 chapters are converted, about %3 of audio. Uncheck a chapter to leave it out; double-click a title to edit it.</source>
         <translation>Se convierten %1 de %2 capítulos, unos %3 de audio. Desmarque un capítulo para dejarlo fuera; haga doble clic en un título para editarlo.</translation>
+    </message>
+    <message>
+        <source>Joined to the one before</source>
+        <translation>Unido al anterior</translation>
+    </message>
+    <message>
+        <source>Checked chapters are converted; edit a title to change the chapter&apos;s title. A chapter joined to the one before is part of it.</source>
+        <translation>Los capítulos marcados se convierten; edite un título para cambiar el título del capítulo. Un capítulo unido al anterior forma parte de él.</translation>
     </message>
 </context>
 <context>
