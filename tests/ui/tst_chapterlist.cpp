@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -98,6 +99,7 @@ private slots:
     void appliedAsTheCommandLineDoes_data();
     void appliedAsTheCommandLineDoes();
     void storedPerBook();
+    void dialogEdits();
     void listDrivesTheConversion();
     void choicesComeBackWithTheBook();
     void joinedChapterIsPartOfTheOneBefore();
@@ -231,6 +233,40 @@ void TestChapterList::storedPerBook()
     QFile file(ChapterChoices::fileName());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count("a.epub"), 1);
+}
+
+// What the dialog gives back of the user's edits, and when OK is off.
+void TestChapterList::dialogEdits()
+{
+    const QList<ChaptersDialog::Row> rows{{{u"Drets"_s, u"Drets"_s, false}, 60},
+                                          {{u"U"_s, u"U"_s, true}, 600},
+                                          {{u"Dos"_s, u"Segon"_s, true}, 6000}};
+    ChaptersDialog dialog(rows, 0);
+    auto *table = dialog.findChild<QTableWidget *>(u"chaptersTable"_s);
+    auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    QVERIFY(table && ok);
+    QCOMPARE(dialog.choices(), (QList<Choice>{rows[0].choice, rows[1].choice, rows[2].choice}));
+    // The first row has nothing before it to join.
+    QCOMPARE(table->item(0, 1)->flags().testFlag(Qt::ItemIsUserCheckable), false);
+    // An emptied title is the document's again; blanks inside are one.
+    table->item(1, 0)->setText(u"  "_s);
+    table->item(2, 0)->setText(u" El  segon "_s);
+    QCOMPARE(dialog.choices().value(1).title, u"U"_s);
+    QCOMPARE(dialog.choices().value(2).title, u"El segon"_s);
+    // Nothing kept: OK is off until a chapter is checked again.
+    table->item(1, 0)->setCheckState(Qt::Unchecked);
+    QVERIFY(ok->isEnabled());
+    table->item(2, 0)->setCheckState(Qt::Unchecked);
+    QVERIFY(!ok->isEnabled());
+    table->item(0, 0)->setCheckState(Qt::Checked);
+    QVERIFY(ok->isEnabled());
+    // Joined to a kept chapter, an unchecked one is converted with it.
+    table->item(1, 1)->setCheckState(Qt::Checked);
+    // (No translation is installed without a window: the English source.)
+    const QString summary = dialog.findChild<QLabel *>(u"summaryLabel"_s)->text();
+    QCOMPARE(summary.section(u'.', 0, 0) + u'.',
+             u"1 of 2 chapters are converted, about %1 of audio."_s.arg(
+                 ChaptersDialog::duration(ChaptersDialog::seconds(660, 0))));
 }
 
 std::unique_ptr<MainWindow> TestChapterList::openBook(const QString &path)
