@@ -9,6 +9,7 @@
 #include "speech/voices.h"
 #include "ui/aboutdialog.h"
 #include "ui/accessibility.h"
+#include "ui/chapterchoices.h"
 #include "ui/focusringstyle.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
@@ -329,7 +330,10 @@ void MainWindow::connectHandlers()
     connect(ui->documentsMenu, &QMenu::aboutToShow, this, [this] {
         ui->openAction->setEnabled(ui->openButton->isEnabled());
         ui->recentFilesMenu->setEnabled(ui->openButton->isEnabled());
+        ui->chaptersAction->setEnabled(!m_chapters->current().isEmpty());
     });
+    connect(ui->chaptersAction, &QAction::triggered, this,
+            [this] { m_chapters->edit(this, m_readAloud ? m_readAloud->rate() : 0); });
     connect(ui->openAction, &QAction::triggered, this, [this] {
         if (ui->openButton->isEnabled())
             VeltranoApplication::guarded([this] { m_opener->openFile(); });
@@ -349,6 +353,7 @@ void MainWindow::connectHandlers()
     }
     // Where reading stopped, kept for the text and found when it comes back.
     m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);
+    m_chapters = new ChapterChoices(ui->textEdit, m_opener, this);
     m_session = new SessionStore(ui->textEdit, ui->fileNameEdit, m_opener, this);
     connectReadingMenu();
     connect(m_startupTimer, &QTimer::timeout, this, handle(&MainWindow::startAutomaticMode));
@@ -738,8 +743,18 @@ void MainWindow::convertToAudio()
     const PronunciationRules rules = PronunciationRules::standard();
     for (const QString &problem : rules.problems())
         qWarning("%s", qPrintable(problem));
-    ConversionRequest request = buildConversionRequest(
-        text, m_voiceFileName, m_opener->book().infoFor(text), m_opener->bookPath(), output, rules);
+    // Only the chapters kept in the chapter list, under the titles given there.
+    QString kept = text;
+    BookInfo book = m_opener->book().infoFor(text);
+    if (const Result<void> chosen = m_chapters->applyTo(kept, book.chapters); !chosen) {
+        ConversionResult refused;
+        refused.status = ConversionResult::Status::Refused;
+        refused.message = chosen.error();
+        showConversionResult(refused);
+        return;
+    }
+    ConversionRequest request =
+        buildConversionRequest(kept, m_voiceFileName, book, m_opener->bookPath(), output, rules);
     request.voice = m_readAloud->voice();
     request.rate = m_readAloud->rate();
     request.level = ui->levelVolumeAction->isChecked();

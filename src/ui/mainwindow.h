@@ -41,6 +41,7 @@ class MprisService;
 class ProgressWindow;
 class ReadAloud;
 class ReadAloudController;
+class ChapterChoices;
 class ReadingPlaces;
 class RecentFiles;
 class SessionStore;
@@ -211,6 +212,7 @@ private:
     DocumentOpener *m_opener = nullptr;
     RecentFiles *m_recentFiles = nullptr;
     ReadingPlaces *m_places = nullptr;
+    ChapterChoices *m_chapters = nullptr;
     SessionStore *m_session = nullptr;
     // While the last session comes back: its document does not choose the
     // voice (the one stored stays, as before the window closed).

@@ -93,6 +93,37 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::ChaptersDialog</name>
+    <message>
+        <source>Chapters</source>
+        <translation>Capítols</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Capítol</translation>
+    </message>
+    <message>
+        <source>Joined to the one before</source>
+        <translation>Unit a l&apos;anterior</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Caràcters</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Durada</translation>
+    </message>
+    <message>
+        <source>Checked chapters are converted; edit a title to change the chapter&apos;s title. A chapter joined to the one before is part of it.</source>
+        <translation>Els capítols marcats es converteixen; editeu un títol per canviar el títol del capítol. Un capítol unit a l&apos;anterior en forma part.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 chapters are converted, about %3 of audio. Uncheck a chapter to leave it out; double-click a title to edit it.</source>
+        <translation>Es converteixen %1 de %2 capítols, uns %3 d&apos;àudio. Desmarqueu un capítol per deixar-lo fora; feu doble clic en un títol per editar-lo.</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -401,6 +432,10 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     <message>
         <source>Readin&amp;g speed:</source>
         <translation>Veloc&amp;itat de lectura:</translation>
+    </message>
+    <message>
+        <source>&amp;Chapters...</source>
+        <translation>&amp;Capítols...</translation>
     </message>
 </context>
 <context>

@@ -94,6 +94,37 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::ChaptersDialog</name>
+    <message>
+        <source>Chapters</source>
+        <translation>Capítulos</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Capítulo</translation>
+    </message>
+    <message>
+        <source>Joined to the one before</source>
+        <translation>Unido al anterior</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Caracteres</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Duración</translation>
+    </message>
+    <message>
+        <source>Checked chapters are converted; edit a title to change the chapter&apos;s title. A chapter joined to the one before is part of it.</source>
+        <translation>Los capítulos marcados se convierten; edite un título para cambiar el título del capítulo. Un capítulo unido al anterior forma parte de él.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 chapters are converted, about %3 of audio. Uncheck a chapter to leave it out; double-click a title to edit it.</source>
+        <translation>Se convierten %1 de %2 capítulos, unos %3 de audio. Desmarque un capítulo para dejarlo fuera; haga doble clic en un título para editarlo.</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -402,6 +433,10 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     <message>
         <source>Readin&amp;g speed:</source>
         <translation>Veloc&amp;idad de lectura:</translation>
+    </message>
+    <message>
+        <source>&amp;Chapters...</source>
+        <translation>&amp;Capítulos...</translation>
     </message>
 </context>
 <context>
