@@ -3,6 +3,7 @@
 
 #include "conversion/bookformat.h"
 #include "conversion/chapters.h"
+#include "conversion/dialoguevoice.h"
 #include "conversion/partfile.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ Manifest::Entry WholeBook::entry(const ConversionRequest &request, const QString
         hash.addData((QString::number(chapter.offset) + u' ' + chapter.title + u'\n').toUtf8());
     hash.addData(QByteArray::number(request.bitrateKbps));
     made.hash = hash.result().toHex();
-    made.voice = voice.id;
+    made.voice = voicesRecord(request, voice);
     made.rate = rate;
     made.pauses =
         request.pauses.signature(Pauses::kindsIn(spoken.toString(), plan.chapterStarts()));

@@ -79,6 +79,8 @@ public:
     // Positions are the engines' plus this, where the text handed to the
     // current engine starts.
     qsizetype offset = 0;
+    // The voice of the stretch being spoken, when not the job's.
+    QString spanVoice;
 
     SpeechEngine::Settings settings() override
     {
@@ -89,6 +91,8 @@ public:
                 m_settings = {owner->voiceId, owner->rate};
             }
         }
+        if (!spanVoice.isEmpty())
+            return {spanVoice, m_settings.rate};
         return m_settings;
     }
     void sentence(qsizetype position, qsizetype length) override
@@ -284,6 +288,16 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
     SpeechOutcome result;
     CountingSink sink(*job.sink);
     JobStream stream(job, sink, running.abort);
+    // The voice of the stretch that starts at `at`: a span's, else the job's.
+    // A voice no engine has would end the job there: the job's speaks it.
+    auto spanVoiceAt = [this, &job](qsizetype at) {
+        for (const VoiceSpan &span : job.voiceSpans) {
+            if (at >= span.position && at < span.position + span.length && hasVoice(span.voiceId))
+                return span.voiceId;
+        }
+        return QString();
+    };
+    stream.spanVoice = spanVoiceAt(0);
     // Each engine speaks until the text ends or a voice of another engine is
     // asked for, which goes on from that sentence.
     SpeechEngine *engine = engineFor(stream.settings().voiceId);
@@ -291,11 +305,17 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
     // A chapter is given to the engine as a text of its own: its heading is
     // never said in one breath with what comes before it (a title page, the
     // last line of the chapter before), and it starts a sentence of its own,
-    // where its chapter mark goes.
+    // where its chapter mark goes. So is a stretch of another voice.
     QList<qsizetype> ends;
     for (const qsizetype at : job.chapterStarts) {
         if (at > 0 && at < job.text.size())
             ends.append(at);
+    }
+    for (const VoiceSpan &span : job.voiceSpans) {
+        for (const qsizetype at : {span.position, span.position + span.length}) {
+            if (at > 0 && at < job.text.size())
+                ends.append(at);
+        }
     }
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
@@ -314,6 +334,11 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
         if (outcome.handOver < 0) {
             stream.offset = end;
             ++part;
+            stream.spanVoice = spanVoiceAt(end);
+            if (SpeechEngine *next = engineFor(stream.settings().voiceId); next != engine) {
+                engine = next;
+                sink.begin(engine->sampleRate());
+            }
             continue;
         }
         SpeechEngine *next = engineFor(stream.settings().voiceId);
