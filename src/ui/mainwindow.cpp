@@ -8,6 +8,7 @@
 #include "speech/readaloud.h"
 #include "speech/voices.h"
 #include "ui/aboutdialog.h"
+#include "ui/dialoguevoicedialog.h"
 #include "ui/focusringstyle.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
@@ -267,6 +268,9 @@ void MainWindow::connectHandlers()
         dialog.exec();
     });
     connect(ui->pausesAction, &QAction::triggered, this, [this] { PausesDialog::edit(this); });
+    connect(ui->dialogueVoiceAction, &QAction::triggered, this, [this] {
+        DialogueVoiceDialog::edit(installedVoices().valueOr(QList<VoiceToken>()), this);
+    });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
             handle(&MainWindow::onFileNameChanged));
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
@@ -680,6 +684,8 @@ void MainWindow::convertToAudio()
         text, m_voiceFileName, m_opener->book().infoFor(text), m_opener->bookPath(), output, rules);
     request.voice = m_readAloud->voice();
     request.rate = m_readAloud->rate();
+    request.dialogueVoice =
+        DialogueVoiceDialog::stored(installedVoices().valueOr(QList<VoiceToken>()));
     showConversionResult(convertAsking(request));
 }
 

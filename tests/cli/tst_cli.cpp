@@ -114,51 +114,6 @@ bool catchesStopSignals(qint64 pid)
     return false;
 }
 
-// The loudness of `audio` in frames of 10 ms at 22050 Hz.
-QList<double> envelope(const QList<float> &audio, qsizetype from, qsizetype to)
-{
-    constexpr qsizetype Frame = 220;
-    QList<double> frames;
-    for (qsizetype at = std::max<qsizetype>(from, 0); at + Frame <= std::min(to, audio.size());
-         at += Frame) {
-        double sum = 0;
-        for (qsizetype i = at; i < at + Frame; ++i)
-            sum += double(audio[i]) * audio[i];
-        frames.append(std::sqrt(sum / Frame));
-    }
-    return frames;
-}
-
-// How alike `part` sounds to the stretch of `audio` that starts near `at`:
-// the best correlation of their loudness over time, shifted by up to 0.2 s
-// (a part starts a little apart in its paragraph than alone), from -1 to 1.
-double likeness(const QList<float> &audio, qsizetype at, const QList<float> &part)
-{
-    const QList<double> own = envelope(part, 0, part.size());
-    double best = -1;
-    for (qsizetype shift = -20; shift <= 20; ++shift) {
-        const qsizetype from = at + shift * 220;
-        const QList<double> there = envelope(audio, from, from + part.size());
-        const qsizetype n = std::min(own.size(), there.size());
-        if (from < 0 || n < own.size() / 2)
-            continue;
-        double meanOwn = 0, meanThere = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            meanOwn += own[i] / n;
-            meanThere += there[i] / n;
-        }
-        double product = 0, ownSquares = 0, thereSquares = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            product += (own[i] - meanOwn) * (there[i] - meanThere);
-            ownSquares += (own[i] - meanOwn) * (own[i] - meanOwn);
-            thereSquares += (there[i] - meanThere) * (there[i] - meanThere);
-        }
-        if (ownSquares > 0 && thereSquares > 0)
-            best = std::max(best, product / std::sqrt(ownSquares * thereSquares));
-    }
-    return best;
-}
-
 struct Run
 {
     int exitCode = -1;
@@ -1952,8 +1907,8 @@ void TestCli::dialogueVoiceSpeaksTheCharacters()
         const QList<float> byDialogue =
             spoken(u"dialogue%1"_s.arg(i), parts[i].text, {u"--voice"_s, dialogue});
         QVERIFY(!byMain.isEmpty() && !byDialogue.isEmpty());
-        const double mainLikeness = likeness(book, at, byMain);
-        const double dialogueLikeness = likeness(book, at, byDialogue);
+        const double mainLikeness = audiofiles::likeness(book, at, byMain);
+        const double dialogueLikeness = audiofiles::likeness(book, at, byDialogue);
         const QString figures = u"\"%1\": like the main voice %2, the dialogue voice %3"_s.arg(
             parts[i].text, QString::number(mainLikeness), QString::number(dialogueLikeness));
         const double own = parts[i].character ? dialogueLikeness : mainLikeness;
@@ -1986,8 +1941,8 @@ void TestCli::dialogueVoiceSpeaksTheCharacters()
     QVERIFY(remade != made && remade > 0);
     int rate = 0;
     const QList<float> plain = audiofiles::decoded(wav, &rate);
-    const double stillDialogue =
-        likeness(plain, 0, spoken(u"dialogue0"_s, parts[0].text, {u"--voice"_s, dialogue}));
+    const double stillDialogue = audiofiles::likeness(
+        plain, 0, spoken(u"dialogue0"_s, parts[0].text, {u"--voice"_s, dialogue}));
     QVERIFY2(stillDialogue < 0.5, qPrintable(QString::number(stillDialogue)));
 }
 
