@@ -54,7 +54,8 @@ namespace settings {
 // the window closes.
 inline const Setting<QString> Voice{SettingsFile, "SINTETITZADOR", "Sintetitzador", QString()};
 
-// The voice of the characters' words in the window's conversions, by its
+// The voice of the characters' words in the window (aloud and in its
+// conversions), by its
 // description as Voice; empty: none (one voice reads everything).
 inline const Setting<QString> DialogueVoice{"veltrano.ini", "Dialegs", "Veu", QString()};
 

@@ -59,6 +59,7 @@ void ReadAloud::start(const QString &text, const VoiceToken &voice, int rate)
     job.voiceId = m_voiceId;
     job.rate = m_rate;
     job.pauses = m_pauses;
+    job.voiceSpans = m_voiceSpans;
     job.sink = m_speakers;
     job.settings = m_settings;
     auto id = std::make_shared<quint64>(0);

@@ -18,9 +18,10 @@ DialogueVoiceDialog::DialogueVoiceDialog(const QList<VoiceToken> &voices, QWidge
     setWindowTitle(tr("Dialogue voice"));
     auto *layout = new QVBoxLayout(this);
     auto *intro = new QLabel(
-        tr("A second voice for what the characters say in the conversions: a paragraph that "
-           "opens with a dash in Catalan and Spanish (but for the narrator's words between "
-           "dashes), and the words in quotes. It must be of the main voice's engine."),
+        tr("A second voice for what the characters say, read aloud and in the conversions: a "
+           "paragraph that opens with a dash in Catalan and Spanish (but for the narrator's "
+           "words between dashes), and the words in quotes. It must be of the main voice's "
+           "engine."),
         this);
     intro->setWordWrap(true);
     layout->addWidget(intro);

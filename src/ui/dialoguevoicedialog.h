@@ -10,8 +10,8 @@ class QComboBox;
 
 namespace veltrano {
 
-// Picks the voice that reads the characters' words in the window's
-// conversions, or none. Stored, by the voice's description, when accepted.
+// Picks the voice that reads the characters' words in the window (aloud and
+// in its conversions), or none. Stored, by the voice's description, when accepted.
 class DialogueVoiceDialog : public QDialog
 {
     Q_OBJECT
