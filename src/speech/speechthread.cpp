@@ -100,10 +100,12 @@ public:
         // The pause goes before the mark, so that the sentence's sample is
         // where its voice starts.
         const qsizetype at = position + offset;
-        const Pauses::Kind kind = m_previousStart < m_job.pausesFrom
-                                      ? Pauses::None
-                                      : Pauses::kindBefore(m_job.text, m_previousStart,
-                                                           m_previousEnd, at, m_job.chapterStarts);
+        Pauses::Kind kind = m_previousStart < m_job.pausesFrom
+                                ? Pauses::None
+                                : Pauses::kindBefore(m_job.text, m_previousStart, m_previousEnd, at,
+                                                     m_job.chapterStarts);
+        if (kind == Pauses::Sentence && midSentenceVoiceChange(at))
+            kind = Pauses::None;
         addSilence(m_job.pauses.ms(kind));
         m_previousStart = at;
         m_previousEnd = at + length;
@@ -112,6 +114,34 @@ public:
     void word(qsizetype position, qsizetype length) override { mark(false, position, length); }
 
 private:
+    // Another voice takes over at `at` within a sentence ("—No ho sé —va
+    // dir ella."): no sentence pause there.
+    bool midSentenceVoiceChange(qsizetype at) const
+    {
+        // The engine may place the sentence past a dash or quote the span
+        // starts with.
+        const auto startsThere = [this, at](qsizetype boundary) {
+            if (boundary > at || boundary < 0)
+                return false;
+            const QStringView between = QStringView(m_job.text).sliced(boundary, at - boundary);
+            return std::none_of(between.begin(), between.end(),
+                                [](QChar c) { return c.isLetterOrNumber(); });
+        };
+        const bool changes =
+            std::any_of(m_job.voiceSpans.begin(), m_job.voiceSpans.end(), [&](const VoiceSpan &s) {
+                return startsThere(s.position) || startsThere(s.position + s.length);
+            });
+        if (!changes)
+            return false;
+        qsizetype end = at;
+        static const QString closers = QStringLiteral("»”\"’—―«“");
+        while (end > 0 &&
+               (m_job.text.at(end - 1).isSpace() || closers.contains(m_job.text.at(end - 1))))
+            --end;
+        static const QString enders = QStringLiteral(".!?…");
+        return end > 0 && !enders.contains(m_job.text.at(end - 1));
+    }
+
     void mark(bool sentence, qsizetype position, qsizetype length)
     {
         if (!m_job.onMark)
