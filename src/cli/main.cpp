@@ -245,6 +245,15 @@ std::optional<int> chooseVoice(const QList<VoiceToken> &voices, const Options &o
                                        .arg(*options.voice));
         request.voice = *token;
     }
+    if (options.dialogueVoice) {
+        const std::optional<VoiceToken> token = findVoice(voices, *options.dialogueVoice);
+        if (!token)
+            return fail(ExitUsage,
+                        QCoreApplication::translate("VeltranoConvert",
+                                                    "no dialogue voice \"%1\" (see --list-voices).")
+                            .arg(*options.dialogueVoice));
+        request.dialogueVoice = *token;
+    }
     if (options.rate)
         request.rate = std::clamp(*options.rate, -10, 10);
     if (options.useStoredVoice()) {

@@ -157,6 +157,15 @@ Result<Options> parseOptions(const QStringList &arguments)
             "that declares its language is read by a voice of that language (the one chosen "
             "last in the window when it speaks it)."),
         QStringLiteral("VOICE"));
+    const QCommandLineOption dialogueVoiceOption(
+        QStringLiteral("dialogue-voice"),
+        QCoreApplication::translate(
+            "VeltranoConvert",
+            "Voice for the characters' words, taken as --voice takes one: a paragraph that "
+            "opens with a dash (Catalan and Spanish; the narrator's incises between dashes "
+            "excepted) and what stands in quotes (« » and “ ” in Catalan and Spanish, “ ” and "
+            "\" \" in English). It must be of the main voice's engine."),
+        QStringLiteral("VOICE"));
     const QCommandLineOption notesOption(
         QStringLiteral("notes"),
         QCoreApplication::translate(
@@ -296,14 +305,17 @@ Result<Options> parseOptions(const QStringList &arguments)
     // Every option, declared once: what takes a value is read from here for
     // the books' own runs too.
     const QList<QCommandLineOption> allOptions{
-        nameOption,           wavOption,          formatOption,         bitrateOption,
-        noHeaderOption,       noLevelOption,      singleOption,         subtitlesOption,
-        splitOption,          notesOption,        outputOption,         libraryOption,
-        watchOption,          voiceOption,        rateOption,           sentencePauseOption,
-        paragraphPauseOption, chapterPauseOption, headingPauseOption,   noResumeOption,
-        replaceOption,        rulesOption,        noDefaultRulesOption, listOption,
-        planOption,           jobsOption,         partOption,           finishOption,
-        listChaptersOption,   chaptersOption,     skipChaptersOption,   skipMatterOption,
+        nameOption,         wavOption,           formatOption,
+        bitrateOption,      noHeaderOption,      noLevelOption,
+        singleOption,       subtitlesOption,     splitOption,
+        notesOption,        outputOption,        libraryOption,
+        watchOption,        voiceOption,         dialogueVoiceOption,
+        rateOption,         sentencePauseOption, paragraphPauseOption,
+        chapterPauseOption, headingPauseOption,  noResumeOption,
+        replaceOption,      rulesOption,         noDefaultRulesOption,
+        listOption,         planOption,          jobsOption,
+        partOption,         finishOption,        listChaptersOption,
+        chaptersOption,     skipChaptersOption,  skipMatterOption,
         checkOption};
     parser.addOptions(allOptions);
     parser.addPositionalArgument(
@@ -571,6 +583,8 @@ Result<Options> parseOptions(const QStringList &arguments)
     options.replace = parser.isSet(replaceOption);
     if (parser.isSet(voiceOption))
         options.voice = parser.value(voiceOption);
+    if (parser.isSet(dialogueVoiceOption))
+        options.dialogueVoice = parser.value(dialogueVoiceOption);
     for (const QString &path : parser.values(rulesOption))
         options.rulesFiles.append(QFileInfo(path).absoluteFilePath());
     options.defaultRules = !parser.isSet(noDefaultRulesOption);

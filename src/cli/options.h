@@ -80,6 +80,9 @@ struct Options
     Notes notes = Notes::AtChapterEnd;
     // A voice by description or id, when one was asked for.
     std::optional<QString> voice;
+    // --dialogue-voice: the characters' words are spoken by this voice (taken
+    // as --voice takes one).
+    std::optional<QString> dialogueVoice;
     // -10..10 when --rate was given.
     std::optional<int> rate;
     // --sentence-pause, --paragraph-pause, --chapter-pause, --heading-pause:

@@ -4,6 +4,7 @@
 #include "conversion/bookwork.h"
 #include "conversion/chapters.h"
 #include "conversion/conversionplan.h"
+#include "conversion/dialoguevoice.h"
 #include "conversion/encoderqueue.h"
 #include "conversion/levelling.h"
 #include "conversion/manifest.h"
@@ -521,7 +522,7 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     Manifest::Entry entry;
     entry.name = QDir(run.folder.path()).relativeFilePath(finalPath);
     entry.hash = Manifest::hashText(spokenText);
-    entry.voice = run.voice.id;
+    entry.voice = voicesRecord(request, run.voice);
     entry.rate = run.rate;
     // Only the pauses the piece has a place for: another paragraph pause
     // leaves a piece without paragraphs as it was.
@@ -625,7 +626,8 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
         return own;
     Result<SpokenPiece> part =
         m_speaker.speak(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
-                        basePath + u'.' + spokenFormat().extension(), spokenText, tags);
+                        basePath + u'.' + spokenFormat().extension(), spokenText, tags,
+                        dialogueSpans(request, spokenText, headerLength));
     // Room is what a piece needs as a WAV, whatever it becomes.
     const qint64 roomNeeded = qint64(spokenText.size()) * PartFile::WavBytesPerCharacter;
     if (!part)
@@ -900,6 +902,9 @@ Result<void> ConversionDriver::startRun(Run &run)
     run.speech = std::move(speech).value();
     run.voice = run.request.voice.isNull() ? run.speech->voices().value(0) : run.request.voice;
     run.engine = engineRecord(run.voice.id) + levelling::record(run.request.level);
+    if (const QString problem = dialogueVoiceProblem(run.request, run.voice, *run.speech);
+        !problem.isEmpty())
+        return Error{problem};
     return {};
 }
 

@@ -54,6 +54,9 @@ struct ConversionRequest
     // (-10..10).
     VoiceToken voice;
     int rate = 0;
+    // The characters' words (the dialogue rules of rulesLanguage) are
+    // spoken with this voice at the same speed; null: by `voice` too.
+    VoiceToken dialogueVoice;
     // Silence before sentences; a chapter pause where a chapter of book
     // starts.
     Pauses pauses;

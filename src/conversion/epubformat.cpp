@@ -2,6 +2,7 @@
 #include "conversion/epubformat.h"
 
 #include "conversion/bookwork.h"
+#include "conversion/dialoguevoice.h"
 #include "conversion/manifest.h"
 
 #include <QCoreApplication>
@@ -79,7 +80,7 @@ Result<void> EpubFormat::finishBook(BookWork &work)
     Manifest::Entry entry;
     entry.name = QFileInfo(path).fileName();
     entry.hash = Manifest::hashText(work.plan.spoken().toString());
-    entry.voice = work.voice.id;
+    entry.voice = voicesRecord(work.request, work.voice);
     entry.rate = work.rate;
     entry.format = name();
     entry.kind = work.kind;

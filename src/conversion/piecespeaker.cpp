@@ -12,7 +12,8 @@ namespace veltrano {
 Result<SpokenPiece> PieceSpeaker::speak(const QString &voiceId, int rate, const Pauses &pauses,
                                         const QList<qsizetype> &chapterStarts,
                                         qsizetype headerLength, const QString &finalPath,
-                                        const QString &text, const AudioTags &tags)
+                                        const QString &text, const AudioTags &tags,
+                                        const QList<VoiceSpan> &voiceSpans)
 {
     const Result<QString> part = PartFile::create(finalPath);
     if (!part)
@@ -24,6 +25,7 @@ Result<SpokenPiece> PieceSpeaker::speak(const QString &voiceId, int rate, const 
     SpeakToFileJob job(piece.partPath, text, voiceId, rate);
     // The file's spoken header is followed by the engine's own gap only.
     job.setPauses(pauses, chapterStarts, headerLength);
+    job.setVoiceSpans(voiceSpans);
     m_speaking = &job;
     const Result<RenderedAudio> spoken = m_cancelled ? Result<RenderedAudio>(Error{}) : job.run();
     m_speaking = nullptr;

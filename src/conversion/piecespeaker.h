@@ -38,11 +38,12 @@ public:
     // name: a file of that name may be the user's, or an earlier run's that
     // another kind of conversion must leave alone), with the pauses at the
     // chapter starts given (positions in text) and none after its spoken
-    // header. A stopped or failed piece leaves no file; a stopped one comes
-    // back as an error without a message.
+    // header, and the voice spans given. A stopped or failed piece leaves no file; a stopped one
+    // comes back as an error without a message.
     Result<SpokenPiece> speak(const QString &voiceId, int rate, const Pauses &pauses,
                               const QList<qsizetype> &chapterStarts, qsizetype headerLength,
-                              const QString &finalPath, const QString &text, const AudioTags &tags);
+                              const QString &finalPath, const QString &text, const AudioTags &tags,
+                              const QList<VoiceSpan> &voiceSpans = {});
     // Stops the piece being spoken (its engine drops the rest); on the
     // thread that called speak().
     void cancel();

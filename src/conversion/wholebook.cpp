@@ -5,6 +5,7 @@
 
 #include "conversion/bookformat.h"
 #include "conversion/chapters.h"
+#include "conversion/dialoguevoice.h"
 #include "conversion/partfile.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ Manifest::Entry WholeBook::entry(const ConversionRequest &request, const QString
     hash.addData(QByteArray::number(request.bitrateKbps));
     hash.addData(levelling::record(request.level).toUtf8());
     made.hash = hash.result().toHex();
-    made.voice = voice.id;
+    made.voice = voicesRecord(request, voice);
     made.rate = rate;
     made.pauses =
         request.pauses.signature(Pauses::kindsIn(spoken.toString(), plan.chapterStarts()));

@@ -54,6 +54,11 @@ namespace settings {
 // the window closes.
 inline const Setting<QString> Voice{SettingsFile, "SINTETITZADOR", "Sintetitzador", QString()};
 
+// The voice of the characters' words in the window (aloud and in its
+// conversions), by its
+// description as Voice; empty: none (one voice reads everything).
+inline const Setting<QString> DialogueVoice{"veltrano.ini", "Dialegs", "Veu", QString()};
+
 // The interface language: "Catala", "Castella" or "Angles" (the Catalan
 // names without accents, as the first two have always been written); any
 // other text is Catalan. When nothing is stored the window follows the

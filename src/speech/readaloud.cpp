@@ -60,6 +60,7 @@ void ReadAloud::start(const QString &text, const VoiceToken &voice, int rate)
     job.voiceId = m_voiceId;
     job.rate = m_rate;
     job.pauses = m_pauses;
+    job.voiceSpans = m_voiceSpans;
     job.sink = m_speakers;
     // As loud as a book made with the voice, unless the user said no.
     job.level = Settings::read(settings::LevelVolume).valueOr(true);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "speech/pauses.h"
+#include "speech/speechthread.h"
 #include "speech/voicetoken.h"
 
 #include <QObject>
@@ -42,6 +43,9 @@ public:
     // For the next start(): silence before sentences; a heading line starts
     // a chapter (none added by default).
     void setPauses(const Pauses &pauses) { m_pauses = pauses; }
+    // For the next start(): stretches of its text read with voices of their
+    // own (positions in that text; none by default).
+    void setVoiceSpans(const QList<VoiceSpan> &spans) { m_voiceSpans = spans; }
 
     bool isReading() const { return m_job != 0; }
     bool isPaused() const { return m_paused; }
@@ -67,6 +71,7 @@ private:
     QString m_voiceId;
     int m_rate = 0;
     Pauses m_pauses{0, 0, 0, 0};
+    QList<VoiceSpan> m_voiceSpans;
     quint64 m_job = 0;
     bool m_paused = false;
     // After stop(): marks of the stopped job still on their way are dropped.

@@ -62,6 +62,12 @@ void SpeakToFileJob::start()
     if (!m_thread->hasVoice(m_voiceId))
         return fail(QCoreApplication::translate("veltrano::SpeakToFileJob", "Unknown voice \"%1\".")
                         .arg(m_voiceId));
+    for (const VoiceSpan &span : std::as_const(m_voiceSpans)) {
+        if (!m_thread->hasVoice(span.voiceId))
+            return fail(
+                QCoreApplication::translate("veltrano::SpeakToFileJob", "Unknown voice \"%1\".")
+                    .arg(span.voiceId));
+    }
     Result<std::shared_ptr<WavFileSink>> file =
         WavFileSink::create(m_path, m_thread->sampleRate(m_voiceId));
     if (!file)
@@ -78,6 +84,7 @@ void SpeakToFileJob::start()
     job.pauses = m_pauses;
     job.chapterStarts = m_chapterStarts;
     job.pausesFrom = m_pausesFrom;
+    job.voiceSpans = m_voiceSpans;
     job.sink = sink;
     // Into a file a mark comes as the samples before it have been written,
     // on the speech thread.

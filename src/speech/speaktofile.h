@@ -3,6 +3,7 @@
 
 #include "platform/result.h"
 #include "speech/pauses.h"
+#include "speech/speechthread.h"
 
 #include <QList>
 #include <QObject>
@@ -57,6 +58,11 @@ public:
     void setPauses(const Pauses &pauses, const QList<qsizetype> &chapterStarts = {},
                    qsizetype pausesFrom = 0);
 
+    // Before start(): stretches of the text spoken with voices of their own,
+    // at the job's speed. Their voices must have the job's voice's sample
+    // rate (one file has one).
+    void setVoiceSpans(const QList<VoiceSpan> &spans) { m_voiceSpans = spans; }
+
     // Starts once; a file that cannot be created, or no engine, ends the job
     // at once (finished() still comes through the event loop).
     void start();
@@ -84,6 +90,7 @@ private:
     Pauses m_pauses{0, 0, 0, 0};
     QList<qsizetype> m_chapterStarts;
     qsizetype m_pausesFrom = 0;
+    QList<VoiceSpan> m_voiceSpans;
     std::shared_ptr<SpeechThread> m_thread;
     std::shared_ptr<Mailbox> m_mailbox;
     quint64 m_job = 0;

@@ -129,6 +129,8 @@ public:
     // Positions are the engines' plus this, where the text handed to the
     // current engine starts.
     qsizetype offset = 0;
+    // The voice of the stretch being spoken, when not the job's.
+    QString spanVoice;
 
     SpeechEngine::Settings settings() override
     {
@@ -145,6 +147,8 @@ public:
                 m_settings = {owner->voiceId, owner->rate};
             }
         }
+        if (!spanVoice.isEmpty())
+            return {spanVoice, m_settings.rate};
         return m_settings;
     }
     void sentence(qsizetype position, qsizetype length) override
@@ -152,10 +156,12 @@ public:
         // The pause goes before the mark, so that the sentence's sample is
         // where its voice starts.
         const qsizetype at = position + offset;
-        const Pauses::Kind kind = m_previousStart < m_job.pausesFrom
-                                      ? Pauses::None
-                                      : Pauses::kindBefore(m_job.text, m_previousStart,
-                                                           m_previousEnd, at, m_job.chapterStarts);
+        Pauses::Kind kind = m_previousStart < m_job.pausesFrom
+                                ? Pauses::None
+                                : Pauses::kindBefore(m_job.text, m_previousStart, m_previousEnd, at,
+                                                     m_job.chapterStarts);
+        if (kind == Pauses::Sentence && midSentenceVoiceChange(at))
+            kind = Pauses::None;
         addSilence(m_job.pauses.ms(kind));
         m_previousStart = at;
         m_previousEnd = at + length;
@@ -164,6 +170,34 @@ public:
     void word(qsizetype position, qsizetype length) override { mark(false, position, length); }
 
 private:
+    // Another voice takes over at `at` within a sentence ("—No ho sé —va
+    // dir ella."): no sentence pause there.
+    bool midSentenceVoiceChange(qsizetype at) const
+    {
+        // The engine may place the sentence past a dash or quote the span
+        // starts with.
+        const auto startsThere = [this, at](qsizetype boundary) {
+            if (boundary > at || boundary < 0)
+                return false;
+            const QStringView between = QStringView(m_job.text).sliced(boundary, at - boundary);
+            return std::none_of(between.begin(), between.end(),
+                                [](QChar c) { return c.isLetterOrNumber(); });
+        };
+        const bool changes =
+            std::any_of(m_job.voiceSpans.begin(), m_job.voiceSpans.end(), [&](const VoiceSpan &s) {
+                return startsThere(s.position) || startsThere(s.position + s.length);
+            });
+        if (!changes)
+            return false;
+        qsizetype end = at;
+        static const QString closers = QStringLiteral("»”\"’—―«“");
+        while (end > 0 &&
+               (m_job.text.at(end - 1).isSpace() || closers.contains(m_job.text.at(end - 1))))
+            --end;
+        static const QString enders = QStringLiteral(".!?…");
+        return end > 0 && !enders.contains(m_job.text.at(end - 1));
+    }
+
     void mark(bool sentence, qsizetype position, qsizetype length)
     {
         if (!m_job.onMark)
@@ -344,6 +378,16 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
     SpeechOutcome result;
     CountingSink sink(*job.sink, running.abort);
     JobStream stream(job, sink, running.abort);
+    // The voice of the stretch that starts at `at`: a span's, else the job's.
+    // A voice no engine has would end the job there: the job's speaks it.
+    auto spanVoiceAt = [this, &job](qsizetype at) {
+        for (const VoiceSpan &span : job.voiceSpans) {
+            if (at >= span.position && at < span.position + span.length && hasVoice(span.voiceId))
+                return span.voiceId;
+        }
+        return QString();
+    };
+    stream.spanVoice = spanVoiceAt(0);
     // Each engine speaks until the text ends or a voice of another engine is
     // asked for, which goes on from that sentence.
     SpeechEngine *engine = engineFor(stream.settings().voiceId);
@@ -353,11 +397,17 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
     // A chapter is given to the engine as a text of its own: its heading is
     // never said in one breath with what comes before it (a title page, the
     // last line of the chapter before), and it starts a sentence of its own,
-    // where its chapter mark goes.
+    // where its chapter mark goes. So is a stretch of another voice.
     QList<qsizetype> ends;
     for (const qsizetype at : job.chapterStarts) {
         if (at > 0 && at < job.text.size())
             ends.append(at);
+    }
+    for (const VoiceSpan &span : job.voiceSpans) {
+        for (const qsizetype at : {span.position, span.position + span.length}) {
+            if (at > 0 && at < job.text.size())
+                ends.append(at);
+        }
     }
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
@@ -376,6 +426,11 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
         if (outcome.handOver < 0) {
             stream.offset = end;
             ++part;
+            stream.spanVoice = spanVoiceAt(end);
+            if (SpeechEngine *next = engineFor(stream.settings().voiceId); next != engine) {
+                engine = next;
+                sink.begin(engine->sampleRate());
+            }
             continue;
         }
         SpeechEngine *next = engineFor(stream.settings().voiceId);

@@ -32,6 +32,16 @@ struct SpeechMark
     qint64 sample = 0;
 };
 
+// A stretch of a job's text (UTF-16 positions) spoken with a voice of its
+// own rather than the job's (a character's words in a novel).
+struct VoiceSpan
+{
+    qsizetype position = 0;
+    qsizetype length = 0;
+    QString voiceId;
+    bool operator==(const VoiceSpan &other) const = default;
+};
+
 // How a job ended.
 struct SpeechOutcome
 {
@@ -74,6 +84,9 @@ public:
         qsizetype pausesFrom = 0;
         // May be null: then the voice and speed stay those above.
         std::shared_ptr<SpeechSettings> settings;
+        // In the text's order, apart: each is given to its voice's engine as
+        // a text of its own, at the job's speed.
+        QList<VoiceSpan> voiceSpans;
         // Speech thread, or the sink's own thread as the audio is heard (see
         // AudioSink::mark): called for each mark. May be empty.
         std::function<void(const SpeechMark &)> onMark;

@@ -10,6 +10,7 @@
 #include "ui/aboutdialog.h"
 #include "ui/accessibility.h"
 #include "ui/chapterchoices.h"
+#include "ui/dialoguevoicedialog.h"
 #include "ui/focusringstyle.h"
 #include "ui/interfacelanguages.h"
 #include "ui/messagebox.h"
@@ -319,6 +320,9 @@ void MainWindow::connectHandlers()
     });
     connect(ui->pausesAction, &QAction::triggered, this, [this] { PausesDialog::edit(this); });
     connect(ui->outputAction, &QAction::triggered, this, [this] { OutputDialog::edit(this); });
+    connect(ui->dialogueVoiceAction, &QAction::triggered, this, [this] {
+        DialogueVoiceDialog::edit(installedVoices().valueOr(QList<VoiceToken>()), this);
+    });
     connect(ui->fileNameEdit, &QLineEdit::textChanged, this,
             handle(&MainWindow::onFileNameChanged));
     connect(m_voicePicker, &VoicePicker::voiceChosen, this, &MainWindow::useVoice);
@@ -757,6 +761,8 @@ void MainWindow::convertToAudio()
         buildConversionRequest(kept, m_voiceFileName, book, m_opener->bookPath(), output, rules);
     request.voice = m_readAloud->voice();
     request.rate = m_readAloud->rate();
+    request.dialogueVoice =
+        DialogueVoiceDialog::stored(installedVoices().valueOr(QList<VoiceToken>()));
     request.level = ui->levelVolumeAction->isChecked();
     const OutputChoices choices =
         m_queue->automaticMode() ? OutputChoices() : OutputChoices::stored();

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/readaloudcontroller.h"
 
+#include "documents/dialogue.h"
 #include "documents/pronunciation.h"
 #include "speech/readaloud.h"
+#include "speech/voices.h"
+#include "ui/dialoguevoicedialog.h"
 #include "ui/readingsteps.h"
 #include "ui/veltranoapplication.h"
 
@@ -76,6 +79,15 @@ void ReadAloudController::readStretch(qsizetype from, qsizetype to, bool held)
     m_stopAsked = false;
     m_textChanged = false;
     m_reader->setPauses(Pauses::stored());
+    // The characters' words in the dialogue voice, as the conversions read them.
+    QList<VoiceSpan> spans;
+    const VoiceToken dialogue =
+        DialogueVoiceDialog::stored(installedVoices().valueOr(QList<VoiceToken>()));
+    if (!dialogue.isNull()) {
+        for (const DialoguePart &part : characterParts(m_range.spokenText(), m_voice.language))
+            spans.append({part.position, part.length, dialogue.id});
+    }
+    m_reader->setVoiceSpans(spans);
     m_reader->start(m_range.spokenText(), m_voice, m_rate);
     // A reading that could not begin has been shown; the controls stay, or
     // come back when it replaced one.

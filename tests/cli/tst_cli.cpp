@@ -184,6 +184,8 @@ private slots:
     void messagesInTheLocaleLanguage();
     void completionInTheLocaleLanguage_data();
     void completionInTheLocaleLanguage();
+    void dialogueVoiceSpeaksTheCharacters();
+    void dialogueVoiceOfAnotherEngineRefused();
     void rulesMoveThePieceCut_data();
     void rulesMoveThePieceCut();
     void changedRuleRespeaksOnlyItsPiece();
@@ -375,6 +377,8 @@ void TestCli::usageErrors_data()
     QTest::newRow("rate too high") << QStringList({u"--rate"_s, u"11"_s, u"a.txt"_s});
     QTest::newRow("rate not a number") << QStringList({u"--rate"_s, u"fast"_s, u"a.txt"_s});
     QTest::newRow("unknown voice") << QStringList({u"--voice"_s, u"no such voice"_s, u"a.txt"_s});
+    QTest::newRow("unknown dialogue voice")
+        << QStringList({u"--dialogue-voice"_s, u"no such voice"_s, u"a.txt"_s});
     QTest::newRow("split by pages") << QStringList({u"--split"_s, u"pages"_s, u"a.txt"_s});
     QTest::newRow("split without a value") << QStringList({u"a.txt"_s, u"--split"_s});
     QTest::newRow("empty name") << QStringList({u"--name"_s, u""_s, u"a.txt"_s});
@@ -1867,6 +1871,96 @@ void TestCli::rulesMoveThePieceCut_data()
 
 // --plan cuts the text as spoken, and shows where each piece lies in the
 // text as given.
+// Each part of a dialogue paragraph is heard as its own voice says it alone:
+// the character's by the dialogue voice, the narrator's by the main one.
+void TestCli::dialogueVoiceSpeaksTheCharacters()
+{
+    // Voices far apart in sound, so that a part's voice is told for sure.
+    const QString main = u"roa/ca"_s, dialogue = u"gmw/en"_s;
+    struct Part
+    {
+        QString text;
+        bool character;
+    };
+    const QList<Part> parts{
+        {u"—No ho sé "_s, true}, {u"—va dir ella—."_s, false}, {u" Potser demà."_s, true}};
+    QString paragraph;
+    for (const Part &part : parts)
+        paragraph += part.text;
+
+    // The sound of a text spoken alone by a voice, in one file.
+    const auto spoken = [this](const QString &name, const QString &text,
+                               const QStringList &voices) {
+        const QString input = writeText(name + u".txt"_s, text + u'\n');
+        const Run made = run(QStringList{u"--wav"_s, u"--single"_s} + voices + QStringList{input});
+        if (made.exitCode != 0)
+            qWarning("%s", qPrintable(made.err));
+        int rate = 0;
+        return audiofiles::decoded(m_work->filePath(name + u'/' + name + u".wav"_s), &rate);
+    };
+    const QList<float> book =
+        spoken(u"novel·la"_s, paragraph, {u"--voice"_s, main, u"--dialogue-voice"_s, dialogue});
+    QVERIFY(!book.isEmpty());
+    qsizetype at = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QList<float> byMain = spoken(u"main%1"_s.arg(i), parts[i].text, {u"--voice"_s, main});
+        const QList<float> byDialogue =
+            spoken(u"dialogue%1"_s.arg(i), parts[i].text, {u"--voice"_s, dialogue});
+        QVERIFY(!byMain.isEmpty() && !byDialogue.isEmpty());
+        const double mainLikeness = audiofiles::likeness(book, at, byMain);
+        const double dialogueLikeness = audiofiles::likeness(book, at, byDialogue);
+        const QString figures = u"\"%1\": like the main voice %2, the dialogue voice %3"_s.arg(
+            parts[i].text, QString::number(mainLikeness), QString::number(dialogueLikeness));
+        const double own = parts[i].character ? dialogueLikeness : mainLikeness;
+        const double other = parts[i].character ? mainLikeness : dialogueLikeness;
+        // A part is not quite the same sound in its paragraph as alone (the
+        // engine's intonation at its edges), but far nearer its own voice's.
+        QVERIFY2(own > 0.8 && other < own - 0.2, qPrintable(figures));
+        qInfo("%s", qPrintable(figures));
+        at += (parts[i].character ? byDialogue : byMain).size();
+    }
+    // and nothing else is heard (within 0.1 s: the parts' edges).
+    QVERIFY2(std::abs(book.size() - at) < 2205,
+             qPrintable(u"%1 samples, %2 in the parts"_s.arg(book.size()).arg(at)));
+
+    // The dialogue voice is part of how the file was made: the same run
+    // keeps it, another dialogue voice (or none) makes it again.
+    const QString wav = m_work->filePath(u"novel·la/novel·la.wav"_s);
+    auto inode = [&wav] {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(wav).constData(), &info) == 0 ? qint64(info.st_ino) : -1;
+    };
+    const qint64 made = inode();
+    const QString input = m_work->filePath(u"novel·la.txt"_s);
+    const QStringList again{u"--wav"_s, u"--single"_s, u"--voice"_s, main, u"--dialogue-voice"_s,
+                            dialogue,   input};
+    QCOMPARE(run(again).exitCode, 0);
+    QCOMPARE(inode(), made);
+    QCOMPARE(run({u"--wav"_s, u"--single"_s, u"--voice"_s, main, input}).exitCode, 0);
+    const qint64 remade = inode();
+    QVERIFY(remade != made && remade > 0);
+    int rate = 0;
+    const QList<float> plain = audiofiles::decoded(wav, &rate);
+    const double stillDialogue = audiofiles::likeness(
+        plain, 0, spoken(u"dialogue0"_s, parts[0].text, {u"--voice"_s, dialogue}));
+    QVERIFY2(stillDialogue < 0.5, qPrintable(QString::number(stillDialogue)));
+}
+
+// One file has one sample rate: a Festival dialogue voice cannot speak
+// among eSpeak NG's, and the run says so before it makes anything.
+void TestCli::dialogueVoiceOfAnotherEngineRefused()
+{
+    const QString festival = u"festival/upc_ca_ona_hts"_s;
+    if (!run({u"--list-voices"_s}).out.contains(festival))
+        QSKIP("Festival's Catalan voice is not installed");
+    const QString input = writeText(u"dues.txt"_s, u"—Hola —va dir.\n"_s);
+    const Run refused =
+        run({u"--wav"_s, u"--voice"_s, u"roa/ca"_s, u"--dialogue-voice"_s, festival, input});
+    QVERIFY(refused.exitCode != 0);
+    QVERIFY2(refused.err.contains(u"sample rate"_s), qPrintable(refused.err));
+    QVERIFY(finalNames(m_work->filePath(u"dues"_s)).isEmpty());
+}
+
 void TestCli::rulesMoveThePieceCut()
 {
     QFETCH(QStringList, options);
@@ -2437,6 +2531,7 @@ QList<BookOption> bookOptions()
         // Relative, as a user types it: the books' runs find it all the same.
         {"output-dir", u"sortida"_s, wav, "html", K::Reaches},
         {"voice", u"es"_s, wav, "html", K::Reaches},
+        {"dialogue-voice", u"es"_s, wav, "html", K::Reaches},
         {"rate", u"6"_s, wav, "html", K::Reaches},
         {"sentence-pause", u"700"_s, wav, "html", K::Reaches},
         {"paragraph-pause", u"700"_s, wav, "html", K::Reaches},

@@ -1195,6 +1195,113 @@ private slots:
         std::fflush(stdout);
         QTest::qSleep(60000);
     }
+
+    // A job's voice spans go to their own engine: eSpeak NG and Festival
+    // take turns in one stream, each at its own rate, and each span's
+    // sentences are marked at its own samples, in the job's text.
+    void voiceSpansTakeTheirEngine_data()
+    {
+        QTest::addColumn<QString>("mainVoice");
+        QTest::addColumn<QString>("spanVoice");
+        QTest::newRow("Festival speaks the span")
+            << QStringLiteral("roa/ca") << FestivalEngine::voiceToken().id;
+        QTest::newRow("eSpeak NG speaks the span")
+            << FestivalEngine::voiceToken().id << QStringLiteral("roa/ca");
+    }
+    void voiceSpansTakeTheirEngine()
+    {
+        QFETCH(QString, mainVoice);
+        QFETCH(QString, spanVoice);
+        // What reaches the sink: each rate with the samples written at it.
+        class RateSink : public AudioSink
+        {
+        public:
+            std::mutex mutex;
+            QList<QPair<int, qint64>> runs;
+            void begin(int sampleRate) override
+            {
+                std::lock_guard lock(mutex);
+                if (runs.isEmpty() || runs.last().first != sampleRate)
+                    runs.append({sampleRate, 0});
+            }
+            bool write(const int16_t *, int count, const std::atomic<bool> &) override
+            {
+                std::lock_guard lock(mutex);
+                runs.last().second += count;
+                return true;
+            }
+            void finish(const std::atomic<bool> &) override {}
+        };
+        const Result<std::shared_ptr<SpeechThread>> thread = SpeechThread::shared();
+        QVERIFY(thread);
+        QVERIFY((*thread)->hasVoice(mainVoice) && (*thread)->hasVoice(spanVoice));
+        const QString text = QStringLiteral("Bon dia a tothom. —Com esteu? Molt bé, gràcies.");
+        const qsizetype spanStart = text.indexOf(u'—');
+        const qsizetype spanLength = text.indexOf(QStringLiteral(" Molt")) - spanStart;
+        auto sink = std::make_shared<RateSink>();
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        SpeechOutcome outcome;
+        QList<SpeechMark> sentences;
+        SpeechThread::Job job;
+        job.text = text;
+        job.voiceId = mainVoice;
+        job.sink = sink;
+        job.voiceSpans = {{spanStart, spanLength, spanVoice}};
+        job.onMark = [&](const SpeechMark &mark) {
+            std::lock_guard lock(mutex);
+            if (mark.sentence)
+                sentences.append(mark);
+        };
+        job.onEnd = [&](const SpeechOutcome &end) {
+            std::lock_guard lock(mutex);
+            outcome = end;
+            done = true;
+            ended.notify_all();
+        };
+        (*thread)->add(std::move(job));
+        {
+            std::unique_lock lock(mutex);
+            ended.wait(lock, [&] { return done; });
+        }
+        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        const int mainRate = (*thread)->sampleRate(mainVoice);
+        const int spanRate = (*thread)->sampleRate(spanVoice);
+        QVERIFY(mainRate != spanRate);
+        QCOMPARE(sink->runs.size(), 3);
+        QCOMPARE(sink->runs[0].first, mainRate);
+        QCOMPARE(sink->runs[1].first, spanRate);
+        QCOMPARE(sink->runs[2].first, mainRate);
+        // Each voice says something: at least 0.3 s of its sound.
+        for (const auto &run : std::as_const(sink->runs))
+            QVERIFY2(run.second > run.first * 3 / 10, qPrintable(QString::number(run.second)));
+        // The span's sentence starts where the span does, after the first
+        // run's samples, and the text after it where the last run starts.
+        QList<qsizetype> starts;
+        for (const SpeechMark &mark : std::as_const(sentences))
+            starts.append(mark.position);
+        QVERIFY2(starts.contains(spanStart) && starts.contains(spanStart + spanLength + 1),
+                 qPrintable(QStringList([&] {
+                                QStringList all;
+                                for (qsizetype at : starts)
+                                    all << QString::number(at);
+                                return all;
+                            }())
+                                .join(u' ')));
+        // (A sentence's mark is where its voice starts: eSpeak NG's quiet
+        // lead-in comes before it.)
+        const auto startsWithin = [&](qsizetype position, qint64 runStart, int rate) {
+            for (const SpeechMark &mark : std::as_const(sentences)) {
+                if (mark.position == position)
+                    return mark.sample >= runStart && mark.sample < runStart + rate / 2;
+            }
+            return false;
+        };
+        QVERIFY(startsWithin(spanStart, sink->runs[0].second, spanRate));
+        QVERIFY(startsWithin(spanStart + spanLength + 1,
+                             sink->runs[0].second + sink->runs[1].second, mainRate));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFestival)

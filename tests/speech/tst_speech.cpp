@@ -1405,6 +1405,47 @@ private:
             QVERIFY2(words >= 3, qPrintable(where));
         }
     }
+
+private slots:
+    // Another voice taking over inside a sentence adds no sentence pause
+    // there; one that takes over after a full stop does.
+    void voiceSpanPauses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("inside a sentence")
+            << QStringLiteral("—No ho sé —va dir ella.") << QStringLiteral("—No ho sé ") << false;
+        QTest::newRow("after a full stop")
+            << QStringLiteral("Va callar. «Prou» va dir.") << QStringLiteral("«Prou»") << true;
+    }
+    void voiceSpanPauses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, span);
+        QFETCH(bool, paused);
+        const QList<VoiceSpan> spans{{text.indexOf(span), span.size(), QStringLiteral("gmw/en")}};
+        const auto speak = [&](const QString &name, int sentencePause) {
+            SpeakToFileJob job(m_dir.filePath(name), text, QStringLiteral("roa/ca"), 0);
+            job.setPauses({sentencePause, 0, 0, 0});
+            job.setVoiceSpans(spans);
+            return job.run();
+        };
+        const Result<RenderedAudio> plain = speak(QStringLiteral("spans-nopause.wav"), 0);
+        QVERIFY2(plain, qPrintable(plain.error()));
+        const Result<RenderedAudio> long2s = speak(QStringLiteral("spans-pause.wav"), 2000);
+        QVERIFY2(long2s, qPrintable(long2s.error()));
+        const qint64 added = long2s->samples - plain->samples;
+        const qint64 pauses = paused ? 1 : 0;
+        // The sentence pauses due: one of 2 s after the full stop, none where
+        // the voice changes inside a sentence (within 0.2 s: eSpeak NG's
+        // sound after a change of voice may differ by some milliseconds
+        // from one run to the next).
+        const qint64 expected = pauses * qint64(plain->sampleRate) * 2;
+        QVERIFY2(
+            std::abs(added - expected) < plain->sampleRate / 5,
+            qPrintable(QStringLiteral("%1 samples added, %2 expected").arg(added).arg(expected)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSpeech)

@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -175,6 +178,52 @@ QList<float> decoded(const QString &path, int *sampleRate)
     avcodec_free_context(&decoder);
     avformat_close_input(&input);
     return samples;
+}
+
+namespace {
+
+// The loudness of `audio` in frames of 10 ms at 22050 Hz.
+QList<double> envelope(const QList<float> &audio, qsizetype from, qsizetype to)
+{
+    constexpr qsizetype Frame = 220;
+    QList<double> frames;
+    for (qsizetype at = std::max<qsizetype>(from, 0); at + Frame <= std::min(to, audio.size());
+         at += Frame) {
+        double sum = 0;
+        for (qsizetype i = at; i < at + Frame; ++i)
+            sum += double(audio[i]) * audio[i];
+        frames.append(std::sqrt(sum / Frame));
+    }
+    return frames;
+}
+
+} // namespace
+
+double likeness(const QList<float> &audio, qsizetype at, const QList<float> &part)
+{
+    const QList<double> own = envelope(part, 0, part.size());
+    double best = -1;
+    for (qsizetype shift = -20; shift <= 20; ++shift) {
+        const qsizetype from = at + shift * 220;
+        const QList<double> there = envelope(audio, from, from + part.size());
+        const qsizetype n = std::min(own.size(), there.size());
+        if (from < 0 || n < own.size() / 2)
+            continue;
+        double meanOwn = 0, meanThere = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            meanOwn += own[i] / n;
+            meanThere += there[i] / n;
+        }
+        double product = 0, ownSquares = 0, thereSquares = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            product += (own[i] - meanOwn) * (there[i] - meanThere);
+            ownSquares += (own[i] - meanOwn) * (own[i] - meanOwn);
+            thereSquares += (there[i] - meanThere) * (there[i] - meanThere);
+        }
+        if (ownSquares > 0 && thereSquares > 0)
+            best = std::max(best, product / std::sqrt(ownSquares * thereSquares));
+    }
+    return best;
 }
 
 } // namespace audiofiles

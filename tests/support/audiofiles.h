@@ -31,4 +31,10 @@ QString mp3FrameProblem(const QString &path);
 // sample rate; empty, with a rate of 0, when it cannot be.
 QList<float> decoded(const QString &path, int *sampleRate);
 
+// How alike `part` sounds to the stretch of `audio` that starts near `at`
+// (samples at 22050 Hz): the best correlation of their loudness over time in
+// frames of 10 ms, shifted by up to 0.2 s, from -1 to 1 (1: the same sound,
+// even when a few samples apart).
+double likeness(const QList<float> &audio, qsizetype at, const QList<float> &part);
+
 } // namespace audiofiles

@@ -289,6 +289,7 @@ private slots:
     void wavConversionFromTheWindow();
     void pausesFromTheOptionsMenu();
     void wordsToCheckFromTheOptionsMenu();
+    void dialogueVoiceFromTheOptionsMenu();
     void resumedConversionPromisesNoTimeForKeptPieces();
     void completionBoxOpensTheFolder_data();
     void completionBoxOpensTheFolder();
@@ -1755,6 +1756,75 @@ void TestMainWindow::wavConversionFromTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(*window, "speakButton")->isEnabled(), 20000);
     QCOMPARE(m_boxes.size(), 1);
     window->close();
+}
+
+void TestMainWindow::dialogueVoiceFromTheOptionsMenu()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    find<QPlainTextEdit>(*window, "textEdit")->setPlainText(u"—No ho sé —va dir ella."_s);
+    find<QLineEdit>(*window, "fileNameEdit")->setText(u"dialeg"_s);
+    const QString wav = m_work->filePath(u"dialeg/dialeg0001.wav"_s);
+    const QString english = u"English (Great Britain) (en-gb)"_s;
+    // Picks `choice` in the dialog (empty: none), then converts; `shown` is
+    // what the dialog showed first.
+    const auto convertWith = [&](const QString &choice, QString &shown) {
+        QTimer::singleShot(0, this, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != u"DialogueVoiceDialog"_s)
+                return;
+            auto *box = dialog->findChild<QComboBox *>(u"dialogueVoices"_s);
+            if (!box)
+                return void(dialog->close());
+            shown = box->currentData().toString();
+            box->setCurrentIndex(choice.isEmpty() ? 0 : box->findData(choice));
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        find<QAction>(*window, "dialogueVoiceAction")->trigger();
+        m_boxes.clear();
+        QTest::mouseClick(find<QPushButton>(*window, "wavButton"), Qt::LeftButton);
+        QCOMPARE(m_boxes.size(), 1);
+    };
+    QString shown = u"?"_s;
+    convertWith(QString(), shown);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shown, QString()); // off by default
+    int rate = 0;
+    const QList<float> oneVoice = audiofiles::decoded(wav, &rate);
+    QVERIFY(!oneVoice.isEmpty());
+
+    convertWith(english, shown);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Settings::read(settings::DialogueVoice).valueOr(QString()), english);
+    const QList<float> twoVoices = audiofiles::decoded(wav, &rate);
+    QVERIFY(!twoVoices.isEmpty());
+    // How far apart two files' first half second is, per sample.
+    const auto apart = [rate](const QList<float> &a, const QList<float> &b) {
+        const qsizetype n = std::min<qsizetype>({a.size(), b.size(), rate / 2});
+        double difference = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            difference += std::abs(a[i] - b[i]);
+        return n > 0 ? difference / n : 1.0;
+    };
+    // The character's words are the English voice's now: the file was made
+    // again, and it starts otherwise.
+    const double changed = apart(oneVoice, twoVoices);
+    QVERIFY2(changed > 0.01, qPrintable(QString::number(changed)));
+
+    // The choice is shown again, and none turns it off: the main voice says
+    // it all again (the engine's sound may be a few samples apart).
+    convertWith(QString(), shown);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shown, english);
+    const QList<float> again = audiofiles::decoded(wav, &rate);
+    const double likeOneVoice = audiofiles::likeness(again, 0, oneVoice);
+    const double likeTwoVoices = audiofiles::likeness(again, 0, twoVoices);
+    QVERIFY2(likeOneVoice > 0.95 && likeTwoVoices < likeOneVoice - 0.1,
+             qPrintable(u"%1, %2"_s.arg(likeOneVoice).arg(likeTwoVoices)));
 }
 
 void TestMainWindow::resumedConversionPromisesNoTimeForKeptPieces()

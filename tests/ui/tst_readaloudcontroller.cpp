@@ -4,6 +4,7 @@
 // the sentence kept in view. Real eSpeak NG to the PulseAudio null sink of
 // scripts/test-env.sh.
 
+#include "platform/settings.h"
 #include "speech/readaloud.h"
 #include "speech/voices.h"
 #include "ui/messagebox.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 using namespace veltrano;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -113,6 +115,8 @@ private slots:
     void rulesAreHeardWhileTheBoxIsHighlighted();
     void sentenceStaysInViewWithAMargin_data();
     void sentenceStaysInViewWithAMargin();
+    void dialogueVoiceReadsTheCharacters_data();
+    void dialogueVoiceReadsTheCharacters();
 
 private:
     QTemporaryDir m_config;
@@ -215,6 +219,44 @@ void TestReadAloudController::rulesAreHeardWhileTheBoxIsHighlighted()
     }
     // Read to its end, the caret waits at the end of the box's text.
     QCOMPARE(reader.box->textCursor().position(), int(text.size()));
+}
+
+void TestReadAloudController::dialogueVoiceReadsTheCharacters_data()
+{
+    QTest::addColumn<QString>("dialogueVoice");
+    QTest::addColumn<QStringList>("highlighted");
+    QTest::newRow("none") << QString()
+                          << QStringList{u"Bon dia."_s,
+                                         u"Ella va dir «Hola, amics» i se'n va anar."_s};
+    // The character's words are a stretch of their own, highlighted where
+    // they stand in the box.
+    QTest::newRow("English voice")
+        << u"English (Great Britain) (en-gb)"_s
+        << QStringList{u"Bon dia."_s, u"Ella va dir "_s, u"«Hola, amics»"_s, u" i se'n va anar."_s};
+}
+
+void TestReadAloudController::dialogueVoiceReadsTheCharacters()
+{
+    QFETCH(QString, dialogueVoice);
+    QFETCH(QStringList, highlighted);
+    QVERIFY(Settings::write(settings::DialogueVoice, dialogueVoice));
+    const QString text = QStringLiteral("Bon dia. Ella va dir «Hola, amics» i se'n va anar.");
+    Reader reader(text);
+    reader.box->moveCursor(QTextCursor::Start);
+    reader.controller->speak();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.value(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.controller->isReading(), 60000);
+    QStringList shown;
+    for (const Highlight &highlight : std::as_const(reader.highlights)) {
+        shown << highlight.text;
+        QCOMPARE(text.mid(highlight.start, highlight.end - highlight.start), highlight.text);
+    }
+    // A stretch's blanks at its edges may be left out of its highlight.
+    for (QString &part : highlighted)
+        part = part.trimmed();
+    for (QString &part : shown)
+        part = part.trimmed();
+    QCOMPARE(shown, highlighted);
 }
 
 void TestReadAloudController::sentenceStaysInViewWithAMargin_data()

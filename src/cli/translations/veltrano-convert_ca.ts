@@ -315,5 +315,13 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
         <source>no dictionary of the language &quot;%1&quot; is installed: words it does not know are not listed.</source>
         <translation>no hi ha cap diccionari instal·lat de la llengua &quot;%1&quot;: no es mostren les paraules que no coneix.</translation>
     </message>
+    <message>
+        <source>no dialogue voice &quot;%1&quot; (see --list-voices).</source>
+        <translation>no hi ha cap veu «%1» per als diàlegs (vegeu --list-voices).</translation>
+    </message>
+    <message>
+        <source>Voice for the characters&apos; words, taken as --voice takes one: a paragraph that opens with a dash (Catalan and Spanish; the narrator&apos;s incises between dashes excepted) and what stands in quotes (« » and “ ” in Catalan and Spanish, “ ” and &quot; &quot; in English). It must be of the main voice&apos;s engine.</source>
+        <translation>Veu per a les paraules dels personatges, indicada com a --voice: un paràgraf que comença amb un guió (en català i castellà; llevat dels incisos del narrador entre guions) i el que va entre cometes (« » i “ ” en català i castellà, “ ” i &quot; &quot; en anglès). Ha de ser del mateix motor que la veu principal.</translation>
+    </message>
 </context>
 </TS>

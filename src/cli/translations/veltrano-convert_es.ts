@@ -315,5 +315,13 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
         <source>no dictionary of the language &quot;%1&quot; is installed: words it does not know are not listed.</source>
         <translation>no hay ningún diccionario instalado de la lengua &quot;%1&quot;: no se muestran las palabras que no conoce.</translation>
     </message>
+    <message>
+        <source>no dialogue voice &quot;%1&quot; (see --list-voices).</source>
+        <translation>no hay ninguna voz «%1» para los diálogos (véase --list-voices).</translation>
+    </message>
+    <message>
+        <source>Voice for the characters&apos; words, taken as --voice takes one: a paragraph that opens with a dash (Catalan and Spanish; the narrator&apos;s incises between dashes excepted) and what stands in quotes (« » and “ ” in Catalan and Spanish, “ ” and &quot; &quot; in English). It must be of the main voice&apos;s engine.</source>
+        <translation>Voz para las palabras de los personajes, indicada como --voice: un párrafo que empieza con una raya (en catalán y castellano; salvo los incisos del narrador entre rayas) y lo que va entre comillas (« » y “ ” en catalán y castellano, “ ” y &quot; &quot; en inglés). Tiene que ser del mismo motor que la voz principal.</translation>
+    </message>
 </context>
 </TS>

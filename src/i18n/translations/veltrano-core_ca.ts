@@ -137,6 +137,14 @@
             <numerusform>Falten %n peces del llibre a la carpeta %1 (o es van fer d&apos;un altre text, veu o instal·lació): %2</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The dialogue voice &quot;%1&quot; is not installed.</source>
+        <translation>La veu dels diàlegs «%1» no està instal·lada.</translation>
+    </message>
+    <message>
+        <source>The dialogue voice &quot;%1&quot; cannot speak into the same files as the voice &quot;%2&quot;: their engines make sound at different sample rates. Choose a dialogue voice of the same engine.</source>
+        <translation>La veu dels diàlegs «%1» no pot parlar als mateixos fitxers que la veu «%2»: els seus motors fan el so a freqüències de mostreig diferents. Trieu una veu dels diàlegs del mateix motor.</translation>
+    </message>
 </context>
 <context>
     <name>ConversionReport</name>

@@ -137,6 +137,14 @@
             <numerusform>%n pieces of the book are not in the folder %1 yet (or were made from another text, voice or install): %2</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The dialogue voice &quot;%1&quot; is not installed.</source>
+        <translation>The dialogue voice &quot;%1&quot; is not installed.</translation>
+    </message>
+    <message>
+        <source>The dialogue voice &quot;%1&quot; cannot speak into the same files as the voice &quot;%2&quot;: their engines make sound at different sample rates. Choose a dialogue voice of the same engine.</source>
+        <translation>The dialogue voice &quot;%1&quot; cannot speak into the same files as the voice &quot;%2&quot;: their engines make sound at different sample rates. Choose a dialogue voice of the same engine.</translation>
+    </message>
 </context>
 <context>
     <name>ConversionReport</name>

@@ -137,6 +137,14 @@
             <numerusform>Faltan %n trozos del libro en la carpeta %1 (o se hicieron de otro texto, voz o instalación): %2</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The dialogue voice &quot;%1&quot; is not installed.</source>
+        <translation>La voz de los diálogos «%1» no está instalada.</translation>
+    </message>
+    <message>
+        <source>The dialogue voice &quot;%1&quot; cannot speak into the same files as the voice &quot;%2&quot;: their engines make sound at different sample rates. Choose a dialogue voice of the same engine.</source>
+        <translation>La voz de los diálogos «%1» no puede hablar en los mismos ficheros que la voz «%2»: sus motores producen el sonido a frecuencias de muestreo distintas. Elija una voz de los diálogos del mismo motor.</translation>
+    </message>
 </context>
 <context>
     <name>ConversionReport</name>

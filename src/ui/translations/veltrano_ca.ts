@@ -124,6 +124,25 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::DialogueVoiceDialog</name>
+    <message>
+        <source>Dialogue voice</source>
+        <translation>Veu dels diàlegs</translation>
+    </message>
+    <message>
+        <source>A second voice for what the characters say, read aloud and in the conversions: a paragraph that opens with a dash in Catalan and Spanish (but for the narrator&apos;s words between dashes), and the words in quotes. It must be of the main voice&apos;s engine.</source>
+        <translation>Una segona veu per al que diuen els personatges, en la lectura en veu alta i a les conversions: un paràgraf que comença amb un guió en català i castellà (llevat de les paraules del narrador entre guions), i les paraules entre cometes. Ha de ser del mateix motor que la veu principal.</translation>
+    </message>
+    <message>
+        <source>&amp;Voice of the dialogues:</source>
+        <translation>&amp;Veu dels diàlegs:</translation>
+    </message>
+    <message>
+        <source>None (the main voice reads everything)</source>
+        <translation>Cap (la veu principal ho llegeix tot)</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -436,6 +455,10 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     <message>
         <source>&amp;Chapters...</source>
         <translation>&amp;Capítols...</translation>
+    </message>
+    <message>
+        <source>&amp;Dialogue voice...</source>
+        <translation>Veu dels &amp;diàlegs...</translation>
     </message>
 </context>
 <context>

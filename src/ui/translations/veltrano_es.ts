@@ -125,6 +125,25 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     </message>
 </context>
 <context>
+    <name>veltrano::DialogueVoiceDialog</name>
+    <message>
+        <source>Dialogue voice</source>
+        <translation>Voz de los diálogos</translation>
+    </message>
+    <message>
+        <source>A second voice for what the characters say, read aloud and in the conversions: a paragraph that opens with a dash in Catalan and Spanish (but for the narrator&apos;s words between dashes), and the words in quotes. It must be of the main voice&apos;s engine.</source>
+        <translation>Una segunda voz para lo que dicen los personajes, en la lectura en voz alta y en las conversiones: un párrafo que empieza con una raya en catalán y castellano (salvo las palabras del narrador entre rayas), y las palabras entre comillas. Tiene que ser del mismo motor que la voz principal.</translation>
+    </message>
+    <message>
+        <source>&amp;Voice of the dialogues:</source>
+        <translation>&amp;Voz de los diálogos:</translation>
+    </message>
+    <message>
+        <source>None (the main voice reads everything)</source>
+        <translation>Ninguna (la voz principal lo lee todo)</translation>
+    </message>
+</context>
+<context>
     <name>veltrano::DocumentOpener</name>
     <message>
         <source>EPUB books (*.epub)</source>
@@ -437,6 +456,10 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
     <message>
         <source>&amp;Chapters...</source>
         <translation>&amp;Capítulos...</translation>
+    </message>
+    <message>
+        <source>&amp;Dialogue voice...</source>
+        <translation>Voz de los &amp;diálogos...</translation>
     </message>
 </context>
 <context>
