@@ -146,7 +146,10 @@ said_chosen() { tail -n +"$((from + 1))" "$ORCA_SPEECH" | grep -qxF "notificaci�
 orca_until "the chosen voice said" said_chosen
 echo "ok: Return -> notificació $chosen"
 
-# And back to Catalan with its own key.
+# And back to Catalan with its own key, once the list has closed and the
+# main window has the keyboard again (a key sent before goes to the list).
+orca_wait_for 'Veltrano - Projecte Quelvo 2007.*marc' "$from"
+orca_until "the main window active after the suggestions" main_window_active
 step ctrl+a 'Català'
 
 echo "passed"
