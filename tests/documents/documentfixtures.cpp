@@ -444,6 +444,49 @@ QString lines(const QStringList &lines)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+PdfPages::PdfPages(const QString &path) : m_writer(std::make_unique<QPdfWriter>(path))
+{
+    m_writer->setResolution(72);
+    m_writer->setPageSize(QPageSize(QPageSize::A5));
+    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    m_painter = std::make_unique<QPainter>(m_writer.get());
+}
+
+PdfPages::~PdfPages()
+{
+    // The painter ends the file before the writer goes.
+    m_painter.reset();
+}
+
+namespace {
+
+QFont pdfFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+double PdfPages::draw(int pixelSize, double x, double y, const QString &text, bool bold)
+{
+    m_painter->setFont(pdfFont(pixelSize, bold));
+    m_painter->drawText(QPointF(x, y), text);
+    return x + width(pixelSize, text, bold);
+}
+
+double PdfPages::width(int pixelSize, const QString &text, bool bold)
+{
+    return QFontMetricsF(pdfFont(pixelSize, bold)).horizontalAdvance(text);
+}
+
+void PdfPages::newPage()
+{
+    m_writer->newPage();
+}
+
 void writeBookPdf(const QString &path)
 {
     QPdfWriter writer(path);

@@ -5,9 +5,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 // Small documents of every kind, made by the tests themselves.
@@ -78,6 +81,28 @@ QByteArray html();
 // gap, a word hyphenated at a line end, and a paragraph that goes on over a
 // page break. QPdfWriter embeds the font with a real text layer.
 void writeBookPdf(const QString &path);
+
+// A PDF drawn with QPdfWriter on A5 pages, 72 dots an inch (so a point is a
+// pixel) and no margins, in DejaVu Sans, for tests that place each line by
+// hand: its size and weight, and its baseline from the top. The file is
+// written when the page writer goes.
+class PdfPages
+{
+public:
+    explicit PdfPages(const QString &path);
+    ~PdfPages();
+    PdfPages(const PdfPages &) = delete;
+    PdfPages &operator=(const PdfPages &) = delete;
+
+    // Draws text at (x, y) in a font of pixelSize; returns where it ends.
+    double draw(int pixelSize, double x, double y, const QString &text, bool bold = false);
+    void newPage();
+    static double width(int pixelSize, const QString &text, bool bold = false);
+
+private:
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+};
 
 // A PDF written by hand, for what QPdfWriter cannot write: the author in the
 // document information and an outline (bookmarks). Helvetica, one line per

@@ -541,32 +541,15 @@ void TestDocuments::pdfHeadingsAndNoteCalls()
 {
     const QString path = m_dir.filePath(u"capitols.pdf"_s);
     {
-        QPdfWriter writer(path);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(QPageSize::A5));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont body(QStringLiteral("DejaVu Sans"));
-        body.setPixelSize(10);
-        QFont big = body;
-        big.setPixelSize(18);
-        QFont small = body;
-        small.setPixelSize(6);
+        PdfPages pdf(path);
         for (int chapter = 0; chapter < 2; ++chapter) {
             if (chapter > 0)
-                writer.newPage();
-            painter.setFont(big);
-            painter.drawText(QPointF(40, 60),
-                             chapter == 0 ? u"Capítol primer"_s : u"Capítol segon"_s);
-            painter.setFont(body);
-            const QString start = u"Era una nit aproximadament"_s;
-            painter.drawText(QPointF(40, 100), start);
-            const double after = 40 + QFontMetricsF(body).horizontalAdvance(start);
-            painter.setFont(small);
-            painter.drawText(QPointF(after, 95), QString::number(chapter + 1));
-            painter.setFont(body);
-            painter.drawText(QPointF(after + 8, 100), u"freda i fosca."_s);
-            painter.drawText(QPointF(40, 114), u"Ningú no hi havia 12 persones."_s);
+                pdf.newPage();
+            pdf.draw(18, 40, 60, chapter == 0 ? u"Capítol primer"_s : u"Capítol segon"_s);
+            const double after = pdf.draw(10, 40, 100, u"Era una nit aproximadament"_s);
+            pdf.draw(6, after, 95, QString::number(chapter + 1));
+            pdf.draw(10, after + 8, 100, u"freda i fosca."_s);
+            pdf.draw(10, 40, 114, u"Ningú no hi havia 12 persones."_s);
         }
     }
     const Result<Document> result = readDocument(path);
@@ -609,37 +592,23 @@ void TestDocuments::pdfNotesAtChapterEnd()
     QFETCH(Notes, notes);
     const QString path = m_dir.filePath(u"notes.pdf"_s);
     {
-        QPdfWriter writer(path);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(QPageSize::A5));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont body(QStringLiteral("DejaVu Sans"));
-        body.setPixelSize(10);
-        QFont big = body;
-        big.setPixelSize(18);
-        QFont small = body;
-        small.setPixelSize(7);
-        const auto draw = [&](const QFont &font, double y, const QString &text) {
-            painter.setFont(font);
-            painter.drawText(QPointF(40, y), text);
-        };
-        draw(big, 60, u"Capítol primer"_s);
-        draw(body, 100, u"Era una nit freda i fosca, i al carrer de la vila no hi"_s);
+        PdfPages pdf(path);
+        pdf.draw(18, 40, 60, u"Capítol primer"_s);
+        pdf.draw(10, 40, 100, u"Era una nit freda i fosca, i al carrer de la vila no hi"_s);
         // The page's last line fills its width and ends no sentence.
-        draw(body, 114, u"havia ningú que volgués sortir de casa, i la pluja no"_s);
-        draw(small, 530, u"1 Una nit de desembre, la més llarga de"_s);
-        draw(small, 539, u"l'any."_s);
-        draw(small, 548, u"2. Aquesta nota segueix al peu de la"_s);
-        writer.newPage();
-        draw(body, 60, u"parava de caure sobre les teulades. Al matí dormien."_s);
-        draw(small, 530, u"pàgina següent."_s);
-        draw(small, 539, u"3 La tercera."_s);
-        writer.newPage();
-        draw(big, 60, u"Capítol segon"_s);
-        draw(body, 100, u"Després de la pluja va sortir el sol."_s);
-        draw(body, 114, u"I tothom va sortir de casa."_s);
-        draw(small, 548, u"4 Una nota del segon capítol."_s);
+        pdf.draw(10, 40, 114, u"havia ningú que volgués sortir de casa, i la pluja no"_s);
+        pdf.draw(7, 40, 530, u"1 Una nit de desembre, la més llarga de"_s);
+        pdf.draw(7, 40, 539, u"l'any."_s);
+        pdf.draw(7, 40, 548, u"2. Aquesta nota segueix al peu de la"_s);
+        pdf.newPage();
+        pdf.draw(10, 40, 60, u"parava de caure sobre les teulades. Al matí dormien."_s);
+        pdf.draw(7, 40, 530, u"pàgina següent."_s);
+        pdf.draw(7, 40, 539, u"3 La tercera."_s);
+        pdf.newPage();
+        pdf.draw(18, 40, 60, u"Capítol segon"_s);
+        pdf.draw(10, 40, 100, u"Després de la pluja va sortir el sol."_s);
+        pdf.draw(10, 40, 114, u"I tothom va sortir de casa."_s);
+        pdf.draw(7, 40, 548, u"4 Una nota del segon capítol."_s);
     }
     const Result<Document> result = readDocument(path, {}, notes);
     QVERIFY2(result.ok(), qPrintable(result.error()));
@@ -678,28 +647,15 @@ void TestDocuments::pdfFootLines()
     QFETCH(QString, line);
     const QString path = m_dir.filePath(u"peu.pdf"_s);
     {
-        QPdfWriter writer(path);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(QPageSize::A5));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont body(QStringLiteral("DejaVu Sans"));
-        body.setPixelSize(10);
-        QFont small = body;
-        small.setPixelSize(7);
-        QFont smaller = body;
-        smaller.setPixelSize(4);
-        painter.setFont(body);
-        painter.drawText(QPointF(40, 100), u"Un paràgraf que"_s);
-        painter.drawText(QPointF(40, 114), u"acaba aquí."_s);
+        PdfPages pdf(path);
+        pdf.draw(10, 40, 100, u"Un paràgraf que"_s);
+        pdf.draw(10, 40, 114, u"acaba aquí."_s);
         double x = 40;
         if (!mark.isEmpty()) {
-            painter.setFont(raised ? smaller : small);
-            painter.drawText(QPointF(x, raised ? 545 : 548), mark);
-            x += QFontMetricsF(painter.font()).horizontalAdvance(mark + u' ');
+            const int size = raised ? 4 : 7;
+            x = pdf.draw(size, x, raised ? 545 : 548, mark) + PdfPages::width(size, u" "_s);
         }
-        painter.setFont(small);
-        painter.drawText(QPointF(x, 548), line);
+        pdf.draw(7, x, 548, line);
     }
     const Result<Document> result = readDocument(path);
     QVERIFY2(result.ok(), qPrintable(result.error()));
@@ -750,19 +706,10 @@ void TestDocuments::pdfBoldHeadings()
     QFETCH(QStringList, page);
     const QString path = m_dir.filePath(u"negreta.pdf"_s);
     {
-        QPdfWriter writer(path);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(QPageSize::A5));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont regular(QStringLiteral("DejaVu Sans"));
-        regular.setPixelSize(10);
-        QFont bold = regular;
-        bold.setBold(true);
+        PdfPages pdf(path);
         for (const QString &line : std::as_const(page)) {
             const QStringList fields = line.split(u' ');
-            painter.setFont(fields[0] == u"b" ? bold : regular);
-            painter.drawText(QPointF(40, fields[1].toDouble()), fields.mid(2).join(u' '));
+            pdf.draw(10, 40, fields[1].toDouble(), fields.mid(2).join(u' '), fields[0] == u"b");
         }
     }
     const Result<Document> result = readDocument(path);
