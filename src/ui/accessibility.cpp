@@ -371,6 +371,7 @@ protected:
     {
         tellFocus(current);
         // Past QListView's own, which would tell the focus again.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
         QAbstractItemView::currentChanged(current, previous);
     }
 
