@@ -71,6 +71,16 @@ public:
             return static_cast<QLabel *>(widget())->text();
         return {};
     }
+
+    // In a dialog, told as of the window below: Orca says a notification's
+    // dialog, its name and description, before each announcement in it.
+    QAccessibleInterface *parent() const override
+    {
+        QWidget *window = widget()->window();
+        if (qobject_cast<QDialog *>(window) && window->parentWidget())
+            return QAccessible::queryAccessibleInterface(window->parentWidget()->window());
+        return QAccessibleWidget::parent();
+    }
 };
 
 // A menu's item as Qt's own, and besides: its state as a toggle whether on

@@ -152,14 +152,20 @@ step Up 'Pronunciació'
 from=$(orca_mark)
 step Return 'taula amb 0 files 5 columnes'
 orca_wait_for '^Pronunciació\.$' "$from"
+# What the dialog announces comes alone, without the dialog's name and
+# description said again before it.
+from=$(orca_mark)
 step alt+a 'Regla nova 1 de 1: Text'
+never_said 'Pronunciació diàleg' "$from"
 xdotool type --delay 20 km
 xdotool key Tab
 xdotool type --delay 20 quilometres
 step Return 'taula amb 1 fila 5 columnes'
 step Right 'Paraula sencera marcat'
 step Right 'Expressió regular no marcat'
+from=$(orca_mark)
 step space 'Expressió regular marcat'
+never_said 'Pronunciació diàleg' "$from"
 step Right 'Totes quadre combinat'
 orca_wait_for '^Llengua\.$' "$(($(orca_mark) - 2))"
 step Tab 'taula amb 1 fila'
