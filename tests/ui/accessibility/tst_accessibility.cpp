@@ -492,14 +492,18 @@ void TestAccessibility::focusFollowsTheReading()
 void TestAccessibility::voiceSuggestionsAreAnnounced_data()
 {
     QTest::addColumn<QString>("typed");
-    // Many voices hold an "e": the list's first rows narrow with each letter.
-    QTest::newRow("narrowing, many") << QStringLiteral("engl");
-    QTest::newRow("one suggestion") << QStringLiteral("welsh");
+    // Whether the last letter leaves one suggestion (the singular).
+    QTest::addColumn<bool>("single");
+    // Many voices hold an "e", fewer "en", and so on.
+    QTest::newRow("narrowing to several") << QStringLiteral("engl") << false;
+    // eSpeak NG has one Welsh voice.
+    QTest::newRow("narrowing to one") << QStringLiteral("welsh") << true;
 }
 
 void TestAccessibility::voiceSuggestionsAreAnnounced()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, single);
     const CatalanTexts catalan;
     auto window = shownWindow();
     auto *box = window->findChild<QComboBox *>(QStringLiteral("voiceCombo"));
@@ -514,13 +518,14 @@ void TestAccessibility::voiceSuggestionsAreAnnounced()
     for (const QChar letter : typed) {
         QTest::keyClicks(box->lineEdit(), QString(letter));
         QTRY_VERIFY(list->isVisible());
-        counts.append(QString::number(list->model()->rowCount()));
+        const QString count = QString::number(list->model()->rowCount());
+        if (counts.isEmpty() || counts.constLast() != count)
+            counts.append(count);
     }
-    if (counts.constLast() == QStringLiteral("0"))
-        QSKIP("no installed voice matches the text typed");
+    QVERIFY2(counts.size() > 1, "the letters typed did not narrow the list");
+    QCOMPARE(counts.constLast() == QStringLiteral("1"), single);
     // The list appearing is said with how many it offers, and again each
     // time a letter changes that number; the same number is not said twice.
-    counts.removeDuplicates();
     QStringList expected;
     for (const QString &count : std::as_const(counts))
         expected.append(count == QStringLiteral("1") ? QStringLiteral("1 suggeriment")
