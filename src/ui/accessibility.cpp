@@ -14,12 +14,15 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace veltrano {
@@ -67,6 +70,16 @@ public:
         if (t == QAccessible::Name)
             return static_cast<QLabel *>(widget())->text();
         return {};
+    }
+
+    // In a dialog, told as of the window below: Orca says a notification's
+    // dialog, its name and description, before each announcement in it.
+    QAccessibleInterface *parent() const override
+    {
+        QWidget *window = widget()->window();
+        if (qobject_cast<QDialog *>(window) && window->parentWidget())
+            return QAccessible::queryAccessibleInterface(window->parentWidget()->window());
+        return QAccessibleWidget::parent();
     }
 };
 
@@ -346,6 +359,89 @@ void takeMissedActivation(QWidget *window)
         QApplication::setActiveWindow(window);
 }
 
+// The voice box's list of suggestions. The completer writes the row moved to
+// into the box as the row is selected, before the list tells that the row
+// has the focus: Orca says the box's new text, then the row. Told first
+// that the row has the focus, it says the row alone.
+class SuggestionList : public QListView
+{
+    Q_OBJECT
+
+public:
+    using QListView::QListView;
+
+protected:
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override
+    {
+        tellFocus(currentIndex());
+        QListView::selectionChanged(selected, deselected);
+    }
+
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        tellFocus(current);
+        // Past QListView's own, which would tell the focus again.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+        QAbstractItemView::currentChanged(current, previous);
+    }
+
+private:
+    void tellFocus(const QModelIndex &row)
+    {
+        if (!row.isValid() || row == m_told)
+            return;
+        m_told = row;
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(row.row());
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QPersistentModelIndex m_told;
+};
+
+// The number of suggestions, said as the list appears and whenever the typing
+// changes it while it shows (not the same number twice).
+class SuggestionCount : public QObject
+{
+    Q_OBJECT
+
+public:
+    SuggestionCount(QCompleter *completer, Announcer *announcer)
+        : QObject(completer), m_completer(completer), m_announcer(announcer)
+    {}
+
+    void countChanged()
+    {
+        if (m_completer->popup()->isVisible())
+            say(false);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            say(true);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void say(bool appearing)
+    {
+        const int count = m_completer->completionCount();
+        if (!m_announcer || count <= 0 || (!appearing && count == m_said))
+            return;
+        m_said = count;
+        m_announcer->announce(count == 1 ? AccessibleTexts::tr("1 suggestion")
+                                         : AccessibleTexts::tr("%1 suggestions").arg(count));
+    }
+
+    QCompleter *m_completer;
+    QPointer<Announcer> m_announcer;
+    int m_said = -1;
+};
+
 } // namespace
 
 namespace accessibility {
@@ -400,28 +496,24 @@ void announceSuggestions(QComboBox *box, Announcer *announcer)
     QCompleter *completer = box->completer();
     if (!completer)
         return;
-    // Told once the list has its rows for what was typed.
-    class ListShown : public QObject
-    {
-    public:
-        ListShown(QCompleter *completer, Announcer *announcer)
-            : QObject(completer), m_completer(completer), m_announcer(announcer)
-        {}
+    // Qt's own list, but telling each row moved to before the box's text.
+    auto *list = new SuggestionList;
+    completer->setPopup(list);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setModelColumn(completer->completionColumn());
 
-    protected:
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show && m_announcer)
-                m_announcer->announce(
-                    AccessibleTexts::tr("%1 suggestions").arg(m_completer->completionCount()));
-            return QObject::eventFilter(watched, event);
-        }
-
-    private:
-        QCompleter *m_completer;
-        QPointer<Announcer> m_announcer;
-    };
-    completer->popup()->installEventFilter(new ListShown(completer, announcer));
+    // How many the list offers, as it appears and as more typing changes
+    // it; said once the list has its rows for what was typed.
+    auto *count = new SuggestionCount(completer, announcer);
+    list->installEventFilter(count);
+    QObject::connect(completer->completionModel(), &QAbstractItemModel::modelReset, count,
+                     &SuggestionCount::countChanged);
+    QObject::connect(completer->completionModel(), &QAbstractItemModel::layoutChanged, count,
+                     &SuggestionCount::countChanged);
+    // The voice taken with Enter, said once the list is gone.
     QObject::connect(completer, qOverload<const QString &>(&QCompleter::activated), announcer,
                      &Announcer::announce);
 }
@@ -440,6 +532,13 @@ Announcer::Announcer(QWidget *window) : QObject(window)
     m_label = label;
     m_window = window->window();
     m_window->installEventFilter(this);
+    // The window system gave the keyboard back after a popup: what waited
+    // for it is said now.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+        if (focus && m_window && focus == m_window->windowHandle() && !m_pending.isEmpty())
+            // After the screen reader has been told of the window's focus.
+            QTimer::singleShot(0, this, &Announcer::showPending);
+    });
 }
 
 void Announcer::announce(const QString &text)
@@ -450,7 +549,7 @@ void Announcer::announce(const QString &text)
     // a popup of the window's own (the voice box's suggestions) leaves it
     // in front.
     if (m_window && m_window->isVisible() && !QApplication::activePopupWidget() &&
-        QApplication::activeWindow() != m_window) {
+        (QApplication::activeWindow() != m_window || popupKeepsKeyboard())) {
         m_pending = text;
         // The window has the keyboard but Qt missed it (a popup closed):
         // made active, it says the text once the screen reader has heard so.
@@ -465,11 +564,29 @@ bool Announcer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::WindowActivate && !m_pending.isEmpty())
         // After the screen reader has been told of the window's focus.
-        QTimer::singleShot(0, this, [this] {
-            const QString text = std::exchange(m_pending, QString());
-            show(text);
-        });
+        QTimer::singleShot(0, this, &Announcer::showPending);
     return QObject::eventFilter(watched, event);
+}
+
+void Announcer::showPending()
+{
+    if (!m_pending.isEmpty())
+        show(std::exchange(m_pending, QString()));
+}
+
+bool Announcer::popupKeepsKeyboard() const
+{
+    // A popup just closed (the voice box's list, with Enter) still holds the
+    // window system's keyboard; the window gets it back a moment later, and
+    // the screen reader, told so, cuts short whatever was being said.
+    QWindow *focus = QGuiApplication::focusWindow();
+    if (!focus || !m_window || focus == m_window->windowHandle())
+        return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [focus](const QWidget *widget) {
+        return widget->windowHandle() == focus && widget->windowType() == Qt::Popup &&
+               !widget->isVisible();
+    });
 }
 
 void Announcer::show(const QString &text)

@@ -80,6 +80,8 @@ protected:
 
 private:
     void show(const QString &text);
+    void showPending();
+    bool popupKeepsKeyboard() const;
 
     QPointer<QLabel> m_label;
     QPointer<QWidget> m_window;

@@ -182,8 +182,13 @@ cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'JSON'
   }
 }
 JSON
+# ORCA_DEBUG=1 keeps Orca's own account of the events it heard, in orca-debug.out
+# (with ORCA_KEEP_LOGS).
+orca_debug=()
+[ -n "${ORCA_DEBUG:-}" ] && orca_debug=(--debug-file "$orca_root/orca-debug.out")
 LANG=$orca_lang LANGUAGE=${orca_lang%%.*} LC_ALL=$orca_lang \
-    orca --replace --disable=braille --disable=braille-monitor >"$orca_root/orca.log" 2>&1 &
+    orca --replace --disable=braille --disable=braille-monitor "${orca_debug[@]}" \
+    >"$orca_root/orca.log" 2>&1 &
 orca_pids+=($!)
 # Orca greets the user once it runs ("Lector de pantalla activat" and the like).
 orca_until "first words from Orca" test -s "$ORCA_SPEECH"

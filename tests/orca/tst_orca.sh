@@ -36,6 +36,73 @@ never_said() {
 active_title() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
 main_window_active() { [[ "$(active_title)" == Veltrano\ -\ Projecte\ Quelvo* ]]; }
 
+# The line number and text of the first line after FROM that is not an
+# announcement, once there is one.
+first_spoken() {
+    local from=$1
+    named() { tail -n +"$((from + 1))" "$ORCA_SPEECH" | grep -nv '^notificació' | head -n1; }
+    said_some() { [ -n "$(named)" ]; }
+    orca_until "words after line $from" said_some
+    local found
+    found=$(named)
+    echo "$((from + ${found%%:*})):${found#*:}"
+}
+# How many lines after FROM are exactly TEXT.
+times_said() { tail -n +"$(($2 + 1))" "$ORCA_SPEECH" | grep -cxF -- "$1" || true; }
+# The line number of the first line after FROM matching REGEX.
+line_of() { tail -n +"$(($2 + 1))" "$ORCA_SPEECH" | grep -nE -- "$1" | head -n1 | cut -d: -f1; }
+
+# The voice box's suggestions, in the interface's language: their number said
+# as the list appears, each suggestion moved to said once, and the voice
+# Enter takes said once the window has the keyboard back (after Orca has
+# named the window, which would cut it short).
+# Usage: walk_suggestions KEY LABEL LETTERS WORD_FOR_SUGGESTIONS
+# The list is a window of its own beside the main one.
+suggestions_shown() { (($(xdotool search --onlyvisible --class veltrano 2>/dev/null | wc -l) >= 2)); }
+walk_suggestions() {
+    local key=$1 label=$2 letters=$3 word=$4
+    step "$key" "$label"
+    # (Ctrl+A would switch to Catalan.)
+    xdotool key End shift+Home BackSpace
+    local from
+    from=$(orca_mark)
+    xdotool type --delay 20 "$letters"
+    orca_until "the list of suggestions" suggestions_shown
+    orca_wait_for "^notificació [0-9]+ ${word%s}s?\.?\$" "$from"
+    echo "ok: $letters -> $(tail -n +"$((from + 1))" "$ORCA_SPEECH" | tr '\n' '|')"
+
+    # Down twice: two suggestions, each holding the letters, each said once.
+    from=$(orca_mark)
+    xdotool key Down
+    local first first_line
+    first=$(first_spoken "$from")
+    first_line=${first%%:*} first=${first#*:}
+    [[ ${first,,} == *"${letters,,}"* ]] || orca_fail "Down said '$first', not a suggestion"
+    xdotool key Down
+    local second
+    second=$(first_spoken "$first_line")
+    second=${second#*:}
+    [[ $second != "$first" ]] || orca_fail "the suggestion '$first' said twice"
+    [[ ${second,,} == *"${letters,,}"* ]] || orca_fail "Down said '$second', not a suggestion"
+    echo "ok: Down Down -> $first | $second"
+
+    # Enter: the window named as it takes the keyboard back, then the voice.
+    local enter
+    enter=$(orca_mark)
+    xdotool key Return
+    orca_wait_for "^notificació $(printf '%s' "$second" | sed 's/[][().*+?^$|{}\\]/\\&/g')\.?\$" "$enter"
+    orca_wait_for 'Veltrano - Projecte Quelvo 2007.*marc' "$enter"
+    local title voice
+    title=$(line_of 'Veltrano - Projecte Quelvo 2007.*marc' "$enter")
+    voice=$(line_of "^notificació " "$enter")
+    ((voice > title)) || orca_fail "the voice taken was said before the window's name, which cuts it short"
+    # Everything Down brought is said by now: each suggestion once.
+    (($(times_said "$first" "$from") == 1)) || orca_fail "'$first' said $(times_said "$first" "$from") times"
+    (($(times_said "$second" "$from") == 1)) || orca_fail "'$second' said $(times_said "$second" "$from") times"
+    echo "ok: Return -> $(tail -n +"$((enter + 1))" "$ORCA_SPEECH" | tr '\n' '|')"
+    orca_until "the main window active after the suggestions" main_window_active
+}
+
 # The window comes up with its focus in the voice box, said with its label.
 orca_wait_for 'Tria el motor de veu'
 kill -0 "$veltrano_pid" || orca_fail "the program ended"
@@ -85,14 +152,20 @@ step Up 'Pronunciació'
 from=$(orca_mark)
 step Return 'taula amb 0 files 5 columnes'
 orca_wait_for '^Pronunciació\.$' "$from"
+# What the dialog announces comes alone, without the dialog's name and
+# description said again before it.
+from=$(orca_mark)
 step alt+a 'Regla nova 1 de 1: Text'
+never_said 'Pronunciació diàleg' "$from"
 xdotool type --delay 20 km
 xdotool key Tab
 xdotool type --delay 20 quilometres
 step Return 'taula amb 1 fila 5 columnes'
 step Right 'Paraula sencera marcat'
 step Right 'Expressió regular no marcat'
+from=$(orca_mark)
 step space 'Expressió regular marcat'
+never_said 'Pronunciació diàleg' "$from"
 step Right 'Totes quadre combinat'
 orca_wait_for '^Llengua\.$' "$(($(orca_mark) - 2))"
 step Tab 'taula amb 1 fila'
@@ -127,29 +200,13 @@ step Escape 'Reading'
 step Escape '.'
 step shift+Tab 'Open botó'
 orca_wait_for '\(Alt\+O\)' "$(($(orca_mark) - 2))"
-# The voice box's suggestions: the voice taken on Enter is said. (Their
-# number, said as the list appears, can be cut short by Orca's own words
-# about the typing; tests/ui/accessibility checks it is announced.)
-step alt+v 'Choose the voice'
-# (Ctrl+A would switch to Catalan.)
-xdotool key End shift+Home BackSpace
-xdotool type --delay 20 engl
-# The list is a window of its own beside the main one.
-suggestions_shown() { (($(xdotool search --onlyvisible --class veltrano 2>/dev/null | wc -l) >= 2)); }
-orca_until "the list of suggestions" suggestions_shown
-step Down 'English'
-# The suggestion said last is the voice Enter takes, and says.
-chosen=$(tail -n 1 "$ORCA_SPEECH")
-from=$(orca_mark)
-xdotool key Return
-said_chosen() { tail -n +"$((from + 1))" "$ORCA_SPEECH" | grep -qxF "notificació $chosen"; }
-orca_until "the chosen voice said" said_chosen
-echo "ok: Return -> notificació $chosen"
+walk_suggestions alt+v 'Choose the voice' engl suggestions
 
 # And back to Catalan with its own key, once the list has closed and the
 # main window has the keyboard again (a key sent before goes to the list).
-orca_wait_for 'Veltrano - Projecte Quelvo 2007.*marc' "$from"
-orca_until "the main window active after the suggestions" main_window_active
 step ctrl+a 'Català'
+# The same in Catalan, coming to the voice box from the next control.
+step Tab 'Velocitat de lectura'
+walk_suggestions alt+t 'Tria el motor de veu' span suggeriments
 
 echo "passed"

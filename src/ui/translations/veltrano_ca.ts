@@ -91,6 +91,10 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
         <source>%1 suggestions</source>
         <translation>%1 suggeriments</translation>
     </message>
+    <message>
+        <source>1 suggestion</source>
+        <translation>1 suggeriment</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::ChaptersDialog</name>

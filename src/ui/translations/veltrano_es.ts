@@ -92,6 +92,10 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
         <source>%1 suggestions</source>
         <translation>%1 sugerencias</translation>
     </message>
+    <message>
+        <source>1 suggestion</source>
+        <translation>1 sugerencia</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::ChaptersDialog</name>

@@ -39,6 +39,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <utility>
 
 using namespace veltrano;
 
@@ -161,6 +162,7 @@ private slots:
     void languageSwitchIsAnnouncedInTheNewLanguage_data();
     void languageSwitchIsAnnouncedInTheNewLanguage();
     void focusFollowsTheReading();
+    void voiceSuggestionsAreAnnounced_data();
     void voiceSuggestionsAreAnnounced();
     void pronunciationTableForAScreenReader();
     void pronunciationCheckBoxSaysItsState();
@@ -487,8 +489,22 @@ void TestAccessibility::focusFollowsTheReading()
     QVERIFY(speak->hasFocus());
 }
 
+void TestAccessibility::voiceSuggestionsAreAnnounced_data()
+{
+    QTest::addColumn<QString>("typed");
+    // Whether the last letter leaves one suggestion (the singular).
+    QTest::addColumn<bool>("single");
+    // Many voices hold an "e", fewer "en", and so on.
+    QTest::newRow("narrowing to several") << QStringLiteral("engl") << false;
+    // eSpeak NG has one Welsh voice.
+    QTest::newRow("narrowing to one") << QStringLiteral("welsh") << true;
+}
+
 void TestAccessibility::voiceSuggestionsAreAnnounced()
 {
+    QFETCH(QString, typed);
+    QFETCH(bool, single);
+    const CatalanTexts catalan;
     auto window = shownWindow();
     auto *box = window->findChild<QComboBox *>(QStringLiteral("voiceCombo"));
     if (box->count() < 2)
@@ -497,21 +513,32 @@ void TestAccessibility::voiceSuggestionsAreAnnounced()
     box->lineEdit()->setFocus();
     QTRY_VERIFY(box->lineEdit()->hasFocus());
     box->lineEdit()->clear();
-    QTest::keyClicks(box->lineEdit(), QStringLiteral("engl"));
     QAbstractItemView *list = box->completer()->popup();
-    QTRY_VERIFY(list->isVisible());
-    // The list appearing is said once, with how many it offers.
-    QCOMPARE(announced.said.size(), 1);
-    static const QRegularExpression count(QStringLiteral("^(\\d+) suggeriments$"));
-    const QRegularExpressionMatch match = count.match(announced.said.first());
-    QVERIFY2(match.hasMatch(), qPrintable(announced.said.first()));
-    QVERIFY(match.captured(1).toInt() > 0);
-    // Enter on a suggestion says the voice taken.
+    QStringList counts;
+    for (const QChar letter : typed) {
+        QTest::keyClicks(box->lineEdit(), QString(letter));
+        QTRY_VERIFY(list->isVisible());
+        const QString count = QString::number(list->model()->rowCount());
+        if (counts.isEmpty() || counts.constLast() != count)
+            counts.append(count);
+    }
+    QVERIFY2(counts.size() > 1, "the letters typed did not narrow the list");
+    QCOMPARE(counts.constLast() == QStringLiteral("1"), single);
+    // The list appearing is said with how many it offers, and again each
+    // time a letter changes that number; the same number is not said twice.
+    QStringList expected;
+    for (const QString &count : std::as_const(counts))
+        expected.append(count == QStringLiteral("1") ? QStringLiteral("1 suggeriment")
+                                                     : count + QStringLiteral(" suggeriments"));
+    QCOMPARE(announced.said, expected);
+
+    // Enter on a suggestion says the voice taken, once the list is gone.
     QTest::keyClick(list, Qt::Key_Down);
     const QString chosen = list->currentIndex().data().toString();
-    QVERIFY(chosen.contains(QStringLiteral("English")));
+    QVERIFY(chosen.contains(typed, Qt::CaseInsensitive));
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(!list->isVisible());
+    QTRY_COMPARE(announced.said.size(), expected.size() + 1);
     QCOMPARE(announced.said.last(), chosen);
     QCOMPARE(box->currentText(), chosen);
 }
