@@ -5,9 +5,10 @@
 
 namespace veltrano {
 
-// The book in one Ogg Opus file, written by libopusenc from the spoken
-// pieces: chapters as CHAPTERnnn / CHAPTERnnnNAME comments, the cover as a
-// picture comment, the tags as Vorbis comments.
+// The book in one Ogg Opus file from the spoken pieces: chapters as
+// CHAPTERnnn / CHAPTERnnnNAME comments, the cover as a picture comment, the
+// tags as Vorbis comments. The book is cut where pieces join into as many
+// segments as there are processors, encoded at once and put into one stream.
 // CHAPTERnnn comments have three digits, numbered from 001: players read no
 // more chapters than this, and the rest are left out (with a line in the log).
 constexpr int OpusChapters = 999;
