@@ -20,12 +20,14 @@ extern "C" {
 #include <opus/opus.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <future>
 #include <memory>
+#include <numbers>
 #include <numeric>
 #include <vector>
 
@@ -47,12 +49,67 @@ constexpr double OpusCeilingDb = loudness::LimiterCeilingDb - 1.0;
 // small differences between decoders.
 constexpr double HeardPeakMarginDb = 0.1;
 
+// The true peak (4x oversampled) of decoded audio at 48 kHz, frame by frame,
+// worked out only for the frames whose samples come near the ceiling: where
+// the book must be limited again.
+class PeakWatch
+{
+public:
+    static constexpr int Frame = oggopus::FrameSamples48k;
+    static constexpr int Taps = 8; // each side of an interpolated point
+
+    explicit PeakWatch(double nearDb)
+        : m_near(float(std::pow(10.0, nearDb / 20.0))), m_history(std::size_t(3 * Frame), 0.0F)
+    {
+        // A Hann-windowed sinc for the three points between two samples.
+        for (int phase = 1; phase < 4; ++phase) {
+            for (int k = -Taps + 1; k <= Taps; ++k) {
+                const double x = double(k) - phase / 4.0;
+                const double sinc = std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+                const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * x / (Taps + 1));
+                m_kernel[std::size_t(phase - 1)][std::size_t(k + Taps - 1)] = float(sinc * window);
+            }
+        }
+    }
+    // Takes the next decoded frame; returns the true peak (dBTP) of the
+    // frame before it when that one came near the ceiling, Silent otherwise.
+    double add(const opus_int16 *pcm, int count)
+    {
+        std::move(m_history.begin() + Frame, m_history.end(), m_history.begin());
+        for (int i = 0; i < Frame; ++i)
+            m_history[std::size_t(2 * Frame + i)] = i < count ? float(pcm[i]) / 32768.0F : 0.0F;
+        const float *frame = m_history.data() + Frame;
+        float highest = 0;
+        for (int i = 0; i < Frame; ++i)
+            highest = std::max(highest, std::abs(frame[i]));
+        if (highest < m_near)
+            return loudness::Silent;
+        for (int i = 0; i < Frame; ++i) {
+            for (const auto &kernel : m_kernel) {
+                float sum = 0;
+                for (int k = 0; k < 2 * Taps; ++k)
+                    sum += kernel[std::size_t(k)] * frame[i - Taps + 1 + k];
+                highest = std::max(highest, std::abs(sum));
+            }
+        }
+        return 20.0 * std::log10(double(highest));
+    }
+
+private:
+    float m_near;
+    std::vector<float> m_history; // the frame before the one looked at, it, the one after
+    std::array<std::array<float, 2 * Taps>, 3> m_kernel{};
+};
+
 // Frames a segment's encoder is given before the segment starts, their
 // packets dropped: its state where the segment starts is then close to that of
 // one encoder that had gone through the whole book. The limiter and the
 // resampler are given as much again before that.
 constexpr int EncoderWarmUpMs = 200;
 constexpr int FilterWarmUpMs = 200;
+// A third less work than the highest (10), for speech at these bit rates;
+// lower ones (5) let bursts through that were never spoken.
+constexpr int EncoderComplexity = 7;
 
 void addComment(QList<QByteArray> &comments, const char *key, const QString &value)
 {
@@ -99,21 +156,42 @@ struct Segment
     bool last = false;
 };
 
-// Segments of about the same length, cut where pieces join (a pause).
-QList<Segment> cutSegments(const Timeline &timeline, const QList<qint64> &pieceStarts, int count)
+// Segments of about the same length, each cut at the quietest 20 ms (a pause
+// between sentences, or where two pieces join) within two seconds of where it
+// would fall.
+Result<QList<Segment>> cutSegments(const Timeline &timeline, const QStringList &pieces,
+                                   const QList<qint64> &pieceStarts, int count)
 {
     QList<qint64> cuts{0};
+    const qint64 grid = timeline.gridInput;
+    const qint64 reach = 2 * qint64(timeline.inputRate);
     for (int k = 1; k < count; ++k) {
-        const qint64 target = timeline.inputLength * k / count;
-        const auto next = std::lower_bound(pieceStarts.cbegin(), pieceStarts.cend(), target);
-        qint64 join = next == pieceStarts.cend() ? pieceStarts.last() : *next;
-        if (next != pieceStarts.cbegin() && next != pieceStarts.cend() &&
-            target - *(next - 1) < *next - target)
-            join = *(next - 1);
-        const qint64 cut =
-            (join + timeline.gridInput / 2) / timeline.gridInput * timeline.gridInput;
-        if (cut > cuts.last() && cut < timeline.inputLength)
-            cuts.append(cut);
+        const qint64 target = timeline.inputLength * k / count / grid * grid;
+        qint64 best = -1;
+        double quietest = 0;
+        // The pieces the search reaches, read one at a time.
+        const auto first =
+            std::upper_bound(pieceStarts.cbegin(), pieceStarts.cend(), target - reach) - 1;
+        for (auto at = first; at != pieceStarts.cend() && *at < target + reach; ++at) {
+            const Result<PcmAudio> audio = readSpokenWav(pieces[at - pieceStarts.cbegin()]);
+            if (!audio)
+                return Error{audio.error()};
+            for (qint64 step = qMax(target - reach, *at + grid - 1) / grid * grid;
+                 step < qMin(target + reach, *at + audio->samples.size()); step += grid) {
+                if (step < *at)
+                    continue;
+                double energy = 0;
+                for (qint64 i = step - *at;
+                     i < qMin<qint64>(step - *at + grid, audio->samples.size()); ++i)
+                    energy += double(audio->samples[i]) * double(audio->samples[i]);
+                if (best < 0 || energy < quietest) {
+                    best = step;
+                    quietest = energy;
+                }
+            }
+        }
+        if (best > cuts.last() && best < timeline.inputLength)
+            cuts.append(best);
     }
     QList<Segment> segments;
     for (qsizetype i = 0; i < cuts.size(); ++i) {
@@ -154,7 +232,13 @@ struct SegmentOutcome
 {
     QList<int> packetSizes;
     std::shared_ptr<loudness::Meter> heard; // the decoded packets, when measured
-    loudness::Measure heardLevel;
+    // The spoken samples (from the book's start) of the decoded frames whose
+    // true peak passes the ceiling, and by how much at most.
+    QList<qint64> overAt;
+    double overDb = 0;
+    // The energy of the levelled audio in each grid step of the segment:
+    // where a piece of it can be encoded again without a seam.
+    std::vector<float> stepEnergy;
 };
 
 struct OpusCoders
@@ -182,6 +266,7 @@ OpusEncoder *makeEncoder(int rate, int bitrate, int *error)
         return nullptr;
     opus_encoder_ctl(encoder, OPUS_SET_BITRATE(bitrate));
     opus_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
+    opus_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(EncoderComplexity));
     return encoder;
 }
 
@@ -202,8 +287,15 @@ Result<SegmentOutcome> encodeSegment(const SegmentWork &work, double ceilingDb, 
         coders.decoder = opus_decoder_create(48000, 1, &error);
         if (!coders.decoder)
             return Error{QString::fromUtf8(opus_strerror(error))};
-        outcome.heard = std::make_shared<loudness::Meter>(48000);
+        outcome.heard = std::make_shared<loudness::Meter>(48000, false);
     }
+    const double highest = loudness::PeakCeilingDb - HeardPeakMarginDb;
+    PeakWatch peaks(highest - 1.5);
+    // Where the decoded frame before the last one starts in the book: a
+    // frame's sound comes out the encoder's lookahead after it went in.
+    const auto decodedAt = [&time](qint64 framePosition) {
+        return (framePosition - time.frame - time.lookahead) * time.inputRate / time.encodeRate;
+    };
     if (time.encodeRate != time.inputRate) {
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
         if (swr_alloc_set_opts2(&coders.resampler, &mono, AV_SAMPLE_FMT_FLT, time.encodeRate, &mono,
@@ -242,8 +334,14 @@ Result<SegmentOutcome> encodeSegment(const SegmentWork &work, double ceilingDb, 
                 if (coders.decoder) {
                     const int samples = opus_decode(coders.decoder, packet.data(), bytes,
                                                     pcm.data(), int(pcm.size()), 0);
-                    if (samples > 0 && position >= keepFrom)
+                    if (samples > 0 && position >= keepFrom) {
                         outcome.heard->add(pcm.data(), std::size_t(samples));
+                        const double peak = peaks.add(pcm.data(), samples);
+                        if (peak > highest && position >= keepFrom + time.frame) {
+                            outcome.overAt.append(qMax<qint64>(0, decodedAt(position)));
+                            outcome.overDb = qMax(outcome.overDb, peak - highest);
+                        }
+                    }
                 }
                 if (position >= keepFrom) {
                     if (file->write(reinterpret_cast<const char *>(packet.data()), bytes) !=
@@ -283,6 +381,20 @@ Result<SegmentOutcome> encodeSegment(const SegmentWork &work, double ceilingDb, 
 
     loudness::Limiter limiter(time.inputRate, work.gainDb, ceilingDb, limit);
     std::vector<int16_t> levelled;
+    outcome.stepEnergy.assign(
+        std::size_t((work.segment.end - work.segment.begin + time.gridInput - 1) / time.gridInput),
+        0.0F);
+    qint64 levelledAt = feedFrom;
+    const auto noteEnergy = [&]() {
+        for (std::size_t j = 0; j < levelled.size(); ++j) {
+            const qint64 at = levelledAt + qint64(j) - work.segment.begin;
+            if (at >= 0 && at < work.segment.end - work.segment.begin) {
+                const float sample = float(levelled[j]) / 32768.0F;
+                outcome.stepEnergy[std::size_t(at / time.gridInput)] += sample * sample;
+            }
+        }
+        levelledAt += qint64(levelled.size());
+    };
     const QList<qint64> &starts = *work.pieceStarts;
     auto first = std::upper_bound(starts.cbegin(), starts.cend(), feedFrom);
     for (qsizetype i = qMax<qsizetype>(0, first - starts.cbegin() - 1);
@@ -298,12 +410,14 @@ Result<SegmentOutcome> encodeSegment(const SegmentWork &work, double ceilingDb, 
             continue;
         levelled.clear();
         limiter.process(audio->samples.constData() + from, std::size_t(to - from), levelled);
+        noteEnergy();
         if (!resample(levelled.data(), levelled.size()) || !encodeReady())
             return Error{failure};
         work.done->fetch_add(to - from);
     }
     levelled.clear();
     limiter.flush(levelled);
+    noteEnergy();
     if (!resample(levelled.data(), levelled.size()) || (coders.resampler && !resample(nullptr, 0)))
         return Error{failure};
     if (work.segment.last && position + qint64(fifo.size() - head) < keepTo)
@@ -313,8 +427,6 @@ Result<SegmentOutcome> encodeSegment(const SegmentWork &work, double ceilingDb, 
     if (position < keepTo)
         return Error{
             QStringLiteral("the segment from sample %1 ended early").arg(work.segment.begin)};
-    if (outcome.heard)
-        outcome.heardLevel = outcome.heard->result();
     return outcome;
 }
 
@@ -358,34 +470,66 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     const int total = int(book.pieces.size());
     if (total == 0)
         return Error{QCoreApplication::translate("OpusFormat", "The book has no audio.")};
-    // The chapters need every piece's length before the header is written.
+    const int threads = m_threads > 0 ? m_threads : qMax(1, QThread::idealThreadCount());
+    std::atomic<bool> abort = false;
+    std::atomic<qint64> done = 0;
+    qint64 work = 0;
+    const auto tick = [&]() {
+        const qint64 part = work > 0 ? qMin(work, done.load()) * total / work : 0;
+        return !progress || progress(int(qMin<qint64>(part, total - 1)), total);
+    };
+
+    // The chapters need every piece's length before the header is written,
+    // and the level of the whole book its one gain: each piece measured, a
+    // share of them on each processor.
+    // (Vectors: filled from several threads at once.)
+    std::vector<qint64> pieceLengths(static_cast<std::size_t>(total), 0);
+    std::vector<int> pieceRates(static_cast<std::size_t>(total), 0);
+    std::vector<QString> pieceErrors(static_cast<std::size_t>(total));
+    std::vector<std::optional<loudness::Meter>> meters(static_cast<std::size_t>(total));
+    {
+        QList<std::function<void()>> jobs;
+        const int shares = qMin(threads, total);
+        for (int share = 0; share < shares; ++share) {
+            jobs.append([&, share]() {
+                for (int i = share; i < total && !abort; i += shares) {
+                    const Result<PcmAudio> audio = readSpokenWav(book.pieces[i]);
+                    if (!audio) {
+                        pieceErrors[std::size_t(i)] = audio.error();
+                        continue;
+                    }
+                    pieceRates[std::size_t(i)] = audio->sampleRate;
+                    pieceLengths[std::size_t(i)] = audio->samples.size();
+                    if (book.level) {
+                        meters[std::size_t(i)].emplace(audio->sampleRate);
+                        meters[std::size_t(i)]->add(audio->samples);
+                    }
+                }
+            });
+        }
+        if (!runAll(jobs, abort, [&]() { return !progress || progress(0, total); }))
+            return Error{QString()};
+    }
     QList<qint64> pieceStarts;
     qint64 length = 0;
-    int sampleRate = 0;
-    // And the level of the whole book, for its one gain.
-    std::vector<loudness::Meter> meters;
-    for (const QString &piece : book.pieces) {
-        const Result<PcmAudio> audio = readSpokenWav(piece);
-        if (!audio)
-            return Error{audio.error()};
-        if (sampleRate == 0)
-            sampleRate = audio->sampleRate;
-        if (audio->sampleRate != sampleRate)
+    const int sampleRate = pieceRates.front();
+    for (int i = 0; i < total; ++i) {
+        if (!pieceErrors[std::size_t(i)].isEmpty())
+            return Error{pieceErrors[std::size_t(i)]};
+        if (pieceRates[std::size_t(i)] != sampleRate)
             return Error{QCoreApplication::translate(
                              "OpusFormat", "The pieces of the book were spoken differently: %1.")
-                             .arg(piece)};
+                             .arg(book.pieces[i])};
         pieceStarts.append(length);
-        length += audio->samples.size();
-        if (book.level) {
-            meters.emplace_back(sampleRate);
-            meters.back().add(audio->samples);
-        }
+        length += pieceLengths[std::size_t(i)];
     }
-    std::vector<const loudness::Meter *> measured;
-    for (const loudness::Meter &meter : meters)
-        measured.push_back(&meter);
     loudness::Plan level;
     if (book.level) {
+        std::vector<const loudness::Meter *> measured;
+        for (const auto &meter : meters)
+            measured.push_back(&*meter);
+        // Held at the samples' peaks only: the decoded peaks, which Opus lifts
+        // further, are checked as the book is encoded.
         const Result<loudness::Plan> planned = loudness::plan(
             sampleRate, loudness::Meter::combined(measured),
             [&book](const std::function<void(const int16_t *, std::size_t)> &take) -> Result<void> {
@@ -397,13 +541,12 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
                 }
                 return {};
             },
-            OpusCeilingDb, true);
+            OpusCeilingDb, false);
         if (!planned)
             return Error{planned.error()};
         level = *planned;
     }
     meters.clear();
-    measured.clear();
     if (book.timing)
         *book.timing = BookTiming{sampleRate, pieceStarts, length};
 
@@ -418,15 +561,25 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         opus_encoder_ctl(probe, OPUS_GET_LOOKAHEAD(&timeline.lookahead));
         opus_encoder_destroy(probe);
     }
-    const int threads = qMax(1, QThread::idealThreadCount());
-    const QList<Segment> segments = cutSegments(timeline, pieceStarts, qMin(threads, total));
-    std::atomic<bool> abort = false;
-    std::atomic<qint64> done = 0;
-    QList<SegmentWork> works;
-    std::vector<std::unique_ptr<QTemporaryFile>> files;
-    qint64 work = 0;
-    for (const Segment &segment : segments) {
-        SegmentWork job;
+    const qint64 frames =
+        (timeline.encodeLength() + timeline.lookahead + timeline.frame - 1) / timeline.frame;
+    // Each stretch encoded: its first frame, its packets in its file, and
+    // the limiter it had. Later stretches (a piece limited again) take the
+    // place of the frames of earlier ones.
+    struct Stretch
+    {
+        SegmentWork work;
+        double ceilingDb = 0;
+        bool limit = false;
+        std::unique_ptr<QTemporaryFile> file;
+        std::optional<Result<SegmentOutcome>> outcome;
+        qint64 firstFrame = 0;
+    };
+    std::vector<std::unique_ptr<Stretch>> stretches;
+    const auto addStretch = [&](const Segment &segment, double ceilingDb,
+                                bool limit) -> Result<void> {
+        auto stretch = std::make_unique<Stretch>();
+        SegmentWork &job = stretch->work;
         job.pieces = &book.pieces;
         job.pieceStarts = &pieceStarts;
         job.timeline = timeline;
@@ -437,68 +590,139 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         job.abort = &abort;
         job.done = &done;
         work += job.feedTo() - job.feedFrom();
-        works.append(job);
+        stretch->ceilingDb = ceilingDb;
+        stretch->limit = limit;
+        stretch->firstFrame = timeline.encodeAt(segment.begin) / timeline.frame;
         // Beside the book, on its disk, and gone with this function.
-        files.push_back(std::make_unique<QTemporaryFile>(partPath + QStringLiteral(".XXXXXX")));
-        if (!files.back()->open())
-            return writeError(partPath, files.back()->errorString(), errno);
-    }
-    const auto tick = [&]() {
-        const qint64 part = work > 0 ? qMin(work, done.load()) * total / work : 0;
-        return !progress || progress(int(qMin<qint64>(part, total - 1)), total);
+        stretch->file = std::make_unique<QTemporaryFile>(partPath + QStringLiteral(".XXXXXX"));
+        errno = 0;
+        if (!stretch->file->open())
+            return writeError(partPath, stretch->file->errorString(), errno);
+        stretches.push_back(std::move(stretch));
+        return {};
     };
-    QList<std::optional<Result<SegmentOutcome>>> outcomes(works.size());
-    QList<double> ceilings(works.size(), level.ceilingDb);
-    QList<bool> limits(works.size(), level.limit);
-    QList<qsizetype> pending(works.size());
-    std::iota(pending.begin(), pending.end(), 0);
-    // A peak Opus lifts over the ceiling as decoded: that segment again, its
-    // limiter lower by as much.
-    for (int attempt = 0; attempt < 4 && !pending.isEmpty(); ++attempt) {
+    // A segment is worth its warm-up from about ten seconds on.
+    const Result<QList<Segment>> segments =
+        cutSegments(timeline, book.pieces, pieceStarts,
+                    int(qBound<qint64>(1, length / (10 * qint64(sampleRate)), qint64(threads))));
+    if (!segments)
+        return Error{segments.error()};
+    for (const Segment &segment : *segments) {
+        const Result<void> added = addStretch(segment, level.ceilingDb, level.limit);
+        if (!added)
+            return added;
+    }
+    const std::size_t segmentCount = stretches.size();
+    // Per grid step: the energy of the levelled book, how much lower a peak
+    // there needs the limiter to be, and how much lower it has been put.
+    const std::size_t steps = std::size_t((length + timeline.gridInput - 1) / timeline.gridInput);
+    std::vector<float> energy;
+    std::vector<float> lowered(steps, 0.0F);
+    std::vector<float> taken(steps, 0.0F);
+    const qint64 second = sampleRate;
+    // The quietest grid step between two samples of the book, as its sample.
+    const auto quietest = [&](qint64 from, qint64 to) {
+        qint64 first = qBound<qint64>(0, from / timeline.gridInput, qint64(energy.size()));
+        const qint64 last = qBound<qint64>(0, to / timeline.gridInput, qint64(energy.size()));
+        if (last >= qint64(energy.size()) - 1)
+            return length;
+        qint64 best = first;
+        for (; first <= last; ++first) {
+            if (energy[std::size_t(first)] < energy[std::size_t(best)])
+                best = first;
+        }
+        return best * timeline.gridInput;
+    };
+    std::size_t from = 0;
+    for (int round = 0; round < 4 && from < stretches.size(); ++round) {
         QList<std::function<void()>> jobs;
-        for (const qsizetype i : std::as_const(pending)) {
-            QFile *file = files[std::size_t(i)].get();
-            file->resize(0);
-            file->seek(0);
-            jobs.append([&, i, file]() {
+        for (std::size_t i = from; i < stretches.size(); ++i) {
+            Stretch *stretch = stretches[i].get();
+            jobs.append([stretch, &partPath]() {
                 errno = 0;
-                outcomes[i] = encodeSegment(works[i], ceilings[i], limits[i], file);
-                if (!*outcomes[i] && errno == ENOSPC)
-                    outcomes[i] =
+                stretch->outcome = encodeSegment(stretch->work, stretch->ceilingDb, stretch->limit,
+                                                 stretch->file.get());
+                if (!*stretch->outcome && errno == ENOSPC)
+                    stretch->outcome =
                         Result<SegmentOutcome>(Error{BookFormat::diskFullMessage(partPath)});
             });
         }
         if (!runAll(jobs, abort, tick))
             return Error{QString()};
-        for (const qsizetype i : std::as_const(pending)) {
-            const Result<SegmentOutcome> &outcome = *outcomes[i];
-            if (!outcome) {
-                if (outcome.error().isEmpty())
-                    return Error{QString()};
-                return writeError(partPath, outcome.error(), 0);
+        const std::size_t to = stretches.size();
+        for (std::size_t i = from; i < to; ++i) {
+            const Result<SegmentOutcome> &outcome = *stretches[i]->outcome;
+            if (!outcome)
+                return outcome.error().isEmpty() ? Error{QString()}
+                                                 : writeError(partPath, outcome.error(), 0);
+        }
+        // A peak Opus lifts over the ceiling as decoded: the piece it is in
+        // again, its limiter lower by as much.
+        if (round == 3)
+            break;
+        if (round == 0) {
+            for (std::size_t i = 0; i < segmentCount; ++i) {
+                const std::vector<float> &own = (*stretches[i]->outcome)->stepEnergy;
+                energy.insert(energy.end(), own.begin(), own.end());
             }
         }
-        QList<qsizetype> over;
-        for (const qsizetype i : std::as_const(pending)) {
-            const double peak = (*outcomes[i])->heardLevel.truePeakDb;
-            const double highest = loudness::PeakCeilingDb - HeardPeakMarginDb;
-            if (book.level && peak > highest && attempt < 3) {
-                ceilings[i] -= peak - highest + 0.2;
-                limits[i] = true;
-                over.append(i);
+        QList<Segment> again;
+        for (std::size_t i = from; i < to; ++i) {
+            const SegmentOutcome &outcome = **stretches[i]->outcome;
+            for (const qint64 at : std::as_const(outcome.overAt)) {
+                Segment window;
+                window.begin = quietest(at - 3 * second / 2, at - second / 5);
+                window.end = quietest(at + second / 5, at + 3 * second / 2);
+                window.last = window.end >= length;
+                if (window.last)
+                    window.end = length;
+                float &lower = lowered[std::size_t(at / timeline.gridInput)];
+                lower = qMax(lower, float(outcome.overDb + 0.2));
+                if (!again.isEmpty() && window.begin <= again.last().end) {
+                    again.last().end = qMax(again.last().end, window.end);
+                    again.last().last = again.last().last || window.last;
+                } else if (window.end > window.begin) {
+                    again.append(window);
+                }
             }
         }
-        pending = over;
+        from = to;
+        for (const Segment &window : std::as_const(again)) {
+            // Lower by what every peak in it needs, and by what was taken off
+            // there before.
+            float lower = 0;
+            for (qint64 step = window.begin / timeline.gridInput;
+                 step * timeline.gridInput < window.end && step < qint64(lowered.size()); ++step) {
+                lower = qMax(lower, lowered[std::size_t(step)] + taken[std::size_t(step)]);
+            }
+            for (qint64 step = window.begin / timeline.gridInput;
+                 step * timeline.gridInput < window.end && step < qint64(lowered.size()); ++step) {
+                taken[std::size_t(step)] = lower;
+                lowered[std::size_t(step)] = 0;
+            }
+            const Result<void> added = addStretch(window, level.ceilingDb - lower, true);
+            if (!added)
+                return added;
+        }
     }
+    // Which stretch gives each frame of the book.
+    std::vector<int> source(std::size_t(frames), -1);
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        const qint64 first = stretches[i]->firstFrame;
+        const qsizetype count = (*stretches[i]->outcome)->packetSizes.size();
+        for (qint64 f = first; f < first + count && f < frames; ++f)
+            source[std::size_t(f)] = int(i);
+    }
+    if (std::find(source.cbegin(), source.cend(), -1) != source.cend())
+        return writeError(partPath, QStringLiteral("a frame of the book was not encoded"), 0);
 
+    // The level of the book as first encoded: a few peaks taken lower
+    // change it by nothing a listener hears.
     std::vector<const loudness::Meter *> heard;
-    qint64 packets = 0;
-    for (const auto &outcome : std::as_const(outcomes)) {
-        if ((*outcome)->heard)
-            heard.push_back((*outcome)->heard.get());
-        packets += (*outcome)->packetSizes.size();
+    for (std::size_t i = 0; i < segmentCount; ++i) {
+        if ((*stretches[i]->outcome)->heard)
+            heard.push_back((*stretches[i]->outcome)->heard.get());
     }
-
     QList<QByteArray> comments;
     addComment(comments, "TITLE", book.tags.title);
     addComment(comments, "ALBUM", book.tags.album);
@@ -560,21 +784,30 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     if (!writer.writeHeaders(out, oggopus::headPacket(preSkip, sampleRate),
                              oggopus::tagsPacket(comments)))
         return failed();
-    qint64 written = 0;
-    QByteArray packet;
-    for (qsizetype i = 0; i < outcomes.size(); ++i) {
-        QFile &file = *files[std::size_t(i)];
-        if (!file.seek(0))
-            return writeError(partPath, file.errorString(), 0);
-        for (const int size : std::as_const((*outcomes[i])->packetSizes)) {
-            packet.resize(size);
-            if (file.read(packet.data(), size) != size)
-                return writeError(partPath, file.errorString(), 0);
-            ++written;
-            if (!writer.writePacket(out, packet, written == packets, endGranule))
-                return failed();
+    // Where each stretch's packets start in its file.
+    std::vector<std::vector<qint64>> offsets(stretches.size());
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        qint64 at = 0;
+        for (const int size : std::as_const((*stretches[i]->outcome)->packetSizes)) {
+            offsets[i].push_back(at);
+            at += size;
         }
-        file.resize(0);
+    }
+    QByteArray packet;
+    int previous = -1;
+    for (qint64 f = 0; f < frames; ++f) {
+        const int i = source[std::size_t(f)];
+        Stretch &stretch = *stretches[std::size_t(i)];
+        const qint64 index = f - stretch.firstFrame;
+        if (i != previous && !stretch.file->seek(offsets[std::size_t(i)][std::size_t(index)]))
+            return writeError(partPath, stretch.file->errorString(), 0);
+        previous = i;
+        const int size = (*stretch.outcome)->packetSizes[index];
+        packet.resize(size);
+        if (stretch.file->read(packet.data(), size) != size)
+            return writeError(partPath, stretch.file->errorString(), 0);
+        if (!writer.writePacket(out, packet, f + 1 == frames, endGranule))
+            return failed();
     }
     if (!out.flush())
         return failed();

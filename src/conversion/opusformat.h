@@ -25,6 +25,11 @@ public:
     bool levelsWholeBook() const override { return true; }
     Result<void> assemble(const QString &partPath, const BookAssembly &book,
                           const std::function<bool(int, int)> &progress) override;
+    // Encoders at once, each on a segment of its own (0: one per processor).
+    void setThreads(int threads) { m_threads = threads; }
+
+private:
+    int m_threads = 0;
 };
 
 } // namespace veltrano
