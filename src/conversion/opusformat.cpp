@@ -408,12 +408,19 @@ Result<SegmentOutcome> encodeSegment(const SegmentWork &work, double ceilingDb, 
         const qint64 to = qMin<qint64>(audio->samples.size(), feedTo - starts[i]);
         if (to <= from)
             continue;
-        levelled.clear();
-        limiter.process(audio->samples.constData() + from, std::size_t(to - from), levelled);
-        noteEnergy();
-        if (!resample(levelled.data(), levelled.size()) || !encodeReady())
-            return Error{failure};
-        work.done->fetch_add(to - from);
+        // A second or so at a time: a piece may be long, and the encoder's
+        // queue holds it at 48 kHz.
+        for (qint64 block = from; block < to; block += 32768) {
+            if (work.abort->load())
+                return Error{QString()};
+            const qint64 count = qMin<qint64>(32768, to - block);
+            levelled.clear();
+            limiter.process(audio->samples.constData() + block, std::size_t(count), levelled);
+            noteEnergy();
+            if (!resample(levelled.data(), levelled.size()) || !encodeReady())
+                return Error{failure};
+            work.done->fetch_add(count);
+        }
     }
     levelled.clear();
     limiter.flush(levelled);
