@@ -457,6 +457,100 @@ bool runAll(const QList<Job> &jobs, std::atomic<bool> &abort, const std::functio
     return !stopped;
 }
 
+// The levelled audio of a segment, from its start to its end, given to `take`
+// a block at a time: its limiter warmed up on the audio before it.
+Result<void> levelSegment(const SegmentWork &work, double gainDb, double ceilingDb,
+                          const std::function<void(const int16_t *, std::size_t)> &take)
+{
+    const qint64 feedFrom = work.feedFrom();
+    const qint64 feedTo = work.feedTo();
+    loudness::Limiter limiter(work.timeline.inputRate, gainDb, ceilingDb);
+    std::vector<int16_t> levelled;
+    qint64 levelledAt = feedFrom;
+    const auto give = [&]() {
+        const qint64 from =
+            qBound<qint64>(0, work.segment.begin - levelledAt, qint64(levelled.size()));
+        const qint64 to = qBound<qint64>(0, work.segment.end - levelledAt, qint64(levelled.size()));
+        if (to > from)
+            take(levelled.data() + from, std::size_t(to - from));
+        levelledAt += qint64(levelled.size());
+    };
+    const QList<qint64> &starts = *work.pieceStarts;
+    auto first = std::upper_bound(starts.cbegin(), starts.cend(), feedFrom);
+    for (qsizetype i = qMax<qsizetype>(0, first - starts.cbegin() - 1);
+         i < starts.size() && starts[i] < feedTo; ++i) {
+        if (work.abort->load())
+            return Error{QString()};
+        const Result<PcmAudio> audio = readSpokenWav(work.pieces->at(i));
+        if (!audio)
+            return Error{audio.error()};
+        const qint64 from = qMax<qint64>(0, feedFrom - starts[i]);
+        const qint64 to = qMin<qint64>(audio->samples.size(), feedTo - starts[i]);
+        for (qint64 block = from; block < to; block += 32768) {
+            levelled.clear();
+            limiter.process(audio->samples.constData() + block,
+                            std::size_t(qMin<qint64>(32768, to - block)), levelled);
+            give();
+        }
+    }
+    levelled.clear();
+    limiter.flush(levelled);
+    give();
+    return {};
+}
+
+// The book's one gain as loudness::plan() settles it, its trial passes over
+// the segments at once.
+Result<loudness::Plan> planLevel(const loudness::Measure &measured, const QList<SegmentWork> &works,
+                                 double ceilingDb, std::atomic<bool> &abort,
+                                 const std::function<bool()> &tick)
+{
+    loudness::Plan plan;
+    plan.gainDb = loudness::gainToTarget(measured);
+    plan.ceilingDb = ceilingDb;
+    plan.limit = measured.truePeakDb + plan.gainDb > ceilingDb;
+    plan.expected = measured;
+    plan.expected.lufs += plan.gainDb;
+    plan.expected.truePeakDb += plan.gainDb;
+    plan.expected.samplePeak *= std::pow(10.0, plan.gainDb / 20.0);
+    if (!plan.limit || works.isEmpty())
+        return plan;
+    const double firstGain = plan.gainDb;
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<std::optional<loudness::Meter>> meters(static_cast<std::size_t>(works.size()));
+        std::vector<QString> errors(static_cast<std::size_t>(works.size()));
+        QList<std::function<void()>> jobs;
+        for (qsizetype i = 0; i < works.size(); ++i) {
+            jobs.append([&, i]() {
+                std::optional<loudness::Meter> &meter = meters[std::size_t(i)];
+                meter.emplace(works[i].timeline.inputRate, false);
+                const Result<void> done =
+                    levelSegment(works[i], plan.gainDb, plan.ceilingDb,
+                                 [&meter](const int16_t *samples, std::size_t count) {
+                                     meter->add(samples, count);
+                                 });
+                if (!done)
+                    errors[std::size_t(i)] = done.error();
+            });
+        }
+        if (!runAll(jobs, abort, tick))
+            return Error{QString()};
+        std::vector<const loudness::Meter *> measuredParts;
+        for (std::size_t i = 0; i < meters.size(); ++i) {
+            if (!errors[i].isEmpty() || abort)
+                return Error{errors[i]};
+            measuredParts.push_back(&*meters[i]);
+        }
+        plan.expected = loudness::Meter::combined(measuredParts);
+        const double shortBy = loudness::TargetLufs - plan.expected.lufs;
+        if (std::fabs(shortBy) <= 0.2)
+            break;
+        // Never so far that the limiter does more than hold the peaks.
+        plan.gainDb = std::min(plan.gainDb + shortBy, firstGain + 6.0);
+        plan.expected.lufs += shortBy;
+    }
+    return plan;
+}
 } // namespace
 
 QString OpusFormat::extension() const
@@ -530,33 +624,6 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         pieceStarts.append(length);
         length += pieceLengths[std::size_t(i)];
     }
-    loudness::Plan level;
-    if (book.level) {
-        std::vector<const loudness::Meter *> measured;
-        for (const auto &meter : meters)
-            measured.push_back(&*meter);
-        // Held at the samples' peaks only: the decoded peaks, which Opus lifts
-        // further, are checked as the book is encoded.
-        const Result<loudness::Plan> planned = loudness::plan(
-            sampleRate, loudness::Meter::combined(measured),
-            [&book](const std::function<void(const int16_t *, std::size_t)> &take) -> Result<void> {
-                for (const QString &piece : book.pieces) {
-                    const Result<PcmAudio> audio = readSpokenWav(piece);
-                    if (!audio)
-                        return Error{audio.error()};
-                    take(audio->samples.constData(), std::size_t(audio->samples.size()));
-                }
-                return {};
-            },
-            OpusCeilingDb, false);
-        if (!planned)
-            return Error{planned.error()};
-        level = *planned;
-    }
-    meters.clear();
-    if (book.timing)
-        *book.timing = BookTiming{sampleRate, pieceStarts, length};
-
     // The book in segments, one to a processor, each encoded by its own
     // encoder at once; their packets go into one stream after.
     Timeline timeline(sampleRate, length);
@@ -568,6 +635,45 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         opus_encoder_ctl(probe, OPUS_GET_LOOKAHEAD(&timeline.lookahead));
         opus_encoder_destroy(probe);
     }
+    // A segment is worth its warm-up from about ten seconds on.
+    const Result<QList<Segment>> segments =
+        cutSegments(timeline, book.pieces, pieceStarts,
+                    int(qBound<qint64>(1, length / (10 * qint64(sampleRate)), qint64(threads))));
+    if (!segments)
+        return Error{segments.error()};
+    const auto segmentWork = [&](const Segment &segment) {
+        SegmentWork job;
+        job.pieces = &book.pieces;
+        job.pieceStarts = &pieceStarts;
+        job.timeline = timeline;
+        job.bitrate = book.bitrate > 0 ? book.bitrate : DefaultBitrate;
+        job.measure = book.level;
+        job.segment = segment;
+        job.abort = &abort;
+        job.done = &done;
+        return job;
+    };
+    loudness::Plan level;
+    if (book.level) {
+        std::vector<const loudness::Meter *> measured;
+        for (const auto &meter : meters)
+            measured.push_back(&*meter);
+        QList<SegmentWork> works;
+        for (const Segment &segment : *segments)
+            works.append(segmentWork(segment));
+        // Held at the samples' peaks only: the decoded peaks, which Opus lifts
+        // further, are checked as the book is encoded.
+        const Result<loudness::Plan> planned =
+            planLevel(loudness::Meter::combined(measured), works, OpusCeilingDb, abort,
+                      [&]() { return !progress || progress(0, total); });
+        if (!planned)
+            return Error{planned.error()};
+        level = *planned;
+    }
+    meters.clear();
+    if (book.timing)
+        *book.timing = BookTiming{sampleRate, pieceStarts, length};
+
     const qint64 frames =
         (timeline.encodeLength() + timeline.lookahead + timeline.frame - 1) / timeline.frame;
     // Each stretch encoded: its first frame, its packets in its file, and
@@ -586,16 +692,9 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
     const auto addStretch = [&](const Segment &segment, double ceilingDb,
                                 bool limit) -> Result<void> {
         auto stretch = std::make_unique<Stretch>();
+        stretch->work = segmentWork(segment);
         SegmentWork &job = stretch->work;
-        job.pieces = &book.pieces;
-        job.pieceStarts = &pieceStarts;
-        job.timeline = timeline;
-        job.bitrate = book.bitrate > 0 ? book.bitrate : DefaultBitrate;
         job.gainDb = level.gainDb;
-        job.measure = book.level;
-        job.segment = segment;
-        job.abort = &abort;
-        job.done = &done;
         work += job.feedTo() - job.feedFrom();
         stretch->ceilingDb = ceilingDb;
         stretch->limit = limit;
@@ -608,12 +707,6 @@ Result<void> OpusFormat::assemble(const QString &partPath, const BookAssembly &b
         stretches.push_back(std::move(stretch));
         return {};
     };
-    // A segment is worth its warm-up from about ten seconds on.
-    const Result<QList<Segment>> segments =
-        cutSegments(timeline, book.pieces, pieceStarts,
-                    int(qBound<qint64>(1, length / (10 * qint64(sampleRate)), qint64(threads))));
-    if (!segments)
-        return Error{segments.error()};
     for (const Segment &segment : *segments) {
         const Result<void> added = addStretch(segment, level.ceilingDb, level.limit);
         if (!added)
