@@ -5,8 +5,10 @@
 # espeak-ng per piece to WAV, then the ffmpeg program to AAC with an
 # ffmetadata chapter file. Prints the wall time, the CPU of synthesis (a
 # --wav run of the same book) and of AAC encoding (what the M4B run takes
-# beyond it), and both ratios, measured in the same run. Runs inside the
-# test environment (private XDG folders and PulseAudio).
+# beyond it), and both ratios, measured in the same run; then the same book as
+# Opus, its wall time beside the M4B's. BENCH_CPUS (e.g. 0,1) runs the
+# conversions on those processors only (taskset). Runs inside the test
+# environment (private XDG folders and PulseAudio).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -18,7 +20,7 @@ helper="$(pwd)/$build/bin/conversion_bench"
 source scripts/test-env.sh
 work="$veltrano_env_root/bench-m4b"
 rm -rf "$work"
-mkdir -p "$work/m4b" "$work/wav" "$work/script"
+mkdir -p "$work/m4b" "$work/wav" "$work/script" "$work/opus"
 
 "$helper" text "$length" >"$work/llibre.txt"
 pieces=$("$helper" split "$work/llibre.txt" llibre "$work/script")
@@ -37,14 +39,23 @@ measure() {
 seconds() { awk -v ms="$1" 'BEGIN {printf "%.1f s", ms / 1000}'; }
 
 voice=(--voice roa/ca --rate 0)
+pin=()
+if [ -n "${BENCH_CPUS:-}" ]; then
+    pin=(taskset -c "$BENCH_CPUS")
+    echo "Conversions on processors $BENCH_CPUS only"
+fi
+convert=("${pin[@]}" "$convert")
 
-measure "$convert" "${voice[@]}" --format m4b --output-dir "$work/m4b" "$work/llibre.txt"
+measure "${convert[@]}" "${voice[@]}" --format m4b --output-dir "$work/m4b" "$work/llibre.txt"
 m4b_wall=$wall_ms
 m4b_cpu=$cpu_ms
 # The same book again, unchanged: kept as it is (goal: under 2 s).
-measure "$convert" "${voice[@]}" --format m4b --output-dir "$work/m4b" "$work/llibre.txt"
+measure "${convert[@]}" "${voice[@]}" --format m4b --output-dir "$work/m4b" "$work/llibre.txt"
 again_wall=$wall_ms
-measure "$convert" "${voice[@]}" --wav --no-header --output-dir "$work/wav" "$work/llibre.txt"
+measure "${convert[@]}" "${voice[@]}" --format opus --output-dir "$work/opus" "$work/llibre.txt"
+opus_wall=$wall_ms
+opus_cpu=$cpu_ms
+measure "${convert[@]}" "${voice[@]}" --wav --no-header --output-dir "$work/wav" "$work/llibre.txt"
 synthesis_cpu=$cpu_ms
 encoding_cpu=$((m4b_cpu > synthesis_cpu ? m4b_cpu - synthesis_cpu : 0))
 
@@ -81,3 +92,8 @@ echo "  unchanged book converted again: $(seconds "$again_wall") wall (goal: und
 echo "  users' script (espeak-ng, ffmpeg): $(seconds "$script_wall") wall"
 echo "  wall / script wall:            $(awk -v a="$m4b_wall" -v b="$script_wall" 'BEGIN {printf "%.2f", a / b}') (goal: at most 0.5)"
 echo "  files: $(du -h "$work/m4b/llibre/llibre.m4b" | cut -f1) (veltrano), $(du -h "$work/script/llibre.m4b" | cut -f1) (script)"
+echo
+echo "Opus:"
+echo "  veltrano-convert --format opus: $(seconds "$opus_wall") wall, $(seconds "$opus_cpu") CPU"
+echo "  Opus wall / M4B wall:          $(awk -v o="$opus_wall" -v m="$m4b_wall" 'BEGIN {printf "%.2f", o / m}') (goal: at most 1.5)"
+echo "  file: $(du -h "$work/opus/llibre/llibre.opus" | cut -f1)"

@@ -12,7 +12,8 @@ packages=(
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libpulse-dev
   festival-dev libestools-dev
   libquazip1-qt6-dev libpoppler-qt6-dev libpoppler-cpp-dev libtag1-dev
-  libavformat-dev libavcodec-dev libavutil-dev libopusenc-dev libopus-dev libebur128-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libopusenc-dev libopus-dev
+  libogg-dev libebur128-dev
   libhunspell-dev
   # run
   festival festival-ca festvox-ca-ona-hts
