@@ -197,6 +197,49 @@ QList<qint16> levelled(const QList<qint16> &samples, int sampleRate, double gain
     return QList<qint16>(out.begin(), out.end());
 }
 
+Meter levelInPlace(QList<qint16> &samples, int sampleRate, double gainDb, double ceilingDb,
+                   bool limit)
+{
+    constexpr qsizetype Block = 1 << 16;
+    Limiter limiter(sampleRate, gainDb, ceilingDb, limit);
+    Meter meter(sampleRate, false);
+    std::vector<int16_t> out;
+    int16_t *data = samples.data();
+    qsizetype written = 0;
+    const auto give = [&] {
+        // The output runs behind the input: nothing unread is written over.
+        meter.add(out.data(), out.size());
+        std::copy(out.begin(), out.end(), data + written);
+        written += qsizetype(out.size());
+        out.clear();
+    };
+    for (qsizetype at = 0; at < samples.size(); at += Block) {
+        limiter.process(data + at, std::size_t(std::min(Block, samples.size() - at)), out);
+        give();
+    }
+    limiter.flush(out);
+    give();
+    return meter;
+}
+
+Measure joined(const std::vector<Measure> &measures)
+{
+    Measure whole;
+    double energy = 0, spoken = 0;
+    for (const Measure &measure : measures) {
+        whole.seconds += measure.seconds;
+        whole.samplePeak = std::max(whole.samplePeak, measure.samplePeak);
+        whole.truePeakDb = std::max(whole.truePeakDb, measure.truePeakDb);
+        if (!measure.hasSpeech())
+            continue;
+        energy += measure.seconds * std::pow(10.0, measure.lufs / 10.0);
+        spoken += measure.seconds;
+    }
+    if (spoken > 0 && energy > 0)
+        whole.lufs = 10.0 * std::log10(energy / spoken);
+    return whole;
+}
+
 Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay, double ceilingDb,
                   bool truePeak)
 {

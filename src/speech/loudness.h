@@ -120,6 +120,17 @@ private:
     std::size_t m_pushed = 0;
 };
 
+// Gives the samples `gainDb` in place, through the limiter when `limit`,
+// and measures them as they come out (sample peak, no true peak).
+Meter levelInPlace(QList<qint16> &samples, int sampleRate, double gainDb, double ceilingDb,
+                   bool limit);
+
+// Stretches measured apart, as one: their loudness weighted by their
+// length, the highest peak. Without the gating across them it comes near
+// what Meter::combined() would say of stretches of one voice; for those
+// whose meters are gone.
+Measure joined(const std::vector<Measure> &measures);
+
 // The limiter over a whole buffer, as a pure function: the samples after
 // `gainDb`, with peaks held under `ceilingDb` (dBFS) when `limit`.
 QList<qint16> levelled(const QList<qint16> &samples, int sampleRate, double gainDb,

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/chapters.h"
 #include "conversion/conversiondriver.h"
+#include "conversion/encoderqueue.h"
+#include "conversion/m4bformat.h"
 #include "i18n/coretranslator.h"
 #include "speech/speaktofile.h"
 #include "speech/voices.h"
@@ -228,6 +231,37 @@ std::optional<int> opusHeaderGain(const QString &path)
     return int(qint16(quint16(uchar(head[at + 16])) | quint16(uchar(head[at + 17]) << 8)));
 }
 
+// Brings the samples of a 16-bit mono WAV file down by `db`, in place.
+bool scaleWav(const QString &path, double db)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const qsizetype data = bytes.indexOf("data");
+    if (data < 0)
+        return false;
+    const double factor = std::pow(10.0, db / 20.0);
+    for (qsizetype at = data + 8; at + 1 < bytes.size(); at += 2) {
+        const auto sample = qint16(quint16(uchar(bytes[at])) | quint16(uchar(bytes[at + 1]) << 8));
+        const auto scaled = qint16(std::lround(sample * factor));
+        bytes[at] = char(quint16(scaled) & 0xFF);
+        bytes[at + 1] = char(quint16(scaled) >> 8);
+    }
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// The loudness libebur128 reads of samples[from, to).
+double lufsOf(const QList<float> &samples, qsizetype from, qsizetype to, int rate)
+{
+    ebur128_state *state = ebur128_init(1, static_cast<unsigned long>(rate), EBUR128_MODE_I);
+    ebur128_add_frames_float(state, samples.constData() + from, std::size_t(to - from));
+    double lufs = -HUGE_VAL;
+    ebur128_loudness_global(state, &lufs);
+    ebur128_destroy(&state);
+    return lufs;
+}
+
 } // namespace
 
 class TestLevelling : public QObject
@@ -243,6 +277,8 @@ private slots:
     void withoutLevelTheVoiceIsAsItSpeaks_data();
     void withoutLevelTheVoiceIsAsItSpeaks();
     void resumedBookKeepsItsLevel();
+    void oneFileBookTakesOneGain_data();
+    void oneFileBookTakesOneGain();
 
 private:
     ConversionRequest request(const QString &text, OutputFormat format, const QString &voice) const;
@@ -467,6 +503,98 @@ void TestLevelling::resumedBookKeepsItsLevel()
         QVERIFY2(std::fabs(lufs - unlevelled[i]) > 0.3,
                  qPrintable(QStringLiteral("%1 and %2").arg(lufs).arg(unlevelled[i])));
     }
+}
+
+void TestLevelling::oneFileBookTakesOneGain_data()
+{
+    QTest::addColumn<double>("quieterBy");
+    QTest::addColumn<bool>("encodedAsSpoken");
+    // Pieces encoded as they were spoken, at the gain the book needed as far
+    // as it was known, and pieces kept from an earlier run.
+    QTest::newRow("second piece 4 dB quieter, encoded as spoken") << 4.0 << true;
+    QTest::newRow("second piece 4 dB quieter, kept from before") << 4.0 << false;
+    QTest::newRow("pieces at one level, encoded as spoken") << 0.0 << true;
+}
+
+void TestLevelling::oneFileBookTakesOneGain()
+{
+    // An M4B of two pieces whose voice is at different levels: one gain for
+    // the whole book, so the second piece stays as much quieter as it was
+    // spoken, the whole at the target, its peaks under the ceiling, and its
+    // ReplayGain atoms tell the whole book's level.
+    QFETCH(double, quieterBy);
+    QFETCH(bool, encodedAsSpoken);
+    const QString voiceId = firstVoiceOf(QStringLiteral("ca"));
+    QVERIFY(!voiceId.isEmpty());
+    const QDir dir(m_work->path());
+    QStringList pieces;
+    QList<double> spoken;
+    for (int i = 0; i < 2; ++i) {
+        const QString wav = dir.filePath(QStringLiteral("peça%1.wav").arg(i));
+        SpeakToFileJob job(wav, textOf(i == 0 ? CatalanPlain : CatalanLively, 1500), voiceId, 0);
+        QVERIFY(job.run().ok());
+        if (i == 1 && quieterBy != 0.0)
+            QVERIFY(scaleWav(wav, -quieterBy));
+        int rate = 0;
+        const QList<float> samples = audiofiles::decoded(wav, &rate);
+        spoken.append(lufsOf(samples, 0, samples.size(), rate));
+        pieces.append(wav);
+    }
+    BookAssembly book;
+    book.pieces = pieces;
+    book.chapters = {{QStringLiteral("U"), 0, 0}, {QStringLiteral("Dos"), 1, 0}};
+    book.tags.album = QStringLiteral("El molí");
+    book.level = true;
+    BookTiming timing;
+    book.timing = &timing;
+    const QString m4b = dir.filePath(QStringLiteral("Llibre.m4b"));
+    {
+        M4bFormat format;
+        format.setLevel(true);
+        if (encodedAsSpoken) {
+            // As the conversion hands it each piece once it is spoken.
+            EncoderQueue queue;
+            for (const QString &wav : std::as_const(pieces)) {
+                const QString spokenPath = wav + QStringLiteral(".part");
+                QVERIFY(QFile::rename(wav, spokenPath));
+                QVERIFY(format.encodePiece(queue, spokenPath, wav, {}));
+            }
+        }
+        QVERIFY(format.assemble(m4b, book, {}).ok());
+    }
+    QCOMPARE(timing.pieceStarts.size(), 2);
+    int rate = 0;
+    const QList<float> samples = audiofiles::decoded(m4b, &rate);
+    QVERIFY(rate > 0);
+    QCOMPARE(rate, timing.sampleRate);
+    const qsizetype split = qsizetype(timing.pieceStarts[1]);
+    QVERIFY(split > 0 && split < samples.size());
+    const double first = lufsOf(samples, 0, split, rate);
+    const double second = lufsOf(samples, split, samples.size(), rate);
+    const std::optional<Heard> whole = heard(m4b);
+    QVERIFY(whole);
+    const QString said = QStringLiteral("spoken %1 and %2 LUFS; in the book %3 and %4, whole %5 "
+                                        "LUFS %6 dBTP")
+                             .arg(spoken[0], 0, 'f', 2)
+                             .arg(spoken[1], 0, 'f', 2)
+                             .arg(first, 0, 'f', 2)
+                             .arg(second, 0, 'f', 2)
+                             .arg(whole->lufs, 0, 'f', 2)
+                             .arg(whole->truePeakDb, 0, 'f', 2);
+    qInfo("%s", qPrintable(said));
+    // Where the louder piece is lifted, the limiter holds its peaks and
+    // takes a little of its loudness: each piece levelled on its own would
+    // be as loud as the other.
+    QVERIFY2(std::fabs((first - second) - (spoken[0] - spoken[1])) <= 1.0, qPrintable(said));
+    QVERIFY2(std::fabs(whole->lufs - -19.0) <= 1.0, qPrintable(said));
+    QVERIFY2(whole->truePeakDb <= -3.0, qPrintable(said));
+    const auto tags = replayGain(m4b);
+    QVERIFY(tags);
+    QVERIFY2(std::fabs(tags->first - (-18.0 - whole->lufs)) <= 0.5,
+             qPrintable(QStringLiteral("%1, tagged %2 dB").arg(said).arg(tags->first)));
+    QVERIFY2(
+        std::fabs(tags->second - whole->samplePeak) <= 0.1,
+        qPrintable(QStringLiteral("peak %1, heard %2").arg(tags->second).arg(whole->samplePeak)));
 }
 
 QTEST_GUILESS_MAIN(TestLevelling)
