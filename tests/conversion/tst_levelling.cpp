@@ -279,6 +279,7 @@ private slots:
     void resumedBookKeepsItsLevel();
     void oneFileBookTakesOneGain_data();
     void oneFileBookTakesOneGain();
+    void readAlongBookTakesOneGain();
 
 private:
     ConversionRequest request(const QString &text, OutputFormat format, const QString &voice) const;
@@ -595,6 +596,79 @@ void TestLevelling::oneFileBookTakesOneGain()
     QVERIFY2(
         std::fabs(tags->second - whole->samplePeak) <= 0.1,
         qPrintable(QStringLiteral("peak %1, heard %2").arg(tags->second).arg(whole->samplePeak)));
+}
+
+void TestLevelling::readAlongBookTakesOneGain()
+{
+    // A read-along book whose second chapter is all the characters' words,
+    // read by a louder dialogue voice: its MP3 files keep the difference
+    // the voices have, the book as a whole at the target.
+    const Result<QList<VoiceToken>> voices = installedVoices();
+    QVERIFY(voices.ok());
+    VoiceToken narrator, character;
+    for (const VoiceToken &voice : *voices) {
+        if (voice.id == QLatin1String("roa/fr"))
+            narrator = voice;
+        if (voice.id == QLatin1String("gmw/de"))
+            character = voice;
+    }
+    if (narrator.isNull() || character.isNull())
+        QSKIP("eSpeak NG's French and German voices are not installed");
+    QString text = textOf(CatalanPlain, 1200) + u'\n';
+    const qsizetype second = text.size();
+    for (int i = 0; i < 12; ++i)
+        text += u'—' + CatalanLively[i % CatalanLively.size()] + u'\n';
+    ConversionRequest asked = request(text, OutputFormat::Epub, narrator.id);
+    asked.voice = narrator;
+    asked.dialogueVoice = character;
+    asked.rulesLanguage = QStringLiteral("ca");
+    asked.book.chapters = {{QStringLiteral("U"), 0}, {QStringLiteral("Dos"), second}};
+    // The book's audio as one, as a reader plays it.
+    QList<float> whole;
+    int wholeRate = 0;
+    const auto levels = [&](bool level) -> QList<Heard> {
+        whole.clear();
+        asked.level = level;
+        asked.baseFolder = QDir(m_work->path()).filePath(level ? "levelled" : "unlevelled");
+        QDir().mkpath(asked.baseFolder);
+        if (convert(asked).status != ConversionResult::Status::Finished)
+            return {};
+        QList<Heard> heardFiles;
+        const QString scratch = asked.baseFolder + QStringLiteral("/audio");
+        QDir().mkpath(scratch);
+        const QStringList files = audioFiles(
+            QDir(asked.baseFolder).filePath(QStringLiteral("Llibre")), OutputFormat::Epub, scratch);
+        for (const QString &file : files) {
+            if (const std::optional<Heard> one = heard(file))
+                heardFiles.append(*one);
+            whole += audiofiles::decoded(file, &wholeRate);
+        }
+        return heardFiles.size() == files.size() ? heardFiles : QList<Heard>();
+    };
+    const QList<Heard> spoken = levels(false);
+    const QList<Heard> levelled = levels(true);
+    QCOMPARE(spoken.size(), 2);
+    QCOMPARE(levelled.size(), 2);
+    const QString said = QStringLiteral("spoken %1 and %2 LUFS, levelled %3 and %4 LUFS")
+                             .arg(spoken[0].lufs, 0, 'f', 2)
+                             .arg(spoken[1].lufs, 0, 'f', 2)
+                             .arg(levelled[0].lufs, 0, 'f', 2)
+                             .arg(levelled[1].lufs, 0, 'f', 2);
+    qInfo("%s", qPrintable(said));
+    // The voices do differ; each chapter levelled on its own would not.
+    QVERIFY2(spoken[1].lufs - spoken[0].lufs >= 1.5, qPrintable(said));
+    QVERIFY2(std::fabs((levelled[1].lufs - levelled[0].lufs) - (spoken[1].lufs - spoken[0].lufs)) <=
+                 0.5,
+             qPrintable(said));
+    // Together at the target: the louder one over it, the other under.
+    QVERIFY2(levelled[0].lufs < -19.0 && levelled[1].lufs > -19.0, qPrintable(said));
+    const double book = lufsOf(whole, 0, whole.size(), wholeRate);
+    QVERIFY2(std::fabs(book - -19.0) <= 1.0,
+             qPrintable(QStringLiteral("%1, the book %2 LUFS").arg(said).arg(book)));
+    for (const Heard &file : levelled) {
+        QVERIFY2(file.truePeakDb <= -3.0,
+                 qPrintable(QStringLiteral("%1 dBTP").arg(file.truePeakDb)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLevelling)
