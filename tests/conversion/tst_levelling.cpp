@@ -509,12 +509,14 @@ void TestLevelling::resumedBookKeepsItsLevel()
 void TestLevelling::oneFileBookTakesOneGain_data()
 {
     QTest::addColumn<double>("quieterBy");
-    QTest::addColumn<bool>("encodedAsSpoken");
+    QTest::addColumn<int>("encoded");
     // Pieces encoded as they were spoken, at the gain the book needed as far
-    // as it was known, and pieces kept from an earlier run.
-    QTest::newRow("second piece 4 dB quieter, encoded as spoken") << 4.0 << true;
-    QTest::newRow("second piece 4 dB quieter, kept from before") << 4.0 << false;
-    QTest::newRow("pieces at one level, encoded as spoken") << 0.0 << true;
+    // as it was known; encoded so by a run that stopped before the book was
+    // put together; kept from a run stopped before their AAC came.
+    QTest::newRow("second piece 4 dB quieter, encoded as spoken") << 4.0 << 1;
+    QTest::newRow("second piece 4 dB quieter, encoded by a stopped run") << 4.0 << 2;
+    QTest::newRow("second piece 4 dB quieter, kept unencoded") << 4.0 << 0;
+    QTest::newRow("pieces at one level, encoded as spoken") << 0.0 << 1;
 }
 
 void TestLevelling::oneFileBookTakesOneGain()
@@ -524,7 +526,7 @@ void TestLevelling::oneFileBookTakesOneGain()
     // spoken, the whole at the target, its peaks under the ceiling, and its
     // ReplayGain atoms tell the whole book's level.
     QFETCH(double, quieterBy);
-    QFETCH(bool, encodedAsSpoken);
+    QFETCH(int, encoded);
     const QString voiceId = firstVoiceOf(QStringLiteral("ca"));
     QVERIFY(!voiceId.isEmpty());
     const QDir dir(m_work->path());
@@ -549,18 +551,29 @@ void TestLevelling::oneFileBookTakesOneGain()
     BookTiming timing;
     book.timing = &timing;
     const QString m4b = dir.filePath(QStringLiteral("Llibre.m4b"));
+    // As the conversion hands it each piece once it is spoken.
+    const auto handOver = [&](M4bFormat &format) {
+        EncoderQueue queue;
+        for (const QString &wav : std::as_const(pieces)) {
+            const QString spokenPath = wav + QStringLiteral(".part");
+            if (!QFile::rename(wav, spokenPath) || !format.encodePiece(queue, spokenPath, wav, {}))
+                return false;
+        }
+        return true;
+    };
+    if (encoded == 2) {
+        M4bFormat stopped;
+        stopped.setLevel(true);
+        QVERIFY(handOver(stopped));
+        // Stopped once their AAC has come.
+        for (const QString &wav : std::as_const(pieces))
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped.encodedPiecePath(wav)), 300000);
+    }
     {
         M4bFormat format;
         format.setLevel(true);
-        if (encodedAsSpoken) {
-            // As the conversion hands it each piece once it is spoken.
-            EncoderQueue queue;
-            for (const QString &wav : std::as_const(pieces)) {
-                const QString spokenPath = wav + QStringLiteral(".part");
-                QVERIFY(QFile::rename(wav, spokenPath));
-                QVERIFY(format.encodePiece(queue, spokenPath, wav, {}));
-            }
-        }
+        if (encoded == 1)
+            QVERIFY(handOver(format));
         QVERIFY(format.assemble(m4b, book, {}).ok());
     }
     QCOMPARE(timing.pieceStarts.size(), 2);
