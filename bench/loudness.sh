@@ -91,7 +91,7 @@ for engine in ${BENCH_ENGINES:-roa/ca roa/es festival/upc_ca_ona_hts}; do
             "$(awk -v t="${times[0]}" 'BEGIN {print t / 1000}')" \
             "$(awk -v t="${times[1]}" 'BEGIN {print t / 1000}')" \
             "$(awk -v a="${times[0]}" -v b="${times[1]}" 'BEGIN {print (a - b) / 1000}')" \
-            "$(awk -v a="${times[0]}" -v b="${times[1]}" 'BEGIN {print a > 0 ? 100 * (a - b) / a : 0}')"
+            "$(awk -v a="${times[0]}" -v b="${times[1]}" 'BEGIN {print (a > 0 ? 100 * (a - b) / a : 0)}')"
     done
 done
 echo
