@@ -6,11 +6,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -98,52 +101,165 @@ bool writeBlock(QFile &file, qint64 at, std::vector<int16_t> &block)
            file.write(reinterpret_cast<const char *>(block.data()), bytes) == bytes;
 }
 
+// Where the file is cut for threads of its own: near each of `parts` equal
+// shares, in the middle of a silence of the voice (a tenth of a second with
+// no sample past -54 dBFS) when one comes within 30 seconds. The limiter
+// holds nothing over such a silence, so each stretch comes out as it would
+// in one pass.
+QList<qint64> cutsAtSilence(const QString &path, const WavData &data, int parts)
+{
+    // Opened afresh: a file read before the last pass may hold what it read
+    // then.
+    QFile file(path);
+    QList<qint64> cuts{0};
+    if (!file.open(QIODevice::ReadOnly))
+        parts = 1;
+    const qint64 quietRun = data.sampleRate / 10;
+    const qint64 searched = qint64(data.sampleRate) * 30;
+    std::vector<int16_t> block;
+    for (int k = 1; k < parts; ++k) {
+        const qint64 nominal = data.samples * k / parts;
+        if (nominal <= cuts.last())
+            continue;
+        qint64 cut = nominal, run = 0;
+        const qint64 end = qMin(data.samples, nominal + searched);
+        for (qint64 at = nominal; at < end && run < quietRun; at += BlockSamples) {
+            const qint64 count = qMin(BlockSamples, end - at);
+            if (!readBlock(file, data.offset + at * 2, count, block))
+                break;
+            for (qint64 i = 0; i < count && run < quietRun; ++i) {
+                run = std::abs(int(block[std::size_t(i)])) < 64 ? run + 1 : 0;
+                if (run == quietRun)
+                    cut = at + i - quietRun / 2;
+            }
+        }
+        if (cut > cuts.last() && cut < data.samples)
+            cuts.append(cut);
+    }
+    cuts.append(data.samples);
+    return cuts;
+}
+
+// Runs work(file, from, to) over the stretches between the cuts, each in a
+// thread of its own with the file open on its own; the first failure is the
+// answer.
+template <typename Part>
+Result<std::vector<Part>>
+overStretches(const QString &path, QIODevice::OpenMode mode, const QList<qint64> &cuts,
+              const std::function<Result<Part>(QFile &, qint64, qint64)> &work)
+{
+    std::vector<std::future<Result<Part>>> running;
+    for (qsizetype k = 0; k + 1 < cuts.size(); ++k) {
+        const qint64 from = cuts[k], to = cuts[k + 1];
+        running.push_back(std::async(std::launch::async, [=, &work]() -> Result<Part> {
+            QFile file(path);
+            if (!file.open(mode))
+                return readError(path, file);
+            return work(file, from, to);
+        }));
+    }
+    std::vector<Part> parts;
+    QString failure;
+    for (auto &one : running) {
+        Result<Part> part = one.get();
+        if (part)
+            parts.push_back(std::move(part).value());
+        else if (failure.isEmpty())
+            failure = part.error().isEmpty() ? path : part.error();
+    }
+    if (!failure.isEmpty())
+        return Error{failure};
+    return parts;
+}
+
+int threads()
+{
+    return qMax(1, QThread::idealThreadCount());
+}
+
 Result<loudness::Measure> measureOpen(QFile &file, const QString &path, const WavData &data,
                                       bool truePeak = true)
 {
-    loudness::Meter meter(data.sampleRate, truePeak);
-    std::vector<int16_t> block;
-    for (qint64 done = 0; done < data.samples; done += BlockSamples) {
-        const qint64 count = qMin(BlockSamples, data.samples - done);
-        if (!readBlock(file, data.offset + done * 2, count, block))
-            return readError(path, file);
-        meter.add(block.data(), block.size());
-    }
-    return meter.result();
+    QList<qint64> cuts;
+    for (int k = 0; k <= threads(); ++k)
+        cuts.append(data.samples * k / threads());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    Q_UNUSED(file)
+    const Result<std::vector<loudness::Meter>> meters = overStretches<loudness::Meter>(
+        path, QIODevice::ReadOnly, cuts,
+        [&](QFile &own, qint64 from, qint64 to) -> Result<loudness::Meter> {
+            loudness::Meter meter(data.sampleRate, truePeak);
+            std::vector<int16_t> block;
+            for (qint64 done = from; done < to; done += BlockSamples) {
+                const qint64 count = qMin(BlockSamples, to - done);
+                if (!readBlock(own, data.offset + done * 2, count, block))
+                    return readError(path, own);
+                meter.add(block.data(), block.size());
+            }
+            return meter;
+        });
+    if (!meters)
+        return Error{meters.error()};
+    std::vector<const loudness::Meter *> all;
+    for (const loudness::Meter &meter : *meters)
+        all.push_back(&meter);
+    return loudness::Meter::combined(all);
 }
 
-// One pass of gain and limiter over the file, in place: the output runs
-// behind the input, so a sample is written only after it has been read.
+// One pass of gain and limiter over the file, in place, a stretch of it in
+// each thread: the output runs behind the input, so a sample is written
+// only after it has been read, and a stretch is read and written only by
+// its own thread.
 Result<loudness::Measure> rewrite(QFile &file, const QString &path, const WavData &data,
                                   double gainDb, double ceilingDb, bool limit)
 {
-    loudness::Limiter limiter(data.sampleRate, gainDb, ceilingDb, limit);
-    // The peaks between the samples only where they could pass the ceiling.
-    loudness::Meter meter(data.sampleRate, false);
-    loudness::PeakCheck peaks(loudness::LimiterCeilingDb);
-    std::vector<int16_t> block, out;
-    qint64 written = 0;
-    const auto give = [&]() -> bool {
-        meter.add(out.data(), out.size());
-        peaks.add(out.data(), out.size());
-        const bool ok = writeBlock(file, data.offset + written * 2, out);
-        written += qint64(out.size());
-        out.clear();
-        return ok;
+    struct Part
+    {
+        loudness::Meter meter;
+        double peakDb;
     };
-    for (qint64 done = 0; done < data.samples; done += BlockSamples) {
-        const qint64 count = qMin(BlockSamples, data.samples - done);
-        if (!readBlock(file, data.offset + done * 2, count, block))
-            return readError(path, file);
-        limiter.process(block.data(), block.size(), out);
-        if (!give())
-            return readError(path, file);
+    Q_UNUSED(file)
+    const QList<qint64> cuts = cutsAtSilence(path, data, threads());
+    const Result<std::vector<Part>> parts = overStretches<Part>(
+        path, QIODevice::ReadWrite, cuts, [&](QFile &own, qint64 from, qint64 to) -> Result<Part> {
+            loudness::Limiter limiter(data.sampleRate, gainDb, ceilingDb, limit);
+            // The peaks between the samples only where they could pass the
+            // ceiling.
+            loudness::Meter meter(data.sampleRate, false);
+            loudness::PeakCheck peaks(loudness::LimiterCeilingDb);
+            std::vector<int16_t> block, out;
+            qint64 written = from;
+            const auto give = [&]() -> bool {
+                meter.add(out.data(), out.size());
+                peaks.add(out.data(), out.size());
+                const bool ok = writeBlock(own, data.offset + written * 2, out);
+                written += qint64(out.size());
+                out.clear();
+                return ok;
+            };
+            for (qint64 done = from; done < to; done += BlockSamples) {
+                const qint64 count = qMin(BlockSamples, to - done);
+                if (!readBlock(own, data.offset + done * 2, count, block))
+                    return readError(path, own);
+                limiter.process(block.data(), block.size(), out);
+                if (!give())
+                    return readError(path, own);
+            }
+            limiter.flush(out);
+            if (!give() || !own.flush())
+                return readError(path, own);
+            return Part{std::move(meter), peaks.peakDb()};
+        });
+    if (!parts)
+        return Error{parts.error()};
+    std::vector<const loudness::Meter *> meters;
+    double peak = loudness::Silent;
+    for (const Part &part : *parts) {
+        meters.push_back(&part.meter);
+        peak = std::max(peak, part.peakDb);
     }
-    limiter.flush(out);
-    if (!give() || !file.flush())
-        return readError(path, file);
-    loudness::Measure measured = meter.result();
-    measured.truePeakDb = peaks.peakDb();
+    loudness::Measure measured = loudness::Meter::combined(meters);
+    measured.truePeakDb = peak;
     return measured;
 }
 
