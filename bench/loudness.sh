@@ -5,7 +5,9 @@
 # numbered pieces of a book), and the time levelling adds: each conversion is
 # made twice, levelled and with --no-level, on a text of about 40,000
 # characters (BENCH_CHARACTERS; Festival's on BENCH_FESTIVAL_CHARACTERS,
-# 10,000 by default). Runs inside the test environment.
+# 10,000 by default), and what that adds as a share of the levelled run's
+# wall time. BENCH_ENGINES and BENCH_OUTPUTS (lists separated by blanks) make
+# fewer runs. Runs inside the test environment.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -48,16 +50,16 @@ PY
     fi
 }
 
-printf '\n%-10s %-14s %9s %9s %9s %7s %9s %9s %7s\n' engine output LUFS dBTP spread files \
-    levelled unlevelled added
-for engine in roa/ca roa/es festival/upc_ca_ona_hts; do
+printf '\n%-10s %-14s %9s %9s %9s %7s %9s %9s %7s %6s\n' engine output LUFS dBTP spread files \
+    levelled unlevelled added share
+for engine in ${BENCH_ENGINES:-roa/ca roa/es festival/upc_ca_ona_hts}; do
     text="$work/long.txt"
     [[ $engine == festival/* ]] && text="$work/short.txt"
     if ! "$convert" --list-voices 2>/dev/null | grep -q "^$engine"$'\t'; then
         echo "$engine: not installed"
         continue
     fi
-    for output in mp3 wav single-mp3 single-wav m4b opus epub; do
+    for output in ${BENCH_OUTPUTS:-mp3 wav single-mp3 single-wav m4b opus epub}; do
         case $output in
         single-*) args=(--single --format "${output#single-}") ;;
         *) args=(--format "$output") ;;
@@ -84,13 +86,15 @@ for engine in roa/ca roa/es festival/upc_ca_ona_hts; do
         summary=$(printf '%s\n' "${lufs[@]}" | awk 'NR == 1 {lo = hi = $1} {s += $1; lo = $1 < lo ? $1 : lo; hi = $1 > hi ? $1 : hi} END {printf "%.1f %.1f\n", s / NR, hi - lo}')
         peak=$(printf '%s\n' "${peaks[@]}" | sort -g | tail -1)
         read -r mean spread <<<"$summary"
-        printf '%-10s %-14s %9s %9s %9s %7s %8.1fs %8.1fs %6.1fs\n' "${engine%%_*}" "$output" \
+        printf '%-10s %-14s %9s %9s %9s %7s %8.1fs %8.1fs %6.1fs %5.0f%%\n' "${engine%%_*}" "$output" \
             "$mean" "$peak" "$spread" "${#files[@]}" \
             "$(awk -v t="${times[0]}" 'BEGIN {print t / 1000}')" \
             "$(awk -v t="${times[1]}" 'BEGIN {print t / 1000}')" \
-            "$(awk -v a="${times[0]}" -v b="${times[1]}" 'BEGIN {print (a - b) / 1000}')"
+            "$(awk -v a="${times[0]}" -v b="${times[1]}" 'BEGIN {print (a - b) / 1000}')" \
+            "$(awk -v a="${times[0]}" -v b="${times[1]}" 'BEGIN {print (a > 0 ? 100 * (a - b) / a : 0)}')"
     done
 done
 echo
 echo "LUFS: mean integrated loudness of the files (goal -19 +-1); dBTP: highest true peak"
-echo "(goal at most -3); spread: loudest file less quietest, in LU (goal at most 1)."
+echo "(goal at most -3); spread: loudest file less quietest, in LU (goal at most 1);"
+echo "share: the time levelling adds, of the levelled conversion's wall time (goal under 10%)."

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 extern "C" {
@@ -92,9 +93,16 @@ Result<PcmAudio> readSpokenWav(const QString &path)
 Result<AacPiece> AacPiece::encode(const QString &wavPath, int bitrate,
                                   const std::atomic<bool> *abort)
 {
-    const Result<PcmAudio> pcm = readSpokenWav(wavPath);
-    if (!pcm)
-        return Error{pcm.error()};
+    const Result<PcmAudio> read = readSpokenWav(wavPath);
+    if (!read)
+        return Error{read.error()};
+    return encode(*read, wavPath, bitrate, abort);
+}
+
+Result<AacPiece> AacPiece::encode(const PcmAudio &audio, const QString &wavPath, int bitrate,
+                                  const std::atomic<bool> *abort)
+{
+    const PcmAudio *pcm = &audio;
     // The encoder's statistics at its end are no news to the user.
     av_log_set_level(AV_LOG_ERROR);
     const AVCodec *codec = avcodec_find_encoder_by_name("aac");
@@ -196,6 +204,10 @@ Result<void> AacPiece::save(const QString &path) const
             << qint64(frames.size());
         for (const QByteArray &frame : frames)
             out << frame;
+        // After the frames: a piece of an earlier version ends before.
+        out << gainDb;
+        for (const loudness::Measure *level : {&spoken, &levelled})
+            out << level->lufs << level->samplePeak << level->seconds;
         written = out.status() == QDataStream::Ok && file.flush();
     }
     const QString why = systemErrorText(errno, file);
@@ -236,6 +248,19 @@ Result<AacPiece> AacPiece::load(const QString &path)
     }
     if (in.status() != QDataStream::Ok)
         return Error{QCoreApplication::translate("AacPiece", "%1 is damaged.").arg(path)};
+    double gain = 0;
+    loudness::Measure spoken, levelled;
+    in >> gain;
+    for (loudness::Measure *level : {&spoken, &levelled}) {
+        in >> level->lufs >> level->samplePeak >> level->seconds;
+        level->truePeakDb =
+            level->samplePeak > 0 ? 20.0 * std::log10(level->samplePeak) : loudness::Silent;
+    }
+    if (in.status() == QDataStream::Ok) {
+        piece.gainDb = gain;
+        piece.spoken = spoken;
+        piece.levelled = levelled;
+    }
     return piece;
 }
 

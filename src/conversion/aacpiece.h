@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/result.h"
+#include "speech/loudness.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <atomic>
+#include <limits>
 
 namespace veltrano {
 
@@ -35,10 +37,20 @@ struct AacPiece
     QList<QByteArray> frames;
     // Samples of audio (without the delay).
     qint64 samples = 0;
+    // The gain (dB) the samples were given before they were encoded, NaN
+    // when not known (a piece of an earlier version); the level of the
+    // spoken samples and of those encoded. A book put together from pieces
+    // whose WAV has gone takes its level from these.
+    double gainDb = std::numeric_limits<double>::quiet_NaN();
+    loudness::Measure spoken;
+    loudness::Measure levelled;
 
     // Encodes a spoken WAV file at `bitrate` (bits per second), mono at its
     // own sample rate, with FFmpeg's fast AAC coder. `abort` stops it.
     static Result<AacPiece> encode(const QString &wavPath, int bitrate,
+                                   const std::atomic<bool> *abort = nullptr);
+    // The same of samples already read; `name` is the file named in errors.
+    static Result<AacPiece> encode(const PcmAudio &pcm, const QString &name, int bitrate,
                                    const std::atomic<bool> *abort = nullptr);
     // The piece in a file of its own (not a player's format) and back.
     Result<void> save(const QString &path) const;

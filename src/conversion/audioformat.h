@@ -124,6 +124,9 @@ public:
     virtual qint64 lengthMs(const QString &path) const;
     // Bits per second of a compressed book; 0 for the format's default.
     virtual void setBitrate(int bitrate) { Q_UNUSED(bitrate) }
+    // Whether the conversion is levelled, for a format that levels the
+    // whole book itself (levelsWholeBook()).
+    virtual void setLevel(bool level) { Q_UNUSED(level) }
     // Where the encoded form of the spoken piece wavPath is kept, when the
     // format puts the book together from encoded pieces; empty when it
     // does so from the WAV files themselves.

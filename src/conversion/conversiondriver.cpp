@@ -881,6 +881,7 @@ Result<void> ConversionDriver::startRun(Run &run)
     run.encoder.setMaxRunning(m_maxParallelEncoders);
     // Pieces encoded as they are spoken are encoded as the book wants them.
     run.format->setBitrate(run.request.bitrateKbps * 1000);
+    run.format->setLevel(run.request.level);
     m_encoder = &run.encoder;
     // An MP3 made goes into the manifest at once: a conversion stopped later
     // keeps it.

@@ -33,8 +33,33 @@ public:
     // NAME.epub from the text and the pieces' MP3 files.
     Result<void> finishBook(BookWork &work) override;
 
+    // Levelled, the book's audio takes one gain measured over all of it: a
+    // piece's MP3 is made as it is spoken at the gain the book needs as far
+    // as the pieces spoken so far tell, its WAV kept unlevelled beside it
+    // until the book is whole; then a piece whose gain is off the whole
+    // book's is encoded again from it (never spoken again).
+    void setLevel(bool level) override { m_level = level; }
+    bool levelsWholeBook() const override { return true; }
+    Result<Delivery> encodePiece(EncoderQueue &queue, const QString &spokenPath,
+                                 const QString &finalPath, const AudioTags &tags) override;
+    // The unlevelled WAV files still kept go.
+    ~EpubFormat() override;
+
 private:
+    struct Spoken
+    {
+        QString unlevelled;
+        double gainDb = 0;
+        loudness::Measure measured;
+        AudioTags tags;
+    };
+    // Encodes again, at the whole book's gain, the pieces whose gain is off.
+    Result<void> levelBook(BookWork &work);
+
     QHash<qsizetype, QList<ReadAlongClip>> m_clips;
+    bool m_level = false;
+    // By the MP3's path.
+    QHash<QString, Spoken> m_spoken;
 };
 
 } // namespace veltrano

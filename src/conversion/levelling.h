@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace veltrano {
 
 class AudioFormat;
@@ -17,12 +19,15 @@ class AudioFormat;
 // file past 4 GiB needs no more memory than a piece.
 namespace levelling {
 
-// The level of the WAV file's sound.
+// The level of the WAV file's sound (its sample peak for its true peak).
 Result<loudness::Measure> measureWav(const QString &path);
 
 // Brings the WAV file at path to the target level in place (one gain for the
 // whole file), and returns the level it has then.
 Result<loudness::Measure> levelWav(const QString &path);
+// The same with the gain given, a book's: the file ends where that gain
+// alone would put it, what the limiter takes off its peaks made up.
+Result<loudness::Measure> levelWavBy(const QString &path, std::optional<double> gainDb);
 
 // A spoken piece of a conversion, before it is encoded or takes its name:
 // levelled on its own when `level` and the format does not level the whole

@@ -13,29 +13,111 @@
 #include <QtDebug>
 
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace veltrano {
 
 namespace {
 
-Result<void> encodeToFile(const QString &wavPath, const QString &aacPath, int bitrate,
-                          const std::atomic<bool> *abort)
+// A piece's gain this near the book's is kept: a tenth of a decibel is far
+// under what a listener hears.
+constexpr double GainToleranceDb = 0.1;
+// AAC's rounding lifts a peak a little when it is decoded: the limiter holds
+// the samples this much under its ceiling.
+constexpr double AacMarginDb = 0.5;
+constexpr double AacCeilingDb = loudness::LimiterCeilingDb - AacMarginDb;
+
+bool sameGain(double a, double b)
 {
-    const Result<AacPiece> piece = AacPiece::encode(wavPath, bitrate, abort);
-    if (!piece)
-        return Error{piece.error()};
-    return piece->save(aacPath);
+    return std::fabs(a - b) <= GainToleranceDb;
 }
 
-// An encoded piece is this piece's: made from it at this bit rate.
-bool encodedIsCurrent(const QString &wavPath, const QString &aacPath, int bitrate)
+// The gain the book needs, and where it comes from.
+using GainFor = std::function<double(const std::shared_ptr<const loudness::Meter> &)>;
+
+struct Levelled
+{
+    double gainDb = 0;
+    loudness::Measure spoken, levelled;
+    std::shared_ptr<const loudness::Meter> spokenMeter, levelledMeter;
+};
+
+// Reads and measures the spoken piece and gives it the book's gain, which
+// gainFor() decides once it is measured (none without it), with the limiter
+// where that would lift a peak past the ceiling. What the limiter takes off
+// the peaks takes some loudness with it: trial passes make that up for the
+// piece, so that it ends where the book's gain alone would put it and the
+// pieces keep the levels they have against one another.
+Result<Levelled> readLevelled(const QString &wavPath, const GainFor &gainFor, PcmAudio &pcm)
+{
+    Result<PcmAudio> read = readSpokenWav(wavPath);
+    if (!read)
+        return Error{read.error()};
+    pcm = std::move(read).value();
+    Levelled level;
+    // Only the gated loudness and the sample peak: the limiter holds the
+    // samples with room to spare for the peaks between them.
+    auto spoken = std::make_shared<loudness::Meter>(pcm.sampleRate, false);
+    spoken->add(pcm.samples);
+    level.spoken = spoken->result();
+    level.spokenMeter = spoken;
+    level.levelled = level.spoken;
+    if (!gainFor)
+        return level;
+    level.gainDb = gainFor(spoken);
+    const bool limit = level.spoken.truePeakDb + level.gainDb > AacCeilingDb;
+    const double wanted = level.spoken.lufs + level.gainDb;
+    const QList<qint16> original = limit ? pcm.samples : QList<qint16>();
+    double gain = level.gainDb;
+    for (int pass = 0;; ++pass) {
+        auto levelled = std::make_shared<loudness::Meter>(
+            loudness::levelInPlace(pcm.samples, pcm.sampleRate, gain, AacCeilingDb, limit));
+        level.levelled = levelled->result();
+        level.levelledMeter = levelled;
+        const double shortBy = wanted - level.levelled.lufs;
+        if (!limit || !level.spoken.hasSpeech() || std::fabs(shortBy) <= 0.1 || pass == 3)
+            break;
+        // Never so far that the limiter does more than hold the peaks.
+        gain = std::min(gain + shortBy, level.gainDb + 6.0);
+        pcm.samples = original;
+    }
+    return level;
+}
+
+// Encodes the piece so and keeps it at aacPath.
+Result<Levelled> encodeToFile(const QString &wavPath, const QString &aacPath, int bitrate,
+                              const GainFor &gainFor, const std::atomic<bool> *abort)
+{
+    PcmAudio pcm;
+    const Result<Levelled> level = readLevelled(wavPath, gainFor, pcm);
+    if (!level)
+        return level;
+    Result<AacPiece> piece = AacPiece::encode(pcm, wavPath, bitrate, abort);
+    if (!piece)
+        return Error{piece.error()};
+    AacPiece encoded = std::move(piece).value();
+    encoded.gainDb = level->gainDb;
+    encoded.spoken = level->spoken;
+    encoded.levelled = level->levelled;
+    if (const Result<void> saved = encoded.save(aacPath); !saved)
+        return Error{saved.error()};
+    return level;
+}
+
+// The encoded piece is this piece's: made from it at this bit rate.
+Result<AacPiece> currentEncoded(const QString &wavPath, const QString &aacPath, int bitrate)
 {
     const QFileInfo wav(wavPath), aac(aacPath);
-    if (!aac.isFile() || aac.lastModified() < wav.lastModified())
-        return false;
-    const Result<AacPiece> piece = AacPiece::load(aacPath);
-    return piece && piece->bitrate == bitrate;
+    if (!aac.isFile() || (wav.exists() && aac.lastModified() < wav.lastModified()))
+        return Error{QString()};
+    Result<AacPiece> piece = AacPiece::load(aacPath);
+    if (piece && piece->bitrate != bitrate)
+        return Error{QString()};
+    return piece;
 }
 
 } // namespace
@@ -72,30 +154,62 @@ QString M4bFormat::encodedPiecePath(const QString &wavPath) const
     return path + QStringLiteral(".aacpiece");
 }
 
+double M4bFormat::gainWith(const QString &wavPath,
+                           const std::shared_ptr<const loudness::Meter> &measured)
+{
+    // Called from the encoders' threads.
+    const std::lock_guard<std::mutex> lock(m_measuredLock);
+    m_measured.insert(wavPath, measured);
+    std::vector<const loudness::Meter *> meters;
+    for (const auto &meter : std::as_const(m_measured))
+        meters.push_back(meter.get());
+    return loudness::gainToTarget(loudness::Meter::combined(meters));
+}
+
+M4bFormat::Encoding M4bFormat::startEncoding(const QString &wavPath, double gainDb)
+{
+    GainFor gainFor;
+    if (m_level) {
+        gainFor = [this, wavPath, gainDb](const std::shared_ptr<const loudness::Meter> &measured) {
+            const double sofar = gainWith(wavPath, measured);
+            return std::isnan(gainDb) ? sofar : gainDb;
+        };
+    }
+    const QString aacPath = encodedPiecePath(wavPath);
+    const int bitrate = m_bitrate;
+    return std::async(std::launch::async,
+                      [=, this]() -> Result<Level> {
+                          const Result<Levelled> done =
+                              encodeToFile(wavPath, aacPath, bitrate, gainFor, &m_abort);
+                          if (!done)
+                              return Error{done.error()};
+                          return Level{done->gainDb, done->spoken, done->levelled,
+                                       done->spokenMeter, done->levelledMeter};
+                      })
+        .share();
+}
+
 void M4bFormat::pieceSpoken(const QString &wavPath)
 {
     // A piece spoken again makes its old AAC stale.
-    const QString aacPath = encodedPiecePath(wavPath);
-    QFile::remove(aacPath);
-    m_encoding.insert(
-        wavPath, std::async(std::launch::async, encodeToFile, wavPath, aacPath, m_bitrate, &m_abort)
-                     .share());
+    QFile::remove(encodedPiecePath(wavPath));
+    m_encoding.insert(wavPath, startEncoding(wavPath, std::numeric_limits<double>::quiet_NaN()));
 }
 
 Result<QString> M4bFormat::keepEncoded(const QString &wavPath,
                                        const std::function<bool()> &stillWanted)
 {
     const QString aac = encodedPiecePath(wavPath);
-    std::shared_future<Result<void>> encoding;
+    Encoding encoding;
     const auto running = m_encoding.constFind(wavPath);
     if (running != m_encoding.cend()) {
         encoding = *running;
-    } else if (encodedIsCurrent(wavPath, aac, m_bitrate)) {
+    } else if (const Result<AacPiece> kept = currentEncoded(wavPath, aac, m_bitrate);
+               kept && (!m_level || !std::isnan(kept->gainDb))) {
         return aac;
     } else {
         // Kept from an earlier run that was stopped before its AAC came.
-        encoding =
-            std::async(std::launch::async, encodeToFile, wavPath, aac, m_bitrate, &m_abort).share();
+        encoding = startEncoding(wavPath, std::numeric_limits<double>::quiet_NaN());
         m_encoding.insert(wavPath, encoding);
     }
     bool stopped = false;
@@ -107,7 +221,7 @@ Result<QString> M4bFormat::keepEncoded(const QString &wavPath,
     }
     if (stopped)
         return Error{QString()};
-    const Result<void> done = encoding.get();
+    const Result<Level> done = encoding.get();
     if (!done)
         return Error{done.error()};
     return aac;
@@ -117,19 +231,17 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
                                  const std::function<bool(int, int)> &progress)
 {
     setBitrate(book.bitrate);
+    setLevel(book.level);
     M4bBook m4b;
     m4b.chapters = book.chapters;
     m4b.tags = book.tags;
     m4b.timing = book.timing;
-    // Pieces kept from an earlier run, or whose AAC did not come, are
-    // encoded now.
     // As many at once as there are processors: each holds its piece's samples.
     const int atOnce = qMax(1, QThread::idealThreadCount());
-    QList<std::shared_future<Result<void>>> waiting;
     // The caller's window stays live (and its Cancel heard) while pieces
     // are still being encoded.
     bool stopped = false;
-    const auto wait = [&](const std::shared_future<Result<void>> &encoding) {
+    const auto wait = [&](const Encoding &encoding) {
         while (encoding.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
             if (progress && !stopped && !progress(0, int(book.pieces.size()))) {
                 stopped = true;
@@ -137,62 +249,135 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
             }
         }
     };
-    const auto waitForAll = [&]() -> Result<void> {
+    // Runs work(i) for each of `which`, as many at once as there are
+    // processors; the first failure is the answer.
+    const auto runAll = [&](const QList<qsizetype> &which,
+                            const std::function<Encoding(qsizetype)> &work,
+                            QList<std::optional<Level>> &into) -> Result<void> {
         Result<void> done;
-        for (const auto &encoding : std::as_const(waiting)) {
-            wait(encoding);
-            if (done && !encoding.get())
-                done = encoding.get();
-        }
-        waiting.clear();
-        return done;
-    };
-    for (const QString &wav : book.pieces) {
-        const QString aac = encodedPiecePath(wav);
-        m4b.pieces.append(aac);
-        auto running = m_encoding.constFind(wav);
-        if (running != m_encoding.cend()) {
-            wait(*running);
-            if (running->get().ok())
-                continue;
-        } else if (encodedIsCurrent(wav, aac, m_bitrate)) {
-            continue;
-        }
-        waiting.append(
-            std::async(std::launch::async, encodeToFile, wav, aac, m_bitrate, &m_abort).share());
-        if (waiting.size() >= atOnce) {
-            const Result<void> done = waitForAll();
+        for (qsizetype from = 0; from < which.size() && done; from += atOnce) {
+            QList<Encoding> batch;
+            for (qsizetype k = from; k < qMin(which.size(), from + atOnce); ++k)
+                batch.append(work(which[k]));
+            for (qsizetype k = 0; k < batch.size(); ++k) {
+                wait(batch[k]);
+                const Result<Level> level = batch[k].get();
+                if (level)
+                    into[which[from + k]] = *level;
+                else if (done)
+                    done = Error{level.error()};
+            }
             if (stopped)
                 return Error{QString()};
-            if (!done)
-                return done;
         }
-    }
-    const Result<void> done = waitForAll();
-    if (stopped)
-        return Error{QString()};
-    if (!done)
         return done;
+    };
+    const qsizetype count = book.pieces.size();
+    // What is known of each piece as it is encoded now: from this run, else
+    // from an earlier one.
+    QList<std::optional<Level>> levels(count);
+    QList<qsizetype> unmeasured;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &wav = book.pieces[i];
+        const QString aac = encodedPiecePath(wav);
+        m4b.pieces.append(aac);
+        const auto running = m_encoding.constFind(wav);
+        if (running != m_encoding.cend()) {
+            wait(*running);
+            if (stopped)
+                return Error{QString()};
+            if (const Result<Level> level = running->get())
+                levels[i] = *level;
+            continue;
+        }
+        if (const Result<AacPiece> kept = currentEncoded(wav, aac, m_bitrate))
+            levels[i] = Level{kept->gainDb, kept->spoken, kept->levelled, {}, {}};
+        if (book.level && QFile::exists(wav))
+            unmeasured.append(i);
+    }
+    // Pieces kept from an earlier run are measured again from their WAV
+    // (cheap beside encoding), as encoded and as spoken.
+    if (const Result<void> measured = runAll(
+            unmeasured,
+            [&](qsizetype i) {
+                const QString wav = book.pieces[i];
+                // Without its AAC, it is measured as spoken and encoded after.
+                const double gain =
+                    levels[i] ? levels[i]->gainDb : std::numeric_limits<double>::quiet_NaN();
+                return std::async(std::launch::async,
+                                  [wav, gain]() -> Result<Level> {
+                                      PcmAudio pcm;
+                                      const Result<Levelled> level = readLevelled(
+                                          wav,
+                                          [gain](const std::shared_ptr<const loudness::Meter> &) {
+                                              return std::isnan(gain) ? 0.0 : gain;
+                                          },
+                                          pcm);
+                                      if (!level)
+                                          return Error{level.error()};
+                                      return Level{gain, level->spoken, level->levelled,
+                                                   level->spokenMeter, level->levelledMeter};
+                                  })
+                    .share();
+            },
+            levels);
+        !measured)
+        return measured;
+
+    // The book's one gain, gated over all its spoken pieces where each was
+    // measured, else from the pieces' own levels (pieces whose WAV went in
+    // a run that made a part of the book).
+    double bookGain = 0;
+    if (book.level) {
+        std::vector<const loudness::Meter *> meters;
+        std::vector<loudness::Measure> spoken;
+        for (const std::optional<Level> &level : std::as_const(levels)) {
+            if (level && level->spokenMeter)
+                meters.push_back(level->spokenMeter.get());
+            if (level)
+                spoken.push_back(level->spoken);
+        }
+        bookGain = meters.size() == std::size_t(count)
+                       ? loudness::gainToTarget(loudness::Meter::combined(meters))
+                       : loudness::gainToTarget(loudness::joined(spoken));
+    }
+    // Pieces without their AAC, and those whose gain is not the book's.
+    QList<qsizetype> toEncode;
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::optional<Level> &level = levels[i];
+        const bool gainOff =
+            level && QFile::exists(book.pieces[i]) &&
+            (std::isnan(level->gainDb) ? book.level : !sameGain(level->gainDb, bookGain));
+        if (!level || gainOff)
+            toEncode.append(i);
+    }
+    if (const Result<void> encoded = runAll(
+            toEncode,
+            [&](qsizetype i) {
+                {
+                    const std::lock_guard<std::mutex> lock(m_measuredLock);
+                    m_measured.remove(book.pieces[i]);
+                }
+                return startEncoding(book.pieces[i], bookGain);
+            },
+            levels);
+        !encoded)
+        return encoded;
     const Result<void> written = writeM4b(partPath, m4b, progress);
     if (!written || !book.level)
         return written;
-    // Its pieces were levelled as they were spoken; the tags tell the
-    // book's level as a whole.
-    std::vector<loudness::Meter> meters;
-    for (const QString &wav : book.pieces) {
-        const Result<PcmAudio> audio = readSpokenWav(wav);
-        if (!audio) {
-            qWarning("%s: the book goes without its gain tags: %s", qPrintable(partPath),
-                     qPrintable(audio.error()));
-            return written;
-        }
-        meters.emplace_back(audio->sampleRate, false);
-        meters.back().add(audio->samples);
+    // The tags tell the book's level as a whole, as it was encoded.
+    std::vector<const loudness::Meter *> meters;
+    std::vector<loudness::Measure> levelled;
+    for (const std::optional<Level> &level : std::as_const(levels)) {
+        if (level && level->levelledMeter)
+            meters.push_back(level->levelledMeter.get());
+        if (level)
+            levelled.push_back(level->levelled);
     }
-    std::vector<const loudness::Meter *> measured;
-    for (const loudness::Meter &meter : meters)
-        measured.push_back(&meter);
-    return writeMp4ReplayGain(partPath, loudness::Meter::combined(measured));
+    return writeMp4ReplayGain(partPath, meters.size() == std::size_t(count)
+                                            ? loudness::Meter::combined(meters)
+                                            : loudness::joined(levelled));
 }
 
 } // namespace veltrano

@@ -171,8 +171,36 @@ void Limiter::push(double sample, std::vector<int16_t> &out)
 void Limiter::process(const int16_t *samples, std::size_t count, std::vector<int16_t> &out)
 {
     out.reserve(out.size() + count);
-    for (std::size_t i = 0; i < count; ++i)
-        push(double(samples[i]) * m_gain, out);
+    std::size_t i = 0;
+    while (i < count) {
+        if (!m_limit || !idle()) {
+            push(double(samples[i++]) * m_gain, out);
+            continue;
+        }
+        // Most of speech is far under the ceiling: it goes through as
+        // push() would give it, without the look-ahead's bookkeeping.
+        const std::size_t from = i;
+        for (; i < count; ++i) {
+            const double sample = double(samples[i]) * m_gain;
+            if (std::fabs(sample) > double(m_ceiling))
+                break;
+            m_held.push_back(sample);
+            out.push_back(int16_t(std::clamp(std::lrint(m_held[m_start]), -32768L, 32767L)));
+            if (++m_start > 4096) {
+                m_held.erase(m_held.begin(), m_held.begin() + std::ptrdiff_t(m_start));
+                m_start = 0;
+            }
+        }
+        if (i > from) {
+            m_pushed += i - from;
+            m_count += i - from;
+            m_rising.clear();
+            m_rising.emplace_back(m_pushed - 1, 1.0F);
+        }
+        // The sample that needs bringing down, the look-ahead's way.
+        if (i < count)
+            push(double(samples[i++]) * m_gain, out);
+    }
 }
 
 void Limiter::flush(std::vector<int16_t> &out)
@@ -187,6 +215,74 @@ void Limiter::flush(std::vector<int16_t> &out)
     out.resize(wanted);
 }
 
+namespace {
+
+// Windowed-sinc weights for the points a quarter, half and three quarters
+// of the way from a sample to the next, over PeakCheck::Taps samples each
+// side.
+struct Interpolation
+{
+    float weights[3][2 * PeakCheck::Taps];
+    Interpolation()
+    {
+        constexpr double Pi = 3.14159265358979323846;
+        for (int phase = 0; phase < 3; ++phase) {
+            const double at = (phase + 1) / 4.0;
+            for (int k = 0; k < 2 * PeakCheck::Taps; ++k) {
+                const double t = double(k - PeakCheck::Taps + 1) - at;
+                const double sinc = std::sin(Pi * t) / (Pi * t);
+                const double window = 0.5 + 0.5 * std::cos(Pi * t / PeakCheck::Taps);
+                weights[phase][k] = float(sinc * window);
+            }
+        }
+    }
+};
+
+const Interpolation &interpolation()
+{
+    static const Interpolation weights;
+    return weights;
+}
+
+} // namespace
+
+PeakCheck::PeakCheck(double nearDb)
+    : m_threshold(float(dbToLinear(nearDb - 6.0)) * FullScale),
+      m_buffer(std::size_t(2 * Taps), 0.0F)
+{}
+
+void PeakCheck::add(const int16_t *samples, std::size_t count)
+{
+    const std::size_t kept = m_buffer.size();
+    m_buffer.resize(kept + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float sample = samples[i];
+        m_buffer[kept + i] = sample;
+        m_peak = std::max(m_peak, std::fabs(sample));
+    }
+    const Interpolation &weights = interpolation();
+    // The points after sample i, which needs Taps samples on each side.
+    const std::size_t last = m_buffer.size() - Taps;
+    for (std::size_t i = Taps; i < last; ++i) {
+        if (std::max(std::fabs(m_buffer[i]), std::fabs(m_buffer[i + 1])) < m_threshold)
+            continue;
+        const float *around = m_buffer.data() + i - Taps + 1;
+        for (const auto &phase : weights.weights) {
+            float value = 0;
+            for (int k = 0; k < 2 * Taps; ++k)
+                value += phase[k] * around[k];
+            m_peak = std::max(m_peak, std::fabs(value));
+        }
+    }
+    // The points not yet looked at need these again.
+    m_buffer.erase(m_buffer.begin(), m_buffer.end() - 2 * Taps);
+}
+
+double PeakCheck::peakDb() const
+{
+    return linearToDb(double(m_peak) / FullScale);
+}
+
 QList<qint16> levelled(const QList<qint16> &samples, int sampleRate, double gainDb,
                        double ceilingDb, bool limit)
 {
@@ -195,6 +291,49 @@ QList<qint16> levelled(const QList<qint16> &samples, int sampleRate, double gain
     limiter.process(samples.constData(), std::size_t(samples.size()), out);
     limiter.flush(out);
     return QList<qint16>(out.begin(), out.end());
+}
+
+Meter levelInPlace(QList<qint16> &samples, int sampleRate, double gainDb, double ceilingDb,
+                   bool limit)
+{
+    constexpr qsizetype Block = 1 << 16;
+    Limiter limiter(sampleRate, gainDb, ceilingDb, limit);
+    Meter meter(sampleRate, false);
+    std::vector<int16_t> out;
+    int16_t *data = samples.data();
+    qsizetype written = 0;
+    const auto give = [&] {
+        // The output runs behind the input: nothing unread is written over.
+        meter.add(out.data(), out.size());
+        std::copy(out.begin(), out.end(), data + written);
+        written += qsizetype(out.size());
+        out.clear();
+    };
+    for (qsizetype at = 0; at < samples.size(); at += Block) {
+        limiter.process(data + at, std::size_t(std::min(Block, samples.size() - at)), out);
+        give();
+    }
+    limiter.flush(out);
+    give();
+    return meter;
+}
+
+Measure joined(const std::vector<Measure> &measures)
+{
+    Measure whole;
+    double energy = 0, spoken = 0;
+    for (const Measure &measure : measures) {
+        whole.seconds += measure.seconds;
+        whole.samplePeak = std::max(whole.samplePeak, measure.samplePeak);
+        whole.truePeakDb = std::max(whole.truePeakDb, measure.truePeakDb);
+        if (!measure.hasSpeech())
+            continue;
+        energy += measure.seconds * std::pow(10.0, measure.lufs / 10.0);
+        spoken += measure.seconds;
+    }
+    if (spoken > 0 && energy > 0)
+        whole.lufs = 10.0 * std::log10(energy / spoken);
+    return whole;
 }
 
 Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay, double ceilingDb,

@@ -101,6 +101,14 @@ public:
 
 private:
     void push(double sample, std::vector<int16_t> &out);
+    // Whether nothing held or in the look-ahead needs bringing down, so a
+    // sample that needs nothing passes straight through (the look-ahead
+    // behind).
+    bool idle() const
+    {
+        return m_pushed >= std::size_t(m_lookahead) && m_below == 0 && m_envelope == 1.0F &&
+               (m_rising.empty() || m_rising.front().second >= 1.0F);
+    }
 
     double m_gain;
     float m_ceiling;
@@ -118,6 +126,38 @@ private:
     int m_below = 0;
     float m_envelope = 1.0F;
     std::size_t m_pushed = 0;
+};
+
+// Gives the samples `gainDb` in place, through the limiter when `limit`,
+// and measures them as they come out (sample peak, no true peak).
+Meter levelInPlace(QList<qint16> &samples, int sampleRate, double gainDb, double ceilingDb,
+                   bool limit);
+
+// Stretches measured apart, as one: their loudness weighted by their
+// length, the highest peak. Without the gating across them it comes near
+// what Meter::combined() would say of stretches of one voice; for those
+// whose meters are gone.
+Measure joined(const std::vector<Measure> &measures);
+
+// The highest peak of audio with the peaks between its samples, as a true
+// peak meter reads them (4x oversampled), looked for only where two samples
+// side by side come within 6 dB of `nearDb`: the peaks that could pass a
+// ceiling there. Far cheaper than oversampling every sample, as
+// libebur128's true peak does. Blocks are given in order.
+class PeakCheck
+{
+public:
+    explicit PeakCheck(double nearDb);
+    void add(const int16_t *samples, std::size_t count);
+    // dBTP; Silent for silence.
+    double peakDb() const;
+
+    static constexpr int Taps = 8; // each side of a point between samples
+
+private:
+    float m_threshold;
+    std::vector<float> m_buffer;
+    float m_peak = 0;
 };
 
 // The limiter over a whole buffer, as a pure function: the samples after

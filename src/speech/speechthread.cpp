@@ -142,7 +142,7 @@ public:
                 // the level it follows until it is (after this reading).
                 if (m_job.level && owner->voiceId != m_settings.voiceId)
                     m_counted.level(VoiceLevels::shared()
-                                        .known(owner->voiceId)
+                                        .known(owner->voiceId, owner->rate)
                                         .value_or(m_counted.gain().value_or(0.0)));
                 m_settings = {owner->voiceId, owner->rate};
             }
@@ -393,7 +393,7 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
     SpeechEngine *engine = engineFor(stream.settings().voiceId);
     sink.begin(engine->sampleRate());
     if (job.level)
-        sink.level(levelOf(stream.settings().voiceId, running.abort));
+        sink.level(levelOf(stream.settings().voiceId, running.abort, stream.settings().rate));
     // A chapter is given to the engine as a text of its own: its heading is
     // never said in one breath with what comes before it (a title page, the
     // last line of the chapter before), and it starts a sentence of its own,
@@ -440,7 +440,7 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
         stream.offset += outcome.handOver;
         sink.begin(engine->sampleRate());
         if (job.level)
-            sink.level(levelOf(stream.settings().voiceId, running.abort));
+            sink.level(levelOf(stream.settings().voiceId, running.abort, stream.settings().rate));
     }
     sink.finish(running.abort);
     result.samples = sink.samples();
@@ -461,11 +461,11 @@ SpeechThread::JobId SpeechThread::add(Job job)
     return id;
 }
 
-double SpeechThread::levelOf(const QString &voiceId, const std::atomic<bool> &abort)
+double SpeechThread::levelOf(const QString &voiceId, const std::atomic<bool> &abort, int rate)
 {
     for (const VoiceToken &voice : std::as_const(m_voices)) {
         if (voice.id == voiceId)
-            return VoiceLevels::shared().measure(*engineFor(voiceId), voice, abort);
+            return VoiceLevels::shared().measure(*engineFor(voiceId), voice, abort, rate);
     }
     return 0;
 }

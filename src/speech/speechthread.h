@@ -128,7 +128,7 @@ public:
 private:
     // The gain that brings the voice to its level, measured when not known
     // (the engines speaking nothing else).
-    double levelOf(const QString &voiceId, const std::atomic<bool> &abort);
+    double levelOf(const QString &voiceId, const std::atomic<bool> &abort, int rate = 0);
     struct Running
     {
         JobId id = 0;

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/chapters.h"
 #include "conversion/conversiondriver.h"
+#include "conversion/encoderqueue.h"
+#include "conversion/m4bformat.h"
 #include "i18n/coretranslator.h"
 #include "speech/speaktofile.h"
 #include "speech/voices.h"
@@ -228,6 +231,37 @@ std::optional<int> opusHeaderGain(const QString &path)
     return int(qint16(quint16(uchar(head[at + 16])) | quint16(uchar(head[at + 17]) << 8)));
 }
 
+// Brings the samples of a 16-bit mono WAV file down by `db`, in place.
+bool scaleWav(const QString &path, double db)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const qsizetype data = bytes.indexOf("data");
+    if (data < 0)
+        return false;
+    const double factor = std::pow(10.0, db / 20.0);
+    for (qsizetype at = data + 8; at + 1 < bytes.size(); at += 2) {
+        const auto sample = qint16(quint16(uchar(bytes[at])) | quint16(uchar(bytes[at + 1]) << 8));
+        const auto scaled = qint16(std::lround(sample * factor));
+        bytes[at] = char(quint16(scaled) & 0xFF);
+        bytes[at + 1] = char(quint16(scaled) >> 8);
+    }
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// The loudness libebur128 reads of samples[from, to).
+double lufsOf(const QList<float> &samples, qsizetype from, qsizetype to, int rate)
+{
+    ebur128_state *state = ebur128_init(1, static_cast<unsigned long>(rate), EBUR128_MODE_I);
+    ebur128_add_frames_float(state, samples.constData() + from, std::size_t(to - from));
+    double lufs = -HUGE_VAL;
+    ebur128_loudness_global(state, &lufs);
+    ebur128_destroy(&state);
+    return lufs;
+}
+
 } // namespace
 
 class TestLevelling : public QObject
@@ -243,6 +277,9 @@ private slots:
     void withoutLevelTheVoiceIsAsItSpeaks_data();
     void withoutLevelTheVoiceIsAsItSpeaks();
     void resumedBookKeepsItsLevel();
+    void oneFileBookTakesOneGain_data();
+    void oneFileBookTakesOneGain();
+    void readAlongBookTakesOneGain();
 
 private:
     ConversionRequest request(const QString &text, OutputFormat format, const QString &voice) const;
@@ -466,6 +503,184 @@ void TestLevelling::resumedBookKeepsItsLevel()
         // The voice itself is not at the target: the piece was made again.
         QVERIFY2(std::fabs(lufs - unlevelled[i]) > 0.3,
                  qPrintable(QStringLiteral("%1 and %2").arg(lufs).arg(unlevelled[i])));
+    }
+}
+
+void TestLevelling::oneFileBookTakesOneGain_data()
+{
+    QTest::addColumn<double>("quieterBy");
+    QTest::addColumn<int>("encoded");
+    // Pieces encoded as they were spoken, at the gain the book needed as far
+    // as it was known; encoded so by a run that stopped before the book was
+    // put together; kept from a run stopped before their AAC came.
+    QTest::newRow("second piece 4 dB quieter, encoded as spoken") << 4.0 << 1;
+    QTest::newRow("second piece 4 dB quieter, encoded by a stopped run") << 4.0 << 2;
+    QTest::newRow("second piece 4 dB quieter, kept unencoded") << 4.0 << 0;
+    QTest::newRow("pieces at one level, encoded as spoken") << 0.0 << 1;
+}
+
+void TestLevelling::oneFileBookTakesOneGain()
+{
+    // An M4B of two pieces whose voice is at different levels: one gain for
+    // the whole book, so the second piece stays as much quieter as it was
+    // spoken, the whole at the target, its peaks under the ceiling, and its
+    // ReplayGain atoms tell the whole book's level.
+    QFETCH(double, quieterBy);
+    QFETCH(int, encoded);
+    const QString voiceId = firstVoiceOf(QStringLiteral("ca"));
+    QVERIFY(!voiceId.isEmpty());
+    const QDir dir(m_work->path());
+    QStringList pieces;
+    QList<double> spoken;
+    for (int i = 0; i < 2; ++i) {
+        const QString wav = dir.filePath(QStringLiteral("peça%1.wav").arg(i));
+        SpeakToFileJob job(wav, textOf(i == 0 ? CatalanPlain : CatalanLively, 1500), voiceId, 0);
+        QVERIFY(job.run().ok());
+        if (i == 1 && quieterBy != 0.0)
+            QVERIFY(scaleWav(wav, -quieterBy));
+        int rate = 0;
+        const QList<float> samples = audiofiles::decoded(wav, &rate);
+        spoken.append(lufsOf(samples, 0, samples.size(), rate));
+        pieces.append(wav);
+    }
+    BookAssembly book;
+    book.pieces = pieces;
+    book.chapters = {{QStringLiteral("U"), 0, 0}, {QStringLiteral("Dos"), 1, 0}};
+    book.tags.album = QStringLiteral("El molí");
+    book.level = true;
+    BookTiming timing;
+    book.timing = &timing;
+    const QString m4b = dir.filePath(QStringLiteral("Llibre.m4b"));
+    // As the conversion hands it each piece once it is spoken.
+    const auto handOver = [&](M4bFormat &format) {
+        EncoderQueue queue;
+        for (const QString &wav : std::as_const(pieces)) {
+            const QString spokenPath = wav + QStringLiteral(".part");
+            if (!QFile::rename(wav, spokenPath) || !format.encodePiece(queue, spokenPath, wav, {}))
+                return false;
+        }
+        return true;
+    };
+    if (encoded == 2) {
+        M4bFormat stopped;
+        stopped.setLevel(true);
+        QVERIFY(handOver(stopped));
+        // Stopped once their AAC has come.
+        for (const QString &wav : std::as_const(pieces))
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped.encodedPiecePath(wav)), 300000);
+    }
+    {
+        M4bFormat format;
+        format.setLevel(true);
+        if (encoded == 1)
+            QVERIFY(handOver(format));
+        QVERIFY(format.assemble(m4b, book, {}).ok());
+    }
+    QCOMPARE(timing.pieceStarts.size(), 2);
+    int rate = 0;
+    const QList<float> samples = audiofiles::decoded(m4b, &rate);
+    QVERIFY(rate > 0);
+    QCOMPARE(rate, timing.sampleRate);
+    const qsizetype split = qsizetype(timing.pieceStarts[1]);
+    QVERIFY(split > 0 && split < samples.size());
+    const double first = lufsOf(samples, 0, split, rate);
+    const double second = lufsOf(samples, split, samples.size(), rate);
+    const std::optional<Heard> whole = heard(m4b);
+    QVERIFY(whole);
+    const QString said = QStringLiteral("spoken %1 and %2 LUFS; in the book %3 and %4, whole %5 "
+                                        "LUFS %6 dBTP")
+                             .arg(spoken[0], 0, 'f', 2)
+                             .arg(spoken[1], 0, 'f', 2)
+                             .arg(first, 0, 'f', 2)
+                             .arg(second, 0, 'f', 2)
+                             .arg(whole->lufs, 0, 'f', 2)
+                             .arg(whole->truePeakDb, 0, 'f', 2);
+    qInfo("%s", qPrintable(said));
+    // Where the louder piece is lifted, the limiter holds its peaks and
+    // takes a little of its loudness: each piece levelled on its own would
+    // be as loud as the other.
+    QVERIFY2(std::fabs((first - second) - (spoken[0] - spoken[1])) <= 1.0, qPrintable(said));
+    QVERIFY2(std::fabs(whole->lufs - -19.0) <= 1.0, qPrintable(said));
+    QVERIFY2(whole->truePeakDb <= -3.0, qPrintable(said));
+    const auto tags = replayGain(m4b);
+    QVERIFY(tags);
+    QVERIFY2(std::fabs(tags->first - (-18.0 - whole->lufs)) <= 0.5,
+             qPrintable(QStringLiteral("%1, tagged %2 dB").arg(said).arg(tags->first)));
+    QVERIFY2(
+        std::fabs(tags->second - whole->samplePeak) <= 0.1,
+        qPrintable(QStringLiteral("peak %1, heard %2").arg(tags->second).arg(whole->samplePeak)));
+}
+
+void TestLevelling::readAlongBookTakesOneGain()
+{
+    // A read-along book whose second chapter is all the characters' words,
+    // read by a louder dialogue voice: its MP3 files keep the difference
+    // the voices have, the book as a whole at the target.
+    const Result<QList<VoiceToken>> voices = installedVoices();
+    QVERIFY(voices.ok());
+    VoiceToken narrator, character;
+    for (const VoiceToken &voice : *voices) {
+        if (voice.id == QLatin1String("roa/fr"))
+            narrator = voice;
+        if (voice.id == QLatin1String("gmw/de"))
+            character = voice;
+    }
+    if (narrator.isNull() || character.isNull())
+        QSKIP("eSpeak NG's French and German voices are not installed");
+    QString text = textOf(CatalanPlain, 1200) + u'\n';
+    const qsizetype second = text.size();
+    for (int i = 0; i < 12; ++i)
+        text += u'—' + CatalanLively[i % CatalanLively.size()] + u'\n';
+    ConversionRequest asked = request(text, OutputFormat::Epub, narrator.id);
+    asked.voice = narrator;
+    asked.dialogueVoice = character;
+    asked.rulesLanguage = QStringLiteral("ca");
+    asked.book.chapters = {{QStringLiteral("U"), 0}, {QStringLiteral("Dos"), second}};
+    // The book's audio as one, as a reader plays it.
+    QList<float> whole;
+    int wholeRate = 0;
+    const auto levels = [&](bool level) -> QList<Heard> {
+        whole.clear();
+        asked.level = level;
+        asked.baseFolder = QDir(m_work->path()).filePath(level ? "levelled" : "unlevelled");
+        QDir().mkpath(asked.baseFolder);
+        if (convert(asked).status != ConversionResult::Status::Finished)
+            return {};
+        QList<Heard> heardFiles;
+        const QString scratch = asked.baseFolder + QStringLiteral("/audio");
+        QDir().mkpath(scratch);
+        const QStringList files = audioFiles(
+            QDir(asked.baseFolder).filePath(QStringLiteral("Llibre")), OutputFormat::Epub, scratch);
+        for (const QString &file : files) {
+            if (const std::optional<Heard> one = heard(file))
+                heardFiles.append(*one);
+            whole += audiofiles::decoded(file, &wholeRate);
+        }
+        return heardFiles.size() == files.size() ? heardFiles : QList<Heard>();
+    };
+    const QList<Heard> spoken = levels(false);
+    const QList<Heard> levelled = levels(true);
+    QCOMPARE(spoken.size(), 2);
+    QCOMPARE(levelled.size(), 2);
+    const QString said = QStringLiteral("spoken %1 and %2 LUFS, levelled %3 and %4 LUFS")
+                             .arg(spoken[0].lufs, 0, 'f', 2)
+                             .arg(spoken[1].lufs, 0, 'f', 2)
+                             .arg(levelled[0].lufs, 0, 'f', 2)
+                             .arg(levelled[1].lufs, 0, 'f', 2);
+    qInfo("%s", qPrintable(said));
+    // The voices do differ; each chapter levelled on its own would not.
+    QVERIFY2(spoken[1].lufs - spoken[0].lufs >= 1.5, qPrintable(said));
+    QVERIFY2(std::fabs((levelled[1].lufs - levelled[0].lufs) - (spoken[1].lufs - spoken[0].lufs)) <=
+                 0.5,
+             qPrintable(said));
+    // Together at the target: the louder one over it, the other under.
+    QVERIFY2(levelled[0].lufs < -19.0 && levelled[1].lufs > -19.0, qPrintable(said));
+    const double book = lufsOf(whole, 0, whole.size(), wholeRate);
+    QVERIFY2(std::fabs(book - -19.0) <= 1.0,
+             qPrintable(QStringLiteral("%1, the book %2 LUFS").arg(said).arg(book)));
+    for (const Heard &file : levelled) {
+        QVERIFY2(file.truePeakDb <= -3.0,
+                 qPrintable(QStringLiteral("%1 dBTP").arg(file.truePeakDb)));
     }
 }
 

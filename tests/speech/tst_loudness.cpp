@@ -57,6 +57,8 @@ private slots:
     void blocksGiveTheSameAsTheWhole_data();
     void blocksGiveTheSameAsTheWhole();
     void tagValues();
+    void peakCheckFindsPeaksBetweenSamples_data();
+    void peakCheckFindsPeaksBetweenSamples();
 };
 
 void TestLoudness::meterReadsAKnownTone()
@@ -248,6 +250,51 @@ void TestLoudness::tagValues()
     m.lufs = -14.25;
     QCOMPARE(replayGainText(m), QStringLiteral("-3.75 dB"));
     QCOMPARE(opusR128Gain(m), -2240);
+}
+
+void TestLoudness::peakCheckFindsPeaksBetweenSamples_data()
+{
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<double>("phase");
+    QTest::addColumn<double>("dbfs");
+    QTest::addColumn<int>("blockSize");
+    // A quarter of the sample rate, a quarter turn off the samples: every
+    // sample 3 dB under the peak between them.
+    QTest::newRow("fs/4, between samples") << Rate / 4.0 << M_PI / 4 << -4.0 << 4096;
+    QTest::newRow("fs/4, between samples, tiny blocks") << Rate / 4.0 << M_PI / 4 << -4.0 << 7;
+    QTest::newRow("high tone") << 7001.0 << 0.3 << -4.0 << 4096;
+    QTest::newRow("low tone: the samples hold the peak") << 440.0 << 0.0 << -4.0 << 4096;
+    QTest::newRow("quiet tone, far under the ceiling") << Rate / 4.0 << M_PI / 4 << -20.0 << 4096;
+}
+
+void TestLoudness::peakCheckFindsPeaksBetweenSamples()
+{
+    // What PeakCheck finds near a -4 dBFS ceiling is what libebur128's true
+    // peak meter reads; far under it, at least the sample peak and never
+    // more than the true peak.
+    QFETCH(double, hz);
+    QFETCH(double, phase);
+    QFETCH(double, dbfs);
+    QFETCH(int, blockSize);
+    QList<qint16> samples(Rate);
+    const double amplitude = 32767.0 * std::pow(10.0, dbfs / 20.0);
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] =
+            qint16(std::lround(amplitude * std::sin(2 * M_PI * hz * double(i) / Rate + phase)));
+    PeakCheck check(-4.0);
+    for (qsizetype at = 0; at < samples.size(); at += blockSize)
+        check.add(samples.constData() + at,
+                  std::size_t(qMin<qsizetype>(blockSize, samples.size() - at)));
+    const double truePeak = measure(samples, Rate).truePeakDb;
+    const QString said = QStringLiteral("found %1 dBTP, libebur128 %2, samples %3")
+                             .arg(check.peakDb())
+                             .arg(truePeak)
+                             .arg(peakDbfs(samples));
+    if (dbfs > -10.0)
+        QVERIFY2(std::fabs(check.peakDb() - truePeak) <= 0.2, qPrintable(said));
+    else
+        QVERIFY2(check.peakDb() >= peakDbfs(samples) - 0.01 && check.peakDb() <= truePeak + 0.2,
+                 qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestLoudness)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using namespace veltrano;
@@ -59,9 +60,17 @@ private:
 };
 
 // A reading is another text than the one its voice was measured on: how
-// far from the target a voice may then be (a book is measured itself, and
-// held within 1 LU).
-constexpr double ReadingSpread = 1.5;
+// far from the target a voice may then be (as a book, measured itself).
+constexpr double ReadingSpread = 1.0;
+// Festival's voice is louder or quieter by about a decibel from one text to
+// another (its calibration text near -19.2 LUFS as spoken, the market text
+// below near -20.2), more than the gain of one voice can take up.
+constexpr double FestivalReadingSpread = 1.5;
+
+double spreadOf(const QString &voiceId)
+{
+    return voiceId.startsWith(QLatin1String("festival/")) ? FestivalReadingSpread : ReadingSpread;
+}
 
 QString voiceOf(const QString &idPrefix)
 {
@@ -93,12 +102,16 @@ private slots:
     void voiceReadsAtTheBooksLevel();
     void changeOfVoiceWhileReading();
     void speakersHearOneLevel();
+    void speakersHearOneLevelAtAnySpeed_data();
+    void speakersHearOneLevelAtAnySpeed();
 
 private:
+    // A Catalan reading at `rate` as the null sink's monitor records it.
+    std::optional<loudness::Measure> heardThroughSpeakers(const QString &voiceId, int rate);
     // Speaks the text into `sink` on the speech thread and waits for its end.
     bool speak(CaptureSink &sink, const QString &text, const QString &voiceId, bool level,
                const std::shared_ptr<SpeechSettings> &settings = {},
-               std::function<void(const SpeechMark &)> onMark = {});
+               std::function<void(const SpeechMark &)> onMark = {}, int rate = 0);
 
     std::shared_ptr<SpeechThread> m_thread;
 };
@@ -114,7 +127,7 @@ void TestReadingLevel::initTestCase()
 
 bool TestReadingLevel::speak(CaptureSink &sink, const QString &text, const QString &voiceId,
                              bool level, const std::shared_ptr<SpeechSettings> &settings,
-                             std::function<void(const SpeechMark &)> onMark)
+                             std::function<void(const SpeechMark &)> onMark, int rate)
 {
     auto ended = std::make_shared<std::atomic<bool>>(false);
     auto error = std::make_shared<QString>();
@@ -122,6 +135,7 @@ bool TestReadingLevel::speak(CaptureSink &sink, const QString &text, const QStri
     job.text = text;
     job.voiceId = voiceId;
     job.level = level;
+    job.rate = rate;
     job.settings = settings;
     job.onMark = std::move(onMark);
     // The job holds its sink; the test keeps it alive beyond.
@@ -141,28 +155,34 @@ void TestReadingLevel::voiceReadsAtTheBooksLevel_data()
 {
     QTest::addColumn<QString>("voice");
     QTest::addColumn<QString>("text");
-    QTest::newRow("eSpeak NG, Catalan") << "ca" << Catalan;
-    QTest::newRow("eSpeak NG, Spanish") << "es" << Spanish;
-    QTest::newRow("Festival") << "festival/" << Catalan;
+    QTest::addColumn<int>("rate");
+    QTest::newRow("eSpeak NG, Catalan") << "ca" << Catalan << 0;
+    QTest::newRow("eSpeak NG, Spanish") << "es" << Spanish << 0;
+    QTest::newRow("Festival") << "festival/" << Catalan << 0;
+    // The voices are louder or quieter at other speeds.
+    QTest::newRow("eSpeak NG, Catalan, slowest") << "ca" << Catalan << -10;
+    QTest::newRow("eSpeak NG, Catalan, fastest") << "ca" << Catalan << 10;
+    QTest::newRow("Festival, fastest") << "festival/" << Catalan << 10;
 }
 
 void TestReadingLevel::voiceReadsAtTheBooksLevel()
 {
     QFETCH(QString, voice);
     QFETCH(QString, text);
+    QFETCH(int, rate);
     const QString voiceId = voiceOf(voice);
     if (voiceId.isEmpty())
         QSKIP("no voice of that engine is installed");
     CaptureSink first, plain, levelled;
-    // The first reading with the voice measures it.
-    QVERIFY(!VoiceLevels::shared().known(voiceId));
-    QVERIFY(speak(first, text, voiceId, true));
-    QVERIFY(VoiceLevels::shared().known(voiceId));
-    QVERIFY(speak(plain, text, voiceId, false));
-    QVERIFY(speak(levelled, text, voiceId, true));
+    // The first reading with the voice at that speed measures it.
+    QVERIFY(!VoiceLevels::shared().known(voiceId, rate));
+    QVERIFY(speak(first, text, voiceId, true, {}, {}, rate));
+    QVERIFY(VoiceLevels::shared().known(voiceId, rate));
+    QVERIFY(speak(plain, text, voiceId, false, {}, {}, rate));
+    QVERIFY(speak(levelled, text, voiceId, true, {}, {}, rate));
     const loudness::Measure asSpoken = loudness::measure(plain.samples(), plain.rate());
     const loudness::Measure heard = loudness::measure(levelled.samples(), levelled.rate());
-    const std::optional<double> gain = VoiceLevels::shared().known(voiceId);
+    const std::optional<double> gain = VoiceLevels::shared().known(voiceId, rate);
     QVERIFY(gain);
     const QString both = QStringLiteral("as spoken %1; read %2; gain %3 dB")
                              .arg(said(asSpoken), said(heard))
@@ -171,7 +191,7 @@ void TestReadingLevel::voiceReadsAtTheBooksLevel()
     // The voice's kept gain, measured once on another text, brings this
     // one near the books' level too (as near as the two texts are alike in
     // how the voice says them), its peaks under the ceiling.
-    QVERIFY2(std::fabs(heard.lufs - loudness::TargetLufs) <= ReadingSpread, qPrintable(both));
+    QVERIFY2(std::fabs(heard.lufs - loudness::TargetLufs) <= spreadOf(voiceId), qPrintable(both));
     QVERIFY2(heard.truePeakDb <= loudness::PeakCeilingDb, qPrintable(both));
     // Read levelled, the voice's own audio through the kept gain and the
     // limiter, nothing else (eSpeak NG's audio differs by a few samples from
@@ -227,6 +247,38 @@ void TestReadingLevel::changeOfVoiceWhileReading()
     QVERIFY2(std::fabs(rest.lufs - loudness::TargetLufs) <= ReadingSpread, qPrintable(both));
 }
 
+std::optional<loudness::Measure> TestReadingLevel::heardThroughSpeakers(const QString &voiceId,
+                                                                        int rate)
+{
+    const Result<QList<VoiceToken>> voices = installedVoices();
+    if (!voices)
+        return std::nullopt;
+    VoiceToken voice;
+    for (const VoiceToken &token : *voices) {
+        if (token.id == voiceId)
+            voice = token;
+    }
+    SinkRecorder recorder(22050);
+    if (!recorder.start())
+        return std::nullopt;
+    ReadAloud reader;
+    QSignalSpy finished(&reader, &ReadAloud::finished);
+    QSignalSpy failed(&reader, &ReadAloud::failed);
+    reader.start(Catalan, voice, rate);
+    if (!failed.isEmpty() || !finished.wait(120000))
+        return std::nullopt;
+    // What the server took has played out.
+    if (!recorder.waitForQuiet(0, 600, 30000, 0))
+        return std::nullopt;
+    recorder.stop();
+    const QByteArray &raw = recorder.data();
+    QList<qint16> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.constData(), size_t(samples.size()) * 2);
+    const loudness::Measure heard = loudness::measure(samples, 22050);
+    qInfo("%s at speed %d: %s", qPrintable(voiceId), rate, qPrintable(said(heard)));
+    return heard;
+}
+
 void TestReadingLevel::speakersHearOneLevel()
 {
     // Through the sound server, as the listener hears it: an eSpeak NG
@@ -235,37 +287,38 @@ void TestReadingLevel::speakersHearOneLevel()
     const QString festival = voiceOf(QStringLiteral("festival/"));
     if (festival.isEmpty())
         QSKIP("Festival's voice is not installed");
-    const Result<QList<VoiceToken>> voices = installedVoices();
-    QVERIFY(voices);
     QList<loudness::Measure> heard;
     for (const QString &id : {espeak, festival}) {
-        VoiceToken voice;
-        for (const VoiceToken &token : *voices) {
-            if (token.id == id)
-                voice = token;
-        }
-        SinkRecorder recorder(22050);
-        QVERIFY(recorder.start());
-        ReadAloud reader;
-        QSignalSpy finished(&reader, &ReadAloud::finished);
-        QSignalSpy failed(&reader, &ReadAloud::failed);
-        reader.start(Catalan, voice, 0);
-        QVERIFY2(failed.isEmpty(),
-                 failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
-        QVERIFY(finished.wait(120000));
-        // What the server took has played out.
-        QVERIFY(recorder.waitForQuiet(0, 600, 30000, 0));
-        recorder.stop();
-        const QByteArray &raw = recorder.data();
-        QList<qint16> samples(raw.size() / 2);
-        std::memcpy(samples.data(), raw.constData(), size_t(samples.size()) * 2);
-        heard.append(loudness::measure(samples, 22050));
-        qInfo("%s: %s", qPrintable(id), qPrintable(said(heard.last())));
+        const std::optional<loudness::Measure> one = heardThroughSpeakers(id, 0);
+        QVERIFY(one);
+        heard.append(*one);
     }
-    QVERIFY2(std::fabs(heard[0].lufs - heard[1].lufs) <= ReadingSpread,
+    QVERIFY2(std::fabs(heard[0].lufs - heard[1].lufs) <= FestivalReadingSpread,
              qPrintable(said(heard[0]) + u'/' + said(heard[1])));
-    for (const loudness::Measure &m : std::as_const(heard))
-        QVERIFY2(std::fabs(m.lufs - loudness::TargetLufs) <= ReadingSpread, qPrintable(said(m)));
+    QVERIFY2(std::fabs(heard[0].lufs - loudness::TargetLufs) <= ReadingSpread,
+             qPrintable(said(heard[0])));
+    QVERIFY2(std::fabs(heard[1].lufs - loudness::TargetLufs) <= FestivalReadingSpread,
+             qPrintable(said(heard[1])));
+}
+
+void TestReadingLevel::speakersHearOneLevelAtAnySpeed_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::newRow("slowest") << -10;
+    QTest::newRow("normal") << 0;
+    QTest::newRow("fastest") << 10;
+}
+
+void TestReadingLevel::speakersHearOneLevelAtAnySpeed()
+{
+    // eSpeak NG is louder at its slowest: each speed has its own gain.
+    QFETCH(int, rate);
+    const std::optional<loudness::Measure> heard =
+        heardThroughSpeakers(voiceOf(QStringLiteral("ca")), rate);
+    QVERIFY(heard);
+    QVERIFY2(std::fabs(heard->lufs - loudness::TargetLufs) <= ReadingSpread,
+             qPrintable(said(*heard)));
+    QVERIFY2(heard->truePeakDb <= loudness::PeakCeilingDb, qPrintable(said(*heard)));
 }
 
 QTEST_GUILESS_MAIN(TestReadingLevel)
