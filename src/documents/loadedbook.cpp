@@ -30,9 +30,46 @@ qsizetype lineEnd(QStringView text, qsizetype from)
 
 LoadedBook::LoadedBook(const Document &document)
     : m_info{document.title, document.author,        document.language, {},
-             document.cover, document.coverMimeType, document.details},
-      m_marks(marksOf(document)), m_sketch(TextSketch::of(document.text))
-{}
+             document.cover, document.coverMimeType, document.details, {}},
+      m_marks(marksOf(document)), m_passages(document.passages),
+      m_sketch(TextSketch::of(document.text))
+{
+    for (const LanguagePassage &passage : std::as_const(m_passages))
+        m_passageTexts.append(QStringView(document.text).mid(passage.position, passage.length).toString());
+}
+
+QList<LanguagePassage> LoadedBook::findPassages(QStringView text) const
+{
+    QList<LanguagePassage> found;
+    qsizetype searchFrom = 0;
+    // How far the text has shifted at the passage found last.
+    qsizetype shift = 0;
+    for (qsizetype i = 0; i < m_passages.size(); ++i) {
+        const LanguagePassage &passage = m_passages[i];
+        const QString &words = m_passageTexts[i];
+        if (words.isEmpty())
+            continue;
+        const qsizetype expected =
+            std::clamp<qsizetype>(passage.position + shift, searchFrom, text.size());
+        qsizetype at = -1;
+        if (expected + words.size() <= text.size() &&
+            text.sliced(expected, words.size()) == QStringView(words)) {
+            at = expected;
+        } else {
+            const qsizetype after = text.indexOf(words, expected);
+            const qsizetype before = expected > 0 ? text.lastIndexOf(words, expected - 1) : -1;
+            at = before >= searchFrom && (after < 0 || expected - before < after - expected)
+                     ? before
+                     : after;
+        }
+        if (at < 0)
+            continue;
+        found.append({at, passage.length, passage.language});
+        searchFrom = at + passage.length;
+        shift = at - passage.position;
+    }
+    return found;
+}
 
 bool LoadedBook::heldBy(QStringView text) const
 {
@@ -131,6 +168,7 @@ BookInfo LoadedBook::infoFor(QStringView text) const
     info.chapters = findChapters(text, m_marks);
     if (!m_marks.isEmpty() && info.chapters.isEmpty())
         return BookInfo();
+    info.passages = findPassages(text);
     return info;
 }
 
