@@ -5,6 +5,7 @@
 #include "conversion/chapters.h"
 #include "conversion/conversionplan.h"
 #include "conversion/dialoguevoice.h"
+#include "conversion/languagevoices.h"
 #include "conversion/encoderqueue.h"
 #include "conversion/levelling.h"
 #include "conversion/manifest.h"
@@ -627,7 +628,10 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     Result<SpokenPiece> part =
         m_speaker.speak(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
                         basePath + u'.' + spokenFormat().extension(), spokenText, tags,
-                        dialogueSpans(request, spokenText, headerLength));
+                        combineSpans(passageSpans(request, run.plan.spoken().map, file.offset,
+                                                  file.offset + file.length, file.spokenOffset,
+                                                  headerLength, spokenText.size()),
+                                     dialogueSpans(request, spokenText, headerLength)));
     // Room is what a piece needs as a WAV, whatever it becomes.
     const qint64 roomNeeded = qint64(spokenText.size()) * PartFile::WavBytesPerCharacter;
     if (!part)
@@ -862,6 +866,15 @@ ConversionRequest settledRequest(const ConversionRequest &asked)
                 voice = voices->value(0);
         }
         request.rulesLanguage = voice.language;
+    }
+    if (request.languageVoices && !request.book.passages.isEmpty()) {
+        VoiceToken voice = request.voice;
+        const Result<QList<VoiceToken>> voices = installedVoices();
+        if (voices) {
+            request.passageVoices = choosePassageVoices(request, voice.isNull() ? voices->value(0) : voice, *voices);
+            if (const QString note = missingVoicesNote(request.passageVoices); !note.isEmpty())
+                qWarning("%s", qPrintable(note));
+        }
     }
     if (!request.book.cover.isEmpty()) {
         const CoverPicture cover = fitCover(request.book.cover);

@@ -170,7 +170,7 @@ void TestLoadedBook::bookWithoutChaptersKeepsItsInfo()
     QVERIFY(info.chapters.isEmpty());
 
     QVERIFY(LoadedBook().isEmpty());
-    QVERIFY(LoadedBook(Document{QStringLiteral("text"), {}, {}, {}, {}, {}, {}, {}}).isEmpty());
+    QVERIFY(LoadedBook(Document{QStringLiteral("text"), {}, {}, {}, {}, {}, {}, {}, {}}).isEmpty());
     QCOMPARE(LoadedBook().infoFor(QStringLiteral("text")), BookInfo());
 }
 
