@@ -105,6 +105,12 @@ Result<Options> parseOptions(const QStringList &arguments)
         QCoreApplication::translate("VeltranoConvert",
                                     "Leave the volume as the voice gives it (by default every "
                                     "file is brought to -19 LUFS, with ReplayGain or R128 tags)."));
+    const QCommandLineOption noLanguageVoicesOption(
+        QStringLiteral("no-language-voices"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Read the passages a book marks in another language with the "
+                                    "main voice too (by default a voice of their language reads "
+                                    "them)."));
     const QCommandLineOption singleOption(
         QStringLiteral("single"),
         QCoreApplication::translate("VeltranoConvert",
@@ -306,7 +312,7 @@ Result<Options> parseOptions(const QStringList &arguments)
     // the books' own runs too.
     const QList<QCommandLineOption> allOptions{
         nameOption,         wavOption,           formatOption,
-        bitrateOption,      noHeaderOption,      noLevelOption,
+        bitrateOption,      noHeaderOption,      noLevelOption,       noLanguageVoicesOption,
         singleOption,       subtitlesOption,     splitOption,
         notesOption,        outputOption,        libraryOption,
         watchOption,        voiceOption,         dialogueVoiceOption,
@@ -578,6 +584,7 @@ Result<Options> parseOptions(const QStringList &arguments)
     }
     options.spokenHeaders = !parser.isSet(noHeaderOption);
     options.level = !parser.isSet(noLevelOption);
+    options.languageVoices = !parser.isSet(noLanguageVoicesOption);
     options.singleFile = parser.isSet(singleOption);
     options.resume = !parser.isSet(noResumeOption);
     options.replace = parser.isSet(replaceOption);

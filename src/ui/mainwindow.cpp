@@ -596,6 +596,7 @@ QList<std::pair<QAction *, const Setting<bool> *>> MainWindow::optionSettings() 
             {ui->chapterFilesAction, &settings::ChapterFiles},
             {ui->noHeaderAction, &settings::NoSpokenHeader},
             {ui->levelVolumeAction, &settings::LevelVolume},
+            {ui->languageVoicesAction, &settings::LanguageVoices},
             {ui->srtSubtitlesAction, &settings::SrtSubtitles},
             {ui->vttSubtitlesAction, &settings::VttSubtitles},
             {ui->lrcSubtitlesAction, &settings::LrcSubtitles}};
@@ -764,6 +765,7 @@ void MainWindow::convertToAudio()
     request.dialogueVoice =
         DialogueVoiceDialog::stored(installedVoices().valueOr(QList<VoiceToken>()));
     request.level = ui->levelVolumeAction->isChecked();
+    request.languageVoices = ui->languageVoicesAction->isChecked();
     const OutputChoices choices =
         m_queue->automaticMode() ? OutputChoices() : OutputChoices::stored();
     const Result<std::optional<LibraryPlace>> placed = choices.apply(request);
