@@ -69,17 +69,25 @@ public:
     static QList<ChapterMark> marksOf(const Document &document);
 
     // The document's passages in another language placed in `text`: each
-    // is looked for, in order, as the same words after the one before,
-    // nearest to where it would be if the text had shifted there as it did
-    // at the one before; one no longer there is left out.
+    // is looked for, in order, as the same words after the one before, with
+    // what stood beside them on their line before or after them, nearest to
+    // where it would be if the text had shifted there as it did at the one
+    // before; one no longer there is left out.
     QList<LanguagePassage> findPassages(QStringView text) const;
 
 private:
     BookInfo m_info; // its chapters left empty: they depend on the text
     QList<ChapterMark> m_marks;
-    // The passages with their words as the document has them.
+    // The passages with their words as the document has them, and a few
+    // characters beside them on their line.
+    struct PassageWords
+    {
+        QString before;
+        QString words;
+        QString after;
+    };
     QList<LanguagePassage> m_passages;
-    QStringList m_passageTexts;
+    QList<PassageWords> m_passageWords;
     TextSketch m_sketch;
 };
 
