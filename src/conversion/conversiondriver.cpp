@@ -5,8 +5,8 @@
 #include "conversion/chapters.h"
 #include "conversion/conversionplan.h"
 #include "conversion/dialoguevoice.h"
-#include "conversion/languagevoices.h"
 #include "conversion/encoderqueue.h"
+#include "conversion/languagevoices.h"
 #include "conversion/levelling.h"
 #include "conversion/manifest.h"
 #include "conversion/outputfolder.h"
@@ -871,7 +871,8 @@ ConversionRequest settledRequest(const ConversionRequest &asked)
         VoiceToken voice = request.voice;
         const Result<QList<VoiceToken>> voices = installedVoices();
         if (voices) {
-            request.passageVoices = choosePassageVoices(request, voice.isNull() ? voices->value(0) : voice, *voices);
+            request.passageVoices =
+                choosePassageVoices(request, voice.isNull() ? voices->value(0) : voice, *voices);
             if (const QString note = missingVoicesNote(request.passageVoices); !note.isEmpty())
                 qWarning("%s", qPrintable(note));
         }

@@ -160,9 +160,9 @@ Result<void> ChapterSelection::apply(LoadedText &loaded) const
     // What is kept of the book is what is spoken of it now.
     BookInfo &info = loaded.info;
     info.passages = loaded.book.findPassages(loaded.text);
-    loaded.book = LoadedBook(Document{loaded.text, info.title, info.author, info.language,
-                                      info.chapters, info.cover, info.coverMimeType, info.details,
-                                      info.passages});
+    loaded.book =
+        LoadedBook(Document{loaded.text, info.title, info.author, info.language, info.chapters,
+                            info.cover, info.coverMimeType, info.details, info.passages});
     return {};
 }
 

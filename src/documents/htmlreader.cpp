@@ -227,9 +227,9 @@ void HtmlReader::start(const HtmlToken &token)
         const bool marked = token.hasAttribute(u"lang") || token.hasAttribute(u"xml:lang");
         if (marked || (name == QLatin1String("body") && !m_pageLanguage.isEmpty())) {
             open.effects |= Language;
-            m_builder.beginLanguage(!marked                                ? m_pageLanguage
+            m_builder.beginLanguage(!marked                           ? m_pageLanguage
                                     : token.hasAttribute(u"xml:lang") ? token.attribute(u"xml:lang")
-                                                                       : token.attribute(u"lang"));
+                                                                      : token.attribute(u"lang"));
         }
     }
     if (name == QLatin1String("title")) {

@@ -32,7 +32,8 @@ QList<LanguagePassage> otherLanguagePassages(const QList<LanguagePassage> &marks
         while (mark.length > 0 && text.at(mark.position + mark.length - 1).isSpace())
             --mark.length;
         const QString language = primaryLanguage(mark.language);
-        if (language.isEmpty() || language == book || !hasWord(text.sliced(mark.position, mark.length)))
+        if (language.isEmpty() || language == book ||
+            !hasWord(text.sliced(mark.position, mark.length)))
             continue;
         if (!passages.isEmpty()) {
             LanguagePassage &last = passages.last();

@@ -30,7 +30,7 @@ qsizetype lineEnd(QStringView text, qsizetype from)
 
 LoadedBook::LoadedBook(const Document &document)
     : m_info{document.title, document.author,        document.language, {},
-             document.cover, document.coverMimeType, document.details, {}},
+             document.cover, document.coverMimeType, document.details,  {}},
       m_marks(marksOf(document)), m_sketch(TextSketch::of(document.text))
 {
     constexpr qsizetype Context = 12;
@@ -39,7 +39,8 @@ LoadedBook::LoadedBook(const Document &document)
     // are LF).
     for (const LanguagePassage &passage : document.passages) {
         qsizetype at = std::clamp<qsizetype>(passage.position, 0, text.size());
-        const qsizetype end = std::clamp<qsizetype>(passage.position + passage.length, at, text.size());
+        const qsizetype end =
+            std::clamp<qsizetype>(passage.position + passage.length, at, text.size());
         while (at < end) {
             const qsizetype stop = std::min(lineEnd(text, at), end);
             if (stop > at)
@@ -52,7 +53,8 @@ LoadedBook::LoadedBook(const Document &document)
     for (const LanguagePassage &passage : std::as_const(m_passages)) {
         PassageWords words;
         const qsizetype start = std::clamp<qsizetype>(passage.position, 0, text.size());
-        const qsizetype end = std::clamp<qsizetype>(passage.position + passage.length, start, text.size());
+        const qsizetype end =
+            std::clamp<qsizetype>(passage.position + passage.length, start, text.size());
         words.words = text.sliced(start, end - start).toString();
         qsizetype from = start;
         while (from > 0 && start - from < Context && !isLineBreak(text.at(from - 1)))
@@ -92,7 +94,8 @@ QList<LanguagePassage> LoadedBook::findPassages(QStringView text) const
         const qsizetype expected = passage.position + shift;
         // The words with what stands beside them on their line, so that a
         // passage rewritten is not taken for the same words further on.
-        qsizetype at = nearest(words.before + words.words + words.after, words.before.size(), expected);
+        qsizetype at =
+            nearest(words.before + words.words + words.after, words.before.size(), expected);
         if (at < 0 && !words.before.isEmpty())
             at = nearest(words.before + words.words, words.before.size(), expected);
         if (at < 0 && !words.after.isEmpty())

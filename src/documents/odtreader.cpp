@@ -163,13 +163,14 @@ private:
                     m_builder->addText(xml.text());
                 break;
             case QXmlStreamReader::StartElement: {
-                const bool styled = xml.namespaceUri() == TextNs &&
-                                    (xml.name() == QLatin1String("p") ||
-                                     xml.name() == QLatin1String("h") ||
-                                     xml.name() == QLatin1String("span"));
+                const bool styled =
+                    xml.namespaceUri() == TextNs &&
+                    (xml.name() == QLatin1String("p") || xml.name() == QLatin1String("h") ||
+                     xml.name() == QLatin1String("span"));
                 const QString language =
-                    styled ? styleLanguage(
-                                 xml.attributes().value(TextNs, QLatin1String("style-name")).toString())
+                    styled ? styleLanguage(xml.attributes()
+                                               .value(TextNs, QLatin1String("style-name"))
+                                               .toString())
                            : QString();
                 const Close close = start(xml);
                 if (close == Close::Skipped)

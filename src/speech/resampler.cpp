@@ -9,7 +9,7 @@ namespace veltrano {
 
 namespace {
 
-constexpr int ZeroCrossings = 16; // each side
+constexpr int ZeroCrossings = 32; // each side
 constexpr double Pi = 3.14159265358979323846;
 
 } // namespace
@@ -33,10 +33,12 @@ Resampler::Resampler(int inRate, int outRate)
         for (int j = 0; j < taps; ++j) {
             // Input sample n + j - halfTaps + 1 for output time n + fraction.
             const double x = double(j - m_halfTaps + 1) - fraction;
-            const double sinc = x == 0 ? 1.0 : std::sin(2 * Pi * cutoff * x) / (2 * Pi * cutoff * x);
+            const double sinc =
+                x == 0 ? 1.0 : std::sin(2 * Pi * cutoff * x) / (2 * Pi * cutoff * x);
             const double w = (x + m_halfTaps) / (2.0 * m_halfTaps);
             const double blackman =
-                w <= 0 || w >= 1 ? 0 : 0.42 - 0.5 * std::cos(2 * Pi * w) + 0.08 * std::cos(4 * Pi * w);
+                w <= 0 || w >= 1 ? 0
+                                 : 0.42 - 0.5 * std::cos(2 * Pi * w) + 0.08 * std::cos(4 * Pi * w);
             row[j] = float(sinc * blackman);
             sum += sinc * blackman;
         }
@@ -95,7 +97,8 @@ void Resampler::produce(std::vector<int16_t> &out, long long upTo)
     // Keep only what later outputs reach back to.
     const long long keepFrom = (m_made * m_step) / m_phases - m_halfTaps + 1;
     if (keepFrom > m_first) {
-        const long long drop = std::min<long long>(keepFrom - m_first, static_cast<long long>(m_input.size()));
+        const long long drop =
+            std::min<long long>(keepFrom - m_first, static_cast<long long>(m_input.size()));
         m_input.erase(m_input.begin(), m_input.begin() + drop);
         m_first += drop;
     }

@@ -7,7 +7,7 @@
 namespace veltrano {
 
 // Brings 16-bit mono sound from one sample rate to another with a windowed
-// sinc (Blackman) of 32 zero crossings, cut off just below the lower of the
+// sinc (Blackman) of 32 zero crossings each side, cut off just below the lower of the
 // two Nyquist frequencies: the voice of one engine joins that of another in
 // one file. Streamed: the sound comes and goes in pieces of any size, and
 // once flushed exactly round(inputSamples * outRate / inRate) samples have

@@ -1984,7 +1984,8 @@ void TestCli::dialogueVoiceOfAnotherEngineJoins()
         if (made.exitCode != 0)
             qWarning("%s", qPrintable(made.err));
         int rate = 0;
-        QList<float> audio = audiofiles::decoded(m_work->filePath(name + u'/' + name + u".wav"_s), &rate);
+        QList<float> audio =
+            audiofiles::decoded(m_work->filePath(name + u'/' + name + u".wav"_s), &rate);
         if (rate == 22050 || rate <= 0)
             return audio;
         QList<float> at22050;
@@ -2000,7 +2001,8 @@ void TestCli::dialogueVoiceOfAnotherEngineJoins()
                           u"--dialogue-voice"_s, festival, input});
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     int rate = 0;
-    const QList<float> book = audiofiles::decoded(m_work->filePath(u"novel·la/novel·la.wav"_s), &rate);
+    const QList<float> book =
+        audiofiles::decoded(m_work->filePath(u"novel·la/novel·la.wav"_s), &rate);
     QCOMPARE(rate, 22050);
     QVERIFY(!book.isEmpty());
     // The largest step from one sample to the next in the voices' own sound.
@@ -2008,9 +2010,8 @@ void TestCli::dialogueVoiceOfAnotherEngineJoins()
     qsizetype at = 0;
     QList<qsizetype> joins;
     for (const Part &part : parts) {
-        const QList<float> alone =
-            spoken(u"alone%1"_s.arg(joins.size()), part.text,
-                   {u"--voice"_s, part.character ? festival : main});
+        const QList<float> alone = spoken(u"alone%1"_s.arg(joins.size()), part.text,
+                                          {u"--voice"_s, part.character ? festival : main});
         QVERIFY(!alone.isEmpty());
         for (qsizetype i = 1; i < alone.size(); ++i)
             ownStep = std::max(ownStep, std::abs(alone[i] - alone[i - 1]));
@@ -2027,10 +2028,14 @@ void TestCli::dialogueVoiceOfAnotherEngineJoins()
     // voices make themselves (the join's place known within 0.2 s).
     for (const qsizetype join : std::as_const(joins)) {
         float step = 0;
-        for (qsizetype i = std::max<qsizetype>(1, join - 4410); i < std::min(book.size(), join + 4410); ++i)
+        for (qsizetype i = std::max<qsizetype>(1, join - 4410);
+             i < std::min(book.size(), join + 4410); ++i)
             step = std::max(step, std::abs(book[i] - book[i - 1]));
-        QVERIFY2(step <= ownStep * 1.2f,
-                 qPrintable(u"a step of %1 at sample %2, the voices' own at most %3"_s.arg(step).arg(join).arg(ownStep)));
+        QVERIFY2(
+            step <= ownStep * 1.2f,
+            qPrintable(
+                u"a step of %1 at sample %2, the voices' own at most %3"_s.arg(step).arg(join).arg(
+                    ownStep)));
     }
 }
 
@@ -2039,13 +2044,15 @@ namespace {
 // A Catalan EPUB of one chapter whose body is `body`.
 QByteArray catalanEpub(const QByteArray &body)
 {
-    return zipOf({{u"mimetype"_s, "application/epub+zip"},
-                  {u"META-INF/container.xml"_s, container("c.opf")},
-                  {u"c.opf"_s,
-                   R"(<package xmlns="http://www.idpf.org/2007/opf" version="3.0"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>Llibre</dc:title><dc:language>ca</dc:language></metadata>)"
-                   R"(<manifest><item id="c0" href="c0.xhtml" media-type="application/xhtml+xml"/></manifest><spine><itemref idref="c0"/></spine></package>)"},
-                  {u"c0.xhtml"_s, R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" xml:lang="ca"><body>)" +
-                                      body + "</body></html>"}});
+    return zipOf(
+        {{u"mimetype"_s, "application/epub+zip"},
+         {u"META-INF/container.xml"_s, container("c.opf")},
+         {u"c.opf"_s,
+          R"(<package xmlns="http://www.idpf.org/2007/opf" version="3.0"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>Llibre</dc:title><dc:language>ca</dc:language></metadata>)"
+          R"(<manifest><item id="c0" href="c0.xhtml" media-type="application/xhtml+xml"/></manifest><spine><itemref idref="c0"/></spine></package>)"},
+         {u"c0.xhtml"_s,
+          R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" xml:lang="ca"><body>)" +
+              body + "</body></html>"}});
 }
 
 } // namespace
@@ -2073,10 +2080,17 @@ void TestCli::passagesReadInTheirLanguage()
     epub.write(catalanEpub("<p>" + lines[0].toUtf8() + R"(</p><p xml:lang="en-US">)" +
                            lines[1].toUtf8() + "</p><p>" + lines[2].toUtf8() + "</p>"));
     epub.close();
-    const QStringList common{u"--wav"_s,           u"--single"_s, u"--no-level"_s,
-                             u"--sentence-pause"_s, u"0"_s,        u"--paragraph-pause"_s,
-                             u"0"_s,               u"--name"_s,   u"llibre"_s,
-                             u"--voice"_s,         main};
+    const QStringList common{u"--wav"_s,
+                             u"--single"_s,
+                             u"--no-level"_s,
+                             u"--sentence-pause"_s,
+                             u"0"_s,
+                             u"--paragraph-pause"_s,
+                             u"0"_s,
+                             u"--name"_s,
+                             u"llibre"_s,
+                             u"--voice"_s,
+                             main};
     const Run made = run(common + options + QStringList{epub.fileName()});
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     // The voice the manifest says read the English passage.
@@ -2095,7 +2109,8 @@ void TestCli::passagesReadInTheirLanguage()
     QVERIFY(!book.isEmpty());
     const auto alone = [this](const QString &name, const QString &text, const QString &voice) {
         const QString input = writeText(name + u".txt"_s, text + u'\n');
-        const Run spoken = run({u"--wav"_s, u"--single"_s, u"--no-level"_s, u"--voice"_s, voice, input});
+        const Run spoken =
+            run({u"--wav"_s, u"--single"_s, u"--no-level"_s, u"--voice"_s, voice, input});
         if (spoken.exitCode != 0)
             qWarning("%s", qPrintable(spoken.err));
         int partRate = 0;
@@ -2138,14 +2153,16 @@ void TestCli::passageWithoutAVoice()
 {
     QFile epub(m_work->filePath(u"llibre.epub"_s));
     QVERIFY(epub.open(QIODevice::WriteOnly));
-    epub.write(catalanEpub(R"(<p>Diu <i xml:lang="tlh">Qapla'</i> i se'n va.</p><p xml:lang="tlh">nuqneH.</p>)"));
+    epub.write(catalanEpub(
+        R"(<p>Diu <i xml:lang="tlh">Qapla'</i> i se'n va.</p><p xml:lang="tlh">nuqneH.</p>)"));
     epub.close();
     const QStringList common{u"--wav"_s, u"--single"_s, u"--no-level"_s, u"--voice"_s, u"roa/ca"_s};
     const Run made = run(common + QStringList{u"--name"_s, u"amb"_s, epub.fileName()});
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     QCOMPARE(made.err.count(u"No voice is installed for the book's passages in tlh"_s), 1);
     QCOMPARE(manifestVoices(m_work->filePath(u"amb"_s)), QStringList{u"roa/ca"_s});
-    const Run plain = run(common + QStringList{u"--no-language-voices"_s, u"--name"_s, u"sense"_s, epub.fileName()});
+    const Run plain = run(
+        common + QStringList{u"--no-language-voices"_s, u"--name"_s, u"sense"_s, epub.fileName()});
     QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
     QVERIFY(!plain.err.contains(u"No voice"_s));
     int rate = 0;

@@ -1132,11 +1132,13 @@ void TestDocuments::languagePassages_data()
     QTest::addColumn<QStringList>("passages");
 
     const QByteArray ca = "<dc:language>ca</dc:language>";
-    const auto epub = [&](const QByteArray &body, const QByteArray &metadata = "<dc:language>ca</dc:language>") {
+    const auto epub = [&](const QByteArray &body,
+                          const QByteArray &metadata = "<dc:language>ca</dc:language>") {
         return epubWith(metadata, {xhtml(body)});
     };
     QTest::newRow("epub span")
-        << "a.epub" << epub(R"(<p>Va dir <span xml:lang="en">good morning</span> i se'n va anar.</p>)")
+        << "a.epub"
+        << epub(R"(<p>Va dir <span xml:lang="en">good morning</span> i se'n va anar.</p>)")
         << QStringList{u"en:good morning"_s};
     QTest::newRow("epub single word, lang attribute")
         << "b.epub" << epub(R"(<p>Era un <i lang="fr">flâneur</i>.</p>)")
@@ -1151,21 +1153,26 @@ void TestDocuments::languagePassages_data()
         << "e.epub" << epub(R"(<p>Bon <span lang="ca-ES">dia</span>.</p>)") << QStringList();
     QTest::newRow("epub region of the book's language")
         << "f.epub"
-        << epub(R"(<p>The <span lang="en-GB">colour</span> red.</p>)", "<dc:language>en-US</dc:language>")
+        << epub(R"(<p>The <span lang="en-GB">colour</span> red.</p>)",
+                "<dc:language>en-US</dc:language>")
         << QStringList();
     QTest::newRow("epub region of another language")
         << "g.epub" << epub(R"(<p>El <span lang="en-GB">colour</span> vermell.</p>)")
         << QStringList{u"en-GB:colour"_s};
     QTest::newRow("epub empty and punctuation marks")
-        << "h.epub" << epub(R"(<p>Un<span lang="en"></span> dos <span lang="en">—</span> tres <span lang="und">x</span>.</p>)")
+        << "h.epub"
+        << epub(
+               R"(<p>Un<span lang="en"></span> dos <span lang="en">—</span> tres <span lang="und">x</span>.</p>)")
         << QStringList();
     QTest::newRow("epub neighbours of one language become one")
-        << "i.epub" << epub(R"(<p><span lang="en">Good</span>, <span lang="en">night</span> i adéu.</p>)")
+        << "i.epub"
+        << epub(R"(<p><span lang="en">Good</span>, <span lang="en">night</span> i adéu.</p>)")
         << QStringList{u"en:Good, night"_s};
     // Lines of one language one after the other are one passage.
     QTest::newRow("epub paragraphs and heading")
         << "j.epub"
-        << epub(R"(<h1 lang="en">The End</h1><div lang="en"><p>First line.</p><p>Second line.</p></div><p>Fi.</p>)")
+        << epub(
+               R"(<h1 lang="en">The End</h1><div lang="en"><p>First line.</p><p>Second line.</p></div><p>Fi.</p>)")
         << QStringList{u"en:The End.\r\nFirst line.\r\nSecond line."_s};
     QTest::newRow("epub chapter in another language")
         << "k.epub"
@@ -1173,32 +1180,38 @@ void TestDocuments::languagePassages_data()
         << QStringList{u"en:Hello there."_s};
     QTest::newRow("epub note's passage stays with the note")
         << "l.epub"
-        << epub(R"(<p>Text<a epub:type="noteref" href="#n1">1</a> u.</p><aside epub:type="footnote" id="n1"><p lang="en">A note.</p></aside><p>Text <b lang="en">two</b>.</p>)")
+        << epub(
+               R"(<p>Text<a epub:type="noteref" href="#n1">1</a> u.</p><aside epub:type="footnote" id="n1"><p lang="en">A note.</p></aside><p>Text <b lang="en">two</b>.</p>)")
         << QStringList{u"en:two"_s};
     QTest::newRow("html")
-        << "a.html" << QByteArray(R"(<html lang="es"><body><p>Dijo <em lang="ca">adéu</em>.</p><p lang="es-MX">Sí.</p></body></html>)")
+        << "a.html"
+        << QByteArray(
+               R"(<html lang="es"><body><p>Dijo <em lang="ca">adéu</em>.</p><p lang="es-MX">Sí.</p></body></html>)")
         << QStringList{u"ca:adéu"_s};
     const QByteArray esCore = "<dc:language>es-ES</dc:language>";
     const auto englishRun = [](const QByteArray &text, const QByteArray &lang = "en-US") {
-        return R"(<w:r><w:rPr><w:lang w:val=")" + lang + R"("/></w:rPr><w:t xml:space="preserve">)" +
-               text + "</w:t></w:r>";
+        return R"(<w:r><w:rPr><w:lang w:val=")" + lang +
+               R"("/></w:rPr><w:t xml:space="preserve">)" + text + "</w:t></w:r>";
     };
-    QTest::newRow("docx run")
-        << "a.docx"
-        << docxWith(wordParagraph(wordRun("Dijo ") + englishRun("good night") + wordRun(" y se fue.")),
-                    {}, esCore)
-        << QStringList{u"en-US:good night"_s};
+    QTest::newRow("docx run") << "a.docx"
+                              << docxWith(wordParagraph(wordRun("Dijo ") +
+                                                        englishRun("good night") +
+                                                        wordRun(" y se fue.")),
+                                          {}, esCore)
+                              << QStringList{u"en-US:good night"_s};
     QTest::newRow("docx runs of one language, region of the book's")
         << "b.docx"
         << docxWith(wordParagraph(englishRun("Good ") + englishRun("night")) +
                         wordParagraph(wordRun("Y ") + englishRun("bye", "es-MX") + wordRun(".")),
                     {}, esCore)
         << QStringList{u"en-US:Good night"_s};
-    const auto odt = [](const QByteArray &automatic, const QByteArray &text, const QByteArray &styles) {
+    const auto odt = [](const QByteArray &automatic, const QByteArray &text,
+                        const QByteArray &styles) {
         Entries entries = {
             {u"mimetype"_s, "application/vnd.oasis.opendocument.text"},
             {u"meta.xml"_s, QByteArray("<office:document-meta ") + OdtNamespaces +
-                                "><office:meta><dc:language>ca</dc:language></office:meta></office:document-meta>"},
+                                "><office:meta><dc:language>ca</dc:language></office:meta></"
+                                "office:document-meta>"},
             {u"content.xml"_s, QByteArray("<office:document-content ") + OdtNamespaces +
                                    "><office:automatic-styles>" + automatic +
                                    "</office:automatic-styles><office:body><office:text>" + text +
@@ -1232,7 +1245,8 @@ void TestDocuments::languagePassages()
     QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
     QStringList passages;
     for (const LanguagePassage &passage : loaded->info.passages)
-        passages.append(passage.language + u':' + loaded->text.mid(passage.position, passage.length));
+        passages.append(passage.language + u':' +
+                        loaded->text.mid(passage.position, passage.length));
     QTEST(passages, "passages");
 }
 

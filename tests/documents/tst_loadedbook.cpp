@@ -225,17 +225,14 @@ void TestLoadedBook::passagesFollowTheText_data()
 
     // The document: "Diu hello i adéu." / "Després, hello again." with
     // "hello" (en) in the first line and "hello again" (en) in the second.
-    QTest::newRow("as read, line ends LF")
-        << u"Diu hello i adéu.\nDesprés, hello again."_s
-        << QStringList{u"en:hello@4"_s, u"en:hello again@27"_s};
-    QTest::newRow("text put in before")
-        << u"Un pròleg.\nDiu hello i adéu.\nDesprés, hello again."_s
-        << QStringList{u"en:hello@15"_s, u"en:hello again@38"_s};
+    QTest::newRow("as read, line ends LF") << u"Diu hello i adéu.\nDesprés, hello again."_s
+                                           << QStringList{u"en:hello@4"_s, u"en:hello again@27"_s};
+    QTest::newRow("text put in before") << u"Un pròleg.\nDiu hello i adéu.\nDesprés, hello again."_s
+                                        << QStringList{u"en:hello@15"_s, u"en:hello again@38"_s};
     // The first passage's word is gone: "hello" of the second line is not
     // taken for it.
     QTest::newRow("first passage rewritten")
-        << u"Diu bon dia i adéu.\nDesprés, hello again."_s
-        << QStringList{u"en:hello again@29"_s};
+        << u"Diu bon dia i adéu.\nDesprés, hello again."_s << QStringList{u"en:hello again@29"_s};
     // A passage of two lines, its line end CR LF in the document.
     QTest::newRow("passage over two lines")
         << u"Diu hello i adéu.\nDesprés, hello again.\nAnd more.\nFi."_s
