@@ -21,10 +21,16 @@ bool isFestival(const VoiceToken &voice)
 PassageVoices choosePassageVoices(const ConversionRequest &request, const VoiceToken &bookVoice,
                                   const QList<VoiceToken> &installed)
 {
-    PassageVoices voices;
     if (!request.languageVoices)
-        return voices;
-    for (const LanguagePassage &passage : request.book.passages) {
+        return PassageVoices();
+    return choosePassageVoices(request.book.passages, bookVoice, installed);
+}
+
+PassageVoices choosePassageVoices(const QList<LanguagePassage> &passages,
+                                  const VoiceToken &bookVoice, const QList<VoiceToken> &installed)
+{
+    PassageVoices voices;
+    for (const LanguagePassage &passage : passages) {
         const QString language = primaryLanguage(passage.language);
         if (language.isEmpty() || voices.voiceOf.contains(language) ||
             voices.missing.contains(language))
@@ -71,24 +77,45 @@ QList<VoiceSpan> passageSpans(const ConversionRequest &request, const PositionMa
                               qsizetype shownStart, qsizetype shownEnd, qsizetype spokenStart,
                               qsizetype headerLength, qsizetype spokenSize)
 {
+    return passageSpans(
+        request.book.passages, request.passageVoices, shownStart, shownEnd, spokenSize,
+        [&](const QList<qsizetype> &positions) {
+            QList<qsizetype> spoken;
+            for (const qsizetype at : positions)
+                spoken.append(
+                    std::max(headerLength, map.spokenPosition(at) - spokenStart + headerLength));
+            return spoken;
+        });
+}
+
+QList<VoiceSpan>
+passageSpans(const QList<LanguagePassage> &passages, const PassageVoices &voices,
+             qsizetype shownStart, qsizetype shownEnd, qsizetype spokenSize,
+             const std::function<QList<qsizetype>(const QList<qsizetype> &)> &toSpoken)
+{
     QList<VoiceSpan> spans;
-    const QMap<QString, QString> &voiceOf = request.passageVoices.voiceOf;
-    if (voiceOf.isEmpty())
+    if (voices.voiceOf.isEmpty())
         return spans;
-    for (const LanguagePassage &passage : request.book.passages) {
+    QList<qsizetype> ends;
+    QStringList voiceIds;
+    for (const LanguagePassage &passage : passages) {
         const qsizetype from = std::max(passage.position, shownStart);
         const qsizetype to = std::min(passage.position + passage.length, shownEnd);
-        if (to <= from)
+        const auto voice = voices.voiceOf.constFind(primaryLanguage(passage.language));
+        if (to <= from || voice == voices.voiceOf.cend())
             continue;
-        const auto voice = voiceOf.constFind(primaryLanguage(passage.language));
-        if (voice == voiceOf.cend())
-            continue;
-        const qsizetype start = std::clamp<qsizetype>(
-            map.spokenPosition(from) - spokenStart + headerLength, headerLength, spokenSize);
-        const qsizetype end = std::clamp<qsizetype>(
-            map.spokenPosition(to) - spokenStart + headerLength, start, spokenSize);
+        ends += {from, to};
+        voiceIds.append(*voice);
+    }
+    const QList<qsizetype> spoken = toSpoken(ends);
+    qsizetype lowest = 0;
+    for (qsizetype i = 0; i < voiceIds.size(); ++i) {
+        // Within the spoken text, after the header and the passage before.
+        const qsizetype start = std::clamp<qsizetype>(spoken.value(2 * i), lowest, spokenSize);
+        const qsizetype end = std::clamp<qsizetype>(spoken.value(2 * i + 1), start, spokenSize);
         if (end > start)
-            spans.append({start, end - start, *voice});
+            spans.append({start, end - start, voiceIds[i]});
+        lowest = end;
     }
     return spans;
 }

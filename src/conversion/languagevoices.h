@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace veltrano {
 
 // A voice for each language of the book's passages (none when the request
@@ -18,6 +20,8 @@ namespace veltrano {
 // the language of the book voice's engine, else of another engine.
 PassageVoices choosePassageVoices(const ConversionRequest &request, const VoiceToken &bookVoice,
                                   const QList<VoiceToken> &installed);
+PassageVoices choosePassageVoices(const QList<LanguagePassage> &passages,
+                                  const VoiceToken &bookVoice, const QList<VoiceToken> &installed);
 
 // The note for the log when some languages have no voice, empty when all
 // have one.
@@ -34,6 +38,14 @@ QString passagesRecord(const ConversionRequest &request);
 QList<VoiceSpan> passageSpans(const ConversionRequest &request, const PositionMap &map,
                               qsizetype shownStart, qsizetype shownEnd, qsizetype spokenStart,
                               qsizetype headerLength, qsizetype spokenSize);
+
+// The same for reading aloud: the passages that lie in [shownStart,
+// shownEnd) of a text, each placed in the spoken text by `toSpoken`, which
+// maps positions of the text (in ascending order) to the spoken one.
+QList<VoiceSpan>
+passageSpans(const QList<LanguagePassage> &passages, const PassageVoices &voices,
+             qsizetype shownStart, qsizetype shownEnd, qsizetype spokenSize,
+             const std::function<QList<qsizetype>(const QList<qsizetype> &)> &toSpoken);
 
 // The dialogue's spans with the passages' laid over them: a passage in
 // another language inside a character's words is read in its language's

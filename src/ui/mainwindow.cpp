@@ -353,7 +353,9 @@ void MainWindow::connectHandlers()
         for (const auto &[button, format] : formatButtons())
             offWhileReading.append(button);
         m_readAloud = new ReadAloudController(
-            {ui->textEdit, ui->stopButton, ui->voiceCombo, offWhileReading}, this);
+            {ui->textEdit, ui->stopButton, ui->voiceCombo, offWhileReading,
+             [this] { return m_opener->book().infoFor(plainText()).passages; }},
+            this);
     }
     // Where reading stopped, kept for the text and found when it comes back.
     m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);

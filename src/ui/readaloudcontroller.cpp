@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/readaloudcontroller.h"
 
+#include "conversion/languagevoices.h"
 #include "documents/dialogue.h"
 #include "documents/pronunciation.h"
+#include "platform/settings.h"
 #include "speech/readaloud.h"
 #include "speech/voices.h"
 #include "ui/dialoguevoicedialog.h"
@@ -81,11 +83,22 @@ void ReadAloudController::readStretch(qsizetype from, qsizetype to, bool held)
     m_reader->setPauses(Pauses::stored());
     // The characters' words in the dialogue voice, as the conversions read them.
     QList<VoiceSpan> spans;
-    const VoiceToken dialogue =
-        DialogueVoiceDialog::stored(installedVoices().valueOr(QList<VoiceToken>()));
+    const QList<VoiceToken> voices = installedVoices().valueOr(QList<VoiceToken>());
+    const VoiceToken dialogue = DialogueVoiceDialog::stored(voices);
     if (!dialogue.isNull()) {
         for (const DialoguePart &part : characterParts(m_range.spokenText(), m_voice.language))
             spans.append({part.position, part.length, dialogue.id});
+    }
+    // And the passages in another language by their voices, as well.
+    if (m_controls.passages && Settings::read(settings::LanguageVoices).valueOr(true)) {
+        const QList<LanguagePassage> passages = m_controls.passages();
+        const ReadingRange &range = m_range;
+        spans = combineSpans(passageSpans(passages, choosePassageVoices(passages, m_voice, voices),
+                                          from, to, m_range.spokenText().size(),
+                                          [&range](const QList<qsizetype> &positions) {
+                                              return range.toSpoken(positions);
+                                          }),
+                             spans);
     }
     m_reader->setVoiceSpans(spans);
     m_reader->start(m_range.spokenText(), m_voice, m_rate);

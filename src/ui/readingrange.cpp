@@ -36,6 +36,27 @@ qsizetype ReadingRange::toBoxEnd(qsizetype spokenEnd) const
     return boxPosition(m_shown, m_boxStart, m_map.shownEnd(spokenEnd));
 }
 
+QList<qsizetype> ReadingRange::toSpoken(const QList<qsizetype> &boxPositions) const
+{
+    QList<qsizetype> spoken;
+    spoken.reserve(boxPositions.size());
+    // One pass: each LF of the box is CR LF in the shown stretch.
+    qsizetype box = 0;
+    qsizetype shown = 0;
+    for (const qsizetype position : boxPositions) {
+        const qsizetype target = std::max<qsizetype>(position - m_boxStart, 0);
+        while (box < target && shown < m_shown.size()) {
+            shown += m_shown.at(shown) == u'\r' && shown + 1 < m_shown.size() &&
+                             m_shown.at(shown + 1) == u'\n'
+                         ? 2
+                         : 1;
+            ++box;
+        }
+        spoken.append(m_map.spokenPosition(shown));
+    }
+    return spoken;
+}
+
 qsizetype ReadingRange::readingStart(QStringView boxText, qsizetype caret)
 {
     // Words never cross a line end, so one line at a time is enough, and a

@@ -34,6 +34,11 @@ public:
     // what a rule put in takes all of what it replaced.
     qsizetype toBoxEnd(qsizetype spokenEnd) const;
 
+    // The spoken positions of box positions in the stretch (in ascending
+    // order): one inside what a rule replaced goes to the start of its
+    // replacement.
+    QList<qsizetype> toSpoken(const QList<qsizetype> &boxPositions) const;
+
     // Where reading from the caret at `caret` starts in `boxText`: at the
     // start of the word the caret is before or inside, else at the start of
     // the next word. boxText.size() when no word follows the caret.
