@@ -1168,12 +1168,13 @@ void TestDocuments::languagePassages_data()
         << "i.epub"
         << epub(R"(<p><span lang="en">Good</span>, <span lang="en">night</span> i adéu.</p>)")
         << QStringList{u"en:Good, night"_s};
-    // Lines of one language one after the other are one passage.
+    // A passage of several lines is placed in the text a line at a time (the
+    // text box's line ends are not the document's).
     QTest::newRow("epub paragraphs and heading")
         << "j.epub"
         << epub(
                R"(<h1 lang="en">The End</h1><div lang="en"><p>First line.</p><p>Second line.</p></div><p>Fi.</p>)")
-        << QStringList{u"en:The End.\r\nFirst line.\r\nSecond line."_s};
+        << QStringList{u"en:The End."_s, u"en:First line."_s, u"en:Second line."_s};
     QTest::newRow("epub chapter in another language")
         << "k.epub"
         << epubWith(ca, {xhtml("<p>Primer.</p>"), xhtml("<p>Hello there.</p>", R"(xml:lang="en")")})
