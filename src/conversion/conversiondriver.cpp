@@ -277,8 +277,9 @@ void ConversionDriver::stopNow()
 FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionRequest &request,
                                       const QList<PlannedFile> &plan)
 {
-    return OutputFolder::claimFor(folder, OutputFolder::bookOf(request), request,
-                                  request.rules.speak(request.text, request.rulesLanguage), plan);
+    return OutputFolder::claimFor(
+        folder, OutputFolder::bookOf(request), request,
+        request.rules.speak(request.text, request.rulesLanguage, voicedPassages(request)), plan);
 }
 
 struct ConversionDriver::Run

@@ -64,6 +64,18 @@ QString missingVoicesNote(const PassageVoices &voices)
         .arg(voices.missing.join(QLatin1String(", ")));
 }
 
+QList<LanguagePassage> voicedPassages(const ConversionRequest &request)
+{
+    QList<LanguagePassage> voiced;
+    if (request.passageVoices.voiceOf.isEmpty())
+        return voiced;
+    for (const LanguagePassage &passage : request.book.passages) {
+        if (request.passageVoices.voiceOf.contains(primaryLanguage(passage.language)))
+            voiced.append(passage);
+    }
+    return voiced;
+}
+
 QString passagesRecord(const ConversionRequest &request)
 {
     QString record;

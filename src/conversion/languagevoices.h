@@ -27,6 +27,10 @@ PassageVoices choosePassageVoices(const QList<LanguagePassage> &passages,
 // have one.
 QString missingVoicesNote(const PassageVoices &voices);
 
+// The request's passages that a voice of their own reads: the rules of
+// their language apply there (see PronunciationRules::speak()).
+QList<LanguagePassage> voicedPassages(const ConversionRequest &request);
+
 // What the request's passages record of a file's making, for its manifest
 // entry: empty without passages read in their own voices.
 QString passagesRecord(const ConversionRequest &request);
