@@ -46,6 +46,9 @@ PassageVoices choosePassageVoices(const QList<LanguagePassage> &passages,
             if (!chosen)
                 chosen = &voice;
         }
+        // The book's own voice reads its passages as it reads the rest.
+        if (chosen && chosen->id == bookVoice.id)
+            continue;
         if (chosen)
             voices.voiceOf.insert(language, chosen->id);
         else

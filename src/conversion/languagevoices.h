@@ -17,7 +17,8 @@ namespace veltrano {
 
 // A voice for each language of the book's passages (none when the request
 // does not read them in their own language): the first installed voice of
-// the language of the book voice's engine, else of another engine.
+// the language of the book voice's engine, else of another engine. A
+// language the book's voice speaks itself gets no voice of its own.
 PassageVoices choosePassageVoices(const ConversionRequest &request, const VoiceToken &bookVoice,
                                   const QList<VoiceToken> &installed);
 PassageVoices choosePassageVoices(const QList<LanguagePassage> &passages,

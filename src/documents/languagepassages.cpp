@@ -48,6 +48,14 @@ QList<LanguagePassage> otherLanguagePassages(const QList<LanguagePassage> &marks
         }
         passages.append(mark);
     }
+    // Marks over (nearly) the whole text do not mark passages: they say the
+    // book's language otherwise than the book does (a publisher's pages all
+    // tagged with another language than its package), and the book's holds.
+    qsizetype marked = 0;
+    for (const LanguagePassage &passage : std::as_const(passages))
+        marked += passage.length;
+    if (marked * 10 >= text.trimmed().size() * 9)
+        return {};
     return passages;
 }
 

@@ -16,7 +16,8 @@ namespace veltrano {
 // mark) go; neighbours of one language with only blanks or punctuation
 // between become one passage; what is left is trimmed of blanks at its ends.
 // A single word marked in another language is kept: it is still said
-// better by its own voice. The marks may overlap or nest (the innermost
+// better by its own voice. Marks that cover nine tenths of the text or more
+// give none: the book's declared language holds. The marks may overlap or nest (the innermost
 // wins where they do, as TextBuilder records them they never do).
 QList<LanguagePassage> otherLanguagePassages(const QList<LanguagePassage> &marks, QStringView text,
                                              const QString &bookLanguage);

@@ -1643,6 +1643,9 @@ QByteArray epubInLanguage(const QByteArray &language)
         if (name.endsWith(QLatin1String(".opf")))
             bytes.replace("<dc:language>ca</dc:language>",
                           "<dc:language>" + language + "</dc:language>");
+        // Its pages in its language too: a page marked Catalan in a book of
+        // another language would be a passage for a Catalan voice.
+        bytes.replace(R"(xml:lang="ca")", R"(xml:lang=")" + language + '"');
     }
     return zipOf(entries);
 }

@@ -1179,6 +1179,13 @@ void TestDocuments::languagePassages_data()
         << "k.epub"
         << epubWith(ca, {xhtml("<p>Primer.</p>"), xhtml("<p>Hello there.</p>", R"(xml:lang="en")")})
         << QStringList{u"en:Hello there."_s};
+    // Every page in another language than the package says: the package's
+    // holds, and the book has no passages.
+    QTest::newRow("epub whose every page is marked otherwise")
+        << "m.epub"
+        << epubWith(ca, {xhtml("<p>Hello there.</p>", R"(xml:lang="en")"),
+                         xhtml("<p>Goodbye.</p>", R"(xml:lang="en")")})
+        << QStringList();
     QTest::newRow("epub note's passage stays with the note")
         << "l.epub"
         << epub(
