@@ -3,6 +3,7 @@
 
 #include "conversion/languagevoices.h"
 #include "documents/dialogue.h"
+#include "documents/language.h"
 #include "documents/pronunciation.h"
 #include "platform/settings.h"
 #include "speech/readaloud.h"
@@ -75,7 +76,19 @@ void ReadAloudController::readStretch(qsizetype from, qsizetype to, bool held)
     const PronunciationRules rules = PronunciationRules::standard();
     for (const QString &problem : rules.problems())
         qWarning("%s", qPrintable(problem));
-    m_range = ReadingRange(text, from, to, rules, m_voice.language);
+    // The book's passages in another language, by their voices, with their
+    // own languages' rules, as a conversion reads them.
+    const QList<VoiceToken> voices = installedVoices().valueOr(QList<VoiceToken>());
+    QList<LanguagePassage> passages;
+    PassageVoices passageVoices;
+    if (m_controls.passages && Settings::read(settings::LanguageVoices).valueOr(true)) {
+        passageVoices = choosePassageVoices(m_controls.passages(), m_voice, voices);
+        for (const LanguagePassage &passage : m_controls.passages()) {
+            if (passageVoices.voiceOf.contains(primaryLanguage(passage.language)))
+                passages.append(passage);
+        }
+    }
+    m_range = ReadingRange(text, from, to, rules, m_voice.language, passages);
     m_sentenceStart = -1;
     m_stretchEnd = to;
     m_stopAsked = false;
@@ -83,18 +96,15 @@ void ReadAloudController::readStretch(qsizetype from, qsizetype to, bool held)
     m_reader->setPauses(Pauses::stored());
     // The characters' words in the dialogue voice, as the conversions read them.
     QList<VoiceSpan> spans;
-    const QList<VoiceToken> voices = installedVoices().valueOr(QList<VoiceToken>());
     const VoiceToken dialogue = DialogueVoiceDialog::stored(voices);
     if (!dialogue.isNull()) {
         for (const DialoguePart &part : characterParts(m_range.spokenText(), m_voice.language))
             spans.append({part.position, part.length, dialogue.id});
     }
-    // And the passages in another language by their voices, as well.
-    if (m_controls.passages && Settings::read(settings::LanguageVoices).valueOr(true)) {
-        const QList<LanguagePassage> passages = m_controls.passages();
+    if (!passages.isEmpty()) {
         const ReadingRange &range = m_range;
-        spans = combineSpans(passageSpans(passages, choosePassageVoices(passages, m_voice, voices),
-                                          from, to, m_range.spokenText().size(),
+        spans = combineSpans(passageSpans(passages, passageVoices, from, to,
+                                          m_range.spokenText().size(),
                                           [&range](const QList<qsizetype> &positions) {
                                               return range.toSpoken(positions);
                                           }),

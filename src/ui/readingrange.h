@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "documents/document.h"
+
 #include "documents/pronunciation.h"
 
 #include <QString>
@@ -21,8 +23,10 @@ public:
     // The stretch [from, to) of the box's text, spoken as it stands.
     ReadingRange(QStringView boxText, qsizetype from, qsizetype to);
     // The same, with the rules of `language` applied.
+    // The same, with `passages` (placed in the box's text) spoken by the
+    // rules of their own languages.
     ReadingRange(QStringView boxText, qsizetype from, qsizetype to, const PronunciationRules &rules,
-                 QStringView language);
+                 QStringView language, const QList<LanguagePassage> &passages = {});
 
     const QString &spokenText() const { return m_spoken; }
     qsizetype boxStart() const { return m_boxStart; }
