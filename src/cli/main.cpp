@@ -115,6 +115,7 @@ ConversionRequest requestFor(const Options &options, const QString &text, const 
         output, rules, pauses);
     request.bitrateKbps = options.bitrateKbps;
     request.level = options.level;
+    request.languageVoices = options.languageVoices;
     request.resume = options.resume;
     request.replace = options.replace;
     request.part = options.part;

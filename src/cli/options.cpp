@@ -105,6 +105,12 @@ Result<Options> parseOptions(const QStringList &arguments)
         QCoreApplication::translate("VeltranoConvert",
                                     "Leave the volume as the voice gives it (by default every "
                                     "file is brought to -19 LUFS, with ReplayGain or R128 tags)."));
+    const QCommandLineOption noLanguageVoicesOption(
+        QStringLiteral("no-language-voices"),
+        QCoreApplication::translate("VeltranoConvert",
+                                    "Read the passages a book marks in another language with the "
+                                    "main voice too (by default a voice of their language reads "
+                                    "them)."));
     const QCommandLineOption singleOption(
         QStringLiteral("single"),
         QCoreApplication::translate("VeltranoConvert",
@@ -304,19 +310,41 @@ Result<Options> parseOptions(const QStringList &arguments)
             "covers are not listed."));
     // Every option, declared once: what takes a value is read from here for
     // the books' own runs too.
-    const QList<QCommandLineOption> allOptions{
-        nameOption,         wavOption,           formatOption,
-        bitrateOption,      noHeaderOption,      noLevelOption,
-        singleOption,       subtitlesOption,     splitOption,
-        notesOption,        outputOption,        libraryOption,
-        watchOption,        voiceOption,         dialogueVoiceOption,
-        rateOption,         sentencePauseOption, paragraphPauseOption,
-        chapterPauseOption, headingPauseOption,  noResumeOption,
-        replaceOption,      rulesOption,         noDefaultRulesOption,
-        listOption,         planOption,          jobsOption,
-        partOption,         finishOption,        listChaptersOption,
-        chaptersOption,     skipChaptersOption,  skipMatterOption,
-        checkOption};
+    const QList<QCommandLineOption> allOptions{nameOption,
+                                               wavOption,
+                                               formatOption,
+                                               bitrateOption,
+                                               noHeaderOption,
+                                               noLevelOption,
+                                               noLanguageVoicesOption,
+                                               singleOption,
+                                               subtitlesOption,
+                                               splitOption,
+                                               notesOption,
+                                               outputOption,
+                                               libraryOption,
+                                               watchOption,
+                                               voiceOption,
+                                               dialogueVoiceOption,
+                                               rateOption,
+                                               sentencePauseOption,
+                                               paragraphPauseOption,
+                                               chapterPauseOption,
+                                               headingPauseOption,
+                                               noResumeOption,
+                                               replaceOption,
+                                               rulesOption,
+                                               noDefaultRulesOption,
+                                               listOption,
+                                               planOption,
+                                               jobsOption,
+                                               partOption,
+                                               finishOption,
+                                               listChaptersOption,
+                                               chaptersOption,
+                                               skipChaptersOption,
+                                               skipMatterOption,
+                                               checkOption};
     parser.addOptions(allOptions);
     parser.addPositionalArgument(
         QStringLiteral("FILE..."),
@@ -578,6 +606,7 @@ Result<Options> parseOptions(const QStringList &arguments)
     }
     options.spokenHeaders = !parser.isSet(noHeaderOption);
     options.level = !parser.isSet(noLevelOption);
+    options.languageVoices = !parser.isSet(noLanguageVoicesOption);
     options.singleFile = parser.isSet(singleOption);
     options.resume = !parser.isSet(noResumeOption);
     options.replace = parser.isSet(replaceOption);

@@ -65,6 +65,9 @@ struct Options
     bool spokenHeaders = true;
     // --no-level: the volume as the voice gives it.
     bool level = true;
+    // --no-language-voices: a book's passages in another language read by
+    // the main voice.
+    bool languageVoices = true;
     // --subtitles srt,vtt,lrc: timed text beside every audio file.
     QList<SubtitleFormat> subtitles;
     // Keep files of an earlier run that are still right (off: --no-resume).

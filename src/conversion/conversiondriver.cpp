@@ -6,6 +6,7 @@
 #include "conversion/conversionplan.h"
 #include "conversion/dialoguevoice.h"
 #include "conversion/encoderqueue.h"
+#include "conversion/languagevoices.h"
 #include "conversion/levelling.h"
 #include "conversion/manifest.h"
 #include "conversion/outputfolder.h"
@@ -276,8 +277,9 @@ void ConversionDriver::stopNow()
 FolderClaim ConversionDriver::claimOf(const QString &folder, const ConversionRequest &request,
                                       const QList<PlannedFile> &plan)
 {
-    return OutputFolder::claimFor(folder, OutputFolder::bookOf(request), request,
-                                  request.rules.speak(request.text, request.rulesLanguage), plan);
+    return OutputFolder::claimFor(
+        folder, OutputFolder::bookOf(request), request,
+        request.rules.speak(request.text, request.rulesLanguage, voicedPassages(request)), plan);
 }
 
 struct ConversionDriver::Run
@@ -627,7 +629,10 @@ Result<void> ConversionDriver::convertPiece(Run &run, qsizetype i)
     Result<SpokenPiece> part =
         m_speaker.speak(run.voice.id, run.rate, request.pauses, chapterStarts, file.header.size(),
                         basePath + u'.' + spokenFormat().extension(), spokenText, tags,
-                        dialogueSpans(request, spokenText, headerLength));
+                        combineSpans(passageSpans(request, run.plan.spoken().map, file.offset,
+                                                  file.offset + file.length, file.spokenOffset,
+                                                  headerLength, spokenText.size()),
+                                     dialogueSpans(request, spokenText, headerLength)));
     // Room is what a piece needs as a WAV, whatever it becomes.
     const qint64 roomNeeded = qint64(spokenText.size()) * PartFile::WavBytesPerCharacter;
     if (!part)
@@ -862,6 +867,16 @@ ConversionRequest settledRequest(const ConversionRequest &asked)
                 voice = voices->value(0);
         }
         request.rulesLanguage = voice.language;
+    }
+    if (request.languageVoices && !request.book.passages.isEmpty()) {
+        VoiceToken voice = request.voice;
+        const Result<QList<VoiceToken>> voices = installedVoices();
+        if (voices) {
+            request.passageVoices =
+                choosePassageVoices(request, voice.isNull() ? voices->value(0) : voice, *voices);
+            if (const QString note = missingVoicesNote(request.passageVoices); !note.isEmpty())
+                qWarning("%s", qPrintable(note));
+        }
     }
     if (!request.book.cover.isEmpty()) {
         const CoverPicture cover = fitCover(request.book.cover);

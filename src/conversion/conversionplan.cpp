@@ -2,13 +2,15 @@
 #include "conversion/conversionplan.h"
 
 #include "conversion/audioformat.h"
+#include "conversion/languagevoices.h"
 
 #include <memory>
 
 namespace veltrano {
 
 ConversionPlan::ConversionPlan(const ConversionRequest &request)
-    : ConversionPlan(request, request.rules.speak(request.text, request.rulesLanguage))
+    : ConversionPlan(request, request.rules.speak(request.text, request.rulesLanguage,
+                                                  voicedPassages(request)))
 {}
 
 ConversionPlan::ConversionPlan(const ConversionRequest &request, SpokenBook spoken)

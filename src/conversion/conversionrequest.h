@@ -8,11 +8,22 @@
 #include "speech/pauses.h"
 #include "speech/voicetoken.h"
 
+#include <QMap>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace veltrano {
+
+// The voices a book's passages in other languages are read with.
+struct PassageVoices
+{
+    // By language (its primary code: "en"), the voice's id.
+    QMap<QString, QString> voiceOf;
+    // The passages' languages no installed voice speaks, in order.
+    QStringList missing;
+};
 
 // What one conversion is asked to do: the main window's text and options.
 struct ConversionRequest
@@ -57,6 +68,11 @@ struct ConversionRequest
     // The characters' words (the dialogue rules of rulesLanguage) are
     // spoken with this voice at the same speed; null: by `voice` too.
     VoiceToken dialogueVoice;
+    // The passages the book marks in another language are read by a voice
+    // of that language; false: by `voice` too.
+    bool languageVoices = true;
+    // Filled in by the conversion: the voices those passages get.
+    PassageVoices passageVoices;
     // Silence before sentences; a chapter pause where a chapter of book
     // starts.
     Pauses pauses;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/dialoguevoice.h"
 
+#include "conversion/languagevoices.h"
 #include "documents/dialogue.h"
 
 #include <QCoreApplication>
@@ -9,9 +10,10 @@ namespace veltrano {
 
 QString voicesRecord(const ConversionRequest &request, const VoiceToken &voice)
 {
+    const QString passages = passagesRecord(request);
     if (request.dialogueVoice.isNull())
-        return voice.id;
-    return voice.id + QLatin1String(" dialogue=") + request.dialogueVoice.id;
+        return voice.id + passages;
+    return voice.id + QLatin1String(" dialogue=") + request.dialogueVoice.id + passages;
 }
 
 QList<VoiceSpan> dialogueSpans(const ConversionRequest &request, QStringView spokenText,
@@ -36,13 +38,9 @@ QString dialogueVoiceProblem(const ConversionRequest &request, const VoiceToken 
         return QCoreApplication::translate("ConversionDriver",
                                            "The dialogue voice \"%1\" is not installed.")
             .arg(dialogue.description.isEmpty() ? dialogue.id : dialogue.description);
-    if (speech.sampleRate(dialogue.id) != speech.sampleRate(voice.id))
-        return QCoreApplication::translate(
-                   "ConversionDriver",
-                   "The dialogue voice \"%1\" cannot speak into the same files as the voice "
-                   "\"%2\": their engines make sound at different sample rates. Choose a "
-                   "dialogue voice of the same engine.")
-            .arg(dialogue.description, voice.description);
+    // A voice of another engine is resampled where it joins (see
+    // SpeechThread): any installed voice will do.
+    Q_UNUSED(voice);
     return QString();
 }
 

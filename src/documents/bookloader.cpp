@@ -35,6 +35,7 @@ LoadedText prepareBook(Document document, const std::function<bool()> &interrupt
         return loaded;
     loaded.info = loaded.book.metadata();
     loaded.info.chapters = LoadedBook::findChapters(loaded.text, loaded.book.marks());
+    loaded.info.passages = loaded.book.findPassages(loaded.text);
     return loaded;
 }
 

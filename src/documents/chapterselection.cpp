@@ -158,9 +158,11 @@ Result<void> ChapterSelection::apply(LoadedText &loaded) const
     if (!done)
         return done;
     // What is kept of the book is what is spoken of it now.
-    const BookInfo &info = loaded.info;
-    loaded.book = LoadedBook(Document{loaded.text, info.title, info.author, info.language,
-                                      info.chapters, info.cover, info.coverMimeType, info.details});
+    BookInfo &info = loaded.info;
+    info.passages = loaded.book.findPassages(loaded.text);
+    loaded.book =
+        LoadedBook(Document{loaded.text, info.title, info.author, info.language, info.chapters,
+                            info.cover, info.coverMimeType, info.details, info.passages});
     return {};
 }
 

@@ -28,6 +28,17 @@ struct Chapter
     bool operator==(const Chapter &other) const = default;
 };
 
+// A stretch of a document's text that the document marks as written in
+// another language than the book's ("en" inside a Catalan novel): positions
+// in Document::text, the language as the document gives it.
+struct LanguagePassage
+{
+    qsizetype position = 0;
+    qsizetype length = 0;
+    QString language;
+    bool operator==(const LanguagePassage &other) const = default;
+};
+
 // What a document says of the book beyond its title and author, as the
 // readers of bookdetails.h make it: plain text, bounded in length, each
 // field empty when the document does not say.
@@ -59,6 +70,9 @@ struct Document
     QByteArray cover;      // the cover picture's bytes, empty when there is none
     QString coverMimeType; // "image/jpeg", "image/png", ...
     BookDetails details;
+    // In text order, apart; none in the book's own language (see
+    // languagepassages.h).
+    QList<LanguagePassage> passages;
 };
 
 // What a conversion is told about the book it speaks, for the tags, the
@@ -74,6 +88,8 @@ struct BookInfo
     QByteArray cover;
     QString coverMimeType;
     BookDetails details;
+    // The document's passages in another language, placed in the text.
+    QList<LanguagePassage> passages;
     bool operator==(const BookInfo &other) const = default;
 };
 

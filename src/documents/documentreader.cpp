@@ -5,6 +5,7 @@
 #include "documents/docxreader.h"
 #include "documents/epubreader.h"
 #include "documents/htmlreader.h"
+#include "documents/languagepassages.h"
 #include "documents/odtreader.h"
 #include "documents/pdfreader.h"
 #include "documents/readbudget.h"
@@ -108,7 +109,11 @@ Result<Document> readDocument(const QString &path, const std::function<bool()> &
         return DocumentErrors::interrupted(path);
     if (budget.tooLarge())
         return DocumentErrors::tooLarge(path);
-    return document;
+    if (!document)
+        return document;
+    Document read = std::move(document).value();
+    read.passages = otherLanguagePassages(read.passages, read.text, read.language);
+    return read;
 }
 
 } // namespace veltrano

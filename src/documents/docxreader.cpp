@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -243,8 +244,29 @@ struct Line
     int headingLevel = NotHeading;
     QString kind; // of the matter it is part of, see Styles::matterKind()
     QString text;
+    QList<LanguagePassage> languages; // runs of another language, in `text`
     QStringList notes;
 };
+
+// Adds [from, to) of a line's text to the builder, its runs of another
+// language marked.
+void addMarked(TextBuilder &builder, const QString &text, qsizetype from, qsizetype to,
+               const QList<LanguagePassage> &languages)
+{
+    qsizetype at = from;
+    for (const LanguagePassage &run : languages) {
+        const qsizetype start = std::max(run.position, at);
+        const qsizetype end = std::min(run.position + run.length, to);
+        if (end <= start)
+            continue;
+        builder.addText(QStringView(text).sliced(at, start - at));
+        builder.beginLanguage(run.language);
+        builder.addText(QStringView(text).sliced(start, end - start));
+        builder.endLanguage();
+        at = end;
+    }
+    builder.addText(QStringView(text).sliced(at, to - at));
+}
 
 class BodyReader
 {
@@ -258,6 +280,7 @@ public:
         QXmlStreamReader xml(bytes);
         QStringList open;
         bool runHidden = false;
+        bool runLanguage = false; // the run has a language of its own
         ReadBudget *budget = m_builder.budget();
         while (!xml.atEnd()) {
             if (budget && budget->shouldStop()) {
@@ -266,6 +289,9 @@ public:
             }
             const auto token = xml.readNext();
             if (token == QXmlStreamReader::EndElement) {
+                if (isWordNs(xml.namespaceUri()) && xml.name() == QLatin1String("r") &&
+                    std::exchange(runLanguage, false) && !m_paragraphs.isEmpty())
+                    m_paragraphs.last().text.endLanguage();
                 if (isWordNs(xml.namespaceUri()) && xml.name() == QLatin1String("p"))
                     endParagraph();
                 if (!open.isEmpty())
@@ -311,6 +337,14 @@ public:
                 const QString value = Styles::wordValue(xml);
                 runHidden = value != QLatin1String("0") && value != QLatin1String("false") &&
                             value != QLatin1String("off");
+            } else if (paragraph && name == QLatin1String("lang") &&
+                       parent == QLatin1String("rPr") && open.size() >= 2 &&
+                       open[open.size() - 2] == QLatin1String("r") && !runLanguage) {
+                const QString value = Styles::wordValue(xml);
+                if (!value.isEmpty()) {
+                    paragraph->text.beginLanguage(value);
+                    runLanguage = true;
+                }
             } else if (name == QLatin1String("rStyle") && parent == QLatin1String("rPr") &&
                        open.size() >= 2 && open[open.size() - 2] == QLatin1String("r")) {
                 // A note's call typed as text: the note is read elsewhere.
@@ -364,6 +398,7 @@ private:
         Paragraph paragraph = m_paragraphs.takeLast();
         Line &line = m_lines[paragraph.line];
         line.text = paragraph.text.takeText();
+        line.languages = paragraph.text.languageMarks();
         line.notes = std::move(paragraph.notes);
         if (!m_styles.isTableOfContents(paragraph.styleId)) {
             int level = m_styles.headingLevel(paragraph.styleId);
@@ -382,12 +417,16 @@ private:
             markStretch(done.kind);
             if (done.headingLevel != NotHeading) {
                 m_builder.beginHeading(done.headingLevel);
-                m_builder.addText(done.text);
+                addMarked(m_builder, done.text, 0, done.text.size(), done.languages);
                 m_builder.endHeading();
             } else {
-                for (const QString &text : done.text.split(QLatin1String("\r\n"))) {
-                    m_builder.addText(text);
+                for (qsizetype from = 0; from < done.text.size();) {
+                    qsizetype end = done.text.indexOf(QLatin1String("\r\n"), from);
+                    if (end < 0)
+                        end = done.text.size();
+                    addMarked(m_builder, done.text, from, end, done.languages);
                     m_builder.endLine();
+                    from = end + 2;
                 }
             }
             for (const QString &note : done.notes)
@@ -600,6 +639,7 @@ Result<Document> readDocx(const QString &path, ZipArchive &zip, Notes notes)
     if (!body || !reader.read(*body))
         return DocumentErrors::damaged(path, Kind);
     document.text = builder.takeText();
+    document.passages = builder.languageMarks();
     if (document.text.isEmpty())
         return DocumentErrors::noText(path);
     document.chapters = builder.chaptersFromHeadings();

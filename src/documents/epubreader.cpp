@@ -734,6 +734,7 @@ Result<Document> readEpub(const QString &path, ZipArchive &zip, Notes notes)
 
     Document document;
     document.text = builder.takeText();
+    document.passages = builder.languageMarks();
     if (document.text.isEmpty())
         return DocumentErrors::noText(path);
     document.title = package.title;

@@ -173,6 +173,7 @@ void HtmlReader::start(const HtmlToken &token)
     } else if (name == QLatin1String("html")) {
         const QString lang = token.attribute(u"xml:lang").isEmpty() ? token.attribute(u"lang")
                                                                     : token.attribute(u"xml:lang");
+        m_pageLanguage = lang.trimmed();
         if (m_language.isEmpty())
             m_language = lang.trimmed();
         if (m_builder.language().isEmpty())
@@ -220,6 +221,17 @@ void HtmlReader::start(const HtmlToken &token)
     }
 
     Open open{name, 0};
+    // The page's language holds in its body: an EPUB's chapter may be in
+    // another language than the book.
+    if (name != QLatin1String("html") && name != QLatin1String("head")) {
+        const bool marked = token.hasAttribute(u"lang") || token.hasAttribute(u"xml:lang");
+        if (marked || (name == QLatin1String("body") && !m_pageLanguage.isEmpty())) {
+            open.effects |= Language;
+            m_builder.beginLanguage(!marked                           ? m_pageLanguage
+                                    : token.hasAttribute(u"xml:lang") ? token.attribute(u"xml:lang")
+                                                                      : token.attribute(u"lang"));
+        }
+    }
     if (name == QLatin1String("title")) {
         open.effects |= Title;
         ++m_inTitle;
@@ -285,6 +297,9 @@ void HtmlReader::popTo(qsizetype index)
         const Open open = m_open.takeLast();
         if (--m_openByName[open.name] == 0)
             m_openByName.remove(open.name);
+        // Before the line or heading closes: the passage ends with its text.
+        if (open.effects & Language)
+            m_builder.endLanguage();
         if (open.effects & Heading) {
             --m_openHeadings;
             m_builder.endHeading();
@@ -354,6 +369,7 @@ Result<Document> readHtmlFile(const QString &path, ReadBudget *budget, Notes not
     reader.finish();
     Document document;
     document.text = builder.takeText();
+    document.passages = builder.languageMarks();
     if (document.text.isEmpty())
         return DocumentErrors::noText(path);
     document.chapters = builder.chaptersFromHeadings();

@@ -56,6 +56,7 @@ private:
         Note = 32,
         NoteList = 64,
         Focus = 128,
+        Language = 256,
     };
     struct Open
     {
@@ -70,6 +71,7 @@ private:
     TextBuilder &m_builder;
     QString m_anchorPrefix;
     QList<Open> m_open;
+    QString m_pageLanguage; // of the page being read
     // How many of m_open bear each name, and how many are headings: an end
     // tag or a heading with nothing to close costs no search of m_open.
     QHash<QString, qsizetype> m_openByName;

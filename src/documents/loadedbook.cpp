@@ -30,9 +30,86 @@ qsizetype lineEnd(QStringView text, qsizetype from)
 
 LoadedBook::LoadedBook(const Document &document)
     : m_info{document.title, document.author,        document.language, {},
-             document.cover, document.coverMimeType, document.details},
+             document.cover, document.coverMimeType, document.details,  {}},
       m_marks(marksOf(document)), m_sketch(TextSketch::of(document.text))
-{}
+{
+    constexpr qsizetype Context = 12;
+    const QStringView text(document.text);
+    // A line at a time: the text's line ends may change (the text box's
+    // are LF).
+    for (const LanguagePassage &passage : document.passages) {
+        qsizetype at = std::clamp<qsizetype>(passage.position, 0, text.size());
+        const qsizetype end =
+            std::clamp<qsizetype>(passage.position + passage.length, at, text.size());
+        while (at < end) {
+            const qsizetype stop = std::min(lineEnd(text, at), end);
+            if (stop > at)
+                m_passages.append({at, stop - at, passage.language});
+            at = stop;
+            while (at < end && isLineBreak(text.at(at)))
+                ++at;
+        }
+    }
+    for (const LanguagePassage &passage : std::as_const(m_passages)) {
+        PassageWords words;
+        const qsizetype start = std::clamp<qsizetype>(passage.position, 0, text.size());
+        const qsizetype end =
+            std::clamp<qsizetype>(passage.position + passage.length, start, text.size());
+        words.words = text.sliced(start, end - start).toString();
+        qsizetype from = start;
+        while (from > 0 && start - from < Context && !isLineBreak(text.at(from - 1)))
+            --from;
+        words.before = text.sliced(from, start - from).toString();
+        qsizetype to = end;
+        while (to < text.size() && to - end < Context && !isLineBreak(text.at(to)))
+            ++to;
+        words.after = text.sliced(end, to - end).toString();
+        m_passageWords.append(std::move(words));
+    }
+}
+
+QList<LanguagePassage> LoadedBook::findPassages(QStringView text) const
+{
+    QList<LanguagePassage> found;
+    qsizetype searchFrom = 0;
+    // How far the text has shifted at the passage found last.
+    qsizetype shift = 0;
+    // Where `pattern` is nearest to `expected` (its words `lead` into it),
+    // at or after searchFrom; -1 when nowhere.
+    const auto nearest = [&](const QString &pattern, qsizetype lead, qsizetype expected) {
+        const qsizetype from = std::clamp<qsizetype>(expected - lead, 0, text.size());
+        const qsizetype after = text.indexOf(pattern, from);
+        const qsizetype before = from > 0 ? text.lastIndexOf(pattern, from - 1) : -1;
+        qsizetype at = after;
+        if (before >= 0 && before + lead >= searchFrom &&
+            (after < 0 || from - before < after - from))
+            at = before;
+        return at < 0 || at + lead < searchFrom ? qsizetype(-1) : at + lead;
+    };
+    for (qsizetype i = 0; i < m_passages.size(); ++i) {
+        const LanguagePassage &passage = m_passages[i];
+        const PassageWords &words = m_passageWords[i];
+        if (words.words.isEmpty())
+            continue;
+        const qsizetype expected = passage.position + shift;
+        // The words with what stands beside them on their line, so that a
+        // passage rewritten is not taken for the same words further on.
+        qsizetype at =
+            nearest(words.before + words.words + words.after, words.before.size(), expected);
+        if (at < 0 && !words.before.isEmpty())
+            at = nearest(words.before + words.words, words.before.size(), expected);
+        if (at < 0 && !words.after.isEmpty())
+            at = nearest(words.words + words.after, 0, expected);
+        if (at < 0 && words.before.isEmpty() && words.after.isEmpty())
+            at = nearest(words.words, 0, expected);
+        if (at < 0)
+            continue;
+        found.append({at, passage.length, passage.language});
+        searchFrom = at + passage.length;
+        shift = at - passage.position;
+    }
+    return found;
+}
 
 bool LoadedBook::heldBy(QStringView text) const
 {
@@ -131,6 +208,7 @@ BookInfo LoadedBook::infoFor(QStringView text) const
     info.chapters = findChapters(text, m_marks);
     if (!m_marks.isEmpty() && info.chapters.isEmpty())
         return BookInfo();
+    info.passages = findPassages(text);
     return info;
 }
 

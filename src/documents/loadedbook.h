@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace veltrano {
@@ -35,7 +36,10 @@ public:
 
     // Nothing known: a text that came from no document, or a document
     // without metadata or chapters.
-    bool isEmpty() const { return m_info == BookInfo() && m_marks.isEmpty(); }
+    bool isEmpty() const
+    {
+        return m_info == BookInfo() && m_marks.isEmpty() && m_passages.isEmpty();
+    }
     const QList<ChapterMark> &marks() const { return m_marks; }
     // The metadata alone, without chapters.
     const BookInfo &metadata() const { return m_info; }
@@ -64,9 +68,26 @@ public:
     // The marks of a document's chapters, from the lines at their offsets.
     static QList<ChapterMark> marksOf(const Document &document);
 
+    // The document's passages in another language placed in `text`: each
+    // is looked for, in order, as the same words after the one before, with
+    // what stood beside them on their line before or after them, nearest to
+    // where it would be if the text had shifted there as it did at the one
+    // before; one no longer there is left out.
+    QList<LanguagePassage> findPassages(QStringView text) const;
+
 private:
     BookInfo m_info; // its chapters left empty: they depend on the text
     QList<ChapterMark> m_marks;
+    // The passages with their words as the document has them, and a few
+    // characters beside them on their line.
+    struct PassageWords
+    {
+        QString before;
+        QString words;
+        QString after;
+    };
+    QList<LanguagePassage> m_passages;
+    QList<PassageWords> m_passageWords;
     TextSketch m_sketch;
 };
 

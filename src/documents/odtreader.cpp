@@ -7,6 +7,7 @@
 #include "documents/textbuilder.h"
 #include "documents/ziparchive.h"
 
+#include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -42,13 +43,59 @@ const QSet<QString> &skippedTextElements()
     return names;
 }
 
+// A style's language ("en-GB"; "none" for none), when it sets one, and
+// the style it inherits from.
+struct StyleLanguage
+{
+    QString language;
+    QString parent;
+};
+using StyleLanguages = QHash<QString, StyleLanguage>;
+
+QString languageOf(const QXmlStreamAttributes &attributes)
+{
+    const QString language = attributes.value(FoNs, QLatin1String("language")).toString();
+    const QString country = attributes.value(FoNs, QLatin1String("country")).toString();
+    if (language.isEmpty() || language == QLatin1String("none"))
+        return language;
+    return country.isEmpty() || country == QLatin1String("none") ? language
+                                                                 : language + u'-' + country;
+}
+
+// The named and automatic styles of a styles.xml or content.xml that say
+// something of their language or inherit it.
+void readStyleLanguages(const QByteArray &bytes, StyleLanguages &styles)
+{
+    QXmlStreamReader xml(bytes);
+    QString current;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        // The styles come before the text: the text itself is not read twice.
+        if (xml.namespaceUri() == OfficeNs && xml.name() == QLatin1String("body"))
+            return;
+        if (xml.namespaceUri() != StyleNs)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("style")) {
+            current = attributes.value(StyleNs, QLatin1String("name")).toString();
+            StyleLanguage &style = styles[current];
+            style.parent = attributes.value(StyleNs, QLatin1String("parent-style-name")).toString();
+        } else if (xml.name() == QLatin1String("text-properties") && !current.isEmpty()) {
+            if (const QString language = languageOf(attributes); !language.isEmpty())
+                styles[current].language = language;
+        }
+    }
+}
+
 // Reads content.xml in one pass with an explicit stack of what each open
 // element does when it ends: a document may nest spans or sections as deep
 // as it likes, and the call stack must not follow it.
 class ContentReader
 {
 public:
-    explicit ContentReader(TextBuilder &builder) : m_builder(&builder), m_budget(builder.budget())
+    ContentReader(TextBuilder &builder, StyleLanguages styles)
+        : m_builder(&builder), m_budget(builder.budget()), m_styles(std::move(styles))
     {}
 
     bool read(const QByteArray &content)
@@ -75,9 +122,27 @@ private:
         QStringList notes;
     };
 
+    // The language a paragraph or span's style gives its text, through the
+    // styles it inherits from; empty when none says.
+    QString styleLanguage(const QString &name) const
+    {
+        QString at = name;
+        for (int depth = 0; depth < 32 && !at.isEmpty(); ++depth) {
+            const auto style = m_styles.constFind(at);
+            if (style == m_styles.cend())
+                return QString();
+            if (!style->language.isEmpty())
+                return style->language == QLatin1String("none") ? QString() : style->language;
+            at = style->parent;
+        }
+        return QString();
+    }
+
     void readBody(QXmlStreamReader &xml)
     {
-        std::vector<Close> open;
+        // What each open element does at its end, and whether it marks a
+        // language.
+        std::vector<std::pair<Close, bool>> open;
         while (!xml.atEnd()) {
             if (m_budget && m_budget->shouldStop()) {
                 xml.raiseError();
@@ -87,7 +152,10 @@ private:
             case QXmlStreamReader::EndElement:
                 if (open.empty())
                     return; // the body's own end
-                close(open.back());
+                // Before its line ends: the passage ends with its text.
+                if (open.back().second)
+                    m_builder->endLanguage();
+                close(open.back().first);
                 open.pop_back();
                 break;
             case QXmlStreamReader::Characters:
@@ -95,9 +163,21 @@ private:
                     m_builder->addText(xml.text());
                 break;
             case QXmlStreamReader::StartElement: {
+                const bool styled =
+                    xml.namespaceUri() == TextNs &&
+                    (xml.name() == QLatin1String("p") || xml.name() == QLatin1String("h") ||
+                     xml.name() == QLatin1String("span"));
+                const QString language =
+                    styled ? styleLanguage(xml.attributes()
+                                               .value(TextNs, QLatin1String("style-name"))
+                                               .toString())
+                           : QString();
                 const Close close = start(xml);
-                if (close != Close::Skipped)
-                    open.push_back(close);
+                if (close == Close::Skipped)
+                    break;
+                if (!language.isEmpty())
+                    m_builder->beginLanguage(language);
+                open.push_back({close, !language.isEmpty()});
                 break;
             }
             default:
@@ -198,6 +278,7 @@ private:
     int m_inParagraph = 0;
     QStringList m_notes;
     std::vector<OuterText> m_outer;
+    StyleLanguages m_styles;
 };
 
 void readMeta(const QByteArray &meta, Document &document)
@@ -282,18 +363,23 @@ Result<Document> readOdt(const QString &path, ZipArchive &zip, Notes notes)
     Document metadata;
     if (const auto meta = zip.read(QStringLiteral("meta.xml")))
         readMeta(*meta, metadata);
-    if (metadata.language.isEmpty()) {
-        if (const auto styles = zip.read(QStringLiteral("styles.xml")))
+    StyleLanguages styleLanguages;
+    if (const auto styles = zip.read(QStringLiteral("styles.xml"))) {
+        if (metadata.language.isEmpty())
             metadata.language = defaultStyleLanguage(*styles);
+        readStyleLanguages(*styles, styleLanguages);
     }
     const auto content = zip.read(QStringLiteral("content.xml"));
+    if (content)
+        readStyleLanguages(*content, styleLanguages);
     TextBuilder builder(zip.budget());
     builder.setNotes(notes, metadata.language);
-    ContentReader reader(builder);
+    ContentReader reader(builder, std::move(styleLanguages));
     if (!content || !reader.read(*content))
         return DocumentErrors::damaged(path, Kind);
     Document document = std::move(metadata);
     document.text = builder.takeText();
+    document.passages = builder.languageMarks();
     if (document.text.isEmpty())
         return DocumentErrors::noText(path);
     document.chapters = builder.chaptersFromHeadings();

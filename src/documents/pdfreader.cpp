@@ -709,6 +709,7 @@ Result<Document> readPdf(const QString &path, ReadBudget *budget, Notes notes)
 
     Document document;
     document.text = builder.takeText();
+    document.passages = builder.languageMarks();
     if (document.text.isEmpty())
         return DocumentErrors::noTextLayer(path);
     // The outline's chapters; without an outline, as the other formats

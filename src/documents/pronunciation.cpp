@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -638,6 +639,12 @@ SpokenText PronunciationRules::apply(const QString &text, QStringView language) 
 
 SpokenBook PronunciationRules::speak(const QString &text, QStringView language) const
 {
+    return speak(text, language, {});
+}
+
+SpokenBook PronunciationRules::speak(const QString &text, QStringView language,
+                                     const QList<LanguagePassage> &passages) const
+{
     const QString wanted = wantedLanguage(language);
     SpokenBook book;
     book.m_shown = text;
@@ -667,33 +674,93 @@ SpokenBook PronunciationRules::speak(const QString &text, QStringView language) 
         return true;
     };
 
-    // Where the plain rules match in the text as shown, found in one scan.
-    const std::deque<Candidate> candidates = plainCandidates(book.m_shown, wanted);
-    for (qsizetype first = 0; first < m_rules.size();) {
-        const Compiled &compiled = m_rules[first];
-        if (!appliesTo(compiled.rule, wanted)) {
-            ++first;
+    // The stretches in another language, by language, as shown.
+    QMap<QString, QList<std::pair<qsizetype, qsizetype>>> others;
+    QList<std::pair<qsizetype, qsizetype>> anyOther;
+    for (const LanguagePassage &passage : passages) {
+        const QString own = wantedLanguage(passage.language);
+        if (own.isEmpty() || own == wanted || passage.length <= 0)
             continue;
-        }
-        QList<Hit> hits;
-        if (compiled.rule.regex) {
-            hits = regexHits(first, book, fits);
-            ++first;
-        } else {
-            // The plain rules up to the next regular expression, in one scan.
-            qsizetype last = first;
-            while (last < m_rules.size() &&
-                   !(m_rules[last].rule.regex && appliesTo(m_rules[last].rule, wanted)))
-                ++last;
-            applyPlain(first, last, candidates, book, limit - size, fits);
-            first = last;
-        }
-        if (!hits.isEmpty())
-            putHits(book, hits);
+        others[own].append({passage.position, passage.position + passage.length});
+        anyOther.append({passage.position, passage.position + passage.length});
     }
-    // Then figures, dates and symbols in words, where no rule said otherwise.
-    if (const QList<Hit> hits = normalisedHits(book, wanted, fits); !hits.isEmpty())
-        putHits(book, hits);
+    // Whether the shown stretch [start, end) meets (or lies within) one of
+    // `ranges`.
+    const auto meets = [](const QList<std::pair<qsizetype, qsizetype>> &ranges, qsizetype start,
+                          qsizetype end) {
+        return std::any_of(ranges.begin(), ranges.end(),
+                           [&](const auto &r) { return start < r.second && end > r.first; });
+    };
+    const auto within = [](const QList<std::pair<qsizetype, qsizetype>> &ranges, qsizetype start,
+                           qsizetype end) {
+        return std::any_of(ranges.begin(), ranges.end(),
+                           [&](const auto &r) { return start >= r.first && end <= r.second; });
+    };
+    // A replacement of the book as it stands, by where it is in the text as
+    // shown.
+    const auto shownOf = [&book](qsizetype start, qsizetype end) {
+        return std::pair{book.map.shownPosition(start), book.map.shownEnd(end)};
+    };
+    const Fits outsidePassages = [&](qsizetype start, qsizetype end, const QString &replacement) {
+        const auto [from, to] = shownOf(start, end);
+        return !meets(anyOther, from, to) && fits(start, end, replacement);
+    };
+
+    // The rules of `rulesLanguage` (and those without one when it is the
+    // book's) where `allowed` says, then its figures in words.
+    const auto applyLanguage = [&](const QString &rulesLanguage, const Fits &allowed,
+                                   const std::function<bool(qsizetype, qsizetype)> &candidateHere,
+                                   bool withoutLanguage) {
+        const auto applies = [&](const PronunciationRule &rule) {
+            return rule.language == rulesLanguage || (withoutLanguage && rule.language.isEmpty());
+        };
+        // Where the plain rules match in the text as shown, found in one scan.
+        std::deque<Candidate> candidates = plainCandidates(book.m_shown, rulesLanguage);
+        std::erase_if(candidates, [&](const Candidate &c) {
+            const PronunciationRule &rule = m_rules[c.rule].rule;
+            return !applies(rule) ||
+                   (!rule.language.isEmpty() &&
+                    !candidateHere(qsizetype(c.start), qsizetype(c.start) + c.length));
+        });
+        for (qsizetype first = 0; first < m_rules.size();) {
+            const Compiled &compiled = m_rules[first];
+            if (!applies(compiled.rule)) {
+                ++first;
+                continue;
+            }
+            QList<Hit> hits;
+            if (compiled.rule.regex) {
+                hits = regexHits(first, book, compiled.rule.language.isEmpty() ? fits : allowed);
+                ++first;
+            } else {
+                // The plain rules up to the next regular expression, in one scan.
+                qsizetype last = first;
+                while (last < m_rules.size() &&
+                       !(m_rules[last].rule.regex && applies(m_rules[last].rule)))
+                    ++last;
+                applyPlain(first, last, candidates, book, limit - size, fits);
+                first = last;
+            }
+            if (!hits.isEmpty())
+                putHits(book, hits);
+        }
+        // Then figures, dates and symbols in words, where no rule said otherwise.
+        if (const QList<Hit> hits = normalisedHits(book, rulesLanguage, allowed); !hits.isEmpty())
+            putHits(book, hits);
+    };
+    applyLanguage(
+        wanted, anyOther.isEmpty() ? Fits(fits) : outsidePassages,
+        [&](qsizetype start, qsizetype end) { return !meets(anyOther, start, end); }, true);
+    for (auto it = others.cbegin(); it != others.cend(); ++it) {
+        const auto &ranges = it.value();
+        const Fits inside = [&](qsizetype start, qsizetype end, const QString &replacement) {
+            const auto [from, to] = shownOf(start, end);
+            return within(ranges, from, to) && fits(start, end, replacement);
+        };
+        applyLanguage(
+            it.key(), inside,
+            [&](qsizetype start, qsizetype end) { return within(ranges, start, end); }, false);
+    }
     book.m_stringIndex.clear();
     return book;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "documents/document.h"
 #include "platform/result.h"
 
 #include <QHash>
@@ -173,6 +174,12 @@ public:
     SpokenText apply(QStringView text, QStringView language) const;
     // The same for a book: the spoken text is not made whole.
     SpokenBook speak(const QString &text, QStringView language) const;
+    // The same, with stretches of the text in other languages (positions in
+    // `text`, in order, apart): there the rules of their own language and
+    // its figures in words apply instead of those of `language`; the rules
+    // without a language apply everywhere.
+    SpokenBook speak(const QString &text, QStringView language,
+                     const QList<LanguagePassage> &passages) const;
     // SHA-256 (hex) of the rules of `language` that find something in
     // `text`, in order: what a piece's sound owes to the rules in force, so
     // that a folder made with other rules (another install's) is told apart.

@@ -142,6 +142,63 @@ qsizetype TextBuilder::nextLineStart() const
     return m_text.isEmpty() ? 0 : m_text.size() + 2;
 }
 
+qsizetype TextBuilder::position(bool starting) const
+{
+    if (m_line.isEmpty())
+        return nextLineStart();
+    return nextLineStart() + m_line.size() + (starting && m_pendingSpace ? 1 : 0);
+}
+
+void TextBuilder::beginLanguage(const QString &language)
+{
+    if (m_note) {
+        m_note->beginLanguage(language);
+        return;
+    }
+    m_languages.append(language.trimmed());
+    languageChanges();
+}
+
+void TextBuilder::endLanguage()
+{
+    if (m_note) {
+        m_note->endLanguage();
+        return;
+    }
+    if (m_languages.isEmpty())
+        return;
+    m_languages.removeLast();
+    languageChanges();
+}
+
+void TextBuilder::languageChanges()
+{
+    QString now;
+    for (auto it = m_languages.crbegin(); it != m_languages.crend() && now.isEmpty(); ++it)
+        now = *it;
+    if (now == m_openLanguage)
+        return;
+    if (!m_openLanguage.isEmpty()) {
+        const qsizetype end = position(false);
+        if (end > m_openSince)
+            m_languageMarks.append({m_openSince, end - m_openSince, m_openLanguage});
+    }
+    m_openLanguage = now;
+    m_openSince = position(true);
+}
+
+QList<LanguagePassage> TextBuilder::languageMarks() const
+{
+    QList<LanguagePassage> marks;
+    for (LanguagePassage mark : m_languageMarks) {
+        if (mark.position >= m_length)
+            continue;
+        mark.length = std::min(mark.length, m_length - mark.position);
+        marks.append(mark);
+    }
+    return marks;
+}
+
 void TextBuilder::beginHeading(int level)
 {
     if (m_note) {
@@ -178,6 +235,14 @@ void TextBuilder::endHeading()
         m_headingLevel > m_headings[m_lastHeading].level &&
         isChapterNumber(m_headings[m_lastHeading].title)) {
         m_headings.append({m_headingLevel, title, m_headings[m_lastHeading].offset});
+        // The line goes one place sooner than a line of its own would.
+        const qsizetype lineStart = nextLineStart();
+        for (LanguagePassage &mark : m_languageMarks) {
+            if (mark.position >= lineStart)
+                --mark.position;
+        }
+        if (m_openSince >= lineStart)
+            --m_openSince;
         m_text.append(u' ');
         m_text.append(m_line);
         m_line.clear();
@@ -266,6 +331,8 @@ QString TextBuilder::takeText()
         m_headingDepth = 1;
         endHeading();
     }
+    m_languages.clear();
+    languageChanges();
     endLine();
     endChapter();
     m_length = m_text.size();

@@ -80,6 +80,12 @@ public:
     // too (see setNotes), and so does the end of the text.
     void endChapter();
 
+    // The text between is in `language` (as the document tags it: "en",
+    // "fr-CA"); an empty one keeps the language around it. Marks nest: the
+    // innermost language holds. A note's marks stay with the note.
+    void beginLanguage(const QString &language);
+    void endLanguage();
+
     // The finished text; the builder is done after this.
     QString takeText();
 
@@ -88,6 +94,10 @@ public:
     qsizetype anchorOffset(const QString &name, qsizetype notFound = -1) const;
     // The chapters added with addChapter(), cleaned as Document says.
     QList<Chapter> chapters() const;
+    // The stretches of the text in a language of their own, as marked, in
+    // order and apart; the book's language among them too (see
+    // otherLanguagePassages()).
+    QList<LanguagePassage> languageMarks() const;
     // Chapters from the headings: each heading of the top level that occurs
     // more than once (a single top heading is usually the book's title).
     QList<Chapter> chaptersFromHeadings() const;
@@ -98,6 +108,11 @@ public:
 
 private:
     qsizetype nextLineStart() const;
+    // Where the next character goes (`starting` a stretch: after a pending
+    // space).
+    qsizetype position(bool starting) const;
+    // The language in force changes here.
+    void languageChanges();
 
     ReadBudget *m_budget = nullptr;
     Notes m_notesPlacement = Notes::AtChapterEnd;
@@ -119,6 +134,10 @@ private:
     QList<Heading> m_headings;
     QList<Chapter> m_chapters;
     QHash<QString, qsizetype> m_anchors;
+    QStringList m_languages; // the open marks, innermost last
+    QString m_openLanguage;  // of the stretch open since m_openSince
+    qsizetype m_openSince = 0;
+    QList<LanguagePassage> m_languageMarks;
 };
 
 // Drops chapters that start at the end of the text, keeps the last of

@@ -87,6 +87,10 @@ inline const Setting<bool> ChapterFiles{"veltrano.ini", "Fitxers", "Un fitxer pe
 // unless it says "NO".
 inline const Setting<bool> LevelVolume{"veltrano.ini", "Fitxers", "Anivellar volum", true};
 
+// A book's passages in another language read by a voice of that language:
+// on unless it says "NO".
+inline const Setting<bool> LanguageVoices{"veltrano.ini", "Fitxers", "Veus per idioma", true};
+
 // Subtitles of each kind beside every audio file: "SÍ" or "NO", as SingleFile.
 inline const Setting<bool> SrtSubtitles{"veltrano.ini", "Fitxers", "Subtitols SRT", false};
 inline const Setting<bool> VttSubtitles{"veltrano.ini", "Fitxers", "Subtitols WebVTT", false};

@@ -5,6 +5,7 @@
 #include "speech/espeakengine.h"
 #include "speech/festivalengine.h"
 #include "speech/loudness.h"
+#include "speech/resampler.h"
 #include "speech/voicelevels.h"
 
 #include <QCoreApplication>
@@ -37,8 +38,17 @@ bool isCatalan(const VoiceToken &token)
 class SpeechThread::CountingSink : public AudioSink
 {
 public:
-    CountingSink(AudioSink &sink, const std::atomic<bool> &abort) : m_sink(sink), m_abort(abort) {}
-    qint64 samples() const { return m_samples; }
+    // The sink takes all of the job's sound at `outRate`, its voice's: another
+    // engine's sound is resampled to it.
+    CountingSink(AudioSink &sink, const std::atomic<bool> &abort, int outRate)
+        : m_sink(sink), m_abort(abort), m_outRate(outRate)
+    {}
+    // Counted at the sink's rate.
+    qint64 samples() const
+    {
+        return m_samples + (m_resampler ? m_resampler->outputFor(m_segment) : m_segment);
+    }
+    // Of the sound that comes now.
     int sampleRate() const { return m_sampleRate; }
 
     // What follows is brought to its voice's level by this gain (see
@@ -54,22 +64,32 @@ public:
     void begin(int sampleRate) override
     {
         drain();
+        if (!m_begun) {
+            m_begun = true;
+            m_sink.begin(m_outRate);
+        }
+        m_samples = samples();
+        m_segment = 0;
         m_sampleRate = sampleRate;
-        m_sink.begin(sampleRate);
+        m_resampler.reset();
+        if (sampleRate != m_outRate)
+            m_resampler.emplace(sampleRate, m_outRate);
         restartLimiter();
     }
     bool write(const int16_t *samples, int count, const std::atomic<bool> &abort) override
     {
+        const std::size_t n = std::size_t(std::max(count, 0));
+        const int16_t *levelled = samples;
+        std::size_t levelledCount = n;
         if (m_limiter) {
             m_levelled.clear();
-            m_limiter->process(samples, std::size_t(std::max(count, 0)), m_levelled);
-            if (!m_levelled.empty() &&
-                !m_sink.write(m_levelled.data(), int(m_levelled.size()), abort))
-                return false;
-        } else if (!m_sink.write(samples, count, abort)) {
-            return false;
+            m_limiter->process(samples, n, m_levelled);
+            levelled = m_levelled.data();
+            levelledCount = m_levelled.size();
         }
-        m_samples += count;
+        if (!toSink(levelled, levelledCount, abort))
+            return false;
+        m_segment += count;
         return true;
     }
     void finish(const std::atomic<bool> &abort) override
@@ -83,16 +103,33 @@ public:
     bool isRealTime() const override { return m_sink.isRealTime(); }
 
 private:
-    // The limiter's last few milliseconds go out before anything changes.
+    bool toSink(const int16_t *samples, std::size_t count, const std::atomic<bool> &abort)
+    {
+        if (m_resampler) {
+            m_resampled.clear();
+            m_resampler->process(samples, count, m_resampled);
+            samples = m_resampled.data();
+            count = m_resampled.size();
+        }
+        return count == 0 || m_sink.write(samples, int(count), abort);
+    }
+
+    // The limiter's last few milliseconds, and the resampler's, go out
+    // before anything changes.
     void drain()
     {
-        if (!m_limiter)
-            return;
-        m_levelled.clear();
-        m_limiter->flush(m_levelled);
-        if (!m_levelled.empty())
-            m_sink.write(m_levelled.data(), int(m_levelled.size()), m_abort);
-        m_limiter.reset();
+        if (m_limiter) {
+            m_levelled.clear();
+            m_limiter->flush(m_levelled);
+            toSink(m_levelled.data(), m_levelled.size(), m_abort);
+            m_limiter.reset();
+        }
+        if (m_resampler) {
+            m_resampled.clear();
+            m_resampler->flush(m_resampled);
+            if (!m_resampled.empty())
+                m_sink.write(m_resampled.data(), int(m_resampled.size()), m_abort);
+        }
     }
     void restartLimiter()
     {
@@ -104,8 +141,15 @@ private:
 
     AudioSink &m_sink;
     const std::atomic<bool> &m_abort;
+    const int m_outRate;
+    bool m_begun = false;
+    // Before the sound of the current rate began, at the sink's rate; and
+    // since, at the current rate.
     qint64 m_samples = 0;
+    qint64 m_segment = 0;
     int m_sampleRate = 0;
+    std::optional<Resampler> m_resampler;
+    std::vector<int16_t> m_resampled;
     std::optional<double> m_gainDb;
     std::optional<loudness::Limiter> m_limiter;
     std::vector<int16_t> m_levelled;
@@ -376,7 +420,7 @@ SpeechOutcome SpeechThread::speakJob(Running &running)
 {
     const Job &job = running.job;
     SpeechOutcome result;
-    CountingSink sink(*job.sink, running.abort);
+    CountingSink sink(*job.sink, running.abort, engineFor(job.voiceId)->sampleRate());
     JobStream stream(job, sink, running.abort);
     // The voice of the stretch that starts at `at`: a span's, else the job's.
     // A voice no engine has would end the job there: the job's speaks it.

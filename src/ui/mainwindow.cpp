@@ -353,7 +353,9 @@ void MainWindow::connectHandlers()
         for (const auto &[button, format] : formatButtons())
             offWhileReading.append(button);
         m_readAloud = new ReadAloudController(
-            {ui->textEdit, ui->stopButton, ui->voiceCombo, offWhileReading}, this);
+            {ui->textEdit, ui->stopButton, ui->voiceCombo, offWhileReading,
+             [this] { return m_opener->book().infoFor(plainText()).passages; }},
+            this);
     }
     // Where reading stopped, kept for the text and found when it comes back.
     m_places = new ReadingPlaces(ui->textEdit, m_readAloud, m_opener, this);
@@ -596,6 +598,7 @@ QList<std::pair<QAction *, const Setting<bool> *>> MainWindow::optionSettings() 
             {ui->chapterFilesAction, &settings::ChapterFiles},
             {ui->noHeaderAction, &settings::NoSpokenHeader},
             {ui->levelVolumeAction, &settings::LevelVolume},
+            {ui->languageVoicesAction, &settings::LanguageVoices},
             {ui->srtSubtitlesAction, &settings::SrtSubtitles},
             {ui->vttSubtitlesAction, &settings::VttSubtitles},
             {ui->lrcSubtitlesAction, &settings::LrcSubtitles}};
@@ -764,6 +767,7 @@ void MainWindow::convertToAudio()
     request.dialogueVoice =
         DialogueVoiceDialog::stored(installedVoices().valueOr(QList<VoiceToken>()));
     request.level = ui->levelVolumeAction->isChecked();
+    request.languageVoices = ui->languageVoicesAction->isChecked();
     const OutputChoices choices =
         m_queue->automaticMode() ? OutputChoices() : OutputChoices::stored();
     const Result<std::optional<LibraryPlace>> placed = choices.apply(request);

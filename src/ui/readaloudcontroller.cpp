@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/readaloudcontroller.h"
 
+#include "conversion/languagevoices.h"
 #include "documents/dialogue.h"
+#include "documents/language.h"
 #include "documents/pronunciation.h"
+#include "platform/settings.h"
 #include "speech/readaloud.h"
 #include "speech/voices.h"
 #include "ui/dialoguevoicedialog.h"
@@ -73,7 +76,19 @@ void ReadAloudController::readStretch(qsizetype from, qsizetype to, bool held)
     const PronunciationRules rules = PronunciationRules::standard();
     for (const QString &problem : rules.problems())
         qWarning("%s", qPrintable(problem));
-    m_range = ReadingRange(text, from, to, rules, m_voice.language);
+    // The book's passages in another language, by their voices, with their
+    // own languages' rules, as a conversion reads them.
+    const QList<VoiceToken> voices = installedVoices().valueOr(QList<VoiceToken>());
+    QList<LanguagePassage> passages;
+    PassageVoices passageVoices;
+    if (m_controls.passages && Settings::read(settings::LanguageVoices).valueOr(true)) {
+        passageVoices = choosePassageVoices(m_controls.passages(), m_voice, voices);
+        for (const LanguagePassage &passage : m_controls.passages()) {
+            if (passageVoices.voiceOf.contains(primaryLanguage(passage.language)))
+                passages.append(passage);
+        }
+    }
+    m_range = ReadingRange(text, from, to, rules, m_voice.language, passages);
     m_sentenceStart = -1;
     m_stretchEnd = to;
     m_stopAsked = false;
@@ -81,11 +96,19 @@ void ReadAloudController::readStretch(qsizetype from, qsizetype to, bool held)
     m_reader->setPauses(Pauses::stored());
     // The characters' words in the dialogue voice, as the conversions read them.
     QList<VoiceSpan> spans;
-    const VoiceToken dialogue =
-        DialogueVoiceDialog::stored(installedVoices().valueOr(QList<VoiceToken>()));
+    const VoiceToken dialogue = DialogueVoiceDialog::stored(voices);
     if (!dialogue.isNull()) {
         for (const DialoguePart &part : characterParts(m_range.spokenText(), m_voice.language))
             spans.append({part.position, part.length, dialogue.id});
+    }
+    if (!passages.isEmpty()) {
+        const ReadingRange &range = m_range;
+        spans = combineSpans(passageSpans(passages, passageVoices, from, to,
+                                          m_range.spokenText().size(),
+                                          [&range](const QList<qsizetype> &positions) {
+                                              return range.toSpoken(positions);
+                                          }),
+                             spans);
     }
     m_reader->setVoiceSpans(spans);
     m_reader->start(m_range.spokenText(), m_voice, m_rate);

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "documents/document.h"
+
 #include "speech/voicetoken.h"
 #include "ui/readingrange.h"
 
 #include <QList>
 #include <QObject>
+
 #include <QPointer>
+#include <functional>
 
 #include <optional>
 
@@ -31,6 +35,9 @@ public:
         QWidget *voiceCombo = nullptr;
         // Off while reading: they would start something else.
         QList<QWidget *> offWhileReading;
+        // The book's passages in another language, placed in the box's
+        // text; may be empty.
+        std::function<QList<LanguagePassage>()> passages;
     };
 
     explicit ReadAloudController(const Controls &controls, QObject *parent = nullptr);

@@ -17,12 +17,33 @@ ReadingRange::ReadingRange(QStringView boxText, qsizetype from, qsizetype to)
 }
 
 ReadingRange::ReadingRange(QStringView boxText, qsizetype from, qsizetype to,
-                           const PronunciationRules &rules, QStringView language)
+                           const PronunciationRules &rules, QStringView language,
+                           const QList<LanguagePassage> &passages)
     : ReadingRange(boxText, from, to)
 {
     // The rules see the text as a conversion gives it to them: CR LF.
-    SpokenText spoken = rules.apply(m_shown, language);
-    m_spoken = std::move(spoken.text);
+    if (passages.isEmpty()) {
+        SpokenText spoken = rules.apply(m_shown, language);
+        m_spoken = std::move(spoken.text);
+        m_map = std::move(spoken.map);
+        return;
+    }
+    // The passages placed in the stretch: each LF before them is CR LF.
+    QList<LanguagePassage> shown;
+    const qsizetype end = m_boxStart + m_shown.size() - m_shown.count(u'\r');
+    for (const LanguagePassage &passage : passages) {
+        const qsizetype start = std::max(passage.position, m_boxStart);
+        const qsizetype stop = std::min(passage.position + passage.length, end);
+        if (stop <= start)
+            continue;
+        const auto lineEnds = [&](qsizetype upTo) {
+            return boxText.sliced(m_boxStart, upTo - m_boxStart).count(u'\n');
+        };
+        const qsizetype at = start - m_boxStart + lineEnds(start);
+        shown.append({at, stop - m_boxStart + lineEnds(stop) - at, passage.language});
+    }
+    SpokenBook spoken = rules.speak(m_shown, language, shown);
+    m_spoken = spoken.toString();
     m_map = std::move(spoken.map);
 }
 
@@ -34,6 +55,27 @@ qsizetype ReadingRange::toBox(qsizetype spokenPosition) const
 qsizetype ReadingRange::toBoxEnd(qsizetype spokenEnd) const
 {
     return boxPosition(m_shown, m_boxStart, m_map.shownEnd(spokenEnd));
+}
+
+QList<qsizetype> ReadingRange::toSpoken(const QList<qsizetype> &boxPositions) const
+{
+    QList<qsizetype> spoken;
+    spoken.reserve(boxPositions.size());
+    // One pass: each LF of the box is CR LF in the shown stretch.
+    qsizetype box = 0;
+    qsizetype shown = 0;
+    for (const qsizetype position : boxPositions) {
+        const qsizetype target = std::max<qsizetype>(position - m_boxStart, 0);
+        while (box < target && shown < m_shown.size()) {
+            shown += m_shown.at(shown) == u'\r' && shown + 1 < m_shown.size() &&
+                             m_shown.at(shown + 1) == u'\n'
+                         ? 2
+                         : 1;
+            ++box;
+        }
+        spoken.append(m_map.spokenPosition(shown));
+    }
+    return spoken;
 }
 
 qsizetype ReadingRange::readingStart(QStringView boxText, qsizetype caret)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "documents/document.h"
+
 #include "documents/pronunciation.h"
 
 #include <QString>
@@ -21,8 +23,10 @@ public:
     // The stretch [from, to) of the box's text, spoken as it stands.
     ReadingRange(QStringView boxText, qsizetype from, qsizetype to);
     // The same, with the rules of `language` applied.
+    // The same, with `passages` (placed in the box's text) spoken by the
+    // rules of their own languages.
     ReadingRange(QStringView boxText, qsizetype from, qsizetype to, const PronunciationRules &rules,
-                 QStringView language);
+                 QStringView language, const QList<LanguagePassage> &passages = {});
 
     const QString &spokenText() const { return m_spoken; }
     qsizetype boxStart() const { return m_boxStart; }
@@ -33,6 +37,11 @@ public:
     // The box end of a spoken stretch that ends at `spokenEnd`: an end inside
     // what a rule put in takes all of what it replaced.
     qsizetype toBoxEnd(qsizetype spokenEnd) const;
+
+    // The spoken positions of box positions in the stretch (in ascending
+    // order): one inside what a rule replaced goes to the start of its
+    // replacement.
+    QList<qsizetype> toSpoken(const QList<qsizetype> &boxPositions) const;
 
     // Where reading from the caret at `caret` starts in `boxText`: at the
     // start of the word the caret is before or inside, else at the start of

@@ -185,7 +185,10 @@ private slots:
     void completionInTheLocaleLanguage_data();
     void completionInTheLocaleLanguage();
     void dialogueVoiceSpeaksTheCharacters();
-    void dialogueVoiceOfAnotherEngineRefused();
+    void dialogueVoiceOfAnotherEngineJoins();
+    void passagesReadInTheirLanguage_data();
+    void passagesReadInTheirLanguage();
+    void passageWithoutAVoice();
     void rulesMoveThePieceCut_data();
     void rulesMoveThePieceCut();
     void changedRuleRespeaksOnlyItsPiece();
@@ -1640,6 +1643,9 @@ QByteArray epubInLanguage(const QByteArray &language)
         if (name.endsWith(QLatin1String(".opf")))
             bytes.replace("<dc:language>ca</dc:language>",
                           "<dc:language>" + language + "</dc:language>");
+        // Its pages in its language too: a page marked Catalan in a book of
+        // another language would be a passage for a Catalan voice.
+        bytes.replace(R"(xml:lang="ca")", R"(xml:lang=")" + language + '"');
     }
     return zipOf(entries);
 }
@@ -1951,19 +1957,225 @@ void TestCli::dialogueVoiceSpeaksTheCharacters()
     QVERIFY2(stillDialogue < 0.5, qPrintable(QString::number(stillDialogue)));
 }
 
-// One file has one sample rate: a Festival dialogue voice cannot speak
-// among eSpeak NG's, and the run says so before it makes anything.
-void TestCli::dialogueVoiceOfAnotherEngineRefused()
+// A Festival dialogue voice (16000 Hz) among eSpeak NG's (22050 Hz): the
+// file has the book voice's rate, each part sounds as its voice alone and
+// takes as long, and nothing clicks where the voices meet.
+void TestCli::dialogueVoiceOfAnotherEngineJoins()
 {
     const QString festival = u"festival/upc_ca_ona_hts"_s;
     if (!run({u"--list-voices"_s}).out.contains(festival))
         QSKIP("Festival's Catalan voice is not installed");
-    const QString input = writeText(u"dues.txt"_s, u"—Hola —va dir.\n"_s);
-    const Run refused =
-        run({u"--wav"_s, u"--voice"_s, u"roa/ca"_s, u"--dialogue-voice"_s, festival, input});
-    QVERIFY(refused.exitCode != 0);
-    QVERIFY2(refused.err.contains(u"sample rate"_s), qPrintable(refused.err));
-    QVERIFY(finalNames(m_work->filePath(u"dues"_s)).isEmpty());
+    const QString main = u"roa/ca"_s;
+    struct Part
+    {
+        QString text;
+        bool character;
+    };
+    const QList<Part> parts{{u"—Hola, bon dia "_s, true},
+                            {u"—va dir ella—."_s, false},
+                            {u" Demà tornaré a casa."_s, true}};
+    QString paragraph;
+    for (const Part &part : parts)
+        paragraph += part.text;
+    // As spoken alone, at 22050 Hz (Festival's by linear interpolation: the
+    // likeness compares loudness over 10 ms, which that keeps).
+    const auto spoken = [this](const QString &name, const QString &text,
+                               const QStringList &voices) {
+        const QString input = writeText(name + u".txt"_s, text + u'\n');
+        const Run made = run(QStringList{u"--wav"_s, u"--single"_s, u"--no-level"_s} + voices +
+                             QStringList{input});
+        if (made.exitCode != 0)
+            qWarning("%s", qPrintable(made.err));
+        int rate = 0;
+        QList<float> audio =
+            audiofiles::decoded(m_work->filePath(name + u'/' + name + u".wav"_s), &rate);
+        if (rate == 22050 || rate <= 0)
+            return audio;
+        QList<float> at22050;
+        const double step = double(rate) / 22050;
+        for (double t = 0; t + 1 < audio.size(); t += step) {
+            const auto i = qsizetype(t);
+            at22050.append(float(audio[i] + (audio[i + 1] - audio[i]) * (t - double(i))));
+        }
+        return at22050;
+    };
+    const QString input = writeText(u"novel·la.txt"_s, paragraph + u'\n');
+    const Run made = run({u"--wav"_s, u"--single"_s, u"--no-level"_s, u"--voice"_s, main,
+                          u"--dialogue-voice"_s, festival, input});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    int rate = 0;
+    const QList<float> book =
+        audiofiles::decoded(m_work->filePath(u"novel·la/novel·la.wav"_s), &rate);
+    QCOMPARE(rate, 22050);
+    QVERIFY(!book.isEmpty());
+    // The largest step from one sample to the next in the voices' own sound.
+    float ownStep = 0;
+    qsizetype at = 0;
+    QList<qsizetype> joins;
+    for (const Part &part : parts) {
+        const QList<float> alone = spoken(u"alone%1"_s.arg(joins.size()), part.text,
+                                          {u"--voice"_s, part.character ? festival : main});
+        QVERIFY(!alone.isEmpty());
+        for (qsizetype i = 1; i < alone.size(); ++i)
+            ownStep = std::max(ownStep, std::abs(alone[i] - alone[i - 1]));
+        const double like = audiofiles::likeness(book, at, alone);
+        QVERIFY2(like > 0.8, qPrintable(u"\"%1\": likeness %2"_s.arg(part.text).arg(like)));
+        at += alone.size();
+        joins.append(at);
+    }
+    joins.removeLast();
+    // As long as the parts alone (within 0.1 s: their edges), no gap between.
+    QVERIFY2(std::abs(book.size() - at) < 2205,
+             qPrintable(u"%1 samples, %2 in the parts"_s.arg(book.size()).arg(at)));
+    // No click where a voice takes over: no step there larger than the
+    // voices make themselves (the join's place known within 0.2 s).
+    for (const qsizetype join : std::as_const(joins)) {
+        float step = 0;
+        for (qsizetype i = std::max<qsizetype>(1, join - 4410);
+             i < std::min(book.size(), join + 4410); ++i)
+            step = std::max(step, std::abs(book[i] - book[i - 1]));
+        QVERIFY2(
+            step <= ownStep * 1.2f,
+            qPrintable(
+                u"a step of %1 at sample %2, the voices' own at most %3"_s.arg(step).arg(join).arg(
+                    ownStep)));
+    }
+}
+
+namespace {
+
+// A Catalan EPUB of one chapter whose body is `body`.
+QByteArray catalanEpub(const QByteArray &body)
+{
+    return zipOf(
+        {{u"mimetype"_s, "application/epub+zip"},
+         {u"META-INF/container.xml"_s, container("c.opf")},
+         {u"c.opf"_s,
+          R"(<package xmlns="http://www.idpf.org/2007/opf" version="3.0"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>Llibre</dc:title><dc:language>ca</dc:language></metadata>)"
+          R"(<manifest><item id="c0" href="c0.xhtml" media-type="application/xhtml+xml"/></manifest><spine><itemref idref="c0"/></spine></package>)"},
+         {u"c0.xhtml"_s,
+          R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" xml:lang="ca"><body>)" +
+              body + "</body></html>"}});
+}
+
+} // namespace
+
+void TestCli::passagesReadInTheirLanguage_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("ownVoice"); // the English paragraph read by an English voice
+    QTest::newRow("by default") << QStringList() << true;
+    QTest::newRow("--no-language-voices") << QStringList{u"--no-language-voices"_s} << false;
+}
+
+// An English paragraph in a Catalan book is heard as an English voice says
+// it alone, and the Catalan ones around it as the book's voice does; the
+// choice is part of how the file was made.
+void TestCli::passagesReadInTheirLanguage()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, ownVoice);
+    const QString main = u"roa/ca"_s;
+    const QStringList lines{u"Bon dia a tothom."_s, u"Good morning to everybody here."_s,
+                            u"Adéu, amics."_s};
+    QFile epub(m_work->filePath(u"llibre.epub"_s));
+    QVERIFY(epub.open(QIODevice::WriteOnly));
+    epub.write(catalanEpub("<p>" + lines[0].toUtf8() + R"(</p><p xml:lang="en-US">)" +
+                           lines[1].toUtf8() + "</p><p>" + lines[2].toUtf8() + "</p>"));
+    epub.close();
+    const QStringList common{u"--wav"_s,
+                             u"--single"_s,
+                             u"--no-level"_s,
+                             u"--sentence-pause"_s,
+                             u"0"_s,
+                             u"--paragraph-pause"_s,
+                             u"0"_s,
+                             u"--name"_s,
+                             u"llibre"_s,
+                             u"--voice"_s,
+                             main};
+    const Run made = run(common + options + QStringList{epub.fileName()});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    // The voice the manifest says read the English passage.
+    const QStringList recorded = manifestVoices(m_work->filePath(u"llibre"_s));
+    QCOMPARE(recorded.size(), 1);
+    const QRegularExpressionMatch english =
+        QRegularExpression(u" en=(\\S+)"_s).match(recorded.first());
+    QCOMPARE(english.hasMatch(), ownVoice);
+    const QString englishVoice = ownVoice ? english.captured(1) : u"gmw/en"_s;
+    const QString list = run({u"--list-voices"_s}).out;
+    QVERIFY2(list.contains(englishVoice), qPrintable(englishVoice));
+
+    int rate = 0;
+    const QString wav = m_work->filePath(u"llibre/llibre.wav"_s);
+    const QList<float> book = audiofiles::decoded(wav, &rate);
+    QVERIFY(!book.isEmpty());
+    const auto alone = [this](const QString &name, const QString &text, const QString &voice) {
+        const QString input = writeText(name + u".txt"_s, text + u'\n');
+        const Run spoken =
+            run({u"--wav"_s, u"--single"_s, u"--no-level"_s, u"--voice"_s, voice, input});
+        if (spoken.exitCode != 0)
+            qWarning("%s", qPrintable(spoken.err));
+        int partRate = 0;
+        return audiofiles::decoded(m_work->filePath(name + u'/' + name + u".wav"_s), &partRate);
+    };
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QList<float> byMain = alone(u"main%1"_s.arg(i), lines[i], main);
+        const QList<float> byEnglish = alone(u"english%1"_s.arg(i), lines[i], englishVoice);
+        QVERIFY(!byMain.isEmpty() && !byEnglish.isEmpty());
+        const double mainLikeness = audiofiles::likeness(book, at, byMain);
+        const double englishLikeness = audiofiles::likeness(book, at, byEnglish);
+        const bool inEnglish = i == 1 && ownVoice;
+        const double own = inEnglish ? englishLikeness : mainLikeness;
+        const double other = inEnglish ? mainLikeness : englishLikeness;
+        const QString figures = u"\"%1\": like the book's voice %2, the English voice %3"_s.arg(
+            lines[i], QString::number(mainLikeness), QString::number(englishLikeness));
+        QVERIFY2(own > 0.8 && other < own - 0.1, qPrintable(figures));
+        at += (inEnglish ? byEnglish : byMain).size();
+    }
+    QVERIFY2(std::abs(book.size() - at) < 2205,
+             qPrintable(u"%1 samples, %2 in the lines"_s.arg(book.size()).arg(at)));
+
+    // The same setting keeps the file; the other one makes it again.
+    auto inode = [&wav] {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(wav).constData(), &info) == 0 ? qint64(info.st_ino) : -1;
+    };
+    const qint64 first = inode();
+    QCOMPARE(run(common + options + QStringList{epub.fileName()}).exitCode, 0);
+    QCOMPARE(inode(), first);
+    const QStringList other = ownVoice ? QStringList{u"--no-language-voices"_s} : QStringList();
+    QCOMPARE(run(common + other + QStringList{epub.fileName()}).exitCode, 0);
+    QVERIFY(inode() != first && inode() > 0);
+}
+
+// Passages of a language no voice speaks: the book's voice reads them, as
+// it reads the book without passages, and the log says so once.
+void TestCli::passageWithoutAVoice()
+{
+    QFile epub(m_work->filePath(u"llibre.epub"_s));
+    QVERIFY(epub.open(QIODevice::WriteOnly));
+    epub.write(catalanEpub(
+        R"(<p>Diu <i xml:lang="tlh">Qapla'</i> i se'n va.</p><p xml:lang="tlh">nuqneH.</p>)"));
+    epub.close();
+    const QStringList common{u"--wav"_s, u"--single"_s, u"--no-level"_s, u"--voice"_s, u"roa/ca"_s};
+    const Run made = run(common + QStringList{u"--name"_s, u"amb"_s, epub.fileName()});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    QCOMPARE(made.err.count(u"No voice is installed for the book's passages in tlh"_s), 1);
+    QCOMPARE(manifestVoices(m_work->filePath(u"amb"_s)), QStringList{u"roa/ca"_s});
+    const Run plain = run(
+        common + QStringList{u"--no-language-voices"_s, u"--name"_s, u"sense"_s, epub.fileName()});
+    QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
+    QVERIFY(!plain.err.contains(u"No voice"_s));
+    int rate = 0;
+    const QList<float> with = audiofiles::decoded(m_work->filePath(u"amb/amb.wav"_s), &rate);
+    const QList<float> without = audiofiles::decoded(m_work->filePath(u"sense/sense.wav"_s), &rate);
+    QVERIFY(!with.isEmpty());
+    QVERIFY2(std::abs(with.size() - without.size()) < 1103,
+             qPrintable(u"%1 and %2 samples"_s.arg(with.size()).arg(without.size())));
+    const double like = audiofiles::likeness(with, 0, without);
+    QVERIFY2(like > 0.95, qPrintable(QString::number(like)));
 }
 
 void TestCli::rulesMoveThePieceCut()

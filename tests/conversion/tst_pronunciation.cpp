@@ -89,6 +89,8 @@ private slots:
     void rules_data();
     void rules();
     void positionMap();
+    void passagesInTheirLanguage_data();
+    void passagesInTheirLanguage();
     void lineRoundTrip_data();
     void lineRoundTrip();
     void abbreviationsDoNotEndSentences_data();
@@ -195,6 +197,49 @@ void TestPronunciation::rules()
     }
     QCOMPARE(result.map.shownPosition(result.text.size()), text.size());
     QCOMPARE(result.map.spokenPosition(text.size()), result.text.size());
+}
+
+void TestPronunciation::passagesInTheirLanguage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text"); // the passage in [brackets], in English
+    QTest::addColumn<QString>("spoken");
+
+    const QString dr = u"Dr.\tdoctor\t\tca\nDr.\tDoctor\t\ten\n"_s;
+    QTest::newRow("each language's rule in its own stretch")
+        << dr << u"El Dr. Puig. [Dr. Smith came.] El Dr. Roca."_s
+        << u"El doctor Puig. Doctor Smith came. El doctor Roca."_s;
+    QTest::newRow("a rule without a language everywhere")
+        << u"Sr.\tsenyor\nAI\tei ai\n"_s << u"El Sr. i la AI. [The AI and the Sr.]"_s
+        << u"El senyor i la ei ai. The ei ai and the senyor"_s;
+    QTest::newRow("a rule of the book's language only outside")
+        << dr << u"[Dr. No] i el Dr. Sí."_s << u"Doctor No i el doctor Sí."_s;
+    QTest::newRow("figures in words in each language")
+        << QString() << u"Va durar 2 h. [It took 2 h.]"_s
+        << u"Va durar dues hores. It took two hours."_s;
+    QTest::newRow("a match across the passage's edge is nobody's")
+        << u"Dr. Smith\tX\t\tca\nDr. Smith\tY\t\ten\n"_s << u"El Dr. [Smith.]"_s
+        << u"El Dr. Smith."_s;
+}
+
+// Inside a passage in another language the rules and figures of its own
+// language hold; outside, the book's.
+void TestPronunciation::passagesInTheirLanguage()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
+    const qsizetype open = text.indexOf(u'[');
+    const qsizetype close = text.indexOf(u']');
+    QVERIFY(open >= 0 && close > open);
+    QString plain = text;
+    plain.remove(close, 1).remove(open, 1);
+    PronunciationRules rules;
+    rules.addText(file, QStringLiteral("regles.tsv"));
+    const SpokenBook book = rules.speak(plain, u"ca", {{open, close - open - 1, u"en-US"_s}});
+    QCOMPARE(book.toString(), spoken);
+    // Without the passage the book's language holds everywhere.
+    QCOMPARE(rules.speak(plain, u"ca", {}).toString(), rules.apply(plain, u"ca").text);
 }
 
 // Each spoken position back to the shown text, for the highlight (start and

@@ -177,6 +177,8 @@ private slots:
     void stopsWhenAsked();
     void declaredLanguage_data();
     void declaredLanguage();
+    void languagePassages_data();
+    void languagePassages();
     void notes_data();
     void notes();
     void webPageParts_data();
@@ -1067,6 +1069,140 @@ void TestDocuments::declaredLanguage()
     QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
     QTEST(loaded->info.language, "language");
     QTEST(loaded->book.metadata().language, "language");
+}
+
+void TestDocuments::languagePassages_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    // Each passage as "language:its text in the loaded text".
+    QTest::addColumn<QStringList>("passages");
+
+    const QByteArray ca = "<dc:language>ca</dc:language>";
+    const auto epub = [&](const QByteArray &body,
+                          const QByteArray &metadata = "<dc:language>ca</dc:language>") {
+        return epubWith(metadata, {xhtml(body)});
+    };
+    QTest::newRow("epub span")
+        << "a.epub"
+        << epub(R"(<p>Va dir <span xml:lang="en">good morning</span> i se'n va anar.</p>)")
+        << QStringList{u"en:good morning"_s};
+    QTest::newRow("epub single word, lang attribute")
+        << "b.epub" << epub(R"(<p>Era un <i lang="fr">flâneur</i>.</p>)")
+        << QStringList{u"fr:flâneur"_s};
+    QTest::newRow("epub nested marks")
+        << "c.epub" << epub(R"(<p lang="en">One <i lang="fr">deux</i> three.</p><p>Quatre.</p>)")
+        << QStringList{u"en:One"_s, u"fr:deux"_s, u"en:three."_s};
+    QTest::newRow("epub mark of the book's language inside another")
+        << "d.epub" << epub(R"(<p lang="en">It was <span lang="ca">casa</span> there.</p>)")
+        << QStringList{u"en:It was"_s, u"en:there."_s};
+    QTest::newRow("epub book's own language")
+        << "e.epub" << epub(R"(<p>Bon <span lang="ca-ES">dia</span>.</p>)") << QStringList();
+    QTest::newRow("epub region of the book's language")
+        << "f.epub"
+        << epub(R"(<p>The <span lang="en-GB">colour</span> red.</p>)",
+                "<dc:language>en-US</dc:language>")
+        << QStringList();
+    QTest::newRow("epub region of another language")
+        << "g.epub" << epub(R"(<p>El <span lang="en-GB">colour</span> vermell.</p>)")
+        << QStringList{u"en-GB:colour"_s};
+    QTest::newRow("epub empty and punctuation marks")
+        << "h.epub"
+        << epub(
+               R"(<p>Un<span lang="en"></span> dos <span lang="en">—</span> tres <span lang="und">x</span>.</p>)")
+        << QStringList();
+    QTest::newRow("epub neighbours of one language become one")
+        << "i.epub"
+        << epub(R"(<p><span lang="en">Good</span>, <span lang="en">night</span> i adéu.</p>)")
+        << QStringList{u"en:Good, night"_s};
+    // A passage of several lines is placed in the text a line at a time (the
+    // text box's line ends are not the document's).
+    QTest::newRow("epub paragraphs and heading")
+        << "j.epub"
+        << epub(
+               R"(<h1 lang="en">The End</h1><div lang="en"><p>First line.</p><p>Second line.</p></div><p>Fi.</p>)")
+        << QStringList{u"en:The End."_s, u"en:First line."_s, u"en:Second line."_s};
+    QTest::newRow("epub chapter in another language")
+        << "k.epub"
+        << epubWith(ca, {xhtml("<p>Primer.</p>"), xhtml("<p>Hello there.</p>", R"(xml:lang="en")")})
+        << QStringList{u"en:Hello there."_s};
+    // Every page in another language than the package says: the package's
+    // holds, and the book has no passages.
+    QTest::newRow("epub whose every page is marked otherwise")
+        << "m.epub"
+        << epubWith(ca, {xhtml("<p>Hello there.</p>", R"(xml:lang="en")"),
+                         xhtml("<p>Goodbye.</p>", R"(xml:lang="en")")})
+        << QStringList();
+    QTest::newRow("epub note's passage stays with the note")
+        << "l.epub"
+        << epub(
+               R"(<p>Text<a epub:type="noteref" href="#n1">1</a> u.</p><aside epub:type="footnote" id="n1"><p lang="en">A note.</p></aside><p>Text <b lang="en">two</b>.</p>)")
+        << QStringList{u"en:two"_s};
+    QTest::newRow("html")
+        << "a.html"
+        << QByteArray(
+               R"(<html lang="es"><body><p>Dijo <em lang="ca">adéu</em>.</p><p lang="es-MX">Sí.</p></body></html>)")
+        << QStringList{u"ca:adéu"_s};
+    const QByteArray esCore = "<dc:language>es-ES</dc:language>";
+    const auto englishRun = [](const QByteArray &text, const QByteArray &lang = "en-US") {
+        return R"(<w:r><w:rPr><w:lang w:val=")" + lang +
+               R"("/></w:rPr><w:t xml:space="preserve">)" + text + "</w:t></w:r>";
+    };
+    QTest::newRow("docx run") << "a.docx"
+                              << docxWith(wordParagraph(wordRun("Dijo ") +
+                                                        englishRun("good night") +
+                                                        wordRun(" y se fue.")),
+                                          {}, esCore)
+                              << QStringList{u"en-US:good night"_s};
+    QTest::newRow("docx runs of one language, region of the book's")
+        << "b.docx"
+        << docxWith(wordParagraph(englishRun("Good ") + englishRun("night")) +
+                        wordParagraph(wordRun("Y ") + englishRun("bye", "es-MX") + wordRun(".")),
+                    {}, esCore)
+        << QStringList{u"en-US:Good night"_s};
+    const auto odt = [](const QByteArray &automatic, const QByteArray &text,
+                        const QByteArray &styles) {
+        Entries entries = {
+            {u"mimetype"_s, "application/vnd.oasis.opendocument.text"},
+            {u"meta.xml"_s, QByteArray("<office:document-meta ") + OdtNamespaces +
+                                "><office:meta><dc:language>ca</dc:language></office:meta></"
+                                "office:document-meta>"},
+            {u"content.xml"_s, QByteArray("<office:document-content ") + OdtNamespaces +
+                                   "><office:automatic-styles>" + automatic +
+                                   "</office:automatic-styles><office:body><office:text>" + text +
+                                   "</office:text></office:body></office:document-content>"},
+            {u"styles.xml"_s, QByteArray("<office:document-styles ") + OdtNamespaces +
+                                  "><office:styles>" + styles +
+                                  "</office:styles></office:document-styles>"}};
+        return zipOf(entries);
+    };
+    QTest::newRow("odt span's automatic style")
+        << "a.odt"
+        << odt(R"(<style:style style:name="T1" style:family="text"><style:text-properties fo:language="en" fo:country="GB"/></style:style>)",
+               R"(<text:p>Va dir <text:span text:style-name="T1">good morning</text:span>.</text:p>)",
+               QByteArray())
+        << QStringList{u"en-GB:good morning"_s};
+    // "none" is no language of its own: the figures stay in the passage.
+    QTest::newRow("odt paragraph style inherited, no language inside")
+        << "b.odt"
+        << odt(R"(<style:style style:name="P1" style:family="paragraph" style:parent-style-name="English"/>)"
+               R"(<style:style style:name="T2" style:family="text"><style:text-properties fo:language="none" fo:country="none"/></style:style>)",
+               R"(<text:p text:style-name="P1">It was <text:span text:style-name="T2">42</text:span> days.</text:p><text:p>Fi.</text:p>)",
+               R"(<style:style style:name="English" style:family="paragraph"><style:text-properties fo:language="en" fo:country="US"/></style:style>)")
+        << QStringList{u"en-US:It was 42 days."_s};
+}
+
+void TestDocuments::languagePassages()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const Result<LoadedText> loaded = loadBook(write(fileName, bytes));
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QStringList passages;
+    for (const LanguagePassage &passage : loaded->info.passages)
+        passages.append(passage.language + u':' +
+                        loaded->text.mid(passage.position, passage.length));
+    QTEST(passages, "passages");
 }
 
 void TestDocuments::notes_data()

@@ -73,6 +73,8 @@ private slots:
     void bookWithoutChaptersKeepsItsInfo();
     void readersChaptersFoundAgain_data();
     void readersChaptersFoundAgain();
+    void passagesFollowTheText_data();
+    void passagesFollowTheText();
     void thousandsOfChapters_data();
     void thousandsOfChapters();
 };
@@ -170,7 +172,7 @@ void TestLoadedBook::bookWithoutChaptersKeepsItsInfo()
     QVERIFY(info.chapters.isEmpty());
 
     QVERIFY(LoadedBook().isEmpty());
-    QVERIFY(LoadedBook(Document{QStringLiteral("text"), {}, {}, {}, {}, {}, {}, {}}).isEmpty());
+    QVERIFY(LoadedBook(Document{QStringLiteral("text"), {}, {}, {}, {}, {}, {}, {}, {}}).isEmpty());
     QCOMPARE(LoadedBook().infoFor(QStringLiteral("text")), BookInfo());
 }
 
@@ -213,6 +215,49 @@ void TestLoadedBook::readersChaptersFoundAgain()
     QCOMPARE(moved.chapters.size(), document.chapters.size());
     for (qsizetype i = 0; i < moved.chapters.size(); ++i)
         QCOMPARE(moved.chapters[i].offset, document.chapters[i].offset + preface.size());
+}
+
+void TestLoadedBook::passagesFollowTheText_data()
+{
+    QTest::addColumn<QString>("text"); // the book's text as edited, lines joined by LF
+    // Each passage found as "language:its text@position".
+    QTest::addColumn<QStringList>("passages");
+
+    // The document: "Diu hello i adéu." / "Després, hello again." with
+    // "hello" (en) in the first line and "hello again" (en) in the second.
+    QTest::newRow("as read, line ends LF") << u"Diu hello i adéu.\nDesprés, hello again."_s
+                                           << QStringList{u"en:hello@4"_s, u"en:hello again@27"_s};
+    QTest::newRow("text put in before") << u"Un pròleg.\nDiu hello i adéu.\nDesprés, hello again."_s
+                                        << QStringList{u"en:hello@15"_s, u"en:hello again@38"_s};
+    // The first passage's word is gone: "hello" of the second line is not
+    // taken for it.
+    QTest::newRow("first passage rewritten")
+        << u"Diu bon dia i adéu.\nDesprés, hello again."_s << QStringList{u"en:hello again@29"_s};
+    // A passage of two lines, its line end CR LF in the document.
+    QTest::newRow("passage over two lines")
+        << u"Diu hello i adéu.\nDesprés, hello again.\nAnd more.\nFi."_s
+        << QStringList{u"en:hello@4"_s, u"en:hello again.@27"_s, u"en:And more.@40"_s};
+    QTest::newRow("second passage deleted")
+        << u"Diu hello i adéu.\nDesprés, res."_s << QStringList{u"en:hello@4"_s};
+}
+
+void TestLoadedBook::passagesFollowTheText()
+{
+    QFETCH(QString, text);
+    const bool twoLines = text.contains(u"And more."_s);
+    QStringList textLines{u"Diu hello i adéu."_s, u"Després, hello again."_s};
+    if (twoLines)
+        textLines += {u"And more."_s, u"Fi."_s};
+    Document document = documentOf(textLines, {});
+    document.passages = {{4, 5, u"en"_s}, {28, twoLines ? 12 + 2 + 9 : 11, u"en"_s}};
+    QCOMPARE(document.text.mid(28, 11), u"hello again"_s);
+    const LoadedBook book(document);
+    QVERIFY(!book.isEmpty());
+    QStringList found;
+    for (const LanguagePassage &passage : book.infoFor(text).passages)
+        found.append(passage.language + u':' + text.mid(passage.position, passage.length) + u'@' +
+                     QString::number(passage.position));
+    QTEST(found, "passages");
 }
 
 void TestLoadedBook::thousandsOfChapters_data()

@@ -1197,8 +1197,9 @@ private slots:
     }
 
     // A job's voice spans go to their own engine: eSpeak NG and Festival
-    // take turns in one stream, each at its own rate, and each span's
-    // sentences are marked at its own samples, in the job's text.
+    // take turns in one stream at the job voice's rate (the span's sound
+    // resampled to it), and each span's sentences are marked at its own
+    // samples, in the job's text.
     void voiceSpansTakeTheirEngine_data()
     {
         QTest::addColumn<QString>("mainVoice");
@@ -1269,15 +1270,12 @@ private slots:
         const int mainRate = (*thread)->sampleRate(mainVoice);
         const int spanRate = (*thread)->sampleRate(spanVoice);
         QVERIFY(mainRate != spanRate);
-        QCOMPARE(sink->runs.size(), 3);
+        // One rate from start to end: the job voice's.
+        QCOMPARE(sink->runs.size(), 1);
         QCOMPARE(sink->runs[0].first, mainRate);
-        QCOMPARE(sink->runs[1].first, spanRate);
-        QCOMPARE(sink->runs[2].first, mainRate);
-        // Each voice says something: at least 0.3 s of its sound.
-        for (const auto &run : std::as_const(sink->runs))
-            QVERIFY2(run.second > run.first * 3 / 10, qPrintable(QString::number(run.second)));
-        // The span's sentence starts where the span does, after the first
-        // run's samples, and the text after it where the last run starts.
+        QCOMPARE(outcome.samples, sink->runs[0].second);
+        // The span's sentence starts where the span does, and the text after
+        // it has a mark of its own.
         QList<qsizetype> starts;
         for (const SpeechMark &mark : std::as_const(sentences))
             starts.append(mark.position);
@@ -1289,18 +1287,24 @@ private slots:
                                 return all;
                             }())
                                 .join(u' ')));
-        // (A sentence's mark is where its voice starts: eSpeak NG's quiet
-        // lead-in comes before it.)
-        const auto startsWithin = [&](qsizetype position, qint64 runStart, int rate) {
+        const auto sampleOf = [&](qsizetype position) {
             for (const SpeechMark &mark : std::as_const(sentences)) {
                 if (mark.position == position)
-                    return mark.sample >= runStart && mark.sample < runStart + rate / 2;
+                    return mark.sample;
             }
-            return false;
+            return qint64(-1);
         };
-        QVERIFY(startsWithin(spanStart, sink->runs[0].second, spanRate));
-        QVERIFY(startsWithin(spanStart + spanLength + 1,
-                             sink->runs[0].second + sink->runs[1].second, mainRate));
+        // Each voice says something, counted at the job's rate: at least
+        // 0.3 s of sound before the span, in it, and after it.
+        const qint64 spanAt = sampleOf(spanStart);
+        const qint64 afterAt = sampleOf(spanStart + spanLength + 1);
+        const qint64 least = mainRate * 3 / 10;
+        QVERIFY2(spanAt > least && afterAt - spanAt > least &&
+                     sink->runs[0].second - afterAt > least,
+                 qPrintable(QStringLiteral("span at %1, after it at %2, of %3 samples")
+                                .arg(spanAt)
+                                .arg(afterAt)
+                                .arg(sink->runs[0].second)));
     }
 };
 

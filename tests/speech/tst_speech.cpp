@@ -1407,6 +1407,75 @@ private:
     }
 
 private slots:
+    // A Festival voice (16000 Hz) for a sentence of an eSpeak NG job (22050
+    // Hz): one file at the job's rate, each sentence's mark where its sound
+    // starts, and the Festival sentence as long as it is alone.
+    void marksFollowTheAudioAcrossEngines()
+    {
+        const QList<VoiceToken> voices = installedVoices().valueOr({});
+        const auto festival = std::find_if(voices.begin(), voices.end(), [](const auto &v) {
+            return v.id.startsWith(QLatin1String("festival/"));
+        });
+        if (festival == voices.end())
+            QSKIP("Festival is not installed");
+        const QString middle = QStringLiteral("Ara parla ella amb una altra veu.");
+        const QString text = QStringLiteral("Primer parla el narrador. ") + middle +
+                             QStringLiteral(" I el narrador acaba.");
+        SpeakToFileJob job(m_dir.filePath(QStringLiteral("mixed.wav")), text,
+                           QStringLiteral("roa/ca"), 0);
+        job.setPauses({0, 0, 0, 0});
+        job.setVoiceSpans({{text.indexOf(middle), middle.size(), festival->id}});
+        const Result<RenderedAudio> audio = job.run();
+        QVERIFY2(audio, qPrintable(audio.error()));
+        QCOMPARE(audio->sampleRate, 22050);
+        const std::vector<int16_t> samples = readSamples(audio->path);
+        QCOMPARE(qint64(samples.size()), audio->samples);
+        QCOMPARE(audio->sentences.size(), 3);
+        const qint64 ms = audio->sampleRate / 1000;
+        SpeakToFileJob alone(m_dir.filePath(QStringLiteral("festival-alone.wav")), middle,
+                             festival->id, 0);
+        alone.setPauses({0, 0, 0, 0});
+        const Result<RenderedAudio> own = alone.run();
+        QVERIFY2(own, qPrintable(own.error()));
+        const std::vector<int16_t> ownSamples = readSamples(own->path);
+        // The first sample of sound from `from` on.
+        const auto soundFrom = [](const std::vector<int16_t> &sound, qint64 from) {
+            for (auto i = std::size_t(std::max<qint64>(from, 0)); i < sound.size(); ++i) {
+                if (std::abs(sound[i]) > 1000)
+                    return qint64(i);
+            }
+            return qint64(sound.size());
+        };
+        // Festival's voice starts its sentence after a breath of its own.
+        const qint64 festivalLead = soundFrom(ownSamples, 0) * audio->sampleRate / own->sampleRate;
+        for (qsizetype i = 0; i < audio->sentences.size(); ++i) {
+            const TimedSpan &sentence = audio->sentences[i];
+            const QString where =
+                QStringLiteral("sentence %1 at sample %2").arg(i).arg(sentence.sample);
+            if (i > 0) {
+                QVERIFY2(sentence.sample > audio->sentences[i - 1].sample, qPrintable(where));
+                // Quiet just before: the end of the other voice's sentence.
+                QVERIFY2(peakOf(samples, sentence.sample - 3 * ms, sentence.sample) < 300,
+                         qPrintable(where));
+            }
+            // Its voice starts after the mark as it does alone.
+            const qint64 lead = soundFrom(samples, sentence.sample) - sentence.sample;
+            const qint64 expected = i == 1 ? festivalLead : 0;
+            QVERIFY2(lead >= expected - 10 * ms && lead <= expected + 150 * ms,
+                     qPrintable(where + QStringLiteral(": sound after %1 ms, %2 ms expected")
+                                            .arg(lead / ms)
+                                            .arg(expected / ms)));
+        }
+        QCOMPARE(audio->sentences[1].position, text.indexOf(middle));
+        const double ownSeconds = double(own->samples) / own->sampleRate;
+        const double inBook =
+            double(audio->sentences[2].sample - audio->sentences[1].sample) / audio->sampleRate;
+        // Within 0.1 s: where the engines place a sentence's mark at its edges.
+        QVERIFY2(
+            std::abs(inBook - ownSeconds) < 0.1,
+            qPrintable(QStringLiteral("%1 s in the book, %2 s alone").arg(inBook).arg(ownSeconds)));
+    }
+
     // Another voice taking over inside a sentence adds no sentence pause
     // there; one that takes over after a full stop does.
     void voiceSpanPauses_data()

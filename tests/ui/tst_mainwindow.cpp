@@ -95,6 +95,8 @@ const Captions captionTable[] = {
      "One file per chapter"},
     {"noHeaderAction", "Sense capçalera parlada", "Sin cabecera hablada", "No spoken header"},
     {"levelVolumeAction", "Anivellar el volum", "Nivelar el volumen", "Level the volume"},
+    {"languageVoicesAction", "Llegeix els passatges en el seu idioma",
+     "Leer los pasajes en su idioma", "Read passages in their own language"},
     {"subtitlesMenu", "&Subtítols", "&Subtítulos", "&Subtitles"},
 };
 
@@ -262,7 +264,8 @@ private slots:
     void accessKeys();
     void fileOptionToggles_data();
     void fileOptionToggles();
-    void levelVolumeIsOnUntilTurnedOff();
+    void optionOnUntilTurnedOff_data();
+    void optionOnUntilTurnedOff();
     void voiceBoxTyping_data();
     void voiceBoxTyping();
     void voiceNameTypedWhole();
@@ -1046,27 +1049,38 @@ void TestMainWindow::fileOptionToggles()
     QVERIFY(!find<QAction>(*second, qPrintable(action))->isChecked());
 }
 
-void TestMainWindow::levelVolumeIsOnUntilTurnedOff()
+void TestMainWindow::optionOnUntilTurnedOff_data()
 {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("key"); // in [Fitxers]
+    QTest::newRow("level the volume") << u"levelVolumeAction"_s << u"Anivellar volum"_s;
+    QTest::newRow("passages in their own language")
+        << u"languageVoicesAction"_s << u"Veus per idioma"_s;
+}
+
+void TestMainWindow::optionOnUntilTurnedOff()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, key);
     // Unlike the other options, on with nothing stored; off is kept.
     auto window = makeWindow();
-    auto *option = find<QAction>(*window, "levelVolumeAction");
+    auto *option = find<QAction>(*window, qPrintable(action));
     QVERIFY(option->isCheckable());
     QVERIFY(option->isChecked());
-    QCOMPARE(setting(u"Fitxers"_s, u"Anivellar volum"_s), QStringLiteral("<none>"));
+    QCOMPARE(setting(u"Fitxers"_s, key), QStringLiteral("<none>"));
 
     option->trigger();
     QVERIFY(!option->isChecked());
-    QCOMPARE(setting(u"Fitxers"_s, u"Anivellar volum"_s), QStringLiteral("NO"));
+    QCOMPARE(setting(u"Fitxers"_s, key), QStringLiteral("NO"));
     auto restarted = makeWindow();
-    QVERIFY(!find<QAction>(*restarted, "levelVolumeAction")->isChecked());
+    QVERIFY(!find<QAction>(*restarted, qPrintable(action))->isChecked());
     restarted.reset();
 
     option->trigger();
     QVERIFY(option->isChecked());
-    QCOMPARE(setting(u"Fitxers"_s, u"Anivellar volum"_s), QStringLiteral("S\u00CD"));
+    QCOMPARE(setting(u"Fitxers"_s, key), QStringLiteral("S\u00CD"));
     auto again = makeWindow();
-    QVERIFY(find<QAction>(*again, "levelVolumeAction")->isChecked());
+    QVERIFY(find<QAction>(*again, qPrintable(action))->isChecked());
 }
 
 void TestMainWindow::voiceBoxTyping_data()

@@ -48,7 +48,7 @@ struct Reader
     std::unique_ptr<ReadAloudController> controller;
     QList<Highlight> highlights;
 
-    explicit Reader(const QString &text)
+    explicit Reader(const QString &text, const QList<LanguagePassage> &passages = {})
     {
         auto *layout = new QVBoxLayout(&window);
         box = new QPlainTextEdit(&window);
@@ -59,7 +59,7 @@ struct Reader
         layout->addWidget(voices);
         box->setPlainText(text);
         controller = std::make_unique<ReadAloudController>(
-            ReadAloudController::Controls{box, stop, voices, {}});
+            ReadAloudController::Controls{box, stop, voices, {}, [passages] { return passages; }});
         // eSpeak NG's Catalan voice, as the window picks it for Catalan text.
         const QList<VoiceToken> tokens = installedVoices().value();
         for (const VoiceToken &token : tokens) {
@@ -117,6 +117,8 @@ private slots:
     void sentenceStaysInViewWithAMargin();
     void dialogueVoiceReadsTheCharacters_data();
     void dialogueVoiceReadsTheCharacters();
+    void passagesReadByTheirVoice_data();
+    void passagesReadByTheirVoice();
 
 private:
     QTemporaryDir m_config;
@@ -255,6 +257,52 @@ void TestReadAloudController::dialogueVoiceReadsTheCharacters()
     for (QString &part : highlighted)
         part = part.trimmed();
     for (QString &part : shown)
+        part = part.trimmed();
+    QCOMPARE(shown, highlighted);
+}
+
+void TestReadAloudController::passagesReadByTheirVoice_data()
+{
+    QTest::addColumn<bool>("own"); // Options > Read passages in their own language
+    QTest::addColumn<QString>("dialogueVoice");
+    QTest::addColumn<QStringList>("highlighted");
+    QTest::newRow("on") << true << QString()
+                        << QStringList{u"Bon dia."_s, u"Ella va dir «Hola,"_s, u"good morning"_s,
+                                       u", amics» i se'n va anar."_s};
+    QTest::newRow("off") << false << QString()
+                         << QStringList{
+                                u"Bon dia."_s,
+                                u"Ella va dir «Hola, good morning, amics» i se'n va anar."_s};
+    // Inside a character's words: the passage's voice, the rest the
+    // dialogue voice's.
+    QTest::newRow("on, in dialogue")
+        << true << u"Spanish (Spain) (es)"_s
+        << QStringList{u"Bon dia."_s,     u"Ella va dir "_s, u"«Hola,"_s,
+                       u"good morning"_s, u", amics»"_s,     u" i se'n va anar."_s};
+}
+
+// A passage the book marks in English is a stretch of its own, read by an
+// English voice and highlighted where it stands in the box.
+void TestReadAloudController::passagesReadByTheirVoice()
+{
+    QFETCH(bool, own);
+    QFETCH(QString, dialogueVoice);
+    QFETCH(QStringList, highlighted);
+    QVERIFY(Settings::write(settings::LanguageVoices, own));
+    QVERIFY(Settings::write(settings::DialogueVoice, dialogueVoice));
+    const QString text = u"Bon dia.\nElla va dir «Hola, good morning, amics» i se'n va anar."_s;
+    const QString passage = u"good morning"_s;
+    Reader reader(text, {{text.indexOf(passage), passage.size(), u"en"_s}});
+    reader.box->moveCursor(QTextCursor::Start);
+    reader.controller->speak();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.value(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.controller->isReading(), 60000);
+    QStringList shown;
+    for (const Highlight &highlight : std::as_const(reader.highlights)) {
+        QCOMPARE(text.mid(highlight.start, highlight.end - highlight.start), highlight.text);
+        shown << highlight.text.trimmed();
+    }
+    for (QString &part : highlighted)
         part = part.trimmed();
     QCOMPARE(shown, highlighted);
 }

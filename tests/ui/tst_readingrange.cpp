@@ -124,6 +124,35 @@ private slots:
         QCOMPARE(range.toBoxEnd(spokenPosition), boxEnd);
     }
 
+    // A passage of the box in another language is spoken by its language's
+    // rules, and its box positions reach its place in the spoken text.
+    void passagesByTheirRules_data()
+    {
+        QTest::addColumn<qsizetype>("from");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("whole box")
+            << qsizetype(0) << QStringLiteral("El doctor Vila.\r\nDoctor Smith, 2 hours.");
+        QTest::newRow("from the passage's middle")
+            << qsizetype(17) << QStringLiteral("Smith, 2 hours.");
+    }
+    void passagesByTheirRules()
+    {
+        QFETCH(qsizetype, from);
+        QFETCH(QString, spoken);
+        const QString box = QStringLiteral("El Dr. Vila.\nDr. Smith, 2 h.");
+        PronunciationRules rules;
+        rules.addText(u"Dr.\tdoctor\t\tca\nDr.\tDoctor\t\ten\n2 h\t2 hours\tword\ten\n",
+                      QStringLiteral("rules.tsv"));
+        QVERIFY(rules.problems().isEmpty());
+        const qsizetype passage = box.indexOf(u"Dr. Smith");
+        const ReadingRange range(box, from, box.size(), rules, u"ca",
+                                 {{passage, box.size() - passage, QStringLiteral("en")}});
+        QCOMPARE(range.spokenText(), spoken);
+        const QList<qsizetype> at = range.toSpoken({std::max(passage, from), box.size()});
+        QCOMPARE(range.spokenText().sliced(at[0], at[1] - at[0]),
+                 from <= passage ? QStringLiteral("Doctor Smith, 2 hours.") : spoken);
+    }
+
     void readingStart_data()
     {
         QTest::addColumn<QString>("box");

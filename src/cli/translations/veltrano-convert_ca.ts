@@ -323,5 +323,9 @@ Amb diversos llibres, el codi de sortida és el pitjor dels seus (un senyal d&ap
         <source>Voice for the characters&apos; words, taken as --voice takes one: a paragraph that opens with a dash (Catalan and Spanish; the narrator&apos;s incises between dashes excepted) and what stands in quotes (« » and “ ” in Catalan and Spanish, “ ” and &quot; &quot; in English). It must be of the main voice&apos;s engine.</source>
         <translation>Veu per a les paraules dels personatges, indicada com a --voice: un paràgraf que comença amb un guió (en català i castellà; llevat dels incisos del narrador entre guions) i el que va entre cometes (« » i “ ” en català i castellà, “ ” i &quot; &quot; en anglès). Ha de ser del mateix motor que la veu principal.</translation>
     </message>
+    <message>
+        <source>Read the passages a book marks in another language with the main voice too (by default a voice of their language reads them).</source>
+        <translation>Llegeix també amb la veu principal els passatges que un llibre marca en un altre idioma (per defecte els llegeix una veu del seu idioma).</translation>
+    </message>
 </context>
 </TS>

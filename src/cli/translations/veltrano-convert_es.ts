@@ -323,5 +323,9 @@ Con varios libros, el código de salida es el peor de los suyos (una señal de p
         <source>Voice for the characters&apos; words, taken as --voice takes one: a paragraph that opens with a dash (Catalan and Spanish; the narrator&apos;s incises between dashes excepted) and what stands in quotes (« » and “ ” in Catalan and Spanish, “ ” and &quot; &quot; in English). It must be of the main voice&apos;s engine.</source>
         <translation>Voz para las palabras de los personajes, indicada como --voice: un párrafo que empieza con una raya (en catalán y castellano; salvo los incisos del narrador entre rayas) y lo que va entre comillas (« » y “ ” en catalán y castellano, “ ” y &quot; &quot; en inglés). Tiene que ser del mismo motor que la voz principal.</translation>
     </message>
+    <message>
+        <source>Read the passages a book marks in another language with the main voice too (by default a voice of their language reads them).</source>
+        <translation>Lee también con la voz principal los pasajes que un libro marca en otro idioma (por defecto los lee una voz de su idioma).</translation>
+    </message>
 </context>
 </TS>

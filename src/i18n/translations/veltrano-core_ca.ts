@@ -142,8 +142,8 @@
         <translation>La veu dels diàlegs «%1» no està instal·lada.</translation>
     </message>
     <message>
-        <source>The dialogue voice &quot;%1&quot; cannot speak into the same files as the voice &quot;%2&quot;: their engines make sound at different sample rates. Choose a dialogue voice of the same engine.</source>
-        <translation>La veu dels diàlegs «%1» no pot parlar als mateixos fitxers que la veu «%2»: els seus motors fan el so a freqüències de mostreig diferents. Trieu una veu dels diàlegs del mateix motor.</translation>
+        <source>No voice is installed for the book&apos;s passages in %1: the book&apos;s voice reads them.</source>
+        <translation>No hi ha cap veu instal·lada per als passatges del llibre en %1: els llegeix la veu del llibre.</translation>
     </message>
 </context>
 <context>

@@ -142,8 +142,8 @@
         <translation>The dialogue voice &quot;%1&quot; is not installed.</translation>
     </message>
     <message>
-        <source>The dialogue voice &quot;%1&quot; cannot speak into the same files as the voice &quot;%2&quot;: their engines make sound at different sample rates. Choose a dialogue voice of the same engine.</source>
-        <translation>The dialogue voice &quot;%1&quot; cannot speak into the same files as the voice &quot;%2&quot;: their engines make sound at different sample rates. Choose a dialogue voice of the same engine.</translation>
+        <source>No voice is installed for the book&apos;s passages in %1: the book&apos;s voice reads them.</source>
+        <translation>No voice is installed for the book&apos;s passages in %1: the book&apos;s voice reads them.</translation>
     </message>
 </context>
 <context>

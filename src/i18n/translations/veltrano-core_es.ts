@@ -142,8 +142,8 @@
         <translation>La voz de los diálogos «%1» no está instalada.</translation>
     </message>
     <message>
-        <source>The dialogue voice &quot;%1&quot; cannot speak into the same files as the voice &quot;%2&quot;: their engines make sound at different sample rates. Choose a dialogue voice of the same engine.</source>
-        <translation>La voz de los diálogos «%1» no puede hablar en los mismos ficheros que la voz «%2»: sus motores producen el sonido a frecuencias de muestreo distintas. Elija una voz de los diálogos del mismo motor.</translation>
+        <source>No voice is installed for the book&apos;s passages in %1: the book&apos;s voice reads them.</source>
+        <translation>No hay ninguna voz instalada para los pasajes del libro en %1: los lee la voz del libro.</translation>
     </message>
 </context>
 <context>

@@ -464,6 +464,10 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
         <source>&amp;Dialogue voice...</source>
         <translation>Veu dels &amp;diàlegs...</translation>
     </message>
+    <message>
+        <source>Read passages in their own language</source>
+        <translation>Llegeix els passatges en el seu idioma</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::OutputDialog</name>

@@ -465,6 +465,10 @@ Para convertir sin ventana: veltrano-convert (vea «man veltrano-convert»).
         <source>&amp;Dialogue voice...</source>
         <translation>Voz de los &amp;diálogos...</translation>
     </message>
+    <message>
+        <source>Read passages in their own language</source>
+        <translation>Leer los pasajes en su idioma</translation>
+    </message>
 </context>
 <context>
     <name>veltrano::OutputDialog</name>
