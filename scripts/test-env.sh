@@ -34,7 +34,14 @@ pactl set-default-sink veltrano_null
 export VELTRANO_TEST_SINK=veltrano_null
 
 if [ -z "${DISPLAY:-}" ] || [ -n "${VELTRANO_OWN_DISPLAY:-}" ]; then
-    for n in $(seq 90 120); do
+    for n in $(seq 90 199); do
+        # A lock whose server has gone (a killed run) frees its display.
+        if [ -e "/tmp/.X$n-lock" ]; then
+            owner=$(tr -dc 0-9 <"/tmp/.X$n-lock" 2>/dev/null || true)
+            if [ -n "$owner" ] && ! kill -0 "$owner" 2>/dev/null; then
+                rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+            fi
+        fi
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
         Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$veltrano_env_root/xvfb.log" 2>&1 &
         veltrano_xvfb_pid=$!
@@ -42,4 +49,5 @@ if [ -z "${DISPLAY:-}" ] || [ -n "${VELTRANO_OWN_DISPLAY:-}" ]; then
         break
     done
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on ${DISPLAY:-no free display}:" >&2; cat "$veltrano_env_root/xvfb.log" >&2 2>/dev/null; exit 1; }
 fi
