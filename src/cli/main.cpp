@@ -13,6 +13,7 @@
 #include "conversion/piececutting.h"
 #include "conversion/requestbuilder.h"
 #include "documents/bookloader.h"
+#include "documents/language.h"
 #include "documents/pronunciation.h"
 #include "documents/spellingdictionary.h"
 #include "documents/textfile.h"
@@ -274,7 +275,15 @@ std::optional<int> chooseVoice(const QList<VoiceToken> &voices, const Options &o
                      .arg(speed.error()));
     }
     if (!options.voice && !bookLanguage.isEmpty()) {
-        const QString remembered = Settings::read(settings::Voice).valueOr(QString());
+        // The window's voice when it speaks the language, else the one last
+        // chosen there for it.
+        QString remembered = Settings::read(settings::Voice).valueOr(QString());
+        const std::optional<VoiceToken> stored = findVoice(voices, remembered);
+        if (!stored || primaryLanguage(stored->language) != primaryLanguage(bookLanguage)) {
+            if (const QString last = Settings::languageVoice(primaryLanguage(bookLanguage));
+                !last.isEmpty())
+                remembered = last;
+        }
         if (const std::optional<VoiceToken> token =
                 voiceForLanguage(voices, bookLanguage, remembered))
             request.voice = *token;

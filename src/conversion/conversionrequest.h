@@ -71,6 +71,9 @@ struct ConversionRequest
     // The passages the book marks in another language are read by a voice
     // of that language; false: by `voice` too.
     bool languageVoices = true;
+    // The voice last chosen for each of their languages (by primary code,
+    // the voice's description), preferred to the language's first voice.
+    QMap<QString, QString> rememberedVoices;
     // Filled in by the conversion: the voices those passages get.
     PassageVoices passageVoices;
     // Silence before sentences; a chapter pause where a chapter of book

@@ -2,6 +2,7 @@
 #include "conversion/languagevoices.h"
 
 #include "documents/language.h"
+#include "platform/settings.h"
 
 #include <QCoreApplication>
 
@@ -23,11 +24,26 @@ PassageVoices choosePassageVoices(const ConversionRequest &request, const VoiceT
 {
     if (!request.languageVoices)
         return PassageVoices();
-    return choosePassageVoices(request.book.passages, bookVoice, installed);
+    return choosePassageVoices(request.book.passages, bookVoice, installed,
+                               request.rememberedVoices);
+}
+
+QMap<QString, QString> rememberedPassageVoices(const QList<LanguagePassage> &passages)
+{
+    QMap<QString, QString> remembered;
+    for (const LanguagePassage &passage : passages) {
+        const QString language = primaryLanguage(passage.language);
+        if (language.isEmpty() || remembered.contains(language))
+            continue;
+        if (const QString voice = Settings::languageVoice(language); !voice.isEmpty())
+            remembered.insert(language, voice);
+    }
+    return remembered;
 }
 
 PassageVoices choosePassageVoices(const QList<LanguagePassage> &passages,
-                                  const VoiceToken &bookVoice, const QList<VoiceToken> &installed)
+                                  const VoiceToken &bookVoice, const QList<VoiceToken> &installed,
+                                  const QMap<QString, QString> &remembered)
 {
     PassageVoices voices;
     for (const LanguagePassage &passage : passages) {
@@ -35,9 +51,21 @@ PassageVoices choosePassageVoices(const QList<LanguagePassage> &passages,
         if (language.isEmpty() || voices.voiceOf.contains(language) ||
             voices.missing.contains(language))
             continue;
-        const VoiceToken *chosen = nullptr;
+        // The book's own voice reads the passages of its language.
+        if (primaryLanguage(bookVoice.language) == language)
+            continue;
+        const QString last = remembered.value(language);
+        const auto speaks = [&language](const VoiceToken &voice) {
+            return primaryLanguage(voice.language) == language;
+        };
+        const auto lastChosen =
+            std::find_if(installed.begin(), installed.end(), [&](const VoiceToken &voice) {
+                return !last.isEmpty() && voice.description == last && speaks(voice);
+            });
+        const VoiceToken *chosen = lastChosen != installed.end() ? &*lastChosen : nullptr;
+        // Else the first of the book voice's engine, else the first of any.
         for (const VoiceToken &voice : installed) {
-            if (primaryLanguage(voice.language) != language)
+            if (lastChosen != installed.end() || !speaks(voice))
                 continue;
             if (isFestival(voice) == isFestival(bookVoice)) {
                 chosen = &voice;

@@ -16,13 +16,20 @@
 namespace veltrano {
 
 // A voice for each language of the book's passages (none when the request
-// does not read them in their own language): the first installed voice of
-// the language of the book voice's engine, else of another engine. A
-// language the book's voice speaks itself gets no voice of its own.
+// does not read them in their own language): the one last chosen for the
+// language (`remembered`, by primary code, the voice's description) when it
+// is installed, else the first installed voice of the language of the book
+// voice's engine, else of another engine. A language the book's voice
+// speaks itself gets no voice of its own.
 PassageVoices choosePassageVoices(const ConversionRequest &request, const VoiceToken &bookVoice,
                                   const QList<VoiceToken> &installed);
 PassageVoices choosePassageVoices(const QList<LanguagePassage> &passages,
-                                  const VoiceToken &bookVoice, const QList<VoiceToken> &installed);
+                                  const VoiceToken &bookVoice, const QList<VoiceToken> &installed,
+                                  const QMap<QString, QString> &remembered = {});
+
+// The voices last chosen for the passages' languages, as the settings keep
+// them (see Settings::languageVoice()).
+QMap<QString, QString> rememberedPassageVoices(const QList<LanguagePassage> &passages);
 
 // The note for the log when some languages have no voice, empty when all
 // have one.

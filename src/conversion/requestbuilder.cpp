@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/requestbuilder.h"
 
+#include "conversion/languagevoices.h"
+
 namespace veltrano {
 
 ConversionRequest buildConversionRequest(const QString &text, const QString &voiceFileName,
@@ -20,6 +22,7 @@ ConversionRequest buildConversionRequest(const QString &text, const QString &voi
     request.subtitles = output.subtitles;
     request.baseFolder = output.baseFolder;
     request.rules = rules;
+    request.rememberedVoices = rememberedPassageVoices(book.passages);
     request.pauses = Pauses::stored();
     request.pauses.sentence = pauses.sentence.value_or(request.pauses.sentence);
     request.pauses.paragraph = pauses.paragraph.value_or(request.pauses.paragraph);

@@ -144,6 +144,28 @@ Result<void> Settings::write(const Setting<QStringList> &setting, const QStringL
         QCoreApplication::translate("Settings", "Cannot save the settings file %1").arg(path)};
 }
 
+namespace {
+
+constexpr const char *LanguageVoicesSection = "Veus per idioma";
+
+} // namespace
+
+QString Settings::languageVoice(const QString &language)
+{
+    const QByteArray key = language.trimmed().toLower().toLatin1();
+    if (key.isEmpty())
+        return QString();
+    return readText("veltrano.ini", LanguageVoicesSection, key.constData(), QString());
+}
+
+Result<void> Settings::writeLanguageVoice(const QString &language, const QString &description)
+{
+    const QByteArray key = language.trimmed().toLower().toLatin1();
+    if (key.isEmpty())
+        return {};
+    return writeText("veltrano.ini", LanguageVoicesSection, key.constData(), description);
+}
+
 bool Settings::isStored(const char *file, const char *section, const char *key)
 {
     // Two different defaults: a key that is missing reads back as each of them.

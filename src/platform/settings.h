@@ -164,6 +164,12 @@ public:
     static Result<QStringList> read(const Setting<QStringList> &setting);
     static Result<void> write(const Setting<QStringList> &setting, const QStringList &value);
 
+    // The voice last chosen for a language, by the language's primary code
+    // ("ca", "en"): its description, as Voice holds it, or empty. A passage
+    // in that language, and a document that declares it, are read with it.
+    static QString languageVoice(const QString &language);
+    static Result<void> writeLanguageVoice(const QString &language, const QString &description);
+
     // Whether the file holds the key at all (an empty value counts as held).
     template <typename T> static bool isStored(const Setting<T> &setting)
     {

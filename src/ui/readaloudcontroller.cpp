@@ -82,7 +82,8 @@ void ReadAloudController::readStretch(qsizetype from, qsizetype to, bool held)
     QList<LanguagePassage> passages;
     PassageVoices passageVoices;
     if (m_controls.passages && Settings::read(settings::LanguageVoices).valueOr(true)) {
-        passageVoices = choosePassageVoices(m_controls.passages(), m_voice, voices);
+        passageVoices = choosePassageVoices(m_controls.passages(), m_voice, voices,
+                                            rememberedPassageVoices(m_controls.passages()));
         for (const LanguagePassage &passage : m_controls.passages()) {
             if (passageVoices.voiceOf.contains(primaryLanguage(passage.language)))
                 passages.append(passage);

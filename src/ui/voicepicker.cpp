@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/voicepicker.h"
 
+#include "documents/language.h"
 #include "platform/settings.h"
 #include "speech/voicefinder.h"
 #include "ui/veltranoapplication.h"
@@ -161,8 +162,15 @@ void VoicePicker::settleTypedVoice()
 
 std::optional<VoiceToken> VoicePicker::chooseForLanguage(const QString &language)
 {
-    const std::optional<VoiceToken> token =
-        voiceForLanguage(m_voices, language, m_inUse.description);
+    // The voice in use when it speaks the language, else the one last chosen
+    // for it.
+    QString remembered = m_inUse.description;
+    if (primaryLanguage(m_inUse.language) != primaryLanguage(language)) {
+        if (const QString last = Settings::languageVoice(primaryLanguage(language));
+            !last.isEmpty())
+            remembered = last;
+    }
+    const std::optional<VoiceToken> token = voiceForLanguage(m_voices, language, remembered);
     if (!token || *token == m_inUse)
         return token;
     const int index = int(m_voices.indexOf(*token));
@@ -190,6 +198,9 @@ void VoicePicker::storeVoice(int index)
     // voice chosen here, not with the one of the last closing.
     m_storedVoiceName = m_box->itemText(index);
     keep(Settings::write(settings::Voice, m_storedVoiceName));
+    // And as the one of its language, for the passages and documents in it.
+    keep(Settings::writeLanguageVoice(primaryLanguage(m_voices.at(index).language),
+                                      m_voices.at(index).description));
 }
 
 } // namespace veltrano

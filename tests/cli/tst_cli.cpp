@@ -1671,28 +1671,38 @@ void TestCli::documentLanguageChoosesTheVoice_data()
 {
     QTest::addColumn<QByteArray>("language"); // the book's dc:language
     QTest::addColumn<QString>("remembered");  // the stored voice: a language code of the list
+    // The voice last chosen in the window for the book's language, the same way.
+    QTest::addColumn<QString>("lastForLanguage");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("speaking"); // the language code of the voice that reads
     QTest::addColumn<bool>("noVoiceReported");
 
     QTest::newRow("Spanish book, nothing stored")
-        << QByteArray("es-ES") << QString() << QStringList() << "es" << false;
+        << QByteArray("es-ES") << QString() << QString() << QStringList() << "es" << false;
     QTest::newRow("Spanish book, Catalan voice stored")
-        << QByteArray("es") << "ca" << QStringList() << "es" << false;
+        << QByteArray("es") << "ca" << QString() << QStringList() << "es" << false;
     QTest::newRow("Spanish book, another Spanish voice stored")
-        << QByteArray("es") << "es-419" << QStringList() << "es-419" << false;
+        << QByteArray("es") << "es-419" << QString() << QStringList() << "es-419" << false;
+    QTest::newRow("Spanish book, another Spanish voice last chosen for Spanish")
+        << QByteArray("es") << "ca"
+        << "es-419" << QStringList() << "es-419" << false;
+    QTest::newRow("Spanish book, a Spanish voice in use beats the last chosen")
+        << QByteArray("es") << "es"
+        << "es-419" << QStringList() << "es" << false;
     QTest::newRow("Spanish book, a speed given")
-        << QByteArray("es") << "ca" << QStringList{u"--rate"_s, u"3"_s} << "es" << false;
-    QTest::newRow("--voice wins") << QByteArray("es") << QString()
+        << QByteArray("es") << "ca" << QString() << QStringList{u"--rate"_s, u"3"_s} << "es"
+        << false;
+    QTest::newRow("--voice wins") << QByteArray("es") << QString() << "es-419"
                                   << QStringList{u"--voice"_s, u"ca"_s} << "ca" << false;
     QTest::newRow("a language without a voice keeps the stored one")
-        << QByteArray("tlh") << "ca" << QStringList() << "ca" << true;
+        << QByteArray("tlh") << "ca" << QString() << QStringList() << "ca" << true;
 }
 
 void TestCli::documentLanguageChoosesTheVoice()
 {
     QFETCH(QByteArray, language);
     QFETCH(QString, remembered);
+    QFETCH(QString, lastForLanguage);
     QFETCH(QStringList, arguments);
     QFETCH(QString, speaking);
     QFETCH(bool, noVoiceReported);
@@ -1705,15 +1715,19 @@ void TestCli::documentLanguageChoosesTheVoice()
         if (fields.size() == 3 && !byLanguage.contains(fields[1].toLower()))
             byLanguage.insert(fields[1].toLower(), {fields[0], fields[2]});
     }
-    for (const QString &code : {remembered, speaking}) {
+    for (const QString &code : {remembered, lastForLanguage, speaking}) {
         if (!code.isEmpty() && !byLanguage.contains(code))
             QSKIP(qPrintable(QStringLiteral("no voice of %1 installed").arg(code)));
     }
-    if (!remembered.isEmpty()) {
+    {
         QFile settings(m_config.filePath(QStringLiteral("Veltrano.ini")));
         QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("[SINTETITZADOR]\r\nSintetitzador=" +
-                       byLanguage.value(remembered).value(1).toLatin1() + "\r\n");
+        if (!remembered.isEmpty())
+            settings.write("[SINTETITZADOR]\r\nSintetitzador=" +
+                           byLanguage.value(remembered).value(1).toLatin1() + "\r\n");
+        if (!lastForLanguage.isEmpty())
+            settings.write("[Veus per idioma]\r\n" + language.left(2) + "=" +
+                           byLanguage.value(lastForLanguage).value(1).toLatin1() + "\r\n");
     }
 
     const QString input = m_work->filePath(QStringLiteral("llibre.epub"));

@@ -61,6 +61,8 @@ private slots:
     void closingStoresWhatStandsInTheBox_data();
     void closingStoresWhatStandsInTheBox();
     void noVoice();
+    void documentLanguageTakesItsLastVoice_data();
+    void documentLanguageTakesItsLastVoice();
 
 private:
     QTemporaryDir m_config;
@@ -275,6 +277,45 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     TestVoicePicker test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestVoicePicker::documentLanguageTakesItsLastVoice_data()
+{
+    // The voices picked one after the other (by index), the language a
+    // document then declares, and the voice it is read with.
+    QTest::addColumn<QList<int>>("picked");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("the voice in use speaks it") << QList<int>{4, 1} << u"ca"_s << 1;
+    QTest::newRow("the one last picked for it") << QList<int>{4, 0} << u"en-GB"_s << 4;
+    QTest::newRow("the later of two picked for it") << QList<int>{4, 3, 0} << u"en"_s << 3;
+    QTest::newRow("none picked for it: its first") << QList<int>{0} << u"es"_s << 2;
+    QTest::newRow("none picked for it: English's first") << QList<int>{2} << u"en"_s << 3;
+}
+
+// Picking a voice keeps it as its language's: a document in that language,
+// opened while another language's voice is in use, is read with it.
+void TestVoicePicker::documentLanguageTakesItsLastVoice()
+{
+    QFETCH(QList<int>, picked);
+    QFETCH(QString, language);
+    QFETCH(int, expected);
+    QComboBox box;
+    box.setEditable(true);
+    VoicePicker picker(&box);
+    picker.setVoices(voices);
+    for (const int index : std::as_const(picked)) {
+        box.setCurrentIndex(index);
+        emit box.activated(index);
+    }
+    QCOMPARE(ProfileStrings::read(settingsFile, u"Veus per idioma"_s,
+                                  voices.at(picked.last()).language, QString()),
+             voices.at(picked.last()).description);
+    const std::optional<VoiceToken> chosen = picker.chooseForLanguage(language);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(*chosen, voices.at(expected));
+    QCOMPARE(picker.voiceInUse(), voices.at(expected));
+    QCOMPARE(box.currentIndex(), expected);
 }
 
 #include "tst_voicepicker.moc"
