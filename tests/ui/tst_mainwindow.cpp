@@ -95,7 +95,7 @@ const Captions captionTable[] = {
      "One file per chapter"},
     {"noHeaderAction", "Sense capçalera parlada", "Sin cabecera hablada", "No spoken header"},
     {"levelVolumeAction", "Anivellar el volum", "Nivelar el volumen", "Level the volume"},
-    {"languageVoicesAction", "Llegeix els passatges en el seu idioma",
+    {"languageVoicesAction", "Llegir els passatges en el seu idioma",
      "Leer los pasajes en su idioma", "Read passages in their own language"},
     {"subtitlesMenu", "&Subtítols", "&Subtítulos", "&Subtitles"},
 };

@@ -466,7 +466,7 @@ Per convertir sense finestra: veltrano-convert (vegeu «man veltrano-convert»).
     </message>
     <message>
         <source>Read passages in their own language</source>
-        <translation>Llegeix els passatges en el seu idioma</translation>
+        <translation>Llegir els passatges en el seu idioma</translation>
     </message>
 </context>
 <context>
