@@ -270,6 +270,40 @@ OpusEncoder *makeEncoder(int rate, int bitrate, int *error)
     return encoder;
 }
 
+// Levels the segment's input, from feedFrom() to feedTo(), a second or so at
+// a time (a piece may be long, and the encoder's queue holds it at 48 kHz):
+// after each block `levelled` holds what the limiter gave, and `block` is
+// told how many input samples went in. The limiter's flush is the caller's.
+Result<void> levelInput(const SegmentWork &work, loudness::Limiter &limiter,
+                        std::vector<int16_t> &levelled,
+                        const std::function<Result<void>(qint64)> &block)
+{
+    const qint64 feedFrom = work.feedFrom();
+    const qint64 feedTo = work.feedTo();
+    const QList<qint64> &starts = *work.pieceStarts;
+    auto first = std::upper_bound(starts.cbegin(), starts.cend(), feedFrom);
+    for (qsizetype i = qMax<qsizetype>(0, first - starts.cbegin() - 1);
+         i < starts.size() && starts[i] < feedTo; ++i) {
+        if (work.abort->load())
+            return Error{QString()};
+        const Result<PcmAudio> audio = readSpokenWav(work.pieces->at(i));
+        if (!audio)
+            return Error{audio.error()};
+        const qint64 from = qMax<qint64>(0, feedFrom - starts[i]);
+        const qint64 to = qMin<qint64>(audio->samples.size(), feedTo - starts[i]);
+        for (qint64 at = from; at < to; at += 32768) {
+            if (work.abort->load())
+                return Error{QString()};
+            const qint64 count = qMin<qint64>(32768, to - at);
+            levelled.clear();
+            limiter.process(audio->samples.constData() + at, std::size_t(count), levelled);
+            if (Result<void> done = block(count); !done)
+                return done;
+        }
+    }
+    return {};
+}
+
 // Levels, resamples and encodes one segment of the book into `file`: its
 // frames from segment.begin (with the frames before it as warm-up) to its
 // end; the last segment's up to the book's end and the encoder's lookahead.
@@ -305,7 +339,6 @@ Result<SegmentOutcome> encodeSegment(const SegmentWork &work, double ceilingDb, 
     }
 
     const qint64 feedFrom = work.feedFrom();
-    const qint64 feedTo = work.feedTo();
     // Frames in the encoder's samples: where the FIFO starts, where the
     // encoder starts, where its packets are kept, where it stops.
     qint64 position = time.encodeAt(feedFrom);
@@ -395,33 +428,15 @@ Result<SegmentOutcome> encodeSegment(const SegmentWork &work, double ceilingDb, 
         }
         levelledAt += qint64(levelled.size());
     };
-    const QList<qint64> &starts = *work.pieceStarts;
-    auto first = std::upper_bound(starts.cbegin(), starts.cend(), feedFrom);
-    for (qsizetype i = qMax<qsizetype>(0, first - starts.cbegin() - 1);
-         i < starts.size() && starts[i] < feedTo; ++i) {
-        if (work.abort->load())
-            return Error{QString()};
-        const Result<PcmAudio> audio = readSpokenWav(work.pieces->at(i));
-        if (!audio)
-            return Error{audio.error()};
-        const qint64 from = qMax<qint64>(0, feedFrom - starts[i]);
-        const qint64 to = qMin<qint64>(audio->samples.size(), feedTo - starts[i]);
-        if (to <= from)
-            continue;
-        // A second or so at a time: a piece may be long, and the encoder's
-        // queue holds it at 48 kHz.
-        for (qint64 block = from; block < to; block += 32768) {
-            if (work.abort->load())
-                return Error{QString()};
-            const qint64 count = qMin<qint64>(32768, to - block);
-            levelled.clear();
-            limiter.process(audio->samples.constData() + block, std::size_t(count), levelled);
-            noteEnergy();
-            if (!resample(levelled.data(), levelled.size()) || !encodeReady())
-                return Error{failure};
-            work.done->fetch_add(count);
-        }
-    }
+    const Result<void> fed = levelInput(work, limiter, levelled, [&](qint64 count) -> Result<void> {
+        noteEnergy();
+        if (!resample(levelled.data(), levelled.size()) || !encodeReady())
+            return Error{failure};
+        work.done->fetch_add(count);
+        return {};
+    });
+    if (!fed)
+        return Error{fed.error()};
     levelled.clear();
     limiter.flush(levelled);
     noteEnergy();
@@ -463,7 +478,6 @@ Result<void> levelSegment(const SegmentWork &work, double gainDb, double ceiling
                           const std::function<void(const int16_t *, std::size_t)> &take)
 {
     const qint64 feedFrom = work.feedFrom();
-    const qint64 feedTo = work.feedTo();
     loudness::Limiter limiter(work.timeline.inputRate, gainDb, ceilingDb);
     std::vector<int16_t> levelled;
     qint64 levelledAt = feedFrom;
@@ -475,24 +489,12 @@ Result<void> levelSegment(const SegmentWork &work, double gainDb, double ceiling
             take(levelled.data() + from, std::size_t(to - from));
         levelledAt += qint64(levelled.size());
     };
-    const QList<qint64> &starts = *work.pieceStarts;
-    auto first = std::upper_bound(starts.cbegin(), starts.cend(), feedFrom);
-    for (qsizetype i = qMax<qsizetype>(0, first - starts.cbegin() - 1);
-         i < starts.size() && starts[i] < feedTo; ++i) {
-        if (work.abort->load())
-            return Error{QString()};
-        const Result<PcmAudio> audio = readSpokenWav(work.pieces->at(i));
-        if (!audio)
-            return Error{audio.error()};
-        const qint64 from = qMax<qint64>(0, feedFrom - starts[i]);
-        const qint64 to = qMin<qint64>(audio->samples.size(), feedTo - starts[i]);
-        for (qint64 block = from; block < to; block += 32768) {
-            levelled.clear();
-            limiter.process(audio->samples.constData() + block,
-                            std::size_t(qMin<qint64>(32768, to - block)), levelled);
-            give();
-        }
-    }
+    const Result<void> fed = levelInput(work, limiter, levelled, [&](qint64) -> Result<void> {
+        give();
+        return {};
+    });
+    if (!fed)
+        return fed;
     levelled.clear();
     limiter.flush(levelled);
     give();
@@ -505,14 +507,7 @@ Result<loudness::Plan> planLevel(const loudness::Measure &measured, const QList<
                                  double ceilingDb, std::atomic<bool> &abort,
                                  const std::function<bool()> &tick)
 {
-    loudness::Plan plan;
-    plan.gainDb = loudness::gainToTarget(measured);
-    plan.ceilingDb = ceilingDb;
-    plan.limit = measured.truePeakDb + plan.gainDb > ceilingDb;
-    plan.expected = measured;
-    plan.expected.lufs += plan.gainDb;
-    plan.expected.truePeakDb += plan.gainDb;
-    plan.expected.samplePeak *= std::pow(10.0, plan.gainDb / 20.0);
+    loudness::Plan plan = loudness::firstPlan(measured, ceilingDb);
     if (!plan.limit || works.isEmpty())
         return plan;
     const double firstGain = plan.gainDb;

@@ -336,8 +336,7 @@ Measure joined(const std::vector<Measure> &measures)
     return whole;
 }
 
-Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay, double ceilingDb,
-                  bool truePeak)
+Plan firstPlan(const Measure &measured, double ceilingDb)
 {
     Plan plan;
     plan.gainDb = gainToTarget(measured);
@@ -347,6 +346,13 @@ Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay,
     plan.expected.lufs += plan.gainDb;
     plan.expected.truePeakDb += plan.gainDb;
     plan.expected.samplePeak *= std::pow(10.0, plan.gainDb / 20.0);
+    return plan;
+}
+
+Result<Plan> plan(int sampleRate, const Measure &measured, const Replay &replay, double ceilingDb,
+                  bool truePeak)
+{
+    Plan plan = firstPlan(measured, ceilingDb);
     if (!plan.limit)
         return plan;
     const double firstGain = plan.gainDb;

@@ -176,6 +176,10 @@ struct Plan
     Measure expected;
 };
 
+// The plan before any trial pass: the gain to the target, and whether the
+// limiter has work to do at `ceilingDb`.
+Plan firstPlan(const Measure &measured, double ceilingDb = LimiterCeilingDb);
+
 // Gives every sample of the audio, in order, to `take`, a block at a time.
 using Replay =
     std::function<Result<void>(const std::function<void(const int16_t *, std::size_t)> &take)>;
