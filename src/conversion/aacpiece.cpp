@@ -42,17 +42,13 @@ Error encodeError(const QString &path, const QString &why)
 
 } // namespace
 
-Result<PcmAudio> readSpokenWav(const QString &path)
+Result<SpokenWavData> findSpokenWavData(QFile &file, const QString &path)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("%1: %2").arg(path, systemErrorText(errno, file))};
     const QByteArray head = file.read(12);
     const bool rf64 = head.startsWith("RF64");
     if (head.size() < 12 || (!head.startsWith("RIFF") && !rf64) || head.mid(8, 4) != "WAVE")
         return Error{QCoreApplication::translate("AacPiece", "%1 is not a WAV file.").arg(path)};
-    PcmAudio audio;
+    SpokenWavData data;
     qint64 rf64DataSize = -1;
     bool pcm16Mono = false;
     while (!file.atEnd()) {
@@ -65,15 +61,11 @@ Result<PcmAudio> readSpokenWav(const QString &path)
             if (rf64 && rf64DataSize >= 0)
                 size = rf64DataSize;
             size = qMin(size, file.size() - file.pos());
-            if (!pcm16Mono || audio.sampleRate <= 0)
+            if (!pcm16Mono || data.sampleRate <= 0)
                 break;
-            audio.samples.resize(size / 2);
-            if (file.read(reinterpret_cast<char *>(audio.samples.data()), (size / 2) * 2) !=
-                (size / 2) * 2)
-                return Error{QStringLiteral("%1: %2").arg(path, systemErrorText(errno, file))};
-            for (qint16 &sample : audio.samples)
-                sample = qFromLittleEndian(sample);
-            return audio;
+            data.offset = file.pos();
+            data.samples = size / 2;
+            return data;
         }
         const QByteArray body = file.read(size + (size & 1));
         if (id == "ds64" && body.size() >= 24)
@@ -82,12 +74,33 @@ Result<PcmAudio> readSpokenWav(const QString &path)
             const quint16 tag = qFromLittleEndian<quint16>(body.constData());
             const quint16 channels = qFromLittleEndian<quint16>(body.constData() + 2);
             const quint16 bits = qFromLittleEndian<quint16>(body.constData() + 14);
-            audio.sampleRate = int(qFromLittleEndian<quint32>(body.constData() + 4));
+            data.sampleRate = int(qFromLittleEndian<quint32>(body.constData() + 4));
             pcm16Mono = (tag == 1 || tag == 0xFFFE) && channels == 1 && bits == 16;
         }
     }
     return Error{
         QCoreApplication::translate("AacPiece", "%1 holds no 16-bit mono sound.").arg(path)};
+}
+
+Result<PcmAudio> readSpokenWav(const QString &path)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("%1: %2").arg(path, systemErrorText(errno, file))};
+    const Result<SpokenWavData> found = findSpokenWavData(file, path);
+    if (!found)
+        return Error{found.error()};
+    PcmAudio audio;
+    audio.sampleRate = found->sampleRate;
+    audio.samples.resize(found->samples);
+    const qint64 bytes = found->samples * 2;
+    if (!file.seek(found->offset) ||
+        file.read(reinterpret_cast<char *>(audio.samples.data()), bytes) != bytes)
+        return Error{QStringLiteral("%1: %2").arg(path, systemErrorText(errno, file))};
+    for (qint16 &sample : audio.samples)
+        sample = qFromLittleEndian(sample);
+    return audio;
 }
 
 Result<AacPiece> AacPiece::encode(const QString &wavPath, int bitrate,

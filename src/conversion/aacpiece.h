@@ -5,6 +5,7 @@
 #include "speech/loudness.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -20,6 +21,15 @@ struct PcmAudio
     QList<qint16> samples;
 };
 Result<PcmAudio> readSpokenWav(const QString &path);
+
+// Where a spoken WAV file's samples lie, found in `file` (open, at its start).
+struct SpokenWavData
+{
+    qint64 offset = 0;  // of the first sample, in bytes
+    qint64 samples = 0; // 16-bit mono
+    int sampleRate = 0;
+};
+Result<SpokenWavData> findSpokenWavData(QFile &file, const QString &path);
 
 // One piece of a book encoded to AAC-LC: the encoder's frames as they go
 // into an MP4 file, each 1024 samples long, the first one the encoder's

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/levelling.h"
 
+#include "conversion/aacpiece.h"
 #include "conversion/audioformat.h"
 #include "platform/systemerror.h"
 
@@ -30,56 +31,11 @@ constexpr qint64 TrialStretchSeconds = 8;
 // levelWav).
 constexpr double InterSampleMarginDb = 0.5;
 
-struct WavData
-{
-    qint64 offset = 0;  // of the first sample, in bytes
-    qint64 samples = 0; // 16-bit mono
-    int sampleRate = 0;
-};
+using WavData = SpokenWavData;
 
 Error readError(const QString &path, const QFile &file)
 {
     return Error{QStringLiteral("%1: %2").arg(path, systemErrorText(errno, file))};
-}
-
-Result<WavData> findData(QFile &file, const QString &path)
-{
-    const QByteArray head = file.read(12);
-    const bool rf64 = head.startsWith("RF64");
-    if (head.size() < 12 || (!head.startsWith("RIFF") && !rf64) || head.mid(8, 4) != "WAVE")
-        return Error{QCoreApplication::translate("Levelling", "%1 is not a WAV file.").arg(path)};
-    WavData data;
-    qint64 rf64DataSize = -1;
-    bool pcm16Mono = false;
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(8);
-        if (chunk.size() < 8)
-            break;
-        qint64 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
-        const QByteArray id = chunk.left(4);
-        if (id == "data") {
-            if (rf64 && rf64DataSize >= 0)
-                size = rf64DataSize;
-            size = qMin(size, file.size() - file.pos());
-            if (!pcm16Mono || data.sampleRate <= 0)
-                break;
-            data.offset = file.pos();
-            data.samples = size / 2;
-            return data;
-        }
-        const QByteArray body = file.read(size + (size & 1));
-        if (id == "ds64" && body.size() >= 24)
-            rf64DataSize = qint64(qFromLittleEndian<quint64>(body.constData() + 8));
-        if (id == "fmt " && body.size() >= 16) {
-            const quint16 tag = qFromLittleEndian<quint16>(body.constData());
-            const quint16 channels = qFromLittleEndian<quint16>(body.constData() + 2);
-            const quint16 bits = qFromLittleEndian<quint16>(body.constData() + 14);
-            data.sampleRate = int(qFromLittleEndian<quint32>(body.constData() + 4));
-            pcm16Mono = (tag == 1 || tag == 0xFFFE) && channels == 1 && bits == 16;
-        }
-    }
-    return Error{
-        QCoreApplication::translate("Levelling", "%1 holds no 16-bit mono sound.").arg(path)};
 }
 
 bool readBlock(QFile &file, qint64 at, qint64 count, std::vector<int16_t> &block)
@@ -332,7 +288,7 @@ Result<loudness::Measure> measureWav(const QString &path)
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         return readError(path, file);
-    const Result<WavData> data = findData(file, path);
+    const Result<WavData> data = findSpokenWavData(file, path);
     if (!data)
         return Error{data.error()};
     return measureOpen(file, path, *data, false);
@@ -349,7 +305,7 @@ Result<loudness::Measure> levelWavBy(const QString &path, std::optional<double> 
     errno = 0;
     if (!file.open(QIODevice::ReadWrite))
         return readError(path, file);
-    const Result<WavData> found = findData(file, path);
+    const Result<WavData> found = findSpokenWavData(file, path);
     if (!found)
         return Error{found.error()};
     const WavData &data = *found;

@@ -424,17 +424,6 @@ Durada total: %3</translation>
     </message>
 </context>
 <context>
-    <name>Levelling</name>
-    <message>
-        <source>%1 is not a WAV file.</source>
-        <translation>%1 no és un fitxer WAV.</translation>
-    </message>
-    <message>
-        <source>%1 holds no 16-bit mono sound.</source>
-        <translation>%1 no conté so mono de 16 bits.</translation>
-    </message>
-</context>
-<context>
     <name>Library</name>
     <message>
         <source>Cannot write the file %1: %2</source>

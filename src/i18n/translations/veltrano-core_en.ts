@@ -424,17 +424,6 @@ Total playing time: %3</translation>
     </message>
 </context>
 <context>
-    <name>Levelling</name>
-    <message>
-        <source>%1 is not a WAV file.</source>
-        <translation>%1 is not a WAV file.</translation>
-    </message>
-    <message>
-        <source>%1 holds no 16-bit mono sound.</source>
-        <translation>%1 holds no 16-bit mono sound.</translation>
-    </message>
-</context>
-<context>
     <name>Library</name>
     <message>
         <source>Cannot write the file %1: %2</source>
