@@ -221,6 +221,12 @@ private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
             const QString &workingDir = QString(), const QStringList &locale = QStringList());
     QString writeText(const QString &name, const QString &text);
+    // The sound of `text` spoken alone with `voices` (--voice ...) into one
+    // WAV file called `name`, as the voice gives it (--no-level: one gain
+    // over a whole paragraph would make its parts louder or softer than each
+    // alone), and its rate in `rate`; empty when it failed.
+    QList<float> spokenAlone(const QString &name, const QString &text, const QStringList &voices,
+                             int *rate);
     QStringList entries(const QString &folder) const;
     // Seconds of each piece ("name0001") of `text` in a file called
     // `fileName`, from a WAV conversion that ran to its end.
@@ -292,6 +298,17 @@ QString TestCli::writeText(const QString &name, const QString &text)
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
         qFatal("cannot write text");
     return path;
+}
+
+QList<float> TestCli::spokenAlone(const QString &name, const QString &text,
+                                  const QStringList &voices, int *rate)
+{
+    const QString input = writeText(name + u".txt"_s, text + u'\n');
+    const Run made =
+        run(QStringList{u"--wav"_s, u"--single"_s, u"--no-level"_s} + voices + QStringList{input});
+    if (made.exitCode != 0)
+        qWarning("%s", qPrintable(made.err));
+    return audiofiles::decoded(m_work->filePath(name + u'/' + name + u".wav"_s), rate);
 }
 
 QStringList TestCli::entries(const QString &folder) const
@@ -1911,15 +1928,8 @@ void TestCli::dialogueVoiceSpeaksTheCharacters()
     // The sound of a text spoken alone by a voice, in one file.
     const auto spoken = [this](const QString &name, const QString &text,
                                const QStringList &voices) {
-        const QString input = writeText(name + u".txt"_s, text + u'\n');
-        // As the voice gives it: one gain over the whole paragraph would make
-        // its parts louder or softer than each alone.
-        const Run made = run(QStringList{u"--wav"_s, u"--single"_s, u"--no-level"_s} + voices +
-                             QStringList{input});
-        if (made.exitCode != 0)
-            qWarning("%s", qPrintable(made.err));
         int rate = 0;
-        return audiofiles::decoded(m_work->filePath(name + u'/' + name + u".wav"_s), &rate);
+        return spokenAlone(name, text, voices, &rate);
     };
     const QList<float> book =
         spoken(u"novel·la"_s, paragraph, {u"--voice"_s, main, u"--dialogue-voice"_s, dialogue});
@@ -1995,14 +2005,8 @@ void TestCli::dialogueVoiceOfAnotherEngineJoins()
     // likeness compares loudness over 10 ms, which that keeps).
     const auto spoken = [this](const QString &name, const QString &text,
                                const QStringList &voices) {
-        const QString input = writeText(name + u".txt"_s, text + u'\n');
-        const Run made = run(QStringList{u"--wav"_s, u"--single"_s, u"--no-level"_s} + voices +
-                             QStringList{input});
-        if (made.exitCode != 0)
-            qWarning("%s", qPrintable(made.err));
         int rate = 0;
-        QList<float> audio =
-            audiofiles::decoded(m_work->filePath(name + u'/' + name + u".wav"_s), &rate);
+        QList<float> audio = spokenAlone(name, text, voices, &rate);
         if (rate == 22050 || rate <= 0)
             return audio;
         QList<float> at22050;
@@ -2125,13 +2129,8 @@ void TestCli::passagesReadInTheirLanguage()
     const QList<float> book = audiofiles::decoded(wav, &rate);
     QVERIFY(!book.isEmpty());
     const auto alone = [this](const QString &name, const QString &text, const QString &voice) {
-        const QString input = writeText(name + u".txt"_s, text + u'\n');
-        const Run spoken =
-            run({u"--wav"_s, u"--single"_s, u"--no-level"_s, u"--voice"_s, voice, input});
-        if (spoken.exitCode != 0)
-            qWarning("%s", qPrintable(spoken.err));
         int partRate = 0;
-        return audiofiles::decoded(m_work->filePath(name + u'/' + name + u".wav"_s), &partRate);
+        return spokenAlone(name, text, {u"--voice"_s, voice}, &partRate);
     };
     qsizetype at = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
