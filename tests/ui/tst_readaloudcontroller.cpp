@@ -83,6 +83,21 @@ struct Reader
         });
     }
 
+    // Reads the box from its start to its end, and gives the stretches
+    // highlighted, each where it stands in the box, without the blanks at
+    // their edges (a stretch's may be left out of its highlight).
+    void readWhole(QStringList *shown)
+    {
+        box->moveCursor(QTextCursor::Start);
+        controller->speak();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->isReading(), 60000);
+        const QString text = box->toPlainText();
+        for (const Highlight &highlight : std::as_const(highlights)) {
+            QCOMPARE(text.mid(highlight.start, highlight.end - highlight.start), highlight.text);
+            shown->append(highlight.text.trimmed());
+        }
+    }
+
     void place(int anchor, int position)
     {
         QTextCursor cursor = box->textCursor();
@@ -244,19 +259,12 @@ void TestReadAloudController::dialogueVoiceReadsTheCharacters()
     QVERIFY(Settings::write(settings::DialogueVoice, dialogueVoice));
     const QString text = QStringLiteral("Bon dia. Ella va dir «Hola, amics» i se'n va anar.");
     Reader reader(text);
-    reader.box->moveCursor(QTextCursor::Start);
-    reader.controller->speak();
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.value(0)));
-    QTRY_VERIFY_WITH_TIMEOUT(!reader.controller->isReading(), 60000);
     QStringList shown;
-    for (const Highlight &highlight : std::as_const(reader.highlights)) {
-        shown << highlight.text;
-        QCOMPARE(text.mid(highlight.start, highlight.end - highlight.start), highlight.text);
-    }
-    // A stretch's blanks at its edges may be left out of its highlight.
+    reader.readWhole(&shown);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.value(0)));
     for (QString &part : highlighted)
-        part = part.trimmed();
-    for (QString &part : shown)
         part = part.trimmed();
     QCOMPARE(shown, highlighted);
 }
@@ -293,15 +301,11 @@ void TestReadAloudController::passagesReadByTheirVoice()
     const QString text = u"Bon dia.\nElla va dir «Hola, good morning, amics» i se'n va anar."_s;
     const QString passage = u"good morning"_s;
     Reader reader(text, {{text.indexOf(passage), passage.size(), u"en"_s}});
-    reader.box->moveCursor(QTextCursor::Start);
-    reader.controller->speak();
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.value(0)));
-    QTRY_VERIFY_WITH_TIMEOUT(!reader.controller->isReading(), 60000);
     QStringList shown;
-    for (const Highlight &highlight : std::as_const(reader.highlights)) {
-        QCOMPARE(text.mid(highlight.start, highlight.end - highlight.start), highlight.text);
-        shown << highlight.text.trimmed();
-    }
+    reader.readWhole(&shown);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.value(0)));
     for (QString &part : highlighted)
         part = part.trimmed();
     QCOMPARE(shown, highlighted);
