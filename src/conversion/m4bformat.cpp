@@ -120,6 +120,25 @@ Result<AacPiece> currentEncoded(const QString &wavPath, const QString &aacPath, 
     return piece;
 }
 
+// The level of the pieces together: gated over them all where each has its
+// meter, else joined from the levels of those that have one.
+template <typename Level>
+loudness::Measure levelTogether(const QList<std::optional<Level>> &levels,
+                                std::shared_ptr<const loudness::Meter> Level::*meterOf,
+                                loudness::Measure Level::*measureOf)
+{
+    std::vector<const loudness::Meter *> meters;
+    std::vector<loudness::Measure> measures;
+    for (const std::optional<Level> &level : levels) {
+        if (level && ((*level).*meterOf))
+            meters.push_back(((*level).*meterOf).get());
+        if (level)
+            measures.push_back((*level).*measureOf);
+    }
+    return meters.size() == std::size_t(levels.size()) ? loudness::Meter::combined(meters)
+                                                       : loudness::joined(measures);
+}
+
 } // namespace
 
 M4bFormat::~M4bFormat()
@@ -327,20 +346,10 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
     // The book's one gain, gated over all its spoken pieces where each was
     // measured, else from the pieces' own levels (pieces whose WAV went in
     // a run that made a part of the book).
-    double bookGain = 0;
-    if (book.level) {
-        std::vector<const loudness::Meter *> meters;
-        std::vector<loudness::Measure> spoken;
-        for (const std::optional<Level> &level : std::as_const(levels)) {
-            if (level && level->spokenMeter)
-                meters.push_back(level->spokenMeter.get());
-            if (level)
-                spoken.push_back(level->spoken);
-        }
-        bookGain = meters.size() == std::size_t(count)
-                       ? loudness::gainToTarget(loudness::Meter::combined(meters))
-                       : loudness::gainToTarget(loudness::joined(spoken));
-    }
+    const double bookGain =
+        book.level
+            ? loudness::gainToTarget(levelTogether(levels, &Level::spokenMeter, &Level::spoken))
+            : 0;
     // Pieces without their AAC, and those whose gain is not the book's.
     QList<qsizetype> toEncode;
     for (qsizetype i = 0; i < count; ++i) {
@@ -367,17 +376,8 @@ Result<void> M4bFormat::assemble(const QString &partPath, const BookAssembly &bo
     if (!written || !book.level)
         return written;
     // The tags tell the book's level as a whole, as it was encoded.
-    std::vector<const loudness::Meter *> meters;
-    std::vector<loudness::Measure> levelled;
-    for (const std::optional<Level> &level : std::as_const(levels)) {
-        if (level && level->levelledMeter)
-            meters.push_back(level->levelledMeter.get());
-        if (level)
-            levelled.push_back(level->levelled);
-    }
-    return writeMp4ReplayGain(partPath, meters.size() == std::size_t(count)
-                                            ? loudness::Meter::combined(meters)
-                                            : loudness::joined(levelled));
+    return writeMp4ReplayGain(partPath,
+                              levelTogether(levels, &Level::levelledMeter, &Level::levelled));
 }
 
 } // namespace veltrano
