@@ -79,7 +79,17 @@ QList<LanguagePassage> LoadedBook::findPassages(QStringView text) const
     const auto nearest = [&](const QString &pattern, qsizetype lead, qsizetype expected) {
         const qsizetype from = std::clamp<qsizetype>(expected - lead, 0, text.size());
         const qsizetype after = text.indexOf(pattern, from);
-        const qsizetype before = from > 0 ? text.lastIndexOf(pattern, from - 1) : -1;
+        // Before `from`, only as far back as a place that could be taken: a
+        // search to the text's start for every passage would take minutes
+        // for a book of tens of thousands of them.
+        const qsizetype low = std::clamp<qsizetype>(searchFrom - lead, 0, from);
+        qsizetype before = -1;
+        if (from > low) {
+            const qsizetype high = std::min(text.size(), from - 1 + pattern.size());
+            before = text.sliced(low, high - low).lastIndexOf(pattern);
+            if (before >= 0)
+                before += low;
+        }
         qsizetype at = after;
         if (before >= 0 && before + lead >= searchFrom &&
             (after < 0 || from - before < after - from))
